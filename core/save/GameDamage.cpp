@@ -1,0 +1,43 @@
+#include "core/save/GameDamage.h"
+
+#include <array>
+
+namespace veltrane {
+
+int32_t PieceCellCount(int32_t pieceType)
+{
+    static constexpr std::array<int32_t, 10> cells = {1, 2, 2, 3, 3, 3, 3, 3, 3, 4};
+    if (pieceType < 0 || pieceType >= static_cast<int32_t>(cells.size())) {
+        return 0;
+    }
+    return cells[static_cast<size_t>(pieceType)];
+}
+
+std::optional<std::string> FindGameDamage(const Game& game, int32_t boardSize)
+{
+    const int64_t cells = static_cast<int64_t>(boardSize) * boardSize;
+    if (!game.onBoardValues.empty() && static_cast<int64_t>(game.onBoardValues.size()) < cells) {
+        return "board holds " + std::to_string(game.onBoardValues.size()) + " values, a board of "
+            + std::to_string(boardSize) + " needs " + std::to_string(cells);
+    }
+    const std::vector<int32_t>* decks[] = {&game.deck0, &game.deck1, &game.deck2};
+    const int32_t types[] = {game.deck0type, game.deck1type, game.deck2type};
+    for (int i = 0; i < 3; ++i) {
+        const auto& values = *decks[i];
+        if (values.empty() || types[i] == -1) {
+            continue;
+        }
+        const int32_t need = PieceCellCount(types[i]);
+        const std::string deck = "deck " + std::to_string(i);
+        if (need == 0) {
+            return deck + " has unknown piece type " + std::to_string(types[i]);
+        }
+        if (static_cast<int32_t>(values.size()) < need) {
+            return deck + " holds " + std::to_string(values.size()) + " values, piece type "
+                + std::to_string(types[i]) + " has " + std::to_string(need) + " cells";
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace veltrane
