@@ -1,0 +1,73 @@
+#pragma once
+// Audio outputs. An AudioSource plays one current clip (looped or not) and one-shot clips on top;
+// the device behind it is the SDL mixer in the game and a recorder in tests.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Component.h"
+
+namespace rt {
+
+/// A clip is known by name; the device maps names to decoded sounds.
+struct AudioClip {
+    std::string name;
+    float length = 0;  // seconds, when known
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+inline AudioClipPtr MakeClip(std::string name, float length = 0) {
+    return std::make_shared<const AudioClip>(AudioClip{std::move(name), length});
+}
+
+class IAudioDevice {
+public:
+    virtual ~IAudioDevice() = default;
+    /// Each source gets a channel id; Play replaces what that channel plays.
+    virtual int OpenChannel() = 0;
+    virtual void CloseChannel(int channel) = 0;
+    virtual void Play(int channel, const AudioClip& clip, bool loop, float volume) = 0;
+    virtual void Stop(int channel) = 0;
+    virtual void SetVolume(int channel, float volume) = 0;
+    virtual bool IsPlaying(int channel) const = 0;
+    virtual void PlayOneShot(int channel, const AudioClip& clip, float volume) = 0;
+};
+
+/// Plays nothing (no audio device).
+class SilentAudioDevice : public IAudioDevice {
+public:
+    int OpenChannel() override { return next++; }
+    void CloseChannel(int) override {}
+    void Play(int, const AudioClip&, bool, float) override {}
+    void Stop(int) override {}
+    void SetVolume(int, float) override {}
+    bool IsPlaying(int) const override { return false; }
+    void PlayOneShot(int, const AudioClip&, float) override {}
+
+private:
+    int next = 1;
+};
+
+class AudioSource : public Component {
+public:
+    AudioClipPtr clip;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    float Volume() const { return volume; }
+    void SetVolume(float v);
+    void Play();
+    void Stop();
+    void PlayOneShot(const AudioClipPtr& oneShot);
+    bool IsPlaying() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int channel = 0;
+    float volume = 1;
+};
+
+}  // namespace rt

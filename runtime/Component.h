@@ -1,0 +1,69 @@
+#pragma once
+// A behaviour attached to a GameObject.
+//
+// Lifecycle, in this order (see docs/ARCHITECTURE.md, "Frame order"):
+//   Awake      once, when the component exists on an object that is active in the hierarchy
+//              (for objects built from a template or a screen: after the whole build)
+//   OnEnable   right after Awake, and whenever it becomes enabled and active again
+//   Start      once, at the start of the first frame step after it was enabled
+//   Update     once per frame step while enabled and active, from the frame after Start
+//   OnDisable  when it stops being enabled and active (also before destruction)
+//   OnDestroy  once, when it or its object is destroyed
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/Ref.h"
+
+namespace rt {
+
+class GameObject;
+class World;
+class Random;
+class Task;
+struct RoutineState;
+
+class Component : public Destroyable {
+public:
+    virtual ~Component();
+
+    GameObject* Object() const { return object; }
+    World& GetWorld() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool on);
+    bool IsActiveAndEnabled() const;
+
+    /// Starts a timed step owned by this component; it runs at once until its first wait.
+    /// It stops when the object is destroyed, or with StopAllCoroutines.
+    void StartCoroutine(Task task);
+    void StopAllCoroutines();
+    /// Calls fn once, delay seconds from now on the frame clock, unless this component is gone by then.
+    void Invoke(std::function<void()> fn, float delay);
+
+    // Conveniences on the world.
+    float DeltaTime() const;
+    Random& Rand() const;
+
+protected:
+    Component() = default;
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* object = nullptr;  // the object owns the component, so this never dangles while alive
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool startQueued = false;
+    std::vector<std::shared_ptr<RoutineState>> routines;
+};
+
+}  // namespace rt

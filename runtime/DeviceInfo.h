@@ -1,0 +1,19 @@
+#pragma once
+// Facts about the device and the app that the game reads.
+#include <string>
+
+namespace rt {
+
+struct DeviceInfo {
+    /// Interface language as a locale name, e.g. "pt_BR.UTF-8" or "de".
+    std::string language = "en";
+    /// The app's version text, from the build.
+    std::string appVersion = "1.0";
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+
+    /// The language from the environment's locale (LC_ALL, LC_MESSAGES, LANG).
+    static std::string LanguageFromEnvironment();
+};
+
+}  // namespace rt

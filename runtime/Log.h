@@ -1,0 +1,23 @@
+#pragma once
+// Plain-text log with normal and error lines, to standard error and a log file.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class Log {
+public:
+    static void Info(std::string_view line);
+    static void Error(std::string_view line);
+
+    /// Sends the log to a file as well (appended); an empty path stops the file.
+    static void SetFile(const std::string& path);
+    /// Silences standard error (tests and tools keep their output clean).
+    static void SetQuiet(bool quiet);
+    /// Observes every line (tests); returns the previous observer.
+    using Sink = std::function<void(bool isError, std::string_view line)>;
+    static Sink SetSink(Sink sink);
+};
+
+}  // namespace rt

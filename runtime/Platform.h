@@ -1,0 +1,35 @@
+#pragma once
+// Services of the device that are not the scene: screen capture, opening addresses,
+// and the video player. The SDL backend and the headless backend implement them.
+#include <memory>
+#include <string>
+
+namespace rt {
+
+class IVideoPlayback {
+public:
+    virtual ~IVideoPlayback() = default;
+    virtual bool Prepare(const std::string& path) = 0;
+    virtual bool IsPrepared() const = 0;
+    virtual void Play() = 0;
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() const = 0;
+    /// Advances playback by the frame time; true once when the end is reached.
+    virtual bool Advance(float deltaTime) = 0;
+};
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+    /// Writes the next drawn frame (or the current one) to a PNG file; false on failure.
+    virtual bool CaptureScreenshot(const std::string& path) = 0;
+    /// Opens an address (web page, mail) with the desktop's handler.
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual std::unique_ptr<IVideoPlayback> CreateVideoPlayback() = 0;
+    /// The window's size in pixels.
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+};
+
+}  // namespace rt

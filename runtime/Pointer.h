@@ -1,0 +1,72 @@
+#pragma once
+// Pointer gestures on objects. A press on the topmost hit object becomes either a tap
+// (released without moving far) or a drag (begin, steps, end), delivered to the nearest
+// enabled handler on the hit object or its parents. A cancelled gesture sends a cancel.
+#include <memory>
+
+#include "runtime/Math.h"
+#include "runtime/Ref.h"
+
+namespace rt {
+
+class GameObject;
+class Component;
+class World;
+
+struct PointerEvent {
+    Vec2 position;  ///< interface units, origin at the bottom left, y up
+    Vec2 pressPosition;
+};
+
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEvent& e) = 0;
+    virtual void OnDrag(const PointerEvent& e) = 0;
+    virtual void OnEndDrag(const PointerEvent& e) = 0;
+    virtual void OnCancelDrag(const PointerEvent&) {}
+};
+
+class ITapHandler {
+public:
+    virtual ~ITapHandler() = default;
+    virtual void OnTap(const PointerEvent& e) = 0;
+};
+
+/// Marks an object as a hit target of pointer tests (images and texts are, by default).
+class IHitTarget {
+public:
+    virtual ~IHitTarget() = default;
+    virtual bool HitTestEnabled() const = 0;
+};
+
+class PointerRouter {
+public:
+    explicit PointerRouter(World& w) : world(w) {}
+
+    void Press(Vec2 p);
+    void Move(Vec2 p);
+    void Release(Vec2 p);
+    void Cancel();
+    bool Dragging() const { return dragging; }
+    bool Pressed() const { return pressed; }
+
+    /// The topmost object under p whose hit target is enabled, or null.
+    GameObject* HitTest(Vec2 p) const;
+    /// Distance (interface units) a press must travel to become a drag.
+    float dragThreshold = 12;
+
+private:
+    template <class H>
+    H* FindHandler(GameObject* from, Component** owner) const;
+
+    World& world;
+    bool pressed = false;
+    bool dragging = false;
+    Vec2 pressAt;
+    Ref<GameObject> pressTarget;
+    std::weak_ptr<Destroyable> dragOwner;
+    IDragHandler* dragHandler = nullptr;
+};
+
+}  // namespace rt

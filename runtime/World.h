@@ -1,0 +1,195 @@
+#pragma once
+// The world: the scene tree of the current screen and the survivors, the frame clock,
+// timed steps, tweens, screens, colliders, pointer routing and the platform services.
+//
+// One frame step (Step), in order:
+//   1. the clock advances by the frame time
+//   2. Start of every component enabled since the last step (in the order they were enabled)
+//   3. Update of every enabled component on an active object (in the order they were created);
+//      components created during this phase are started in the next step
+//   4. steps waiting for the next frame resume
+//   5. tweens advance; then timed events fall due in order of their due time: waits of N seconds,
+//      delayed calls and tween completions. A step started from a timed event counts its time
+//      from that event's due time, so chains of waits stay exact even across a long frame.
+//   6. steps waiting for the end of the frame resume
+//   7. objects destroyed with Destroy are removed, then a requested screen change takes place
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "runtime/Coroutine.h"
+#include "runtime/DeviceInfo.h"
+#include "runtime/EventChannel.h"
+#include "runtime/GameObject.h"
+#include "runtime/Random.h"
+#include "runtime/Template.h"
+#include "runtime/Tween.h"
+
+namespace rt {
+
+class BoxCollider2D;
+class PointerRouter;
+class PreferenceStore;
+class DataFolder;
+class IAudioDevice;
+class IVideoDevice;
+class IPlatform;
+struct RoutineState;
+
+using ScreenBuilder = std::function<void(World&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects ---
+    /// A new, empty object under parent (null: top level).
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    /// A copy of the template under parent, keeping the template's local placement.
+    GameObject* Instantiate(const Template& tmpl, GameObject* parent = nullptr);
+    GameObject* Instantiate(const TemplatePtr& tmpl, GameObject* parent = nullptr);
+    /// Removes the object (and its subtree) at the end of the current frame step.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    /// Removes at once.
+    void DestroyImmediate(GameObject* obj);
+    void DestroyImmediate(Component* c);
+
+    /// First object active in the hierarchy with this tag (or any, when includeInactive).
+    GameObject* FindWithTag(const std::string& tag, bool includeInactive = false) const;
+    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    GameObject* FindByName(const std::string& name, bool includeInactive = false) const;
+    template <class T>
+    T* FindComponent() const {
+        T* found = nullptr;
+        ForEachObject([&](GameObject* o) {
+            if (!found && o->ActiveInHierarchy()) found = o->GetComponent<T>();
+        });
+        return found;
+    }
+    const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots; }
+    /// Visits every object in drawing order (parents before children, children in order).
+    void ForEachObject(const std::function<void(GameObject*)>& fn) const;
+
+    /// Builds objects as one batch: Awake/OnEnable of everything built run at the end of it.
+    void BeginBuild() { ++buildDepth; }
+    void EndBuild();
+
+    // --- frame clock ---
+    void Step(float deltaTime);
+    double Time() const { return now; }
+    float DeltaTime() const { return deltaTime; }
+    uint64_t FrameCount() const { return frameCount; }
+    /// The time new waits and tweens count from: the due time of the timed event being run,
+    /// else the current frame time.
+    double SchedulingTime() const { return schedulingTime ? *schedulingTime : now; }
+
+    /// Runs fn at `due` (world time) unless owner is gone by then. Returns a ticket.
+    uint64_t ScheduleAt(double due, std::function<void()> fn, std::weak_ptr<Destroyable> owner = {});
+
+    // --- screens ---
+    void RegisterScreen(const std::string& name, ScreenBuilder builder);
+    bool HasScreen(const std::string& name) const { return screens.count(name) != 0; }
+    /// Loads the screen at the end of the current frame step.
+    void LoadScreen(const std::string& name);
+    /// Loads the screen now (start-up, tests).
+    void LoadScreenNow(const std::string& name);
+    const std::string& ActiveScreenName() const { return activeScreen; }
+    /// Raised after a screen change with the old and the new screen's name.
+    EventChannel<const std::string&, const std::string&> activeScreenChanged;
+
+    // --- services ---
+    TweenManager& Tweens() { return tweens; }
+    PointerRouter& Pointer() { return *pointer; }
+    Random& Rand() { return random; }
+    DeviceInfo& Device() { return device; }
+    PreferenceStore& Prefs() { return *prefs; }
+    void SetPrefs(std::shared_ptr<PreferenceStore> p);
+    DataFolder& Data() { return *data; }
+    void SetDataFolder(std::shared_ptr<DataFolder> d);
+    IAudioDevice& Audio() { return *audio; }
+    void SetAudio(std::shared_ptr<IAudioDevice> a);
+    IPlatform& Platform() { return *platform; }
+    void SetPlatform(std::shared_ptr<IPlatform> p);
+
+    // --- physics ---
+    /// The enabled collider on `layer` overlapping the axis-aligned box from a (lower left) to
+    /// b (upper right); where several overlap, the one whose centre is nearest the box centre.
+    BoxCollider2D* OverlapArea(Vec2 a, Vec2 b, int layer) const;
+
+    // --- quitting ---
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
+    /// Components registered for lifecycle calls (for diagnostics and benchmarks).
+    size_t ComponentCount() const { return components.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class BoxCollider2D;
+    friend void detail::ScheduleAfterSeconds(const std::shared_ptr<RoutineState>&, double);
+    friend void detail::ScheduleEndOfFrame(const std::shared_ptr<RoutineState>&);
+    friend void detail::ScheduleNextFrame(const std::shared_ptr<RoutineState>&);
+
+    void Register(const std::shared_ptr<Component>& c);
+    void Wake(Component* c);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    void KillComponent(Component* c);
+    void KillTree(GameObject* obj);
+    void Detach(GameObject* obj);
+    void RunTimedEvents();
+    void FlushDestroyed();
+    void SwitchScreen(const std::string& name);
+    void ForEachIn(GameObject* obj, const std::function<void(GameObject*)>& fn) const;
+
+    struct Timed {
+        double due;
+        uint64_t seq;
+        std::function<void()> fn;
+        std::weak_ptr<Destroyable> owner;
+        bool hasOwner;
+        bool operator>(const Timed& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    };
+
+    std::vector<std::shared_ptr<GameObject>> roots;
+    std::vector<std::shared_ptr<Component>> components;  // creation order
+    std::vector<std::weak_ptr<Component>> startQueue;
+    std::vector<std::weak_ptr<Component>> buildQueue;
+    std::vector<std::shared_ptr<GameObject>> destroyQueue;
+    std::vector<std::weak_ptr<Component>> destroyComponentQueue;
+    std::vector<std::weak_ptr<BoxCollider2D>> colliders;
+    std::priority_queue<Timed, std::vector<Timed>, std::greater<>> timed;
+    std::vector<std::weak_ptr<RoutineState>> nextFrame, nextFrameIncoming;
+    std::vector<std::weak_ptr<RoutineState>> endOfFrame;
+    uint64_t timedSeq = 0;
+    int buildDepth = 0;
+    double now = 0;
+    float deltaTime = 0;
+    uint64_t frameCount = 0;
+    std::optional<double> schedulingTime;
+    std::map<std::string, ScreenBuilder> screens;
+    std::string activeScreen;
+    std::optional<std::string> pendingScreen;
+    bool quitRequested = false;
+
+    TweenManager tweens;
+    std::unique_ptr<PointerRouter> pointer;
+    Random random;
+    DeviceInfo device;
+    std::shared_ptr<PreferenceStore> prefs;
+    std::shared_ptr<DataFolder> data;
+    std::shared_ptr<IAudioDevice> audio;
+    std::shared_ptr<IPlatform> platform;
+};
+
+}  // namespace rt

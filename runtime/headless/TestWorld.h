@@ -1,0 +1,73 @@
+#pragma once
+// A world with the headless backend, for tests and the simulator: steps frames at a fixed
+// frame time, advances simulated seconds, and performs pointer gestures.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/DataFolder.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/World.h"
+#include "runtime/headless/HeadlessPlatform.h"
+#include "runtime/headless/RecordingAudioDevice.h"
+
+namespace rt {
+
+class TestWorld {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    struct Options {
+        uint64_t seed = 1;
+        /// Empty: a fresh temporary folder, removed with the TestWorld.
+        std::string dataDir;
+        bool captureLog = true;
+    };
+    TestWorld();
+    explicit TestWorld(Options options);
+    ~TestWorld();
+
+    World& world() { return *worldPtr; }
+    World* operator->() { return worldPtr.get(); }
+
+    void Step(int frames = 1);
+    /// Steps whole frames until at least `seconds` of simulated time have passed.
+    void Advance(double seconds);
+    /// Steps until pred() holds or maxSeconds pass; returns whether it held.
+    bool StepUntil(const std::function<bool()>& pred, double maxSeconds = 10);
+
+    // Pointer gestures in interface units (origin bottom left, y up). Each move is followed
+    // by one frame step, as a real pointer would be.
+    void Press(Vec2 p);
+    void Move(Vec2 p);
+    void Release(Vec2 p);
+    void Cancel();
+    void Tap(Vec2 p);
+    void Tap(GameObject* obj);
+    /// Press at from, move in `steps` moves to to, and release there unless `release` is false.
+    void Drag(Vec2 from, Vec2 to, int steps = 6, bool release = true);
+
+    RecordingAudioDevice& Audio() { return *audio; }
+    HeadlessPlatform& Platform() { return *platform; }
+    DataFolder& Data() { return *data; }
+    PreferenceStore& Prefs() { return *prefs; }
+    const std::string& DataDir() const { return dataDir; }
+
+    /// Log lines seen since construction (when captured).
+    const std::vector<std::string>& LogLines() const { return logLines; }
+    bool LogContains(const std::string& fragment) const;
+
+private:
+    std::unique_ptr<World> worldPtr;
+    std::shared_ptr<RecordingAudioDevice> audio;
+    std::shared_ptr<HeadlessPlatform> platform;
+    std::shared_ptr<DataFolder> data;
+    std::shared_ptr<PreferenceStore> prefs;
+    std::string dataDir;
+    bool ownsDir = false;
+    bool captured = false;
+    std::vector<std::string> logLines;
+};
+
+}  // namespace rt

@@ -1,0 +1,40 @@
+#include "runtime/ui/Animator.h"
+
+#include <cmath>
+
+#include "runtime/GameObject.h"
+#include "runtime/Log.h"
+
+namespace rt {
+
+void Animator::Play(const std::string& name) {
+    auto it = states.find(name);
+    if (it == states.end()) {
+        Log::Error("Animator on " + Object()->Name() + " has no state " + name);
+        return;
+    }
+    current = name;
+    time = 0;
+    if (it->second.sample) it->second.sample(*Object(), 0);
+}
+
+float Animator::StateLength(const std::string& name) const {
+    auto it = states.find(name);
+    return it == states.end() ? 0 : it->second.length;
+}
+
+void Animator::Update() {
+    auto it = states.find(current);
+    if (it == states.end()) return;
+    const State& s = it->second;
+    time += DeltaTime();
+    float t = 1;
+    if (s.length > 0) {
+        t = time / s.length;
+        if (s.loop) t = t - std::floor(t);
+        else if (t > 1) t = 1;
+    }
+    if (s.sample) s.sample(*Object(), t);
+}
+
+}  // namespace rt

@@ -1,0 +1,29 @@
+#pragma once
+// A line or block of text in the object's layout box. Any script; right-to-left text is
+// laid out by the backend's shaping.
+#include <string>
+
+#include "runtime/ui/Graphic.h"
+
+namespace rt {
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; color = {0, 0, 0, 255}; }
+    Text(std::string content, float sz, Color c = {0, 0, 0, 255}) : text(std::move(content)), size(sz) {
+        raycastTarget = false;
+        color = c;
+    }
+    std::string text;
+    float size = 44;
+    TextAlign alignment = TextAlign::Center;
+    /// "display" for the rounded face of numbers and titles, "body" for running text.
+    std::string font = "body";
+    bool bold = false;
+    /// Shrinks the text to fit the layout box's width.
+    bool fitWidth = true;
+};
+
+}  // namespace rt
