@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace veltrane {
+
 enum class Difficulty : int32_t { Easy = 0, Normal = 1, Hard = 2 };
 
 inline constexpr Difficulty kAllDifficulties[] = {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard};
@@ -23,3 +25,5 @@ inline std::optional<Difficulty> ParseDifficulty(std::string_view name) {
     if (name == "Hard") return Difficulty::Hard;
     return std::nullopt;
 }
+
+}  // namespace veltrane
