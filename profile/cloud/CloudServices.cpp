@@ -1,0 +1,25 @@
+#include "profile/cloud/CloudServices.h"
+
+#include "profile/cloud/LocalCloudBackend.h"
+#include "runtime/GameObject.h"
+#include "runtime/SingleInstance.h"
+#include "runtime/World.h"
+
+namespace veltrane::cloud {
+
+rt::Ref<CloudServices> CloudServices::instance;
+
+void CloudServices::Awake() {
+    if (!rt::RegisterSingleInstance(instance, this)) return;
+    Object()->MarkSurvive();
+    if (!backend) backend = std::make_unique<LocalCloudBackend>(queue, GetWorld().Data());
+}
+
+CloudBackend& CloudServices::Backend() {
+    if (!backend) backend = std::make_unique<LocalCloudBackend>(queue, GetWorld().Data());
+    return *backend;
+}
+
+void CloudServices::Update() { queue->Drain(); }
+
+}  // namespace veltrane::cloud

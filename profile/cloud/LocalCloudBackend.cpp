@@ -1,0 +1,333 @@
+#include "profile/cloud/LocalCloudBackend.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "profile/cloud/TreeJson.h"
+#include "runtime/Log.h"
+
+namespace veltrane::cloud {
+namespace {
+
+using nlohmann::json;
+
+std::string DumpLeaf(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// One prepared statement; finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* handle, const char* sql) : db(handle) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return rc == SQLITE_OK; }
+    void Bind(int index, const std::string& text) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    /// SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return rc == SQLITE_OK ? sqlite3_step(stmt) : rc; }
+    std::string Column(int i) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, i))) : std::string();
+    }
+    std::string Error() const { return sqlite3_errmsg(db); }
+
+private:
+    sqlite3* db;
+    sqlite3_stmt* stmt = nullptr;
+    int rc;
+};
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+    error = msg ? msg : sqlite3_errmsg(db);
+    sqlite3_free(msg);
+    return false;
+}
+
+// Rows of a subtree: the node itself or any path below it. Segments never hold '/', and '0'
+// is the byte after '/', so the range is exactly the descendants.
+constexpr const char* kSubtreeWhere = "path = ?1 OR (path > ?2 AND path < ?3)";
+
+void BindSubtree(Statement& s, const std::string& path) {
+    s.Bind(1, path);
+    s.Bind(2, path + "/");
+    s.Bind(3, path + "0");
+}
+
+void Flatten(const std::string& path, const json& v, std::vector<std::pair<std::string, std::string>>& rows) {
+    if (v.is_object()) {
+        for (const auto& [k, child] : v.items()) Flatten(path + "/" + k, child, rows);
+    } else if (!v.is_null()) {
+        rows.emplace_back(path, DumpLeaf(v));
+    }
+}
+
+std::string Timestamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return buf;
+}
+
+}  // namespace
+
+LocalCloudBackend::LocalCloudBackend(std::shared_ptr<MainLoopQueue> q, const rt::DataFolder& f)
+    : CloudBackend(std::move(q)), folder(f) {
+    LoadAccount();
+    OpenDatabase();
+}
+
+LocalCloudBackend::~LocalCloudBackend() { CloseDatabase(); }
+
+std::string LocalCloudBackend::NewUserId() {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device entropy;
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 2);
+    std::string id(28, 'A');
+    for (char& c : id) c = alphabet[pick(entropy)];
+    return id;
+}
+
+// --- account ---
+
+void LocalCloudBackend::LoadAccount() {
+    account.reset();
+    auto text = folder.Read(accountFileName);
+    if (!text) return;  // never signed in on this device
+    json j = json::parse(*text, nullptr, false);
+    std::string why;
+    if (j.is_discarded() || !j.is_object()) why = "not a JSON object";
+    else if (!j.contains("userId") || !j["userId"].is_string()) why = "no user id";
+    else if (std::string e = CheckPathSegment(j["userId"].get<std::string>()); !e.empty()) why = "unusable user id: " + e;
+    else if (j.contains("displayName") && !j["displayName"].is_string()) why = "display name is not text";
+    if (!why.empty()) {
+        const std::string damaged = std::string(accountFileName) + ".damaged";
+        folder.Remove(damaged);
+        folder.Rename(accountFileName, damaged);
+        rt::Log::Error(std::string("Local account file ") + accountFileName + " is damaged (" + why + "); kept as " +
+                       damaged + ", signed out");
+        return;
+    }
+    account = Account{j["userId"].get<std::string>(), j.value("displayName", std::string())};
+}
+
+bool LocalCloudBackend::SaveAccount(const Account& a) {
+    json j = {{"userId", a.userId}, {"displayName", a.displayName}};
+    return folder.Write(accountFileName, DumpLeaf(j));
+}
+
+void LocalCloudBackend::DoSignInAnonymously(Completion<Account> done) {
+    if (!account) {
+        Account fresh{NewUserId(), ""};
+        if (!SaveAccount(fresh)) return Fail(std::move(done), "cannot store the new account");
+        account = fresh;
+    }
+    Finish(std::move(done), CloudResult<Account>{RequestStatus::Completed, {}, *account});
+}
+
+void LocalCloudBackend::DoSetProfileDisplayName(const Account& a, std::string name, Completion<Nothing> done) {
+    if (!account || account->userId != a.userId) return Fail(std::move(done), "that account is not signed in");
+    Account changed = *account;
+    changed.displayName = std::move(name);
+    if (!SaveAccount(changed)) return Fail(std::move(done), "cannot store the account");
+    account = std::move(changed);
+    Succeed(std::move(done));
+}
+
+// --- database ---
+
+void LocalCloudBackend::CloseDatabase() {
+    if (db) sqlite3_close(db);
+    db = nullptr;
+}
+
+bool LocalCloudBackend::TryOpen(std::string& error) {
+    CloseDatabase();
+    const std::string path = folder.FullPath(databaseFileName);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+        return false;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.Ok() || check.Step() != SQLITE_ROW) {
+            error = check.Error();
+            return false;
+        }
+        if (std::string r = check.Column(0); r != "ok") {
+            error = "integrity check: " + r;
+            return false;
+        }
+    }
+    if (!Exec(db, "CREATE TABLE IF NOT EXISTS nodes(path TEXT PRIMARY KEY, json TEXT NOT NULL) WITHOUT ROWID", error))
+        return false;
+    Statement probe(db, "SELECT path, json FROM nodes LIMIT 1");
+    if (!probe.Ok() || (probe.Step() != SQLITE_ROW && probe.Step() != SQLITE_DONE)) {
+        error = "unexpected table layout: " + probe.Error();
+        return false;
+    }
+    return true;
+}
+
+bool LocalCloudBackend::OpenDatabase() {
+    std::string error;
+    if (TryOpen(error)) return true;
+    CloseDatabase();
+    const std::string damaged = std::string(databaseFileName) + ".damaged";
+    rt::Log::Error(std::string("Local database ") + databaseFileName + " is damaged (" + error + "); kept as " +
+                   damaged + ", starting a fresh one");
+    folder.Remove(damaged);
+    folder.Remove(damaged + "-journal");
+    folder.Rename(databaseFileName, damaged);
+    // A journal left beside the damaged file belongs to it, not to the fresh database.
+    if (folder.Exists(std::string(databaseFileName) + "-journal"))
+        folder.Rename(std::string(databaseFileName) + "-journal", damaged + "-journal");
+    error.clear();
+    if (TryOpen(error)) return true;
+    CloseDatabase();
+    rt::Log::Error("Local database cannot be opened: " + error);
+    return false;
+}
+
+void LocalCloudBackend::DoCheckReady(Completion<Nothing> done) {
+    if (!db) return Fail(std::move(done), "the local database cannot be opened");
+    Succeed(std::move(done));
+}
+
+bool LocalCloudBackend::ReadTree(const DatabaseReference& ref, json& out, std::string& error) {
+    out = nullptr;
+    if (!db) {
+        error = "the local database is not open";
+        return false;
+    }
+    const std::string base = ref.PathText();
+    Statement s(db, (std::string("SELECT path, json FROM nodes WHERE ") + kSubtreeWhere + " ORDER BY path").c_str());
+    BindSubtree(s, base);
+    json tree;
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        const std::string path = s.Column(0);
+        json leaf = json::parse(s.Column(1), nullptr, false);
+        if (leaf.is_discarded() || leaf.is_object() || leaf.is_array() || leaf.is_null()) {
+            rt::Log::Error("Local database: skipped a damaged value at " + path);
+            continue;
+        }
+        if (path == base) {
+            if (!tree.is_object()) tree = std::move(leaf);
+            continue;
+        }
+        // Walk the segments below base; a child always wins over a stale value on its parent.
+        json* node = &tree;
+        size_t pos = base.size() + 1;
+        while (true) {
+            const size_t slash = path.find('/', pos);
+            const std::string seg = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+            if (!node->is_object()) *node = json::object();
+            node = &(*node)[seg];
+            if (slash == std::string::npos) break;
+            pos = slash + 1;
+        }
+        if (!node->is_object()) *node = std::move(leaf);
+    }
+    if (rc != SQLITE_DONE) {
+        error = s.Error();
+        return false;
+    }
+    out = std::move(tree);
+    return true;
+}
+
+bool LocalCloudBackend::WriteTree(const DatabaseReference& ref, const json& value, std::string& error) {
+    if (!db) {
+        error = "the local database is not open";
+        return false;
+    }
+    if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        std::string ignored;
+        Exec(db, "ROLLBACK", ignored);
+        return false;
+    };
+    const std::string base = ref.PathText();
+    {
+        Statement del(db, (std::string("DELETE FROM nodes WHERE ") + kSubtreeWhere).c_str());
+        BindSubtree(del, base);
+        if (del.Step() != SQLITE_DONE) return fail(del.Error());
+    }
+    // A plain value on an ancestor gives way to the new child.
+    std::string ancestor;
+    for (size_t i = 0; i + 1 < ref.Segments().size(); ++i) {
+        ancestor += "/" + ref.Segments()[i];
+        Statement del(db, "DELETE FROM nodes WHERE path = ?1");
+        del.Bind(1, ancestor);
+        if (del.Step() != SQLITE_DONE) return fail(del.Error());
+    }
+    std::vector<std::pair<std::string, std::string>> rows;
+    Flatten(base, value, rows);
+    for (const auto& [path, leaf] : rows) {
+        Statement ins(db, "INSERT INTO nodes(path, json) VALUES(?1, ?2)");
+        ins.Bind(1, path);
+        ins.Bind(2, leaf);
+        if (ins.Step() != SQLITE_DONE) return fail(ins.Error());
+    }
+    if (!Exec(db, "COMMIT", error)) return fail(error);
+    return true;
+}
+
+void LocalCloudBackend::DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) {
+    json tree;
+    std::string error;
+    if (!ReadTree(ref, tree, error)) {
+        rt::Log::Error("Local database read of " + ref.PathText() + " failed: " + error);
+        return Fail(std::move(done), error);
+    }
+    Finish(std::move(done), CloudResult<DataSnapshot>{RequestStatus::Completed, {}, DataSnapshot::Of(ref.Key(), std::move(tree))});
+}
+
+void LocalCloudBackend::DoGetValue(const Query& query, Completion<DataSnapshot> done) {
+    json tree;
+    std::string error;
+    if (!ReadTree(query.ref, tree, error)) {
+        rt::Log::Error("Local database query of " + query.ref.PathText() + " failed: " + error);
+        return Fail(std::move(done), error);
+    }
+    Finish(std::move(done), CloudResult<DataSnapshot>{RequestStatus::Completed, {},
+                                                      OrderedChildren(query.ref.Key(), tree, query.orderByChild, query.limit)});
+}
+
+void LocalCloudBackend::DoSetJson(const DatabaseReference& ref, json value, Completion<Nothing> done) {
+    std::string error;
+    if (!WriteTree(ref, value, error)) {
+        rt::Log::Error("Local database write of " + ref.PathText() + " failed: " + error);
+        return Fail(std::move(done), error);
+    }
+    Succeed(std::move(done));
+}
+
+// --- analytics ---
+
+void LocalCloudBackend::DoLogEvent(const std::string& name) {
+    std::string clean = name;
+    for (char& c : clean)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // one event, one line
+    std::ofstream out(folder.FullPath(analyticsFileName), std::ios::app | std::ios::binary);
+    out << Timestamp() << ' ' << clean << '\n';
+    if (!out) rt::Log::Error(std::string("Cannot append to ") + analyticsFileName);
+}
+
+}  // namespace veltrane::cloud

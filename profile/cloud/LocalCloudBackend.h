@@ -1,0 +1,54 @@
+#pragma once
+// The embedded default: a local anonymous account in "/account.json", the database tree in
+// SQLite in "/cloud.sqlite" and analytics events appended to "/analytics.log", all in the
+// data folder. Requests run at once; their completions still wait for the queue.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "profile/cloud/CloudBackend.h"
+#include "runtime/DataFolder.h"
+
+struct sqlite3;
+
+namespace veltrane::cloud {
+
+class LocalCloudBackend : public CloudBackend {
+public:
+    static constexpr const char* accountFileName = "/account.json";
+    static constexpr const char* databaseFileName = "/cloud.sqlite";
+    static constexpr const char* analyticsFileName = "/analytics.log";
+
+    LocalCloudBackend(std::shared_ptr<MainLoopQueue> queue, const rt::DataFolder& folder);
+    ~LocalCloudBackend() override;
+
+    std::optional<Account> CurrentAccount() const override { return account; }
+
+    /// A new random user id: 28 letters and digits from the system's entropy source.
+    static std::string NewUserId();
+
+protected:
+    void DoCheckReady(Completion<Nothing> done) override;
+    void DoSignInAnonymously(Completion<Account> done) override;
+    void DoSetProfileDisplayName(const Account& account, std::string name, Completion<Nothing> done) override;
+    void DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) override;
+    void DoGetValue(const Query& query, Completion<DataSnapshot> done) override;
+    void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) override;
+    void DoLogEvent(const std::string& name) override;
+
+private:
+    void LoadAccount();
+    bool SaveAccount(const Account& a);
+    bool OpenDatabase();
+    bool TryOpen(std::string& error);
+    void CloseDatabase();
+    /// The subtree at ref as JSON (null when absent); false with a message on a storage error.
+    bool ReadTree(const DatabaseReference& ref, nlohmann::json& out, std::string& error);
+    bool WriteTree(const DatabaseReference& ref, const nlohmann::json& value, std::string& error);
+
+    rt::DataFolder folder;
+    std::optional<Account> account;
+    sqlite3* db = nullptr;
+};
+
+}  // namespace veltrane::cloud

@@ -1,0 +1,25 @@
+#include "profile/cloud/MainLoopQueue.h"
+
+namespace veltrane::cloud {
+
+void MainLoopQueue::Post(std::function<void()> fn) {
+    std::lock_guard lock(mutex);
+    items.push_back(std::move(fn));
+}
+
+void MainLoopQueue::Drain() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex);
+        batch.swap(items);
+    }
+    for (auto& fn : batch)
+        if (fn) fn();
+}
+
+std::size_t MainLoopQueue::Pending() const {
+    std::lock_guard lock(mutex);
+    return items.size();
+}
+
+}  // namespace veltrane::cloud

@@ -1,0 +1,24 @@
+#pragma once
+// Completions of cloud requests may be produced on any thread; they are posted here and run
+// on the main loop when the queue is drained, once per frame.
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace veltrane::cloud {
+
+class MainLoopQueue {
+public:
+    /// Thread safe.
+    void Post(std::function<void()> fn);
+    /// Runs what was posted before this call, in order; work posted while draining waits for
+    /// the next drain. Main loop only.
+    void Drain();
+    std::size_t Pending() const;
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::function<void()>> items;
+};
+
+}  // namespace veltrane::cloud
