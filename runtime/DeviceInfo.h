@@ -8,7 +8,11 @@ struct DeviceInfo {
     /// Interface language as a locale name, e.g. "pt_BR.UTF-8" or "de".
     std::string language = "en";
     /// The app's version text, from the build.
+#ifdef VELTRANE_VERSION_TEXT
+    std::string appVersion = VELTRANE_VERSION_TEXT;
+#else
     std::string appVersion = "1.0";
+#endif
     int screenWidth = 1080;
     int screenHeight = 1920;
 

@@ -9,7 +9,9 @@ namespace {
 
 class Waiter : public rt::Component {
 public:
-    std::vector<uint64_t> frames;  // frame numbers at which each step happened
+    // Frame numbers at which each step happened; shared so a test can read it after the waiter is gone.
+    std::shared_ptr<std::vector<uint64_t>> log = std::make_shared<std::vector<uint64_t>>();
+    std::vector<uint64_t>& frames = *log;
     rt::Task WaitSecondsThenRecord(double s) {
         co_await rt::WaitSeconds(s);
         frames.push_back(GetWorld().FrameCount());
@@ -59,12 +61,13 @@ TEST_F(TimingTest, EndOfFrameAndNextFrame) {
 
 TEST_F(TimingTest, StepsAndDelayedCallsStopWithTheirObject) {
     int calls = 0;
+    auto log = waiter->log;
     waiter->Invoke([&] { ++calls; }, 0.1f);
     waiter->StartCoroutine(waiter->WaitSecondsThenRecord(0.1));
     tw->Destroy(waiter->Object());
     tw.Advance(0.5);
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(waiter->frames.empty());
+    EXPECT_TRUE(log->empty());
 }
 
 TEST_F(TimingTest, DelayedCallsInDueOrder) {
