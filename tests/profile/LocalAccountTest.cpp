@@ -1,0 +1,80 @@
+// The local anonymous account and the analytics log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <sstream>
+
+#include "profile/cloud/LocalCloudBackend.h"
+#include "runtime/headless/TestWorld.h"
+#include "tests/profile/CloudTestSupport.h"
+
+namespace veltrane::cloud {
+namespace {
+
+using namespace veltrane::cloud::testing;
+
+std::unique_ptr<LocalCloudBackend> Open(rt::TestWorld& tw) {
+    return std::make_unique<LocalCloudBackend>(std::make_shared<MainLoopQueue>(), tw.Data());
+}
+
+TEST(LocalAccount, SignInCreatesAnAccountThatSurvivesRestarts) {
+    rt::TestWorld tw;
+    auto backend = Open(tw);
+    EXPECT_FALSE(backend->CurrentAccount());
+
+    auto signedIn = Await<Account>(*backend, [&](auto done) { backend->SignInAnonymously(done); });
+    ASSERT_TRUE(signedIn.Completed());
+    const std::string id = signedIn.value.userId;
+    EXPECT_EQ(id.size(), 28u);
+    EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c); }));
+    EXPECT_EQ(signedIn.value.displayName, "");
+    EXPECT_TRUE(Await<Nothing>(*backend, [&](auto done) { backend->SetProfileDisplayName(signedIn.value, "Ann", done); })
+                    .Completed());
+
+    backend = Open(tw);
+    ASSERT_TRUE(backend->CurrentAccount());
+    EXPECT_EQ(backend->CurrentAccount()->userId, id);
+    EXPECT_EQ(backend->CurrentAccount()->displayName, "Ann");
+    // Signing in again keeps the account rather than losing its entries.
+    EXPECT_EQ(Await<Account>(*backend, [&](auto done) { backend->SignInAnonymously(done); }).value.userId, id);
+    // Another account's profile is not this one's to change.
+    EXPECT_EQ(Await<Nothing>(*backend, [&](auto done) { backend->SetProfileDisplayName({"other", ""}, "Eve", done); }).status,
+              RequestStatus::Failed);
+
+    EXPECT_NE(LocalCloudBackend::NewUserId(), LocalCloudBackend::NewUserId());
+}
+
+TEST(LocalAccount, DamagedAccountFileSignsOutAndIsKept) {
+    const char* damaged[] = {"{", "[]", R"({"userId":"a/b"})", R"({"displayName":"x"})", R"({"userId":"ok","displayName":3})"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        rt::TestWorld tw;
+        ASSERT_TRUE(tw.Data().Write(LocalCloudBackend::accountFileName, text));
+        auto backend = Open(tw);
+        EXPECT_FALSE(backend->CurrentAccount());
+        EXPECT_TRUE(tw.LogContains("Local account file /account.json is damaged"));
+        EXPECT_EQ(tw.Data().Read("/account.json.damaged"), text);
+        EXPECT_TRUE(Await<Account>(*backend, [&](auto done) { backend->SignInAnonymously(done); }).Completed());
+    }
+}
+
+TEST(LocalAnalytics, OneTimestampedLinePerEvent) {
+    rt::TestWorld tw;
+    auto backend = Open(tw);
+    backend->LogEvent("loggedIn_Android_1_0");
+    backend->LogEvent("Rate\nforged 2000-01-01 line");
+    std::istringstream lines(tw.Data().Read(LocalCloudBackend::analyticsFileName).value_or(""));
+    std::string line;
+    std::vector<std::string> got;
+    while (std::getline(lines, line)) got.push_back(line);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].size(), std::string("2024-01-01T00:00:00.000Z loggedIn_Android_1_0").size());
+    EXPECT_EQ(got[0][10], 'T');
+    EXPECT_TRUE(got[0].ends_with("Z loggedIn_Android_1_0"));
+    EXPECT_TRUE(got[1].ends_with(" Rate?forged 2000-01-01 line"));
+}
+
+}  // namespace
+}  // namespace veltrane::cloud

@@ -1,0 +1,151 @@
+// The database tree of the local backend: writes, reads, the ordered query, bad paths and a
+// damaged database file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "profile/cloud/LocalCloudBackend.h"
+#include "runtime/headless/TestWorld.h"
+#include "tests/profile/CloudTestSupport.h"
+
+namespace veltrane::cloud {
+namespace {
+
+using nlohmann::json;
+using namespace veltrane::cloud::testing;
+
+class LocalTreeTest : public ::testing::Test {
+protected:
+    rt::TestWorld tw;
+    std::unique_ptr<LocalCloudBackend> backend = Open();
+
+    std::unique_ptr<LocalCloudBackend> Open() {
+        return std::make_unique<LocalCloudBackend>(std::make_shared<MainLoopQueue>(), tw.Data());
+    }
+    json Value(const DatabaseReference& ref) { return Get(*backend, ref).value.value; }
+    DatabaseReference Path(std::initializer_list<const char*> segments) {
+        DatabaseReference r = backend->Root();
+        for (const char* s : segments) r = r.Child(s);
+        return r;
+    }
+};
+
+TEST_F(LocalTreeTest, SetAndGetKeepTypesAndPersist) {
+    ASSERT_TRUE(SetValue(*backend, Path({"users", "u1", "displayName"}), "Ann").Completed());
+    ASSERT_TRUE(SetJson(*backend, Path({"version"}), json{{"android", "1.2.3"}, {"build", 42}, {"beta", false}}).Completed());
+
+    auto users = Get(*backend, Path({"users"}));
+    ASSERT_TRUE(users.Completed());
+    EXPECT_EQ(users.value.key, "users");
+    EXPECT_EQ(users.value.value, (json{{"u1", {{"displayName", "Ann"}}}}));
+    ASSERT_EQ(users.value.children.size(), 1u);
+    EXPECT_EQ(users.value.children[0].Child("displayName")->value, "Ann");
+
+    backend = Open();  // a restart
+    EXPECT_EQ(Value(Path({"version", "build"})), 42);
+    EXPECT_EQ(Value(Path({"version", "beta"})), false);
+    EXPECT_EQ(Value(Path({"users", "u1", "displayName"})), "Ann");
+    auto absent = Get(*backend, Path({"nothing", "here"}));
+    EXPECT_TRUE(absent.Completed());
+    EXPECT_FALSE(absent.value.Exists());
+    EXPECT_EQ(absent.value.key, "here");
+}
+
+TEST_F(LocalTreeTest, SetJsonReplacesTheWholeSubtree) {
+    const auto entry = Path({"leaderBoardEasyNew", "u1"});
+    SetJson(*backend, entry, json::parse(R"({"userID":"u1","scoreTime":"t","displayName":"Ann","score":50})"));
+    SetJson(*backend, Path({"leaderBoardEasyNew", "u2"}), json{{"score", 7}});
+    // A member written as null is absent; members not written are gone.
+    SetJson(*backend, entry, json::parse(R"({"userID":"u1","displayName":null,"score":60})"));
+    EXPECT_EQ(Value(entry), json::parse(R"({"userID":"u1","score":60})"));
+    EXPECT_EQ(Value(Path({"leaderBoardEasyNew", "u2", "score"})), 7);
+
+    // A plain value gives way to children and back; null removes.
+    SetValue(*backend, Path({"a"}), "leaf");
+    SetJson(*backend, Path({"a", "b"}), 1);
+    EXPECT_EQ(Value(Path({"a"})), (json{{"b", 1}}));
+    SetValue(*backend, Path({"a"}), "leaf again");
+    EXPECT_EQ(Value(Path({"a"})), "leaf again");
+    SetJson(*backend, Path({"a"}), nullptr);
+    EXPECT_TRUE(Value(Path({"a"})).is_null());
+
+    // Arrays are stored as objects keyed by position; the root holds everything.
+    SetJson(*backend, Path({"list"}), json::array({"x", "y"}));
+    EXPECT_EQ(Value(Path({"list"})), (json{{"0", "x"}, {"1", "y"}}));
+    SetJson(*backend, backend->Root(), json{{"only", true}});
+    EXPECT_EQ(Value(backend->Root()), (json{{"only", true}}));
+}
+
+TEST_F(LocalTreeTest, OrderedQuerySortsByChildThenKeyAndKeepsTheLastN) {
+    const auto board = Path({"board"});
+    SetJson(*backend, board, json::parse(R"({
+        "a": {"score": 5}, "b": {"score": 3}, "c": {"name": "no score"}, "d": {"score": 5},
+        "e": {"score": "text"}, "f": {"score": true}, "g": {"score": 10}, "h": "plain", "i": {"score": -2}})"));
+    auto keys = [&](size_t n) {
+        auto r = Get(*backend, OrderByChildLimitToLast(board, "score", n));
+        EXPECT_TRUE(r.Completed());
+        std::vector<std::string> out;
+        for (const auto& c : r.value.children) out.push_back(c.key);
+        return out;
+    };
+    // Without the child first (by key), then booleans, numbers by value, texts; ties by key.
+    EXPECT_EQ(keys(100), (std::vector<std::string>{"c", "h", "f", "i", "b", "a", "d", "g", "e"}));
+    EXPECT_EQ(keys(4), (std::vector<std::string>{"a", "d", "g", "e"}));
+    EXPECT_TRUE(keys(0).empty());
+
+    auto top = Get(*backend, OrderByChildLimitToLast(board, "score", 2));
+    EXPECT_EQ(top.value.key, "board");
+    EXPECT_EQ(top.value.children[0].Child("score")->value, 10);
+    auto none = Get(*backend, OrderByChildLimitToLast(Path({"empty"}), "score", 5));
+    EXPECT_TRUE(none.Completed());
+    EXPECT_FALSE(none.value.Exists());
+}
+
+TEST_F(LocalTreeTest, HostilePathSegmentsAreRejectedAndTouchNothing) {
+    SetValue(*backend, Path({"users", "x", "displayName"}), "kept");
+    const std::string hostile[] = {"", "x/displayName", ".", "..", "a.b", "#", "$x", "[0]", "a]", "tab\there",
+                                   "\x7f", std::string(kMaxSegmentBytes + 1, 'a'), "\xff\xfe"};
+    for (const auto& seg : hostile) {
+        SCOPED_TRACE(seg);
+        const auto ref = backend->Root().Child("users").Child(seg);
+        EXPECT_FALSE(ref.Valid());
+        EXPECT_FALSE(ref.Child("displayName").Valid());
+        EXPECT_EQ(SetValue(*backend, ref, "overwritten").status, RequestStatus::Failed);
+        EXPECT_EQ(SetValue(*backend, ref.Child("displayName"), "overwritten").status, RequestStatus::Failed);
+        EXPECT_EQ(Get(*backend, ref).status, RequestStatus::Failed);
+        EXPECT_EQ(Get(*backend, OrderByChildLimitToLast(Path({"users"}), seg, 3)).status, RequestStatus::Failed);
+        // Keys inside a written value are held to the same rule.
+        EXPECT_EQ(SetJson(*backend, Path({"users"}), json{{seg, "v"}}).status, RequestStatus::Failed);
+    }
+    EXPECT_EQ(Value(Path({"users"})), (json{{"x", {{"displayName", "kept"}}}}));
+    EXPECT_TRUE(backend->Root().Child(std::string(kMaxSegmentBytes, 'a')).Valid());
+    EXPECT_TRUE(backend->Root().Child("n\xc3\xa4me-_~ 1").Valid());
+    EXPECT_TRUE(tw.LogContains("rejected"));
+
+    auto malformed = Await<Nothing>(*backend, [&](auto done) { backend->SetJsonText(Path({"users"}), "{\"a\":", done); });
+    EXPECT_EQ(malformed.status, RequestStatus::Failed);
+    json deep = 1;
+    for (int i = 0; i < 40; ++i) deep = json{{"d", deep}};
+    EXPECT_EQ(SetJson(*backend, Path({"deep"}), deep).status, RequestStatus::Failed);
+    EXPECT_EQ(Value(Path({"users", "x", "displayName"})), "kept");
+}
+
+TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
+    SetValue(*backend, Path({"version", "android"}), "1.0");
+    backend.reset();
+    const std::string garbage(4096, 'Z');
+    ASSERT_TRUE(tw.Data().Write(LocalCloudBackend::databaseFileName, garbage));
+
+    backend = Open();
+    EXPECT_TRUE(tw.LogContains("Local database /cloud.sqlite is damaged"));
+    EXPECT_EQ(tw.Data().Read("/cloud.sqlite.damaged"), garbage);
+    EXPECT_TRUE(Await<Nothing>(*backend, [&](auto done) { backend->CheckReady(done); }).Completed());
+    EXPECT_TRUE(Value(Path({"version"})).is_null());
+    EXPECT_TRUE(SetValue(*backend, Path({"version", "android"}), "1.1").Completed());
+    EXPECT_EQ(Value(Path({"version", "android"})), "1.1");
+}
+
+}  // namespace
+}  // namespace veltrane::cloud

@@ -1,0 +1,169 @@
+// The local user record and its file, through the real LoginManager.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "profile/LoginManager.h"
+#include "profile/User.h"
+#include "runtime/DataFolder.h"
+#include "runtime/GameObject.h"
+#include "runtime/headless/TestWorld.h"
+
+namespace veltrane {
+namespace {
+
+constexpr const char* kExample =
+    R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":0},"achievements":{"Easy":[3,5]}})";
+
+class LocalUserTest : public ::testing::Test {
+protected:
+    rt::TestWorld tw;
+    LoginManager* lm = nullptr;
+
+    void SetUp() override {
+        lm = tw->CreateObject("LoginManager")->AddComponent<LoginManager>();
+        lm->user = cloud::Account{"acc42", "Bea"};
+    }
+    std::string File() { return tw.Data().Read(LoginManager::localUserFileName).value_or("<none>"); }
+    void WriteFile(const std::string& text) { ASSERT_TRUE(tw.Data().Write(LoginManager::localUserFileName, text)); }
+};
+
+TEST_F(LocalUserTest, ExampleFileRoundTripsByteExact) {
+    WriteFile(kExample);
+    lm->GetLocalUser();
+    ASSERT_TRUE(lm->localUser);
+    const User& u = *lm->localUser;
+    EXPECT_EQ(u.userID, "u1");
+    EXPECT_EQ(u.displayName, "Ann");
+    EXPECT_EQ(u.highScore.at(Difficulty::Easy), 1250);
+    EXPECT_EQ(u.achievements.at(Difficulty::Easy), (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(File(), kExample);
+    EXPECT_TRUE(tw.LogContains(std::string("dataAsJson ") + kExample));
+    EXPECT_TRUE(tw.LogContains(std::string("saved local user is ") + kExample));
+}
+
+TEST_F(LocalUserTest, FreshRecordWritesNullTextsAndThreeZeroScores) {
+    lm->localUser = User{};
+    lm->SaveLocalUser();
+    EXPECT_EQ(File(), R"({"userID":null,"displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{}})");
+}
+
+TEST_F(LocalUserTest, MissingMembersAndKeysKeepDefaults) {
+    struct Case {
+        const char* file;
+        int32_t easy, normal, hard;
+    } cases[] = {
+        {R"({"highScore":{"Easy":5,"Normal":7}})", 5, 7, 0},
+        {R"({})", 0, 0, 0},
+        {R"({"highScore":{"Hard":"lots","Expert":9,"Normal":4294967296}})", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(c.file);
+        lm->GetLocalUser();
+        EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), c.easy);
+        EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), c.normal);
+        EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Hard), c.hard);
+        // A readable object is not rebuilt from the account.
+        EXPECT_FALSE(lm->localUser->userID);
+        EXPECT_TRUE(lm->localUser->achievements.empty());
+    }
+}
+
+TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
+    const char* contents[] = {nullptr, "", "not json", "[1,2]", "\"text\"", R"({"userID":"u1",)"};
+    for (const char* content : contents) {
+        SCOPED_TRACE(content ? content : "<missing>");
+        tw.Data().Remove(LoginManager::localUserFileName);
+        tw.Data().Remove("/localUser.user.damaged");
+        if (content) WriteFile(content);
+        const size_t before = tw.LogLines().size();
+        lm->GetLocalUser();
+        EXPECT_EQ(File(),
+                  R"({"userID":"acc42","displayName":"Bea","highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{}})");
+        bool errorLine = false;
+        for (size_t i = before; i < tw.LogLines().size(); ++i)
+            errorLine |= tw.LogLines()[i].find("GetLocalUser") != std::string::npos;
+        EXPECT_TRUE(errorLine);
+        // What was there is kept beside the new file, not silently lost.
+        if (content) EXPECT_EQ(tw.Data().Read("/localUser.user.damaged"), content);
+        else EXPECT_FALSE(tw.Data().Exists("/localUser.user.damaged"));
+    }
+}
+
+TEST_F(LocalUserTest, UpdateHighScoreKeepsTheFilesBestAndRewrites) {
+    // Spaced out and with an unknown member: any rewrite makes it compact.
+    WriteFile(R"({ "userID": "u1", "displayName": "Ann", "highScore": {"Easy": 1250}, "extra": 1 })");
+    lm->GetLocalUser();
+    lm->localUser->highScore[Difficulty::Easy] = 9999;  // raised during play, memory only
+    WriteFile(R"({ "userID": "u1", "displayName": "Ann", "highScore": {"Easy": 1250} })");
+
+    lm->UpdateHighScore(Difficulty::Easy, 100);
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 1250);
+    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":0},"achievements":{}})");
+
+    lm->UpdateHighScore(Difficulty::Hard, 300);
+    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":300},"achievements":{}})");
+}
+
+TEST_F(LocalUserTest, UpdateAchievementsAppendsOnceAndRewrites) {
+    WriteFile(R"({"userID":"u1", "achievements":{"Easy":[3,5]}})");
+    lm->UpdateAchievements(Difficulty::Easy, 3);
+    EXPECT_EQ(File(), R"({"userID":"u1","displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{"Easy":[3,5]}})");
+    lm->UpdateAchievements(Difficulty::Easy, 7);
+    lm->UpdateAchievements(Difficulty::Normal, 2);
+    EXPECT_EQ(File(),
+              R"({"userID":"u1","displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{"Easy":[3,5,7],"Normal":[2]}})");
+}
+
+TEST_F(LocalUserTest, IsNewAchivementIsPerDifficultyAndRecords) {
+    WriteFile(kExample);
+    lm->GetLocalUser();
+    EXPECT_FALSE(lm->localUser->IsNewAchivement(Difficulty::Easy, 3));
+    EXPECT_TRUE(lm->localUser->IsNewAchivement(Difficulty::Hard, 3));
+    EXPECT_FALSE(lm->localUser->IsNewAchivement(Difficulty::Hard, 3));
+    EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Hard), std::vector<int32_t>{3});
+    EXPECT_NE(File().find(R"("Hard":[3])"), std::string::npos);
+
+    // A copy goes through the manager too; the manager's record and the file follow, and the
+    // copy itself no longer calls the number new.
+    User copy = *lm->localUser;
+    EXPECT_TRUE(copy.IsNewAchivement(Difficulty::Normal, 4));
+    EXPECT_FALSE(copy.IsNewAchivement(Difficulty::Normal, 4));
+    EXPECT_TRUE(lm->localUser->HasAchievement(Difficulty::Normal, 4));
+    EXPECT_NE(File().find(R"("Normal":[4])"), std::string::npos);
+}
+
+TEST_F(LocalUserTest, ChangesStartFromTheFile) {
+    WriteFile(kExample);
+    lm->GetLocalUser();
+    lm->localUser->highScore[Difficulty::Normal] = 800;  // memory only
+    EXPECT_TRUE(lm->localUser->IsNewAchivement(Difficulty::Easy, 9));
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), 0);
+    EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Easy), (std::vector<int32_t>{3, 5, 9}));
+}
+
+TEST_F(LocalUserTest, WriteFailureLogsAndKeepsTheRecordInMemory) {
+    WriteFile(kExample);
+    rt::DataFolder::SetBeforeRenameHook([](const std::string&) { return false; });
+    lm->UpdateHighScore(Difficulty::Normal, 40);
+    rt::DataFolder::SetBeforeRenameHook(nullptr);
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), 40);
+    EXPECT_EQ(File(), kExample);
+    EXPECT_TRUE(tw.LogContains("SaveLocalUser: cannot write /localUser.user"));
+}
+
+TEST(LoginManagerInstance, SingleSurvivingInstance) {
+    rt::TestWorld tw;
+    tw->RegisterScreen("A", [](rt::World&) {});
+    auto* first = tw->CreateObject("First")->AddComponent<LoginManager>();
+    tw->CreateObject("Second")->AddComponent<LoginManager>();
+    tw.Step();
+    EXPECT_EQ(LoginManager::instance.Get(), first);
+    EXPECT_EQ(tw->FindByName("Second"), nullptr);
+    tw->LoadScreenNow("A");
+    EXPECT_EQ(LoginManager::instance.Get(), first);
+}
+
+}  // namespace
+}  // namespace veltrane
