@@ -23,6 +23,7 @@ void LoginManager::GetLocalUser() {
     localUser = User{};
     rt::DataFolder& data = GetWorld().Data();
     std::string failure;
+    bool keepAside = false;
     if (auto text = data.Read(localUserFileName)) {
         rt::Log::Info("dataAsJson " + *text);
         auto parsed = User::FromJson(*text);
@@ -30,14 +31,19 @@ void LoginManager::GetLocalUser() {
             localUser = std::move(*parsed.user);
         } else {
             failure = parsed.error;
-            // Keep what was there for inspection instead of overwriting it below.
-            const std::string damaged = std::string(localUserFileName) + ".damaged";
-            data.Remove(damaged);
-            if (data.Rename(localUserFileName, damaged)) failure += " (kept as " + damaged + ")";
+            keepAside = true;
         }
+    } else if (data.Exists(localUserFileName)) {
+        failure = "the local user file cannot be read";
+        keepAside = true;
     } else {
-        failure = data.Exists(localUserFileName) ? "the local user file cannot be read"
-                                                 : "there is no local user file";
+        failure = "there is no local user file";
+    }
+    if (keepAside) {
+        // Keep what was there for inspection instead of overwriting it below.
+        const std::string damaged = std::string(localUserFileName) + ".damaged";
+        data.Remove(damaged);
+        if (data.Rename(localUserFileName, damaged)) failure += " (kept as " + damaged + ")";
     }
     if (!failure.empty()) {
         if (user) {
