@@ -1,0 +1,29 @@
+#pragma once
+// The loading overlay of a screen: at most one at a time, shown on behalf of a requester and
+// never outliving it.
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Ref.h"
+#include "runtime/Template.h"
+
+namespace veltrane {
+
+class LoadingViewItem : public rt::Component {
+public:
+    static rt::Ref<LoadingViewItem> instance;
+
+    rt::TemplatePtr loadingTemplate;
+    /// The overlay now shown; none when hidden.
+    rt::Ref<rt::GameObject> loadingView;
+    /// The object (or component) that asked for the overlay.
+    rt::Ref<rt::Destroyable> requester;
+
+    /// Shows the overlay (bringing a shown one to the front) or removes it.
+    void Show(bool show, rt::Destroyable* requester);
+
+protected:
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace veltrane

@@ -1,0 +1,19 @@
+#include "presentation/navigation/RotateImage.h"
+
+#include "runtime/GameObject.h"
+
+namespace veltrane {
+
+void RotateImage::Awake() {
+    animator = Object()->GetComponent<rt::Animator>();
+    if (auto* a = animator.Get()) a->SetEnabled(false);
+}
+
+void RotateImage::Update() {
+    auto* a = animator.Get();
+    if (!a) return;
+    const bool on = rotationRewarded && rotationRewarded();
+    if (a->Enabled() != on) a->SetEnabled(on);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,54 @@
+#include "presentation/score/ScorePanel.h"
+
+#include <string>
+
+#include "runtime/ui/Text.h"
+
+namespace veltrane {
+
+void ScorePanel::Show(rt::GameObject* number, int64_t value) {
+    if (!number) return;
+    if (auto* text = number->GetComponentInChildren<rt::Text>(true)) text->text = std::to_string(value);
+}
+
+void ScorePanel::Scale(rt::GameObject* number, rt::Vec3 s) {
+    if (number) number->SetLocalScale(s);
+}
+
+void ScorePanel::Awake() {
+    Scale(score1.Get(), largeVector);
+    Scale(score2.Get(), smallVector);
+}
+
+void ScorePanel::DisplayValue(int64_t initialValue) {
+    Show(score1.Get(), initialValue);
+    Scale(score1.Get(), largeVector);
+    Scale(score2.Get(), smallVector);
+    oldValue = initialValue;
+    newValue = initialValue;
+}
+
+void ScorePanel::UpdateScore(int64_t value) {
+    if (value <= oldValue) return;
+    Show(score2.Get(), value);
+    newValue = value;
+    updating = true;
+}
+
+void ScorePanel::Update() {
+    if (!updating) return;
+    t += duration > 0 ? DeltaTime() / duration : 1.0f;
+    if (t < 1) {
+        Scale(score1.Get(), rt::Lerp(largeVector, smallVector, t));
+        Scale(score2.Get(), rt::Lerp(smallVector, largeVector, t));
+        return;
+    }
+    Show(score1.Get(), newValue);
+    Scale(score1.Get(), largeVector);
+    Scale(score2.Get(), smallVector);
+    updating = false;
+    oldValue = newValue;
+    t = 0;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,36 @@
+#pragma once
+// A badge that lights up with a burst of particles and a spin. Its first child is the lit face.
+#include <functional>
+#include <string>
+
+#include "runtime/Component.h"
+#include "runtime/Coroutine.h"
+#include "runtime/Ref.h"
+#include "runtime/Template.h"
+#include "runtime/ui/Animator.h"
+
+namespace veltrane {
+
+class ScoreStar : public rt::Component {
+public:
+    int minParticleCount = 0;
+    /// Exclusive upper bound of the burst size.
+    int maxParticleCount = 0;
+    rt::Ref<rt::Animator> animator;
+    /// The spin animation (a state of the controller); its length is the spin time.
+    std::string animationClip = "Spin";
+    rt::TemplatePtr myParticle;
+    /// Plays the "Score" sound; wired by the screen.
+    std::function<void()> playScoreSound;
+
+    void SetAchived(bool achieved);
+
+protected:
+    void Awake() override;
+
+private:
+    void Burst();
+    rt::Task Spin();
+};
+
+}  // namespace veltrane
