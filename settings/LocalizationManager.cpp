@@ -1,0 +1,98 @@
+#include "settings/LocalizationManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/DataFolder.h"
+#include "runtime/GameObject.h"
+#include "runtime/Log.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/SingleInstance.h"
+#include "runtime/World.h"
+#include "settings/AssetFolder.h"
+#include "settings/PreferenceKeys.h"
+
+namespace veltrane {
+
+rt::Ref<LocalizationManager> LocalizationManager::instance;
+std::string LocalizationManager::currentLanguage;
+
+void LocalizationManager::Awake() {
+    if (!rt::RegisterSingleInstance(instance, this)) return;
+    Object()->MarkSurvive();
+}
+
+void LocalizationManager::OnDestroy() {
+    // The registered manager reads as none by now; a duplicate leaves the language alone.
+    if (!instance) currentLanguage.clear();
+}
+
+void LocalizationManager::Start() {
+    LoadLocalizedText();
+    rt::PreferenceStore& store = GetWorld().Prefs();
+    if (store.HasKey(prefs::kLanguage)) {
+        SetLanguage(MyLanguage(store.GetString(prefs::kLanguage)));
+    } else {
+        SetLanguage(LanguageOfLocale(GetWorld().Device().language));
+    }
+}
+
+void LocalizationManager::LoadLocalizedText() {
+    const std::string folder = resourceFolder.empty() ? AssetFolder() : resourceFolder;
+    const std::string path = folder + "/languageData.json";
+    languageItem.clear();
+    if (auto text = rt::DataFolder::ReadFile(path)) {
+        LoadTable(*text);
+    } else {
+        rt::Log::Error("Cannot read the text table " + path);
+    }
+    rt::Log::Info("Data loaded, dictionary contains: " + std::to_string(languageItem.size()) + " entries");
+    // Even without a table the game goes on; every text then reads as missing.
+    isReady = true;
+}
+
+size_t LocalizationManager::LoadTable(std::string_view jsonText) {
+    const auto doc = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!doc.is_object()) {
+        rt::Log::Error("The text table is damaged: not a JSON object");
+        return 0;
+    }
+    for (const auto& [key, entry] : doc.items()) {
+        if (!entry.is_object()) {
+            rt::Log::Error("The text table entry " + key + " is not an object; left out");
+            continue;
+        }
+        auto& texts = languageItem[key];
+        for (const auto& [language, text] : entry.items())
+            if (text.is_string()) texts[language] = text.get<std::string>();
+    }
+    return languageItem.size();
+}
+
+std::string LocalizationManager::GetLocalizedValue(const std::string& key) const {
+    auto it = languageItem.find(key);
+    if (it == languageItem.end()) return missingTextString;
+    const auto& texts = it->second;
+    if (auto t = texts.find(currentLanguage); t != texts.end()) return t->second;
+    // An entry without the current language falls back to English, then to the missing text.
+    if (auto t = texts.find("English"); t != texts.end()) return t->second;
+    return missingTextString;
+}
+
+void LocalizationManager::SetLanguage(Language language) {
+    const std::string name = LanguageName(language);
+    GetWorld().Prefs().SetString(prefs::kLanguage, name);
+    currentLanguage = name;
+}
+
+Language LocalizationManager::MyLanguage(const std::string& language) {
+    for (Language l : kAllLanguages)
+        if (language == LanguageName(l)) return l;
+    return Language::English;
+}
+
+std::string Localize(const std::string& key) {
+    if (LocalizationManager* manager = LocalizationManager::instance.Get()) return manager->GetLocalizedValue(key);
+    return "Localized text not found";
+}
+
+}  // namespace veltrane

@@ -1,0 +1,50 @@
+#pragma once
+// The text table of the interface and the current language. Loads the table at start, decides
+// the language (the stored choice, else the device language, else English) and answers lookups.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
+#include "settings/Language.h"
+
+namespace veltrane {
+
+class LocalizationManager : public rt::Component {
+public:
+    static rt::Ref<LocalizationManager> instance;
+    /// Name of the current language; empty until the manager has started.
+    static std::string currentLanguage;
+
+    std::map<std::string, std::map<std::string, std::string>> languageItem;
+    bool isReady = false;
+    std::string missingTextString = "Localized text not found";
+    /// Folder holding "languageData.json"; authoring-time, the game's asset folder by default.
+    std::string resourceFolder;
+
+    /// The text of key in the current language; missingTextString for an unknown key.
+    std::string GetLocalizedValue(const std::string& key) const;
+    /// Makes language current and stores its name (flushed with the other settings).
+    void SetLanguage(Language language);
+    bool GetIsReady() const { return isReady; }
+    /// The language named exactly so (case-sensitive); English for anything else.
+    static Language MyLanguage(const std::string& language);
+
+    /// Parses the table; a damaged table or entry is logged and left out. Returns the key count.
+    size_t LoadTable(std::string_view jsonText);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void LoadLocalizedText();
+};
+
+/// The localized text of key, through the registered manager; the missing-text message
+/// when there is none.
+std::string Localize(const std::string& key);
+
+}  // namespace veltrane

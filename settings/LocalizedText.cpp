@@ -1,0 +1,21 @@
+#include "settings/LocalizedText.h"
+
+#include "runtime/GameObject.h"
+#include "settings/LocalizationManager.h"
+
+namespace veltrane {
+
+void LocalizedText::Start() { SetMyLanguage(); }
+
+void LocalizedText::SetMyLanguage() {
+    LocalizationManager* manager = LocalizationManager::instance.Get();
+    if (!manager) return;
+    if (rt::Text* text = Object()->GetComponent<rt::Text>()) text->text = manager->GetLocalizedValue(key);
+    myLanguage = LocalizationManager::currentLanguage;
+}
+
+void LocalizedText::Update() {
+    if (myLanguage != LocalizationManager::currentLanguage) SetMyLanguage();
+}
+
+}  // namespace veltrane

@@ -1,0 +1,25 @@
+#include "settings/VolumeController.h"
+
+#include "runtime/GameObject.h"
+#include "settings/VolumeSliderScript.h"
+
+namespace veltrane {
+
+void VolumeController::Start() {
+    source = Object()->GetComponent<rt::AudioSource>();
+    SetMyValue();
+}
+
+void VolumeController::SetMyValue() {
+    float value = 0;
+    if (!CurrentVolume(volumeItem, value)) return;
+    if (rt::AudioSource* s = source.Get()) s->SetVolume(value);
+    myValue = value;
+}
+
+void VolumeController::Update() {
+    float value = 0;
+    if (CurrentVolume(volumeItem, value) && value != myValue) SetMyValue();
+}
+
+}  // namespace veltrane
