@@ -1,0 +1,45 @@
+#pragma once
+// Plays the short effects and the number sounds on the audio output of its own object.
+// One per screen; it lives with the object that carries it.
+#include <vector>
+
+#include "runtime/Audio.h"
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
+#include "settings/SoundSFX.h"
+
+namespace veltrane {
+
+class SFXController : public rt::Component {
+public:
+    static rt::Ref<SFXController> instance;
+
+    /// Number sounds: index 0 for the value 1 up to index 8 for the value 9.
+    std::vector<rt::AudioClipPtr> numbers;
+    rt::AudioClipPtr dozen, comboSound, dropSound, invalidSound, invitationReceived, invitationAccepted,
+        invitationRejected, invitationNoResponse, invitationStarting, cancelled, win, lose, draw, score, explosion,
+        starAchieved;
+    /// Found on the own object when first activated.
+    rt::AudioSource* audioSource = nullptr;
+
+    /// Plays the clip of the effect once over whatever plays; unknown values play nothing.
+    void PlaySoundFX(SoundSFX soundSFX);
+    /// Plays the sound of a cell value 1..9; other values play nothing.
+    void PlayNumberSound(int number);
+
+    /// The clip an effect plays, or none.
+    const rt::AudioClipPtr* ClipOf(SoundSFX soundSFX) const;
+
+    /// Conveniences for callers that may run on a screen without a controller.
+    static void Play(SoundSFX soundSFX) {
+        if (SFXController* c = instance.Get()) c->PlaySoundFX(soundSFX);
+    }
+    static void PlayNumber(int number) {
+        if (SFXController* c = instance.Get()) c->PlayNumberSound(number);
+    }
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace veltrane
