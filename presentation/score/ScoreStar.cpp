@@ -2,6 +2,7 @@
 
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "settings/SFXController.h"
 
 namespace veltrane {
 
@@ -32,7 +33,7 @@ void ScoreStar::Burst() {
 
 rt::Task ScoreStar::Spin() {
     if (auto* a = animator.Get()) a->SetBool("Rotate", true);
-    if (playScoreSound) playScoreSound();
+    SFXController::Play(SoundSFX::Score);
     const float length = animator ? animator->StateLength(animationClip) : 0.0f;
     co_await rt::WaitSeconds(length);
     if (auto* a = animator.Get()) a->SetBool("Rotate", false);

@@ -1,6 +1,5 @@
 #pragma once
 // A badge that lights up with a burst of particles and a spin. Its first child is the lit face.
-#include <functional>
 #include <string>
 
 #include "runtime/Component.h"
@@ -20,8 +19,6 @@ public:
     /// The spin animation (a state of the controller); its length is the spin time.
     std::string animationClip = "Spin";
     rt::TemplatePtr myParticle;
-    /// Plays the "Score" sound; wired by the screen.
-    std::function<void()> playScoreSound;
 
     void SetAchived(bool achieved);
 

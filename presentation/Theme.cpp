@@ -1,0 +1,84 @@
+#include "presentation/Theme.h"
+
+namespace veltrane {
+namespace {
+
+constexpr rt::Color kDarkNumber{60, 34, 24, 255};
+constexpr rt::Color kWhite{255, 255, 255, 255};
+
+// Lightness falls from 1 to 8 (luma about 213, 172, 159, 143, 122, 108, 86, 66) while the hue
+// moves round the wheel; 9 is a bright gold between them, marked further by its ring.
+constexpr std::array<rt::Color, 10> kPieces{{
+    {0, 0, 0, 0},
+    {248, 196, 206, 255},  // 1 rose
+    {140, 205, 90, 255},   // 2 leaf
+    {90, 180, 230, 255},   // 3 sky
+    {235, 110, 70, 255},   // 4 coral
+    {85, 120, 230, 255},   // 5 cornflower
+    {185, 60, 150, 255},   // 6 orchid
+    {15, 120, 100, 255},   // 7 teal
+    {80, 45, 140, 255},    // 8 indigo
+    {255, 196, 40, 255},   // 9 gold
+}};
+
+constexpr std::array<rt::Color, 10> kNumbers{{
+    kDarkNumber, kDarkNumber, kDarkNumber, kDarkNumber, kDarkNumber,
+    kWhite, kWhite, kWhite, kWhite, kDarkNumber,
+}};
+
+const Palette kDay{
+    .background = {250, 243, 228, 255},
+    .boardFrame = {214, 181, 138, 255},
+    .cellEmpty = {238, 222, 194, 255},
+    .cellLit = {255, 178, 84, 255},
+    .deckSlot = {240, 228, 206, 255},
+    .text = {155, 38, 7, 255},
+    .textSoft = {168, 110, 80, 255},
+    .surface = {255, 250, 240, 255},
+    .surfaceEdge = {226, 200, 160, 255},
+    .accent = {226, 98, 44, 255},
+    .accentText = {255, 255, 255, 255},
+    .shade = {120, 80, 40, 48},
+    .dim = {60, 36, 20, 150},
+    .rotationOn = {226, 98, 44, 255},
+    .rotationOff = {226, 208, 180, 255},
+    .logoFill = {155, 38, 7, 255},
+    .piece = kPieces,
+    .number = kNumbers,
+};
+
+const Palette kNight{
+    .background = {28, 30, 44, 255},
+    .boardFrame = {62, 66, 92, 255},
+    .cellEmpty = {84, 88, 116, 255},
+    .cellLit = {255, 178, 84, 255},
+    .deckSlot = {44, 48, 68, 255},
+    .text = {0, 0, 0, 255},
+    .textSoft = {60, 64, 80, 255},
+    .surface = {214, 218, 228, 255},
+    .surfaceEdge = {150, 156, 176, 255},
+    .accent = {236, 128, 64, 255},
+    .accentText = {255, 255, 255, 255},
+    .shade = {0, 0, 0, 80},
+    .dim = {0, 0, 0, 170},
+    .rotationOn = {236, 128, 64, 255},
+    .rotationOff = {90, 94, 120, 255},
+    .logoFill = {214, 218, 228, 255},
+    .piece = kPieces,
+    .number = kNumbers,
+};
+
+}  // namespace
+
+const Palette& Theme::Day() { return kDay; }
+const Palette& Theme::Night() { return kNight; }
+
+rt::Color Theme::PieceColor(int value) {
+    return value >= 1 && value <= 9 ? Current().piece[value] : Current().cellEmpty;
+}
+
+rt::Color Theme::NumberColor(int value) {
+    return value >= 1 && value <= 9 ? Current().number[value] : Current().text;
+}
+
+}  // namespace veltrane
