@@ -1,9 +1,24 @@
 #include "runtime/sdl/SdlGame.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/Audio.h"
 #include "runtime/Log.h"
+#include "runtime/Pointer.h"
+#include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
+#include "runtime/sdl/AssetPaths.h"
+#include "runtime/sdl/FontLibrary.h"
+#include "runtime/sdl/SceneRenderer.h"
+#include "runtime/sdl/SdlAudioDevice.h"
+#include "runtime/sdl/SdlInput.h"
+#include "runtime/sdl/SdlPlatform.h"
+#include "runtime/sdl/SurfaceLayout.h"
 
 namespace rt::sdl {
 
@@ -22,14 +37,170 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     return std::make_pair(w, h);
 }
 
+std::string PreferredLanguage() {
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::string lang;
+        if (locales[0].language) {
+            lang = locales[0].language;
+            if (locales[0].country) lang += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+        if (!lang.empty()) return lang;
+    }
+    return DeviceInfo::LanguageFromEnvironment();
+}
+
+namespace {
+
+bool SoftwareForced(const SdlOptions& opts) {
+    if (opts.softwareRender) return true;
+    const char* env = std::getenv("VELTRANE_SOFTWARE_RENDER");
+    return env && env[0] && std::string(env) != "0";
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool software, bool& vsync) {
+    SDL_Renderer* r = nullptr;
+    vsync = false;
+    if (!software) {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        vsync = r != nullptr;
+        if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (r) {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(r, &info);
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::Info(std::string("renderer: ") + info.name + (vsync ? " (vsync)" : ""));
+    }
+    return r;
+}
+
+// Keeps the window's drawable size, point-to-pixel ratio and layout current.
+struct Viewport {
+    SurfaceLayout layout;
+    Vec2 pixelsPerPoint{1, 1};
+    void Update(SDL_Window* window, SDL_Renderer* renderer, const World& world) {
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        SDL_GetWindowSize(window, &ww, &wh);
+        pixelsPerPoint = {ww > 0 ? static_cast<float>(pw) / ww : 1.0f, wh > 0 ? static_cast<float>(ph) / wh : 1.0f};
+        layout = SurfaceLayout::Compute(pw, ph, SurfaceLayout::FindScaler(world));
+    }
+};
+
+}  // namespace
+
 int RunGame(World& world, const SdlOptions& opts) {
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
     }
-    if (opts.onStart) opts.onStart(world);
+    IMG_Init(IMG_INIT_PNG);
+    const int w = std::clamp(opts.windowWidth, 100, 10000), h = std::clamp(opts.windowHeight, 100, 10000);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        Log::Error(std::string("window could not be opened: ") + SDL_GetError());
+        IMG_Quit();
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    bool vsync = false;
+    SDL_Renderer* renderer = CreateRenderer(window, SoftwareForced(opts), vsync);
+    if (!renderer) {
+        Log::Error(std::string("renderer could not start: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        IMG_Quit();
+        SDL_Quit();
+        return 1;
+    }
+    int result = 0;
+    {
+        auto fonts = std::make_unique<FontLibrary>();
+        const std::string fontDir = opts.fontDir.empty() ? AssetPaths::Folder("fonts") : opts.fontDir;
+        if (fontDir.empty()) Log::Error("font folder not found: texts will not show");
+        else fonts->Load(fontDir);
+        SceneRenderer scene(renderer, *fonts);
+        const SceneRenderer::Colors colors{opts.barColor, opts.backgroundColor};
+
+        const std::string audioDir = opts.audioDir.empty() ? AssetPaths::Folder("audio") : opts.audioDir;
+        world.SetAudio(CreateAudioDevice(audioDir));
+        auto platform = std::make_shared<SdlPlatform>(window, renderer);
+        world.SetPlatform(platform);
+
+        Viewport view;
+        view.Update(window, renderer, world);
+        world.Device().language = PreferredLanguage();
+        world.Device().screenWidth = view.layout.PixelWidth();
+        world.Device().screenHeight = view.layout.PixelHeight();
+
+        SdlInput input(world);
+        input.onBack = opts.onBack;
+        input.onToggleFullscreen = [window] {
+            const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        };
+        SDL_StopTextInput();  // SDL starts with it on; only a focused text field turns it on
+
+        if (opts.onStart) opts.onStart(world);
+
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool running = true;
+        while (running && !world.QuitRequested()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) running = false;
+                if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) scene.ResetTextures();
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    view.Update(window, renderer, world);
+                input.Handle(e, view.layout, view.pixelsPerPoint);
+            }
+            if (!running) break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float dt = static_cast<float>(std::clamp((now - last) / frequency, 0.0, 0.1));
+            last = now;
+            world.Step(dt);
+            if (opts.onFrame) opts.onFrame(world);
+
+            view.Update(window, renderer, world);
+            world.Device().screenWidth = view.layout.PixelWidth();
+            world.Device().screenHeight = view.layout.PixelHeight();
+            input.SyncTextInput(view.layout, view.pixelsPerPoint);
+
+            const bool hidden = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+            if (hidden && !platform->HasPendingCaptures()) {
+                SDL_Delay(16);  // nothing to show; vsync may not pace a hidden window
+                continue;
+            }
+            scene.Draw(world, view.layout, colors);
+            platform->WritePendingCaptures();
+            SDL_RenderPresent(renderer);
+            if (!vsync) {
+                // Without vsync, pace to about 60 frames a second instead of spinning.
+                const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+                if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            }
+        }
+
+        world.Pointer().Cancel();
+        world.Prefs().Flush();
+        // The world outlives this backend: leave it services that need no window or mixer.
+        platform->Detach();
+        world.SetAudio(std::make_shared<SilentAudioDevice>());
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    IMG_Quit();
     SDL_Quit();
-    return 0;
+    return result;
 }
 
 }  // namespace rt::sdl

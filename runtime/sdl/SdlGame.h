@@ -43,6 +43,9 @@ struct SdlOptions {
 /// preferences on the way out. Returns 0, or 1 when SDL could not start.
 int RunGame(World& world, const SdlOptions& opts);
 
+/// The player's language from the desktop (e.g. "pt_BR"), else from the environment.
+std::string PreferredLanguage();
+
 /// Parses "WxH" (e.g. "540x960"); none for anything else or sizes outside 100..10000.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
 

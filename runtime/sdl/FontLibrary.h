@@ -1,0 +1,56 @@
+#pragma once
+// The game's font faces and their fallbacks, opened from the font folder at each pixel size.
+//   "display": Comfortaa Bold (rounded; Latin and Cyrillic), falling back to Noto Sans Bold
+//   "body":    Noto Sans Regular (or Bold), falling back to Noto Sans Arabic
+// A text is set in the first face of its chain that has every one of its characters.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt::sdl {
+
+enum class FontStyle { Display, Body, BodyBold };
+
+enum class Face { ComfortaaBold, NotoSans, NotoSansBold, NotoSansArabic, NotoSansArabicBold, Count };
+
+enum class Script { Latin, Cyrillic, Arabic };
+
+class FontLibrary {
+public:
+    FontLibrary();  // starts SDL_ttf (counted: every library ends it again)
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// Reads the font files of the folder; false (with a log line per missing file) when a face
+    /// is missing. The faces found are still used.
+    bool Load(const std::string& fontDir);
+    bool HasFace(Face f) const { return !files[static_cast<int>(f)].empty(); }
+
+    /// The face the text is set in.
+    Face Choose(FontStyle style, std::string_view utf8);
+    /// The face at a pixel size (opened on first use), or null when the face is missing.
+    TTF_Font* Get(Face face, int pixelSize);
+    /// Every character of the text is in the face.
+    bool Covers(Face face, std::string_view utf8);
+
+    static FontStyle StyleOf(const std::string& fontName, bool bold);
+    static Script ScriptOf(std::string_view utf8);
+    static const char* FileName(Face f);
+    /// Shaping settings for the text's script (direction and script tag).
+    static void PrepareForScript(TTF_Font* font, Script script);
+
+private:
+    int Missing(Face face, std::string_view utf8);
+    std::vector<Face> Chain(FontStyle style) const;
+    std::vector<unsigned char> files[static_cast<int>(Face::Count)];
+    std::map<std::pair<int, int>, TTF_Font*> fonts;  // (face, px)
+};
+
+/// Decodes UTF-8 one code point at a time (invalid bytes come out as U+FFFD).
+char32_t NextCodePoint(std::string_view s, size_t& i);
+
+}  // namespace rt::sdl

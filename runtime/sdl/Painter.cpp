@@ -1,0 +1,66 @@
+#include "runtime/sdl/Painter.h"
+
+#include <algorithm>
+
+namespace rt::sdl {
+
+void Painter::Use(SDL_Texture* tex) {
+    if (tex != current || vertices.size() > 60000) {
+        Flush();
+        current = tex;
+    }
+}
+
+void Painter::Flush() {
+    if (!indices.empty()) {
+        SDL_RenderGeometry(renderer, current, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        ++drawCalls;
+    }
+    vertices.clear();
+    indices.clear();
+}
+
+void Painter::SetClip(const SDL_Rect* rect) {
+    Flush();
+    SDL_RenderSetClipRect(renderer, rect);
+}
+
+int Painter::Vertex(const Affine& m, float x, float y, float u, float v, SDL_Color c) {
+    const Vec2 p = m.Apply({x, y});
+    vertices.push_back(SDL_Vertex{{p.x, p.y}, c, {u, v}});
+    return static_cast<int>(vertices.size()) - 1;
+}
+
+void Painter::Quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, UvRect uv, Color c) {
+    Use(tex);
+    const SDL_Color col{c.r, c.g, c.b, c.a};
+    const int a = Vertex(m, x0, y1, uv.u0, uv.v0, col);
+    const int b = Vertex(m, x1, y1, uv.u1, uv.v0, col);
+    const int d = Vertex(m, x1, y0, uv.u1, uv.v1, col);
+    const int e = Vertex(m, x0, y0, uv.u0, uv.v1, col);
+    indices.insert(indices.end(), {a, b, d, a, d, e});
+}
+
+void Painter::NineSlice(SDL_Texture* corner, const Affine& m, float w, float h, float r, float cornerUv,
+                        bool fillCentre, Color c) {
+    Use(corner);
+    r = std::clamp(r, 0.0f, std::min(w, h) / 2);
+    const SDL_Color col{c.r, c.g, c.b, c.a};
+    // Grid lines: 4 along x and 4 along y; texture coordinates run 0 -> corner -> centre -> corner -> 1,
+    // the middle band sampling the opaque centre texel.
+    const float xs[4] = {-w / 2, -w / 2 + r, w / 2 - r, w / 2};
+    const float ys[4] = {h / 2, h / 2 - r, -h / 2 + r, -h / 2};  // top to bottom
+    const float us[4] = {0, cornerUv, 1 - cornerUv, 1};
+    const int base = static_cast<int>(vertices.size());
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) Vertex(m, xs[i], ys[j], us[i], us[j], col);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !fillCentre) continue;
+            const int a = base + j * 4 + i;
+            indices.insert(indices.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+        }
+}
+
+}  // namespace rt::sdl

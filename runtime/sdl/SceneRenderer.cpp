@@ -1,0 +1,237 @@
+#include "runtime/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/World.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/ScrollList.h"
+#include "runtime/ui/Slider.h"
+#include "runtime/ui/TextInput.h"
+
+namespace rt::sdl {
+namespace {
+
+constexpr Color kSliderDefault{72, 118, 214, 255};
+
+Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
+
+bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
+
+Color WithAlpha(Color c, float factor) {
+    c.a = static_cast<uint8_t>(std::lround(std::clamp(c.a * factor, 0.0f, 255.0f)));
+    return c;
+}
+
+SDL_Rect BoundsInPixels(const Affine& m, Vec2 size) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.Apply({(i & 1 ? 0.5f : -0.5f) * size.x, (i & 2 ? 0.5f : -0.5f) * size.y});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+    return {ix, iy, static_cast<int>(std::ceil(x1)) - ix, static_cast<int>(std::ceil(y1)) - iy};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+    : painter(renderer), shapes(renderer), sprites(renderer), texts(renderer, fonts) {}
+
+void SceneRenderer::ResetTextures() {
+    shapes.Clear();
+    sprites.Clear();
+    texts.Clear();
+}
+
+void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const Colors& colors) {
+    SDL_Renderer* r = painter.Renderer();
+    stats = {};
+    painter.ResetStats();
+    now = world.Time();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, colors.bars.r, colors.bars.g, colors.bars.b, 255);
+    SDL_RenderClear(r);
+    const PixelRect s = layout.SurfacePixels();
+    const SDL_Rect surface{s.x, s.y, s.w, s.h};
+    SDL_SetRenderDrawColor(r, colors.background.r, colors.background.g, colors.background.b, 255);
+    SDL_RenderFillRect(r, &surface);
+
+    painter.SetClip(&surface);
+    const Affine toPixels = layout.UnitsToPixels();
+    for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, surface);
+    painter.SetClip(nullptr);
+    texts.EndFrame();
+    stats.drawCalls = painter.DrawCalls();
+}
+
+void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip) {
+    if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
+    ++stats.objects;
+    const Affine m = parentToPixels * o->LocalMatrix();
+    const Vec2 size = o->Size();
+
+    // Sliders and text fields take the look of an Image / Text beside them.
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    const Slider* slider = nullptr;
+    const TextInput* input = nullptr;
+    const ScrollList* list = nullptr;
+    for (const auto& c : o->Components()) {
+        if (!c->IsAlive()) continue;
+        Component* p = c.get();
+        if (!image) image = dynamic_cast<const Image*>(p);
+        if (!text) text = dynamic_cast<const Text*>(p);
+        if (!slider) slider = dynamic_cast<const Slider*>(p);
+        if (!input) input = dynamic_cast<const TextInput*>(p);
+        if (!list) list = dynamic_cast<const ScrollList*>(p);
+    }
+    for (const auto& c : o->Components()) {
+        if (!c->IsAlive() || !c->Enabled()) continue;
+        Component* p = c.get();
+        if (p == image) {
+            if (!slider) DrawImage(*image, m, size);
+        } else if (p == text) {
+            if (!input) {
+                TextStyle style{FontLibrary::StyleOf(text->font, text->bold), text->size, text->color,
+                                text->alignment, text->fitWidth};
+                if (style.color.a) DrawText(m, size.x, text->text, style);
+            }
+        } else if (p == slider) {
+            DrawSlider(*slider, image, m, size);
+        } else if (p == input) {
+            DrawTextInput(*input, text, m, size);
+        } else if (p == list) {
+            if (list->color.a) DrawBox(m, size.x, size.y, 0, 0, list->color);
+        }
+    }
+
+    if (!o->ChildCount()) return;
+    if (list && list->Enabled()) {
+        SDL_Rect inner;
+        const SDL_Rect box = BoundsInPixels(m, size);
+        if (!SDL_IntersectRect(&clip, &box, &inner)) return;
+        painter.SetClip(&inner);
+        for (size_t i = 0; i < o->ChildCount(); ++i) DrawObject(o->Child(i), m, inner);
+        painter.SetClip(&clip);
+    } else {
+        for (size_t i = 0; i < o->ChildCount(); ++i) DrawObject(o->Child(i), m, clip);
+    }
+}
+
+void SceneRenderer::DrawImage(const Image& img, const Affine& m, Vec2 size) {
+    if (img.color.a == 0) return;
+    const std::string& sprite = img.ActiveSprite();
+    if (!sprite.empty()) {
+        if (SDL_Texture* tex = sprites.Get(sprite, size.x * m.ScaleX(), size.y * m.ScaleY())) {
+            painter.Quad(tex, m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, {}, img.color);
+            return;
+        }
+    }
+    DrawBox(m, size.x, size.y, img.cornerRadius, img.outline, img.color);
+}
+
+void SceneRenderer::DrawBox(const Affine& m, float w, float h, float radius, float outline, Color c) {
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    const float unit = std::min(m.ScaleX(), m.ScaleY());  // pixels per local unit
+    if (unit <= 1e-6f) return;
+    radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    if (outline > 0) {
+        outline = std::min(outline, std::min(w, h) / 2);
+        const float r = std::max(radius, outline);
+        const ShapeCache::Corner k = shapes.Get(r * unit, std::max(outline * unit, 1.0f));
+        if (k.texture) painter.NineSlice(k.texture, m, w, h, r, k.cornerUv, false, c);
+        return;
+    }
+    if (radius * unit < 0.5f && AxisAligned(m)) {
+        painter.Quad(nullptr, m, -w / 2, -h / 2, w / 2, h / 2, {}, c);
+        return;
+    }
+    // Rotated square corners still go through a one-pixel corner, for a smooth edge.
+    const float r = std::max(radius, 1.0f / unit);
+    const ShapeCache::Corner k = shapes.Get(r * unit);
+    if (k.texture) painter.NineSlice(k.texture, m, w, h, r, k.cornerUv, true, c);
+}
+
+float SceneRenderer::DrawText(const Affine& m, float boxW, std::string_view text, const TextStyle& style) {
+    const float sx = m.ScaleX(), sy = m.ScaleY();
+    if (text.empty() || sx < 1e-4f || sy < 1e-4f || style.size <= 0) return 0;
+    const int align = style.align == TextAlign::Left ? 0 : style.align == TextAlign::Right ? 2 : 1;
+    const float nominal = style.size * sy;  // pixel size asked for
+    const float boxPx = boxW * sx;
+    int bucket = TextCache::BucketPixelSize(nominal);
+    const TextTexture* t = &texts.Get(style.font, bucket, text, 0, align);
+    float pixelSize = nominal;
+    if (t->width > 0 && boxPx > 1) {
+        const float shown = t->width * nominal / static_cast<float>(bucket);
+        if (shown > boxPx) {
+            if (style.fitWidth) {
+                pixelSize = nominal * boxPx / shown;
+                bucket = TextCache::BucketPixelSize(pixelSize);
+                t = &texts.Get(style.font, bucket, text, 0, align);
+                // The rounded size may come out a little wider: scale to the box exactly.
+                if (t->width > 0) pixelSize = std::min(pixelSize, bucket * boxPx / static_cast<float>(t->width));
+            } else {
+                const int wrap = static_cast<int>(boxPx * static_cast<float>(bucket) / nominal);
+                t = &texts.Get(style.font, bucket, text, std::max(wrap, 1), align);
+            }
+        }
+    }
+    if (!t->texture) return 0;
+    const float k = pixelSize / static_cast<float>(bucket);
+    const float lw = t->width * k / sx, lh = t->height * k / sy;
+    const float x0 = align == 0 ? -boxW / 2 : align == 2 ? boxW / 2 - lw : -lw / 2;
+    const float y0 = -lh / 2;
+    if (AxisAligned(m) && m.a > 0 && m.d < 0 && std::fabs(k - 1) < 0.02f) {
+        // Unrotated at its rendered size: snap to whole pixels for crisp glyphs.
+        const Vec2 p = m.Apply({x0, y0 + lh});
+        const float px = std::round(p.x), py = std::round(p.y);
+        painter.Quad(t->texture, Affine{}, px, py + t->height, px + t->width, py, {}, style.color);
+    } else {
+        painter.Quad(t->texture, m, x0, y0, x0 + lw, y0 + lh, {}, style.color);
+    }
+    return lw;
+}
+
+void SceneRenderer::DrawSlider(const Slider& slider, const Image* img, const Affine& m, Vec2 size) {
+    const Color c = img ? img->color : kSliderDefault;
+    const float w = size.x, h = size.y;
+    const float trackH = h * 0.32f;
+    const float knob = h * 0.9f;
+    const float t = Clamp01(slider.Normalized());
+    DrawBox(m, w, trackH, trackH / 2, 0, WithAlpha(c, 0.3f));
+    const float fillW = std::max(trackH, t * w);
+    DrawBox(m * Translate(-w / 2 + fillW / 2, 0), fillW, trackH, trackH / 2, 0, c);
+    const float kx = std::clamp(-w / 2 + t * w, -w / 2 + knob / 2, w / 2 - knob / 2);
+    const Affine km = m * Translate(kx, 0);
+    DrawBox(km * Translate(0, -knob * 0.04f), knob, knob, knob / 2, 0, Color{0, 0, 0, 40});  // soft shadow
+    DrawBox(km, knob, knob, knob / 2, 0, Color{255, 255, 255, 255});
+    DrawBox(km, knob, knob, knob / 2, std::max(knob * 0.08f, 1.0f), c);
+}
+
+void SceneRenderer::DrawTextInput(const TextInput& input, const Text* styleFrom, const Affine& m, Vec2 size) {
+    TextStyle style;
+    style.align = TextAlign::Left;
+    style.size = size.y * 0.45f;
+    style.color = {40, 36, 34, 255};
+    if (styleFrom) {
+        style = {FontLibrary::StyleOf(styleFrom->font, styleFrom->bold), styleFrom->size, styleFrom->color,
+                 styleFrom->alignment, true};
+    }
+    const float pad = size.y * 0.22f;
+    const float innerW = std::max(size.x - 2 * pad, 1.0f);
+    const bool empty = input.text.empty();
+    TextStyle shown = style;
+    if (empty) shown.color = WithAlpha(style.color, 0.45f);
+    const float drawn = DrawText(m, innerW, empty ? std::string_view(input.placeholder) : std::string_view(input.text), shown);
+    if (!input.Focused() || std::fmod(now, 1.0) >= 0.6) return;
+    const float textW = empty ? 0 : drawn;
+    const float x = style.align == TextAlign::Left ? -innerW / 2 + textW
+                    : style.align == TextAlign::Right ? innerW / 2
+                                                      : textW / 2;
+    const float caretW = std::max(style.size * 0.07f, 2.0f / std::max(m.ScaleX(), 1e-4f));
+    DrawBox(m * Translate(x + caretW, 0), caretW, style.size * 1.1f, caretW / 2, 0, style.color);
+}
+
+}  // namespace rt::sdl

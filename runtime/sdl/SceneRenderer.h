@@ -1,0 +1,84 @@
+#pragma once
+// Draws the world's object tree onto an SDL renderer: parents before children, children in
+// order, inactive objects (and what is under them) skipped. Each object's components draw in
+// their order, in the object's layout box placed by its world matrix:
+//   Image       its sprite stretched over the box, or a box with rounded corners (filled, or an
+//               outline of `outline` units), in its colour
+//   Text        one line (or lines split at line breaks) aligned in the box, centred vertically;
+//               fitWidth shrinks it to the box width, otherwise long text wraps at the box width
+//   Slider      a rounded track across the box, the part up to the value filled, and a round
+//               knob; its colour is the Image's on the same object (that Image is not drawn as
+//               a box), else a default blue
+//   TextInput   the box is the object's Image; the text (or the placeholder, faded) is set in
+//               the style of a Text on the same object (that Text is not drawn on its own),
+//               else in the body face at 45% of the box height; a blinking caret when focused
+//   ScrollList  its colour as a box, and its children clipped to its box
+#include <SDL.h>
+
+#include <string_view>
+
+#include "runtime/Math.h"
+#include "runtime/sdl/FontLibrary.h"
+#include "runtime/sdl/Painter.h"
+#include "runtime/sdl/ShapeCache.h"
+#include "runtime/sdl/SpriteAtlas.h"
+#include "runtime/sdl/SurfaceLayout.h"
+#include "runtime/sdl/TextCache.h"
+#include "runtime/ui/Text.h"
+
+namespace rt {
+class World;
+class GameObject;
+class Image;
+class Slider;
+class TextInput;
+}  // namespace rt
+
+namespace rt::sdl {
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+
+    struct Colors {
+        Color bars{24, 22, 28, 255};
+        Color background{250, 243, 228, 255};
+    };
+    /// Clears the target, fills the surface and draws every object. Does not present.
+    void Draw(const World& world, const SurfaceLayout& layout, const Colors& colors);
+    /// Drops every texture (after the render device was reset).
+    void ResetTextures();
+
+    struct Stats {
+        int objects = 0;
+        int drawCalls = 0;
+    };
+    const Stats& LastFrame() const { return stats; }
+    TextCache& Texts() { return texts; }
+    SpriteAtlas& Sprites() { return sprites; }
+
+private:
+    struct TextStyle {
+        FontStyle font = FontStyle::Body;
+        float size = 44;
+        Color color{0, 0, 0, 255};
+        TextAlign align = TextAlign::Center;
+        bool fitWidth = true;
+    };
+    void DrawObject(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip);
+    void DrawImage(const Image& img, const Affine& m, Vec2 size);
+    void DrawBox(const Affine& m, float w, float h, float radius, float outline, Color c);
+    /// Returns the drawn width in local units.
+    float DrawText(const Affine& m, float boxW, std::string_view text, const TextStyle& style);
+    void DrawSlider(const Slider& slider, const Image* img, const Affine& m, Vec2 size);
+    void DrawTextInput(const TextInput& input, const Text* styleFrom, const Affine& m, Vec2 size);
+
+    Painter painter;
+    ShapeCache shapes;
+    SpriteAtlas sprites;
+    TextCache texts;
+    Stats stats;
+    double now = 0;  // world time, for the caret
+};
+
+}  // namespace rt::sdl

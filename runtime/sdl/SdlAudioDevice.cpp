@@ -1,0 +1,132 @@
+#include "runtime/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/Log.h"
+
+namespace rt::sdl {
+namespace {
+constexpr int kOneShotGroup = 1;
+int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+std::shared_ptr<IAudioDevice> CreateAudioDevice(const std::string& audioDir) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
+        return std::make_shared<SilentAudioDevice>();
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Info(std::string("audio device could not be opened, playing silently: ") + Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_shared<SilentAudioDevice>();
+    }
+    return std::make_shared<SdlAudioDevice>(audioDir);
+}
+
+SdlAudioDevice::SdlAudioDevice(std::string audioDir) : dir(std::move(audioDir)) {
+    Mix_AllocateChannels(mixerCount);
+    Mix_GroupChannels(0, kOneShotChannels - 1, kOneShotGroup);
+    if (dir.empty()) Log::Info("no audio folder: sounds stay silent");
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioDevice::Load(const std::string& name) {
+    if (auto it = chunks.find(name); it != chunks.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    std::string tried;
+    if (!dir.empty() && !name.empty() && name.find("..") == std::string::npos) {
+        for (const char* ext : {".wav", ".ogg"}) {
+            const std::string path = dir + "/" + name + ext;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec)) continue;
+            chunk = Mix_LoadWAV(path.c_str());
+            if (chunk) break;
+            tried = std::string(": ") + Mix_GetError();
+        }
+    }
+    if (!chunk) Log::Error("sound clip not found or unreadable: " + name + tried);
+    chunks[name] = chunk;
+    return chunk;
+}
+
+bool SdlAudioDevice::Preload(const std::string& clipName) { return Load(clipName) != nullptr; }
+
+int SdlAudioDevice::OpenChannel() {
+    const int id = next++;
+    MixerChannel(id);
+    return id;
+}
+
+int SdlAudioDevice::MixerChannel(int channel) {
+    // Channels opened on another device before this one was wired in are taken on here.
+    if (auto it = mixerOf.find(channel); it != mixerOf.end()) return it->second;
+    int mixer;
+    if (!freeMixer.empty()) {
+        mixer = freeMixer.back();
+        freeMixer.pop_back();
+    } else {
+        mixer = mixerCount++;
+        Mix_AllocateChannels(mixerCount);
+    }
+    Mix_GroupChannel(mixer, -1);
+    mixerOf[channel] = mixer;
+    next = std::max(next, channel + 1);
+    return mixer;
+}
+
+void SdlAudioDevice::CloseChannel(int channel) {
+    auto it = mixerOf.find(channel);
+    if (it == mixerOf.end()) return;
+    Mix_HaltChannel(it->second);
+    freeMixer.push_back(it->second);
+    mixerOf.erase(it);
+}
+
+void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, float volume) {
+    const int mixer = MixerChannel(channel);
+    Mix_Chunk* chunk = Load(clip.name);
+    if (!chunk) {
+        Mix_HaltChannel(mixer);
+        return;
+    }
+    Mix_Volume(mixer, MixVolume(volume));
+    Mix_PlayChannel(mixer, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioDevice::Stop(int channel) {
+    if (auto it = mixerOf.find(channel); it != mixerOf.end()) Mix_HaltChannel(it->second);
+}
+
+void SdlAudioDevice::SetVolume(int channel, float volume) { Mix_Volume(MixerChannel(channel), MixVolume(volume)); }
+
+bool SdlAudioDevice::IsPlaying(int channel) const {
+    auto it = mixerOf.find(channel);
+    return it != mixerOf.end() && Mix_Playing(it->second) != 0;
+}
+
+void SdlAudioDevice::PlayOneShot(int, const AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = Load(clip.name);
+    if (!chunk) return;
+    int mixer = Mix_GroupAvailable(kOneShotGroup);
+    if (mixer < 0) mixer = Mix_GroupOldest(kOneShotGroup);
+    if (mixer < 0) return;
+    Mix_Volume(mixer, MixVolume(volume));
+    Mix_PlayChannel(mixer, chunk, 0);
+}
+
+}  // namespace rt::sdl

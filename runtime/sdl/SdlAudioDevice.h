@@ -1,0 +1,53 @@
+#pragma once
+// Sound through SDL_mixer. Clips are files "<clip name>.wav" (or .ogg) in the audio folder,
+// decoded on first use and kept. Each source has a mixer channel of its own for its current
+// clip; one-shots share a pool of channels (the oldest is cut when all are busy).
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/Audio.h"
+
+struct Mix_Chunk;
+
+namespace rt::sdl {
+
+class SdlAudioDevice : public IAudioDevice {
+public:
+    /// Expects the mixer to be open (see CreateAudioDevice); closes it when destroyed.
+    explicit SdlAudioDevice(std::string audioDir);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    int OpenChannel() override;
+    void CloseChannel(int channel) override;
+    void Play(int channel, const AudioClip& clip, bool loop, float volume) override;
+    void Stop(int channel) override;
+    void SetVolume(int channel, float volume) override;
+    bool IsPlaying(int channel) const override;
+    void PlayOneShot(int channel, const AudioClip& clip, float volume) override;
+
+    /// Decodes the clip now (start-up, to avoid a hitch at first play); false when missing.
+    bool Preload(const std::string& clipName);
+
+private:
+    static constexpr int kOneShotChannels = 16;
+    Mix_Chunk* Load(const std::string& name);
+    int MixerChannel(int channel);
+
+    std::string dir;
+    std::map<std::string, Mix_Chunk*> chunks;  // null: missing, reported once
+    std::map<int, int> mixerOf;                // source channel -> mixer channel
+    std::vector<int> freeMixer;
+    int mixerCount = kOneShotChannels;
+    int next = 1;
+};
+
+/// SDL_mixer on the default output, or silence (with one log line) when there is no audio
+/// device or it cannot be opened. Never blocks for long and never throws.
+std::shared_ptr<IAudioDevice> CreateAudioDevice(const std::string& audioDir);
+
+}  // namespace rt::sdl

@@ -1,0 +1,43 @@
+#pragma once
+// Turns SDL events into the world's pointer gestures and text input:
+//   left mouse button, or the first finger of a touch (later fingers are ignored), becomes
+//   Press / Move / Release in interface units; losing the window focus cancels a gesture;
+//   typed text, Backspace and Enter go to the focused TextInput; Escape first takes the focus
+//   from a text field, otherwise calls onBack; F11 and Alt+Enter call onToggleFullscreen.
+// Text input (the on-screen keyboard, IME) is on only while a text field has the focus.
+#include <SDL.h>
+
+#include <functional>
+
+#include "runtime/Math.h"
+#include "runtime/sdl/SurfaceLayout.h"
+
+namespace rt {
+class World;
+}
+
+namespace rt::sdl {
+
+class SdlInput {
+public:
+    explicit SdlInput(World& w) : world(w) {}
+
+    std::function<void()> onBack;
+    std::function<void()> onToggleFullscreen;
+
+    /// windowToPixels: drawable pixels per window point (high-DPI displays have more than 1).
+    void Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 windowToPixels);
+    /// Starts or stops SDL text input to follow the focused text field; call once per frame.
+    void SyncTextInput(const SurfaceLayout& layout, Vec2 windowToPixels);
+
+private:
+    void Press(Vec2 units);
+
+    World& world;
+    bool mouseDown = false;
+    bool fingerDown = false;
+    SDL_FingerID finger = 0;
+    bool textInputOn = false;
+};
+
+}  // namespace rt::sdl

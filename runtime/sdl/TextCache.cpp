@@ -1,0 +1,79 @@
+#include "runtime/sdl/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt::sdl {
+
+int TextCache::BucketPixelSize(float px) {
+    const int s = std::max(4, static_cast<int>(std::lround(px)));
+    if (s <= 96) return s;
+    if (s <= 256) return (s + 2) / 4 * 4;
+    return std::min((s + 8) / 16 * 16, 640);
+}
+
+const TextTexture& TextCache::Get(FontStyle style, int px, std::string_view text, int wrap, int align) {
+    const KeyView view{static_cast<uint32_t>(style), static_cast<uint32_t>(px), static_cast<uint32_t>(std::max(wrap, 0)),
+                       static_cast<uint32_t>(align), text};
+    auto it = entries.find(view);
+    if (it == entries.end())
+        it = entries.emplace(Key{view.style, view.size, view.wrap, view.align, std::string(text)},
+                             Entry{Render(style, px, text, wrap, align), 0})
+                 .first;
+    it->second.lastUsed = frame;
+    return it->second.tex;
+}
+
+TextTexture TextCache::Render(FontStyle style, int px, std::string_view text, int wrap, int align) {
+    TextTexture out;
+    out.pixelSize = px;
+    if (text.empty()) return out;
+    out.face = fonts.Choose(style, text);
+    TTF_Font* font = fonts.Get(out.face, px);
+    if (!font) return out;
+    FontLibrary::PrepareForScript(font, FontLibrary::ScriptOf(text));
+    const std::string s(text);  // SDL_ttf wants a terminated string; only on a cache miss
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (wrap > 0 || s.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, static_cast<Uint32>(std::max(wrap, 0)));
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, s.c_str(), white);
+    }
+    if (!surface) return out;
+    out.width = surface->w;
+    out.height = surface->h;
+    out.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (out.texture) {
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    }
+    return out;
+}
+
+void TextCache::EndFrame() {
+    ++frame;
+    constexpr size_t kSoftLimit = 1500;
+    constexpr uint64_t kKeepFrames = 300;
+    if (entries.size() <= kSoftLimit) return;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.lastUsed + kKeepFrames < frame) {
+            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextCache::Clear() {
+    for (auto& [k, e] : entries)
+        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    entries.clear();
+}
+
+}  // namespace rt::sdl

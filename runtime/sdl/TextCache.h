@@ -1,0 +1,82 @@
+#pragma once
+// Rendered lines and blocks of text as textures, kept while they are drawn. Text is rendered
+// white and tinted when drawn, so a colour animation reuses one texture; the key is the
+// style, the pixel size, the wrap width, the alignment of wrapped lines and the text.
+// Lookups do not allocate (the key is looked up by view).
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "runtime/sdl/FontLibrary.h"
+
+namespace rt::sdl {
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;  // null for empty text or when no font is there
+    int width = 0, height = 0;       // pixels at the rendered size
+    int pixelSize = 0;
+    Face face = Face::NotoSans;
+};
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* r, FontLibrary& f) : renderer(r), fonts(f) {}
+    ~TextCache() { Clear(); }
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// wrapPixels 0: one line per line break. align: 0 left, 1 centre, 2 right (wrapped lines).
+    const TextTexture& Get(FontStyle style, int pixelSize, std::string_view text, int wrapPixels = 0, int align = 1);
+    /// Marks a frame; textures unused for a few seconds go once the cache is large.
+    void EndFrame();
+    void Clear();
+    size_t Size() const { return entries.size(); }
+
+    static int BucketPixelSize(float px);
+
+private:
+    struct KeyView {
+        uint32_t style, size, wrap, align;
+        std::string_view text;
+    };
+    struct Key {
+        uint32_t style, size, wrap, align;
+        std::string text;
+        operator KeyView() const { return {style, size, wrap, align, text}; }
+    };
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const {
+            size_t h = std::hash<std::string_view>{}(k.text);
+            h ^= (static_cast<size_t>(k.style) << 48) ^ (static_cast<size_t>(k.size) << 24) ^
+                 (static_cast<size_t>(k.wrap) << 4) ^ k.align;
+            return h;
+        }
+        size_t operator()(const Key& k) const { return (*this)(static_cast<KeyView>(k)); }
+    };
+    struct Eq {
+        using is_transparent = void;
+        static bool Same(const KeyView& a, const KeyView& b) {
+            return a.style == b.style && a.size == b.size && a.wrap == b.wrap && a.align == b.align && a.text == b.text;
+        }
+        bool operator()(const KeyView& a, const KeyView& b) const { return Same(a, b); }
+        bool operator()(const Key& a, const KeyView& b) const { return Same(a, b); }
+        bool operator()(const KeyView& a, const Key& b) const { return Same(a, b); }
+        bool operator()(const Key& a, const Key& b) const { return Same(a, b); }
+    };
+    struct Entry {
+        TextTexture tex;
+        uint64_t lastUsed = 0;
+    };
+    TextTexture Render(FontStyle style, int px, std::string_view text, int wrap, int align);
+
+    SDL_Renderer* renderer;
+    FontLibrary& fonts;
+    std::unordered_map<Key, Entry, Hash, Eq> entries;
+    uint64_t frame = 0;
+};
+
+}  // namespace rt::sdl
