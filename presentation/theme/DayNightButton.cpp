@@ -1,0 +1,46 @@
+#include "presentation/theme/DayNightButton.h"
+
+#include "runtime/GameObject.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
+#include "settings/PreferenceKeys.h"
+#include "settings/SettingsHolder.h"
+
+namespace veltrane {
+
+void DayNightButton::Start() {
+    CheckNight();
+    if (auto* button = Object()->GetComponent<rt::Button>()) clicked = button->onClick.Subscribe([this] { ToggleMode(); });
+}
+
+void DayNightButton::CheckNight() {
+    SettingsHolder* holder = SettingsHolder::instance.Get();
+    rt::PreferenceStore& store = GetWorld().Prefs();
+    const bool stored = store.HasKey(prefs::kNightEnabled) && store.GetInt(prefs::kNightEnabled) != 0;
+    if (!store.HasKey(prefs::kNightEnabled)) store.SetInt(prefs::kNightEnabled, 0);
+    if (holder) holder->SetNight(stored);
+    SetButton();
+}
+
+void DayNightButton::SetButton() {
+    const SettingsHolder* holder = SettingsHolder::instance.Get();
+    const bool night = holder && holder->nightEnabled;
+    if (rt::Image* image = smallImage.Get()) image->overrideSprite = night ? nightSprite : std::string();
+    myState = night;
+}
+
+void DayNightButton::ToggleMode() {
+    SettingsHolder* holder = SettingsHolder::instance.Get();
+    if (!holder) return;
+    holder->ToggleNight();
+    GetWorld().Prefs().SetInt(prefs::kNightEnabled, holder->nightEnabled ? 1 : 0);
+    SetButton();
+}
+
+void DayNightButton::Update() {
+    const bool stored = GetWorld().Prefs().GetInt(prefs::kNightEnabled) != 0;
+    if (stored != myState) SetButton();
+}
+
+}  // namespace veltrane

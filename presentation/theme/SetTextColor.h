@@ -1,0 +1,27 @@
+#pragma once
+// Gives its text the themed colour of the current look, and re-applies it a frame after the
+// look changes.
+#include "runtime/Component.h"
+#include "runtime/Math.h"
+
+namespace veltrane {
+
+class SetTextColor : public rt::Component {
+public:
+    SetTextColor() = default;
+    explicit SetTextColor(bool placeholder) : placeHolder(placeholder) {}
+
+    bool myState = false;
+    /// The text is an input field's placeholder.
+    bool placeHolder = false;
+
+    void SetMyState();
+    /// Day texts are the brick red of the logo, night texts black; placeholders at alpha 150.
+    static rt::Color ColorFor(bool night, bool placeholder);
+
+protected:
+    void Start() override { SetMyState(); }
+    void Update() override;
+};
+
+}  // namespace veltrane

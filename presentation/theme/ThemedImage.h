@@ -1,0 +1,33 @@
+#pragma once
+// Gives its image one colour of the theme's palette, taken from the day or the night palette
+// as the look changes (a frame later), so every surface of a screen follows the toggle.
+#include "presentation/Theme.h"
+#include "runtime/Component.h"
+
+namespace veltrane {
+
+class ThemedImage : public rt::Component {
+public:
+    using Role = rt::Color Palette::*;
+    ThemedImage() = default;
+    explicit ThemedImage(Role r) : role(r) {}
+
+    Role role = &Palette::surface;
+    bool myState = false;
+
+    void SetMyState();
+
+protected:
+    void Start() override { SetMyState(); }
+    void Update() override;
+};
+
+/// Keeps the theme's look in step with the settings' night flag, for the screens that read
+/// the current palette while they are built. Lives beside the settings holder.
+class ThemeFollower : public rt::Component {
+protected:
+    void Start() override { Update(); }
+    void Update() override;
+};
+
+}  // namespace veltrane
