@@ -1,0 +1,65 @@
+#include "core/deck/DeckController.h"
+
+#include "core/deck/Deck.h"
+#include "rewards/DealManager.h"
+#include "runtime/Log.h"
+#include "runtime/World.h"
+
+namespace veltrane {
+
+rt::Ref<DeckController> DeckController::instance;
+
+void DeckController::Awake() {
+    // A controller left over from an earlier game screen would refill decks that are gone.
+    if (DeckController* old = instance.Get(); old && old != this) GetWorld().Destroy(old->Object());
+    instance = this;
+    subscription = deckActiveEvent.Subscribe([this](rt::GameObject* active) { ActiveDeckEvent(active); });
+}
+
+void DeckController::OnDestroy() { subscription.Reset(); }
+
+void DeckController::ActiveDeckEvent(rt::GameObject* active) {
+    if (!active) StartCoroutine(FillDeck());
+}
+
+rt::Task DeckController::FillDeck() {
+    co_await rt::WaitEndOfFrame();
+    if (filledDeckCount() == 0 && !filling) {
+        filling = true;
+        Invoke([this] { FillDecks(); }, 0.2f);
+    }
+}
+
+int DeckController::filledDeckCount() const {
+    int n = 0;
+    for (const auto& d : deck)
+        if (Deck* dk = d.Get(); dk && dk->HasCells()) ++n;
+    return n;
+}
+
+void DeckController::FillDecks() {
+    for (const auto& d : deck)
+        if (Deck* dk = d.Get()) dk->CreateItems(-1);
+    filling = false;
+}
+
+void DeckController::ClearDecks() {
+    for (const auto& d : deck)
+        if (Deck* dk = d.Get()) dk->Clear();
+}
+
+void DeckController::ShowMessage() {
+    rt::GameObject* canvas = GetWorld().FindWithTag("Canvas");
+    if (!messagePanel || !canvas) {
+        rt::Log::Error("ShowMessage: no message panel or no canvas");
+        return;
+    }
+    shownMessage = GetWorld().Instantiate(messagePanel, canvas);
+}
+
+void DeckController::ShowVideo() {
+    if (DealManager* deals = DealManager::instance.Get(); deals && deals->IsRewardVideoReady()) deals->ShowRewardedVideo();
+    if (rt::GameObject* panel = shownMessage.Get()) panel->SetActive(false);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,206 @@
+#include "core/deck/DragScript.h"
+
+#include <algorithm>
+
+#include "core/board/Base.h"
+#include "core/board/GamePiece.h"
+#include "core/board/GridCell.h"
+#include "core/deck/Deck.h"
+#include "core/deck/DeckController.h"
+#include "core/deck/RotationIndicator.h"
+#include "core/deck/ShowSelfTouch.h"
+#include "core/flow/GameController.h"
+#include "core/flow/GameHolder.h"
+#include "core/flow/Parameters.h"
+#include "core/grid/EnumUtil.h"
+#include "rewards/DealManager.h"
+#include "runtime/Log.h"
+#include "runtime/Tween.h"
+#include "runtime/World.h"
+#include "settings/SFXController.h"
+
+namespace veltrane {
+
+bool DragScript::isDropValid = false;
+
+void DragScript::Awake() {
+    rotationState = RotationState::Default;
+    firstParent = Object()->Parent();
+    difficulty = GameHolder::CurrentDifficulty();
+}
+
+ShowSelfTouch* DragScript::Hand() const { return showHand ? Object()->GetComponent<ShowSelfTouch>() : nullptr; }
+
+void DragScript::OnBeginDrag(const rt::PointerEvent&) {
+    rt::GameObject* obj = Object();
+    rt::GameObject* slot = firstParent.Get();
+    // An empty deck has nothing to drag (and would otherwise "fit" anywhere).
+    if (!slot || obj->ChildCount() == 0) return;
+    dragging = true;
+    rt::TweenManager& tweens = GetWorld().Tweens();
+    tweens.Kill(this);  // a flight back still running
+    if (auto* deck = obj->GetComponent<Deck>()) tweens.Kill(deck);  // the slide into the deck
+    if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(obj);
+    obj->SetParent(slot->Parent(), true);
+    const float s = Parameters::deckScale(difficulty);
+    obj->SetLocalScale(1.0f / s);
+    obj->blocksPointer = false;
+}
+
+void DragScript::OnDrag(const rt::PointerEvent& e) {
+    if (!dragging) return;
+    const rt::Vec2 at{e.position.x, e.position.y + yOffset};
+    if (ShowSelfTouch* hand = Hand()) hand->ShowHand(at);
+    Object()->SetWorldPosition({at.x, at.y, 0});
+    TestDrop();
+    SetCellStatus(false);
+}
+
+void DragScript::TestDrop() {
+    rt::GameObject* obj = Object();
+    const size_t n = obj->ChildCount();
+    cube.assign(n, {});
+    overlapCube.assign(n, nullptr);
+    overlapGrid.assign(n, nullptr);
+    isDropValid = false;
+    const rt::World& world = GetWorld();
+    const float b = boxOffset;
+    for (size_t i = 0; i < n; ++i) {
+        rt::GameObject* cell = obj->Child(i);
+        cube[i] = cell;
+        const rt::Vec3 c = cell->WorldPosition();
+        pointA0 = {c.x - b, c.y - b};
+        pointB0 = {c.x + b, c.y + b};
+        overlapCube[i] = world.OverlapArea(pointA0, pointB0, cubeLayer);
+        overlapGrid[i] = world.OverlapArea(pointA0, pointB0, gridLayer);
+    }
+    bool valid = n > 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (overlapCube[i] || !overlapGrid[i]) valid = false;
+        // On the smallest board a test square reaches past a neighbouring cell, so a cell held
+        // just off the edge can find the edge cell that another cell of the piece is over.
+        for (size_t j = 0; j < i; ++j)
+            if (overlapGrid[i] && overlapGrid[i] == overlapGrid[j]) valid = false;
+    }
+    isDropValid = valid;
+}
+
+void DragScript::SetCellStatus(bool isDropped) {
+    std::vector<XY> list;
+    if (isDropValid && !isDropped) {
+        for (rt::BoxCollider2D* box : overlapGrid)
+            if (box)
+                if (auto* cell = box->Object()->GetComponent<GridCell>()) list.push_back(XY(cell->posX, cell->posY));
+    }
+    if (GameController* gc = gameController.Get())
+        if (Base* board = gc->myBase.Get()) board->gridHighlightEvent.Invoke(list);
+}
+
+void DragScript::OnEndDrag(const rt::PointerEvent&) {
+    if (!dragging) return;
+    dragging = false;
+    if (ShowSelfTouch* hand = Hand()) hand->HideHand();
+    SetCellStatus(true);
+    const bool valid = isDropValid;
+    if (valid) {
+        std::vector<GridCell*> targets;
+        for (rt::BoxCollider2D* box : overlapGrid) targets.push_back(box ? box->Object()->GetComponent<GridCell>() : nullptr);
+        PlaceCells(targets);
+    }
+    SFXController::Play(valid ? SoundSFX::Drop : SoundSFX::Invalid);
+    ResetHolder();
+    isDropValid = false;
+}
+
+void DragScript::OnCancelDrag(const rt::PointerEvent&) {
+    if (!dragging) return;
+    dragging = false;
+    if (ShowSelfTouch* hand = Hand()) hand->HideHand();
+    // Nothing stays lit and nothing counts as a valid place once the gesture is gone.
+    isDropValid = false;
+    SetCellStatus(true);
+    ResetHolder();
+}
+
+void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
+    GameController* gc = gameController.Get();
+    const std::vector<rt::GameObject*> cells = Object()->Children();
+    const bool complete = std::all_of(targets.begin(), targets.end(), [](GridCell* c) { return c != nullptr; });
+    if (!gc || cells.empty() || cells.size() != targets.size() || !complete) {
+        rt::Log::Error("PlaceCells: the piece and its board cells do not match; nothing placed");
+        return;
+    }
+    if (rotationState != RotationState::Default)
+        if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(-1);
+    std::vector<XY> list;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (auto* piece = cells[i]->GetComponent<GamePiece>()) piece->DropPiece(targets[i]->Object());
+        list.push_back(targets[i]->xy);
+    }
+    if (Base* board = gc->myBase.Get()) board->ResetPieceMatch();
+    gc->firstDropLocations = std::move(list);
+    gc->dropState = DropState::Dropped;
+}
+
+void DragScript::DropAt(const std::vector<GridCell*>& targets) {
+    PlaceCells(targets);
+    SFXController::Play(SoundSFX::Drop);
+    ResetHolder();
+    isDropValid = false;
+}
+
+void DragScript::ResetHolder() {
+    if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(nullptr);
+    rt::GameObject* obj = Object();
+    rt::GameObject* slot = firstParent.Get();
+    rt::TweenManager& tweens = GetWorld().Tweens();
+    if (obj->ChildCount() == 0) {
+        tweens.Kill(this);
+        tweens.Kill(obj);
+        if (slot) obj->SetParent(slot, true);
+        obj->SetLocalScale(1);
+        obj->SetLocalPosition({0, 0, 0});
+        rotationState = RotationState::Default;
+        if (RotationIndicator* indicator = rotationIndicator.Get()) indicator->SetState(false);
+        obj->SetLocalRotation(0);
+    } else if (slot) {
+        tweens.Kill(this);
+        const auto from = std::make_shared<rt::Vec3>(obj->WorldPosition());
+        const rt::Vec3 to = slot->WorldPosition();
+        rt::Ref<rt::GameObject> home(slot);
+        tweens.Float(
+                this, [] { return 0.0f; }, [obj, from, to](float k) { obj->SetWorldPosition(rt::Lerp(*from, to, k)); },
+                1, resetTime)
+            .OnComplete([obj, home] {
+                if (rt::GameObject* s = home.Get()) {
+                    obj->SetParent(s, true);
+                    obj->SetLocalPosition({0, 0, 0});
+                }
+            });
+        const auto fromScale = std::make_shared<rt::Vec3>(obj->LocalScale());
+        tweens.Float(
+            this, [] { return 0.0f; }, [obj, fromScale](float k) { obj->SetLocalScale(rt::Lerp(*fromScale, {1, 1, 1}, k)); },
+            1, resetTime);
+    }
+    obj->blocksPointer = true;
+}
+
+void DragScript::Rotate() {
+    rt::GameObject* obj = Object();
+    if (obj->ChildCount() < 2) return;
+    DealManager* deals = DealManager::instance.Get();
+    if (!deals || deals->rotationLeft <= 0) {
+        if (DeckController* decks = DeckController::instance.Get()) decks->ShowMessage();
+        return;
+    }
+    rotationState = EnumUtil::Next(rotationState);
+    if (RotationIndicator* indicator = rotationIndicator.Get()) indicator->SetState(rotationState != RotationState::Default);
+    const float k = static_cast<float>(static_cast<int>(rotationState));
+    rt::TweenManager& tweens = GetWorld().Tweens();
+    tweens.Rotate(obj, -90 * k, 0.3f);
+    for (rt::GameObject* cell : obj->Children()) tweens.Rotate(cell, 90 * k, 0.3f);
+}
+
+void DragScript::OnTap(const rt::PointerEvent&) { Rotate(); }
+
+}  // namespace veltrane

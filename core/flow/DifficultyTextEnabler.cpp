@@ -1,0 +1,25 @@
+#include "core/flow/DifficultyTextEnabler.h"
+
+#include "core/flow/GameHolder.h"
+#include "runtime/GameObject.h"
+#include "runtime/ui/Text.h"
+
+namespace veltrane {
+
+std::function<std::string(const std::string& key)> DifficultyTextEnabler::localize;
+
+std::string DifficultyTextEnabler::GetDifficultyKey(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::Easy: return "easy";
+        case Difficulty::Normal: return "normal";
+        case Difficulty::Hard: return "hard";
+    }
+    return "";
+}
+
+void DifficultyTextEnabler::Start() {
+    const std::string key = GetDifficultyKey(GameHolder::CurrentDifficulty());
+    if (auto* text = Object()->GetComponent<rt::Text>()) text->text = localize ? localize(key) : key;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,116 @@
+#pragma once
+// Runs one game on the game screen: the drop cycle (match passes, merges, the target-value
+// check, end-of-cycle scoring), the score and best score, saving after every move, game over.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/flow/DropState.h"
+#include "core/grid/XY.h"
+#include "core/save/Game.h"
+#include "core/types/Difficulty.h"
+#include "runtime/Component.h"
+#include "runtime/Coroutine.h"
+#include "runtime/GameObject.h"
+#include "runtime/Ref.h"
+#include "runtime/Template.h"
+
+namespace veltrane {
+
+class Base;
+class Deck;
+class GamePiece;
+class IScoreDisplay;
+class User;
+
+class GameController : public rt::Component {
+public:
+    Difficulty difficulty = Difficulty::Easy;
+    int32_t totalScore = 0;
+    std::vector<std::vector<XY>> matchLocations;
+    bool newHighScore = false;
+    bool inGame = false;
+    /// One board per difficulty, index = Difficulty value.
+    std::vector<rt::Ref<Base>> bases;
+    rt::Ref<Base> myBase;
+    DropState dropState = DropState::Default;
+    rt::Ref<rt::GameObject> elevator;
+    int targetValue = 9;
+    float retirementTripTime = 0.2f;
+    /// The cells of the piece just placed, in the piece's cell order; none before the first drop.
+    std::optional<std::vector<XY>> firstDropLocations;
+    /// Objects carrying an IScoreDisplay: the current score and the best of the difficulty.
+    rt::Ref<rt::GameObject> scorePanel;
+    rt::Ref<rt::GameObject> scorePanelBest;
+    std::vector<rt::Ref<Deck>> deck;
+    rt::TemplatePtr gameOverPanel;
+    /// The panel created from gameOverPanel at the end of a game.
+    rt::Ref<rt::GameObject> gameOverPanelObject;
+    std::string easyPath;
+    rt::TemplatePtr achievementPanelTemplate;
+    int newAchievement = 0;
+    /// The numbered cell of each difficulty, index = Difficulty value.
+    std::vector<rt::TemplatePtr> pieceTemplates;
+
+    /// Online side of the best score, installed by the leaderboard layer: asked for the
+    /// player's online best at the start of a game, and told about a new best at game over.
+    static std::function<void(GameController&)> requestOnlineBest;
+    static std::function<void(GameController&)> reportOnlineBest;
+
+    // --- game flow ---
+    void StartGame();
+    rt::Task SetState(DropState nextState, float delay);
+    void SetCanDrag();
+    void UpdateScore();
+    bool CheckGameOver();
+    void GameOver();
+    rt::Task GameOverDelay();
+    void RestartGame();
+    void NewAchivement();
+    void UpdateScoreFromDB();
+    rt::Task SaveScreenshot();
+
+    // --- match passes ---
+    void ProcessDrop(std::optional<std::vector<XY>> locations);
+    void ProcessMatchLocations(const std::vector<XY>& locations, const std::vector<std::vector<XY>>& matches);
+
+    // --- promotion and scoring ---
+    void ResetPromotion();
+    rt::Task ProcessNextRound(std::vector<XY> nextRound);
+    rt::Task CheckUpgrades();
+    void CheckUpgrade();
+    void CheckNirvana(rt::GameObject* cell, int x, int y);
+    void AltScoreCalculation(GamePiece* piece);
+    static int FilterPromotion(const std::vector<int>& promotion);
+    void AltProcessPromotion();
+
+    // --- saved game ---
+    /// The record of the game in progress.
+    Game BuildGameRecord();
+    void PrepareGameSave();
+    void SaveGame(const Game& game);
+    void LoadGameFromFile();
+
+    // --- helpers ---
+    /// A resting piece of `value` in board cell (x, y), as a restored game has it; null off the board.
+    GamePiece* CreateBoardPiece(int x, int y, int value);
+    /// The local user record (the signed-in manager's, else one kept by this controller).
+    User* LocalUser();
+    /// The best score of this difficulty in the local user record (0 when missing).
+    int32_t BestScore();
+    int BoardSize() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    IScoreDisplay* ScoreDisplay() const;
+    IScoreDisplay* BestDisplay() const;
+    void KeepDamagedSave(const std::string& fileName, const std::string& why);
+    std::shared_ptr<User> fallbackUser;
+};
+
+}  // namespace veltrane

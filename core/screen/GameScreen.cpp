@@ -1,0 +1,187 @@
+#include "core/screen/GameScreen.h"
+
+#include "core/board/Base.h"
+#include "core/deck/Deck.h"
+#include "core/deck/DeckController.h"
+#include "core/deck/DragActivator.h"
+#include "core/deck/DragScript.h"
+#include "core/deck/RotationIndicator.h"
+#include "core/deck/ShowSelfTouch.h"
+#include "core/flow/DifficultyTextEnabler.h"
+#include "core/flow/GameController.h"
+#include "core/flow/GameHolder.h"
+#include "core/flow/Parameters.h"
+#include "core/flow/ScoreLabel.h"
+#include "profile/LoginManager.h"
+#include "rewards/DealManager.h"
+#include "runtime/Audio.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+#include "settings/SFXController.h"
+
+namespace veltrane {
+namespace {
+
+constexpr Difficulty kOrder[3] = {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard};
+constexpr float kDeckX[3] = {-340, 0, 340};
+constexpr DeckName kDeckNames[3] = {DeckName::Deck0, DeckName::Deck1, DeckName::Deck2};
+
+void CreateSurvivors(rt::World& world) {
+    if (!GameHolder::instance) world.CreateObject("GameHolder")->AddComponent<GameHolder>();
+    if (!DealManager::instance) world.CreateObject("DealManager")->AddComponent<DealManager>();
+    if (!LoginManager::instance) world.CreateObject("LoginManager")->AddComponent<LoginManager>();
+}
+
+}  // namespace
+
+GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
+    GameScreen s;
+    auto decorate = [&a](rt::GameObject* o, const char* role) {
+        if (a.decorate) a.decorate(*o, role);
+        return o;
+    };
+    if (a.createSurvivors) CreateSurvivors(world);
+
+    rt::GameObject* canvas = world.CreateObject("Canvas");
+    canvas->SetTag("Canvas");
+    canvas->SetLocalPosition({540, 960, 0});
+    canvas->SetSize({1080, 1920});
+    s.canvas = canvas;
+
+    rt::GameObject* managers = world.CreateObject("Managers", canvas);
+    s.parameters = managers->AddComponent<Parameters>();
+    managers->AddComponent<rt::AudioSource>();
+    auto* sfx = managers->AddComponent<SFXController>();
+    sfx->numbers = a.numberClips;
+    rt::AudioClipPtr* effects[16] = {&sfx->dozen, &sfx->comboSound, &sfx->dropSound, &sfx->invalidSound,
+                                     &sfx->invitationReceived, &sfx->invitationAccepted, &sfx->invitationRejected,
+                                     &sfx->invitationNoResponse, &sfx->invitationStarting, &sfx->cancelled,
+                                     &sfx->win, &sfx->lose, &sfx->draw, &sfx->score, &sfx->explosion,
+                                     &sfx->starAchieved};
+    for (size_t i = 0; i < 16; ++i) *effects[i] = a.effectClips[i];
+    s.sfx = sfx;
+    auto* deckController = managers->AddComponent<DeckController>();
+    deckController->messagePanel = a.messagePanel;
+    s.deckController = deckController;
+    decorate(managers, "Managers");
+
+    rt::GameObject* panel = world.CreateObject("GamePanel", canvas);
+    panel->SetTag("GamePanel");
+    panel->SetSize({1080, 1920});
+    s.gamePanel = panel;
+
+    rt::GameObject* logo = world.CreateObject("Logo", panel);
+    logo->SetLocalPosition({0, 700, 0});
+    logo->SetSize({360, 140});
+    s.logo = decorate(logo, "Logo");
+
+    auto scoreObject = [&](const char* name, float x, const char* role) {
+        rt::GameObject* o = world.CreateObject(name, panel);
+        o->SetLocalPosition({x, 520, 0});
+        o->SetSize({360, 110});
+        auto* text = o->AddComponent<rt::Text>("0", 84, rt::Color{60, 60, 80, 255});
+        text->font = "display";
+        o->AddComponent<ScoreLabel>();
+        return decorate(o, role);
+    };
+    s.score = scoreObject("Score", -250, "Score");
+    s.bestScore = scoreObject("BestScore", 250, "BestScore");
+
+    rt::GameObject* difficultyLabel = world.CreateObject("Difficulty", panel);
+    difficultyLabel->SetLocalPosition({0, 600, 0});
+    difficultyLabel->SetSize({400, 60});
+    difficultyLabel->AddComponent<rt::Text>("", 44, rt::Color{90, 90, 110, 255});
+    difficultyLabel->AddComponent<DifficultyTextEnabler>();
+    decorate(difficultyLabel, "Difficulty");
+
+    for (size_t i = 0; i < 3; ++i) {
+        rt::GameObject* boardObject = world.CreateObject(std::string("Base") + DifficultyName(kOrder[i]), panel);
+        boardObject->SetLocalPosition({0, 80, 0});
+        boardObject->SetSize({672, 672});
+        auto* board = boardObject->AddComponent<Base>();
+        board->difficulty = kOrder[i];
+        board->cellTemplate = a.boardCell[i];
+        board->logo = logo;
+        s.boards[i] = board;
+        decorate(boardObject, "Board");
+    }
+
+    rt::GameObject* hand = world.CreateObject("Hand", canvas);
+    hand->SetSize({120, 120});
+    hand->blocksPointer = false;
+    s.hand = hand;
+
+    rt::GameObject* row = world.CreateObject("DeckRow", panel);
+    row->SetLocalPosition({0, -480, 0});
+    row->SetSize({1080, 300});
+    for (size_t i = 0; i < 3; ++i) {
+        rt::GameObject* slot = world.CreateObject("DeckSlot" + std::to_string(i), row);
+        slot->SetLocalPosition({kDeckX[i], 0, 0});
+        slot->SetSize({300, 300});
+        s.slots[i] = decorate(slot, "DeckSlot");
+
+        rt::GameObject* deckObject = world.CreateObject("Deck" + std::to_string(i), slot);
+        deckObject->SetSize({240, 240});
+        auto* deck = deckObject->AddComponent<Deck>();
+        deck->deckName = kDeckNames[i];
+        deck->entry = a.deckEntry[i];
+        deck->pieceTemplates.assign(a.pieceCell.begin(), a.pieceCell.end());
+        auto* drag = deckObject->AddComponent<DragScript>();
+        drag->showHand = a.showHand;
+        deckObject->AddComponent<DragActivator>();
+        deckObject->AddComponent<ShowSelfTouch>()->selfHand = hand;
+        s.decks[i] = deck;
+        s.drags[i] = drag;
+        decorate(deckObject, "Deck");
+
+        // Beside the deck, not in it: the deck's children are the cells of its piece.
+        rt::GameObject* marker = world.CreateObject("RotationIndicator" + std::to_string(i), slot);
+        marker->SetLocalPosition({0, -130, 0});
+        marker->SetSize({28, 28});
+        marker->blocksPointer = false;
+        marker->AddComponent<rt::Image>(a.rotationInactive, "", 14.0f);
+        auto* indicator = marker->AddComponent<RotationIndicator>();
+        indicator->activeColor = a.rotationActive;
+        indicator->inactiveColor = a.rotationInactive;
+        drag->rotationIndicator = indicator;
+        s.rotationIndicators[i] = indicator;
+        decorate(marker, "RotationIndicator");
+        deckController->deck.emplace_back(deck);
+    }
+
+    rt::GameObject* elevator = world.CreateObject("Elevator", canvas);
+    elevator->blocksPointer = false;  // flying pieces and particles never take a touch
+    s.elevator = decorate(elevator, "Elevator");
+    hand->SetAsLastSibling();
+    hand->SetActive(false);
+    decorate(hand, "Hand");
+
+    // Last, so that it starts after every other component of the screen.
+    rt::GameObject* controllerObject = world.CreateObject("GameController", canvas);
+    controllerObject->SetTag("GameController");
+    auto* gc = controllerObject->AddComponent<GameController>();
+    for (auto& b : s.boards) gc->bases.push_back(b);
+    gc->elevator = elevator;
+    gc->scorePanel = s.score;
+    gc->scorePanelBest = s.bestScore;
+    for (auto& d : s.decks) gc->deck.push_back(d);
+    gc->gameOverPanel = a.gameOverPanel;
+    gc->achievementPanelTemplate = a.achievementPanel;
+    gc->pieceTemplates.assign(a.pieceCell.begin(), a.pieceCell.end());
+    for (auto& d : s.drags) d->gameController = gc;
+    s.gameController = gc;
+    decorate(controllerObject, "GameController");
+    decorate(panel, "GamePanel");
+    decorate(canvas, "Canvas");
+    return s;
+}
+
+void RegisterGameScreen(rt::World& world, GameScreenAuthoring authoring, const std::string& name,
+                        std::function<void(const GameScreen&)> onBuilt) {
+    world.RegisterScreen(name, [authoring = std::move(authoring), onBuilt = std::move(onBuilt)](rt::World& w) {
+        GameScreen screen = BuildGameScreen(w, authoring);
+        if (onBuilt) onBuilt(screen);
+    });
+}
+
+}  // namespace veltrane
