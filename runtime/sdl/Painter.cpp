@@ -1,6 +1,7 @@
 #include "runtime/sdl/Painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rt::sdl {
 
@@ -49,15 +50,33 @@ void Painter::NineSlice(SDL_Texture* corner, const Affine& m, float w, float h, 
     const SDL_Color col{c.r, c.g, c.b, c.a};
     // Grid lines: 4 along x and 4 along y; texture coordinates run 0 -> corner -> centre -> corner -> 1,
     // the middle band sampling the opaque centre texel.
-    const float xs[4] = {-w / 2, -w / 2 + r, w / 2 - r, w / 2};
-    const float ys[4] = {h / 2, h / 2 - r, -h / 2 + r, -h / 2};  // top to bottom
+    float xs[4] = {-w / 2, -w / 2 + r, w / 2 - r, w / 2};
+    float ys[4] = {h / 2, h / 2 - r, -h / 2 + r, -h / 2};  // top to bottom
     const float us[4] = {0, cornerUv, 1 - cornerUv, 1};
     const int base = static_cast<int>(vertices.size());
+    if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) {
+        // Unrotated: put the grid on whole pixels, so the nine parts meet without seams
+        // (the software renderer draws such parts as separate rectangles).
+        for (int i = 0; i < 4; ++i) xs[i] = std::round(m.a * xs[i] + m.tx);
+        for (int j = 0; j < 4; ++j) ys[j] = std::round(m.d * ys[j] + m.ty);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) vertices.push_back(SDL_Vertex{{xs[i], ys[j]}, col, {us[i], us[j]}});
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1 && !fillCentre) continue;
+                if (std::fabs(xs[i + 1] - xs[i]) < 0.5f || std::fabs(ys[j + 1] - ys[j]) < 0.5f) continue;
+                const int a = base + j * 4 + i;
+                indices.insert(indices.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+            }
+        return;
+    }
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) Vertex(m, xs[i], ys[j], us[i], us[j], col);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCentre) continue;
+            // Empty bands (a pill's straight part, a circle's middle) would still leave a hairline.
+            if (xs[i + 1] - xs[i] <= 1e-4f || ys[j] - ys[j + 1] <= 1e-4f) continue;
             const int a = base + j * 4 + i;
             indices.insert(indices.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
         }

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "runtime/Log.h"
+#include "runtime/sdl/SdlAudioDevice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A short mono 16-bit tone.
+void WriteWav(const fs::path& path, float seconds) {
+    const uint32_t rate = 22050, n = static_cast<uint32_t>(rate * seconds), bytes = n * 2;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4), u32(36 + bytes), f.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
+        u16(2), u16(16), f.write("data", 4), u32(bytes);
+    for (uint32_t i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+}
+
+struct AudioTest : ::testing::Test {
+    std::vector<std::string> lines;
+    rt::Log::Sink old;
+    fs::path dir = fs::temp_directory_path() / ("veltrane-audio-test-" + std::to_string(::getpid()));
+    void SetUp() override {
+        old = rt::Log::SetSink([this](bool, std::string_view l) { lines.emplace_back(l); });
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        rt::Log::SetSink(old);
+        fs::remove_all(dir);
+        unsetenv("SDL_AUDIODRIVER");
+    }
+};
+
+TEST_F(AudioTest, NoAudioDeviceMeansSilenceAndOneLogLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto device = rt::sdl::CreateAudioDevice(dir.string());
+    ASSERT_NE(device, nullptr);
+    EXPECT_NE(dynamic_cast<rt::SilentAudioDevice*>(device.get()), nullptr);
+    EXPECT_EQ(lines.size(), 1u);
+    // Whatever the game asks of it works and plays nothing.
+    const int ch = device->OpenChannel();
+    device->Play(ch, rt::AudioClip{"music_menu"}, true, 1);
+    EXPECT_FALSE(device->IsPlaying(ch));
+}
+
+TEST_F(AudioTest, ClipsPlayLoopStopAndMissingOnesAreReportedOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WriteWav(dir / "tick.wav", 0.05f);
+    auto device = rt::sdl::CreateAudioDevice(dir.string());
+    auto* sdl = dynamic_cast<rt::sdl::SdlAudioDevice*>(device.get());
+    ASSERT_NE(sdl, nullptr) << (lines.empty() ? "" : lines.front());
+    const int music = device->OpenChannel(), effects = device->OpenChannel();
+    EXPECT_NE(music, effects);
+
+    device->Play(music, rt::AudioClip{"tick"}, true, 0.5f);
+    EXPECT_TRUE(device->IsPlaying(music));
+    EXPECT_FALSE(device->IsPlaying(effects));
+    SDL_Delay(150);  // several lengths of the clip: a loop keeps playing
+    EXPECT_TRUE(device->IsPlaying(music));
+    device->Stop(music);
+    EXPECT_FALSE(device->IsPlaying(music));
+
+    for (int i = 0; i < 40; ++i) device->PlayOneShot(effects, rt::AudioClip{"tick"}, 1);  // more than the pool
+    lines.clear();
+    device->Play(effects, rt::AudioClip{"no_such_clip"}, false, 1);
+    device->PlayOneShot(effects, rt::AudioClip{"no_such_clip"}, 1);
+    device->Play(effects, rt::AudioClip{"../escape"}, false, 1);
+    EXPECT_FALSE(device->IsPlaying(effects));
+    EXPECT_EQ(lines.size(), 2u);  // one per missing name
+    device->CloseChannel(music);
+    device->CloseChannel(music);
+    EXPECT_FALSE(device->IsPlaying(music));
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/World.h"
+#include "runtime/sdl/AssetPaths.h"
+#include "runtime/sdl/FontLibrary.h"
+#include "runtime/sdl/OffscreenRenderer.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+#include "runtime/ui/TextInput.h"
+#include "tests/runtime_sdl/SdlTestEnv.h"
+
+namespace {
+
+using rt::sdl::Face;
+using rt::sdl::FontLibrary;
+using rt::sdl::FontStyle;
+
+constexpr rt::Color kBackground{250, 243, 228, 255};
+
+// The ink of the target: how many pixels differ from the background, and their extent.
+struct Ink {
+    int count = 0;
+    int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;
+};
+Ink InkOf(const rt::sdl::OffscreenRenderer& r) {
+    Ink ink;
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) {
+            const rt::Color c = r.Pixel(x, y);
+            if (std::abs(c.r - kBackground.r) + std::abs(c.g - kBackground.g) + std::abs(c.b - kBackground.b) < 60)
+                continue;
+            ++ink.count;
+            ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+            ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+        }
+    return ink;
+}
+
+struct TextTest : ::testing::Test {
+    static void SetUpTestSuite() { sdltest::UseDummyDrivers(); }
+    rt::World world;
+    rt::sdl::OffscreenRenderer out{540, 960};
+    rt::GameObject* Label(const std::string& s, rt::Vec2 box, float size, const std::string& font = "body") {
+        rt::GameObject* o = world.CreateObject("label");
+        o->SetLocalPosition({540, 960});
+        o->SetSize(box);
+        auto* t = o->AddComponent<rt::Text>(s, size, rt::Color{20, 20, 20, 255});
+        t->font = font;
+        return o;
+    }
+};
+
+TEST_F(TextTest, FontsOfTheBuildAreThere) {
+    ASSERT_FALSE(rt::sdl::AssetPaths::Folder("fonts").empty());
+    for (Face f : {Face::ComfortaaBold, Face::NotoSans, Face::NotoSansBold, Face::NotoSansArabic, Face::NotoSansArabicBold})
+        EXPECT_TRUE(out.Fonts().HasFace(f)) << FontLibrary::FileName(f);
+}
+
+struct Sample {
+    const char* text;
+    FontStyle style;
+    Face face;  // the face that must be chosen, having every glyph
+};
+
+TEST_F(TextTest, EveryScriptFindsAFaceWithAllItsGlyphsAndRenders) {
+    const Sample samples[] = {
+        {"Veltrane 0123456789", FontStyle::Display, Face::ComfortaaBold},
+        {"Українська ї є ґ І", FontStyle::Display, Face::ComfortaaBold},
+        {"Русский ё Ж Щ", FontStyle::Display, Face::ComfortaaBold},
+        {"Türkçe ğ ş ı İ Ö ü", FontStyle::Display, Face::ComfortaaBold},
+        {"Українська ї є ґ", FontStyle::Body, Face::NotoSans},
+        {"Türkçe ğ ş ı İ", FontStyle::BodyBold, Face::NotoSansBold},
+        {"Português ção, Español ñ, Français œ, Deutsch ß", FontStyle::Body, Face::NotoSans},
+        {"عربى", FontStyle::Body, Face::NotoSansArabic},
+        {"العربية", FontStyle::BodyBold, Face::NotoSansArabicBold},
+        {"عربى", FontStyle::Display, Face::NotoSansArabicBold},
+    };
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.text);
+        const Face chosen = out.Fonts().Choose(s.style, s.text);
+        EXPECT_EQ(chosen, s.face) << FontLibrary::FileName(chosen);
+        EXPECT_TRUE(out.Fonts().Covers(chosen, s.text));
+
+        rt::World w;
+        rt::GameObject* o = w.CreateObject("label");
+        o->SetLocalPosition({540, 960});
+        o->SetSize({1000, 200});
+        auto* t = o->AddComponent<rt::Text>(s.text, 60, rt::Color{20, 20, 20, 255});
+        t->font = s.style == FontStyle::Display ? "display" : "body";
+        t->bold = s.style == FontStyle::BodyBold;
+        out.Render(w);
+        const Ink ink = InkOf(out);
+        EXPECT_GT(ink.count, 150);
+        EXPECT_LE(ink.y1 - ink.y0, 60);  // one line, about the size asked for (30 pixels plus accents)
+    }
+}
+
+TEST_F(TextTest, ArabicIsSetRightToLeftAndJoined) {
+    // Joined (shaped) Arabic is narrower than its letters set apart in their isolated forms.
+    TTF_Font* font = out.Fonts().Get(Face::NotoSansArabic, 48);
+    ASSERT_NE(font, nullptr);
+    FontLibrary::PrepareForScript(font, rt::sdl::Script::Arabic);
+    int joined = 0, h = 0;
+    TTF_SizeUTF8(font, "عربى", &joined, &h);
+    int apart = 0;
+    for (const char* letter : {"ع", "ر", "ب", "ى"}) {
+        int w = 0;
+        TTF_SizeUTF8(font, letter, &w, &h);
+        apart += w;
+    }
+    EXPECT_LT(joined, apart);
+    EXPECT_EQ(FontLibrary::ScriptOf("abc عربى"), rt::sdl::Script::Arabic);
+    EXPECT_EQ(FontLibrary::ScriptOf("Русский"), rt::sdl::Script::Cyrillic);
+    EXPECT_EQ(FontLibrary::ScriptOf("Türkçe"), rt::sdl::Script::Latin);
+}
+
+TEST_F(TextTest, AlignmentPlacesTheLineInTheBox) {
+    rt::GameObject* o = Label("Veltrane", {800, 100}, 40);
+    auto* t = o->GetComponent<rt::Text>();
+    const int left = 270 - 200, right = 270 + 200;  // box edges in pixels
+    t->alignment = rt::TextAlign::Left;
+    out.Render(world);
+    Ink ink = InkOf(out);
+    EXPECT_NEAR(ink.x0, left, 4);
+    t->alignment = rt::TextAlign::Right;
+    out.Render(world);
+    ink = InkOf(out);
+    EXPECT_NEAR(ink.x1, right, 4);
+    t->alignment = rt::TextAlign::Center;
+    out.Render(world);
+    ink = InkOf(out);
+    EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, 270, 3);
+    EXPECT_NEAR((ink.y0 + ink.y1) / 2.0, 480, 6);
+}
+
+TEST_F(TextTest, FitWidthShrinksLongTextAndOtherwiseItWraps) {
+    const std::string longText = "A rather long line of text that cannot fit";
+    rt::GameObject* o = Label(longText, {400, 300}, 48);
+    out.Render(world);
+    Ink ink = InkOf(out);
+    EXPECT_GE(ink.x0, 270 - 100 - 1);
+    EXPECT_LE(ink.x1, 270 + 100 + 1);
+    EXPECT_GT(ink.x1 - ink.x0, 180);  // shrunk to the box, not below it
+    EXPECT_LT(ink.y1 - ink.y0, 24);
+
+    o->GetComponent<rt::Text>()->fitWidth = false;
+    out.Render(world);
+    ink = InkOf(out);
+    EXPECT_LE(ink.x1 - ink.x0, 202);
+    EXPECT_GT(ink.y1 - ink.y0, 50);  // several lines at the full size
+}
+
+TEST_F(TextTest, TextFieldShowsPlaceholderTextAndCaret) {
+    rt::GameObject* o = world.CreateObject("field");
+    o->SetLocalPosition({540, 960});
+    o->SetSize({600, 100});
+    o->AddComponent<rt::Image>(rt::Color{200, 215, 235, 255}, "", 20);
+    auto* field = o->AddComponent<rt::TextInput>();
+    field->placeholder = "Your name";
+    out.Render(world);
+    const Ink placeholder = InkOf(out);
+    EXPECT_GT(placeholder.count, 14000);  // the box, with the faded placeholder in it
+
+    // Dark pixels inside the field: the text, and the caret when focused.
+    auto dark = [&] {
+        Ink ink;
+        for (int y = 430; y < 530; ++y)
+            for (int x = 120; x < 420; ++x)
+                if (out.Pixel(x, y).r < 100) ++ink.count, ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+        return ink;
+    };
+    field->text = "Ольга";
+    out.Render(world);
+    const Ink text = dark();
+    EXPECT_GT(text.count, 100);
+    EXPECT_NEAR(text.x0, 270 - 150 + 11, 4);  // left aligned after the padding
+
+    field->Focus();
+    out.Render(world);  // world time 0: the caret is showing
+    rt::TextInput::ClearFocus();
+    const Ink withCaret = dark();
+    EXPECT_GT(withCaret.count, text.count + 20);
+    EXPECT_GT(withCaret.x1, text.x1 + 2);
+}
+
+}  // namespace

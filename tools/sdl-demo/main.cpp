@@ -1,0 +1,43 @@
+// veltrane-sdl-demo [--window WxH] [--fullscreen] [--offscreen WxH out.png]
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "runtime/World.h"
+#include "runtime/sdl/OffscreenRenderer.h"
+#include "runtime/sdl/SdlGame.h"
+#include "tools/sdl-demo/DemoScene.h"
+
+int main(int argc, char** argv) {
+    rt::sdl::SdlOptions opts;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--window" && i + 1 < argc) {
+            const auto size = rt::sdl::ParseWindowSize(argv[++i]);
+            if (!size) {
+                std::fprintf(stderr, "--window wants WxH, e.g. 540x960\n");
+                return 2;
+            }
+            opts.windowWidth = size->first, opts.windowHeight = size->second;
+        } else if (a == "--fullscreen") {
+            opts.fullscreen = true;
+        } else if (a == "--offscreen" && i + 2 < argc) {
+            const auto size = rt::sdl::ParseWindowSize(argv[i + 1]);
+            if (!size) return 2;
+            rt::World world;
+            demo::BuildDemo(world);
+            world.Step(0.016f);
+            rt::sdl::OffscreenRenderer out(size->first, size->second);
+            out.Render(world);
+            return out.SavePng(argv[i + 2]) ? 0 : 1;
+        } else {
+            std::fprintf(stderr, "usage: veltrane-sdl-demo [--window WxH] [--fullscreen] [--offscreen WxH out.png]\n");
+            return 2;
+        }
+    }
+    rt::World world;
+    opts.title = "Veltrane backend demo";
+    opts.onStart = [](rt::World& w) { demo::BuildDemo(w); };
+    opts.onBack = [&world] { world.RequestQuit(); };
+    return rt::sdl::RunGame(world, opts);
+}
