@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -13,18 +17,53 @@ namespace rt::sdl {
 namespace {
 constexpr int kOneShotGroup = 1;
 int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
-}  // namespace
 
-std::shared_ptr<IAudioDevice> CreateAudioDevice(const std::string& audioDir) {
+// The sound libraries under SDL print their own diagnostics while probing for a device (ALSA
+// without a sound card fills the terminal); the game says what happened in one line instead.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved = -1;
+};
+
+bool OpenMixer(std::string& error) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
-        return std::make_shared<SilentAudioDevice>();
+        error = std::string("no audio device: ") + SDL_GetError();
+        return false;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Info(std::string("audio device could not be opened, playing silently: ") + Mix_GetError());
+        error = std::string("audio device could not be opened: ") + Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::shared_ptr<IAudioDevice> CreateAudioDevice(const std::string& audioDir) {
+    std::string error;
+    if (!OpenMixer(error)) {
+        Log::Info(error + "; playing silently");
         return std::make_shared<SilentAudioDevice>();
     }
     return std::make_shared<SdlAudioDevice>(audioDir);

@@ -70,10 +70,18 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, bool software, bool& vsync) {
     if (r) {
         SDL_RendererInfo info;
         SDL_GetRendererInfo(r, &info);
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        Log::Info(std::string("renderer: ") + info.name + (vsync ? " (vsync)" : ""));
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+        Log::Info(std::string("renderer: ") + info.name + (vsync ? " with vsync" : ""));
     }
     return r;
+}
+
+double FramePeriod(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
 }
 
 // Keeps the window's drawable size, point-to-pixel ratio and layout current.
@@ -183,11 +191,11 @@ int RunGame(World& world, const SdlOptions& opts) {
             scene.Draw(world, view.layout, colors);
             platform->WritePendingCaptures();
             SDL_RenderPresent(renderer);
-            if (!vsync) {
-                // Without vsync, pace to about 60 frames a second instead of spinning.
-                const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
-                if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-            }
+            // Pace to the display's rate: the software renderer, and vsync on some servers (a
+            // virtual X display, say), return at once and would spin a core.
+            const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+            const double period = FramePeriod(window);
+            if (spent < period * 0.9) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
         }
 
         world.Pointer().Cancel();

@@ -1,8 +1,10 @@
-// veltrane-sdl-demo [--window WxH] [--fullscreen] [--offscreen WxH out.png]
+// veltrane-sdl-demo [--window WxH] [--fullscreen] [--capture out.png] [--offscreen WxH out.png]
+// --capture writes the window's 30th frame and quits.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "runtime/Platform.h"
 #include "runtime/World.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "runtime/sdl/SdlGame.h"
@@ -10,6 +12,7 @@
 
 int main(int argc, char** argv) {
     rt::sdl::SdlOptions opts;
+    std::string capture;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--window" && i + 1 < argc) {
@@ -19,6 +22,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opts.windowWidth = size->first, opts.windowHeight = size->second;
+        } else if (a == "--capture" && i + 1 < argc) {
+            capture = argv[++i];
         } else if (a == "--fullscreen") {
             opts.fullscreen = true;
         } else if (a == "--offscreen" && i + 2 < argc) {
@@ -31,7 +36,7 @@ int main(int argc, char** argv) {
             out.Render(world);
             return out.SavePng(argv[i + 2]) ? 0 : 1;
         } else {
-            std::fprintf(stderr, "usage: veltrane-sdl-demo [--window WxH] [--fullscreen] [--offscreen WxH out.png]\n");
+            std::fprintf(stderr, "usage: veltrane-sdl-demo [--window WxH] [--fullscreen] [--capture out.png] [--offscreen WxH out.png]\n");
             return 2;
         }
     }
@@ -39,5 +44,10 @@ int main(int argc, char** argv) {
     opts.title = "Veltrane backend demo";
     opts.onStart = [](rt::World& w) { demo::BuildDemo(w); };
     opts.onBack = [&world] { world.RequestQuit(); };
+    if (!capture.empty())
+        opts.onFrame = [capture](rt::World& w) {
+            if (w.FrameCount() == 30) w.Platform().CaptureScreenshot(capture);
+            if (w.FrameCount() == 32) w.RequestQuit();
+        };
     return rt::sdl::RunGame(world, opts);
 }
