@@ -25,6 +25,7 @@ void Deck::CreateItems(int type, const std::vector<int>& values) {
     AttachValues(values);
 
     rt::GameObject* obj = Object();
+    GetWorld().Tweens().Kill(this);
     obj->SetLocalPosition({0, entry == Entry::FromBottom ? -300.0f : 300.0f, 0});
     // Owned by this component, so a drag can stop the slide without touching a turn in progress.
     GetWorld().Tweens().Float(
@@ -74,6 +75,7 @@ void Deck::Clear() {
     for (auto& c : children)
         if (rt::GameObject* o = c.Get()) GetWorld().DestroyImmediate(o);
     items.clear();
+    GetWorld().Tweens().Kill(this);
     if (auto* drag = Object()->GetComponent<DragScript>()) drag->ResetHolder();
 }
 

@@ -1,0 +1,147 @@
+// The player's hand with real pointer gestures: highlight, valid and invalid releases, which
+// decks react, turning and paying for turns.
+#include "core/deck/RotationIndicator.h"
+#include "tests/core/GameFixture.h"
+
+namespace veltrane::testing {
+namespace {
+
+class DragTest : public GameFixture {
+protected:
+    void SetUp() override {
+        Open();
+        SetDecks({{1, {3, 5}}, {0, {6}}, {7, {1, 2, 4}}});
+        tw.Advance(0.7);  // the pieces have slid in
+    }
+
+    rt::Vec2 At(rt::GameObject* o) {
+        const rt::Vec3 w = o->WorldPosition();
+        return {w.x, w.y};
+    }
+    rt::Vec2 CellAt(int x, int y) { return At(board().Cell(x, y)); }
+
+    /// Presses on deck i's first cell and moves so that this cell is held over board cell (x, y).
+    rt::Vec2 DragTo(int i, int x, int y, bool release = true) {
+        rt::GameObject* first = deck(i).Object()->Child(0);
+        const rt::Vec2 from = At(first);
+        tw.Press(from);
+        tw.Move(from + rt::Vec2{0, 20});  // the drag begins: the deck is scaled to board size
+        const rt::Vec2 offset = At(first) - At(deck(i).Object());
+        const rt::Vec2 to = CellAt(x, y) - offset - rt::Vec2{0, drag(i).yOffset};
+        for (int k = 1; k <= 4; ++k) tw.Move(from + (to - from) * (k / 4.0f));
+        if (release) tw.Release(to);
+        return to;
+    }
+
+    std::vector<XY> Lit() {
+        std::vector<XY> lit;
+        for (int y = 0; y < board().size; ++y)
+            for (int x = 0; x < board().size; ++x)
+                if (board().Cell(x, y)->GetComponent<GridCell>()->IsLit()) lit.push_back(XY(x, y));
+        return lit;
+    }
+};
+
+TEST_F(DragTest, OverFreeCellsLightsExactlyThemAndLandsInCellOrder) {
+    SetBoard({{5, 3, 8}});
+    DragTo(2, 4, 4, false);  // type 7: first cell (the right one) on (4,4)
+    EXPECT_EQ(Lit(), (std::vector<XY>{{2, 4}, {3, 4}, {4, 4}}));
+    EXPECT_FALSE(drag(0).Enabled()) << "other decks ignore the pointer during a drag";
+    EXPECT_FALSE(drag(1).Enabled());
+    tw.Release({540, 1850});  // moved far above the board and released there: invalid
+    EXPECT_TRUE(Lit().empty());
+    EXPECT_EQ(CountOneShots("sfx_invalid"), 1);
+    EXPECT_TRUE(drag(0).Enabled() && drag(1).Enabled()) << "they react again at once after an invalid release";
+
+    tw.Advance(0.35);
+    EXPECT_EQ(deck(2).Object()->Parent(), screen.slots[2].Get()) << "flown back into its slot";
+    EXPECT_EQ(deck(2).Object()->LocalPosition(), rt::Vec3(0, 0, 0));
+
+    DragTo(2, 4, 4);
+    EXPECT_TRUE(Lit().empty());
+    EXPECT_EQ(CountOneShots("sfx_drop"), 1);
+    EXPECT_NE(gc().dropState, DropState::CanDrag) << "the frame after the release runs the first pass";
+    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{4, 4}, {3, 4}, {2, 4}}));
+    EXPECT_EQ(Value(4, 4), 1);
+    EXPECT_EQ(Value(2, 4), 4);
+    EXPECT_FALSE(deck(2).HasCells());
+    EXPECT_FALSE(drag(0).Enabled()) << "no deck reacts while the move is processed";
+    EXPECT_FALSE(drag(1).Enabled());
+    Settle();
+    EXPECT_TRUE(drag(0).Enabled() && drag(1).Enabled() && drag(2).Enabled());
+}
+
+TEST_F(DragTest, InvalidPlacesLightNothing) {
+    SetBoard({{3, 0, 2}});
+    struct Case {
+        const char* what;
+        int deck, x, y;
+    } cases[] = {
+        {"one cell off the right edge", 0, 7, 0},     // pair: second cell beyond column 7
+        {"over a resting piece", 0, 2, 0},            // second cell on (3,0)
+        {"line partly off the left edge", 2, 1, 5},   // cells on 1, 0, -1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const rt::Vec2 at = DragTo(c.deck, c.x, c.y, false);
+        EXPECT_TRUE(Lit().empty());
+        EXPECT_FALSE(DragScript::isDropValid);
+        const int invalid = CountOneShots("sfx_invalid");
+        tw.Release(at);
+        EXPECT_EQ(CountOneShots("sfx_invalid"), invalid + 1);
+        EXPECT_EQ(gc().dropState, DropState::CanDrag);
+        tw.Advance(0.35);
+        EXPECT_EQ(deck(c.deck).Object()->Parent(), screen.slots[static_cast<size_t>(c.deck)].Get());
+    }
+    DragTo(0, 3, 1);  // right beside the resting piece, over free cells: valid
+    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+}
+
+TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
+    struct Case {
+        int taps;
+        int cost;
+    } cases[] = {{1, 1}, {3, 1}, {4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps);
+        SetDecks({{1, {3, 5}}, {0, {6}}, {0, {7}}});
+        gc().firstDropLocations.reset();
+        tw.Advance(0.7);
+        DealManager::instance->rotationLeft = 5;
+        for (int t = 0; t < c.taps; ++t) {
+            tw.Tap(deck(0).Object()->Child(0));
+            tw.Advance(0.35);
+        }
+        EXPECT_EQ(screen.rotationIndicators[0]->IsActive(), c.taps % 4 != 0);
+        const RotationState shown = drag(0).rotationState;
+        DragTo(0, 3, 3);
+        ASSERT_TRUE(gc().firstDropLocations);
+        const auto offsets = DeckLayout::BoardOffsets(1, shown);
+        EXPECT_EQ(gc().firstDropLocations->at(1), XY(3 + offsets[1].posx, 3 + offsets[1].posy));
+        EXPECT_EQ(DealManager::instance->rotationLeft, 5 - c.cost);
+        Settle();
+        SetBoard({});
+    }
+
+    tw.Tap(deck(1).Object()->Child(0));  // a single cell ignores taps
+    EXPECT_EQ(drag(1).rotationState, RotationState::Default);
+    DealManager::instance->rotationLeft = 0;
+    SetDecks({{1, {3, 5}}});
+    tw.Advance(0.7);
+    tw.Tap(deck(0).Object()->Child(0));
+    EXPECT_EQ(drag(0).rotationState, RotationState::Default) << "no rotation left";
+    EXPECT_NE(screen.canvas->FindChild("MessagePanel"), nullptr);
+}
+
+TEST_F(DragTest, AnEmptyDeckIsNoTarget) {
+    SetDecks({{0, {6}}});
+    tw.Advance(0.7);
+    const rt::Vec2 slot = At(screen.slots[1].Get());
+    EXPECT_EQ(tw->Pointer().HitTest(slot), nullptr);
+    tw.Drag(slot, CellAt(3, 3));
+    EXPECT_EQ(gc().dropState, DropState::CanDrag);
+    EXPECT_EQ(CountOneShots("sfx_invalid") + CountOneShots("sfx_drop"), 0);
+}
+
+}  // namespace
+}  // namespace veltrane::testing

@@ -1,0 +1,136 @@
+#pragma once
+// The real game screen in a headless world with a fixed seed, plus direct set-up of the board
+// and the decks, and moves made through the game's own drop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/board/Base.h"
+#include "core/board/GamePiece.h"
+#include "core/board/GridCell.h"
+#include "core/deck/Deck.h"
+#include "core/deck/DeckController.h"
+#include "core/deck/DeckLayout.h"
+#include "core/deck/DragScript.h"
+#include "core/flow/GameController.h"
+#include "core/flow/GameHolder.h"
+#include "core/flow/Parameters.h"
+#include "core/screen/GameScreen.h"
+#include "profile/LoginManager.h"
+#include "rewards/DealManager.h"
+#include "runtime/headless/TestWorld.h"
+
+namespace veltrane::testing {
+
+struct Cell {
+    int x, y, value;
+};
+
+struct DeckSetup {
+    int type = -1;  // -1: leave the deck empty
+    std::vector<int> values;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    rt::TestWorld tw{Seeded(7)};
+    static rt::TestWorld::Options Seeded(uint64_t seed) {
+        rt::TestWorld::Options o;
+        o.seed = seed;
+        return o;
+    }
+    GameScreen screen;
+
+    /// Opens the game screen of the difficulty and lets the first refill happen.
+    void Open(Difficulty difficulty = Difficulty::Easy) {
+        EnsureManagers();
+        GameHolder::instance->difficulty = difficulty;
+        if (!tw->HasScreen(kGameScreenName))
+            RegisterGameScreen(tw.world(), GameScreenAuthoring::Defaults(), kGameScreenName,
+                               [this](const GameScreen& s) { screen = s; });
+        tw->LoadScreenNow(kGameScreenName);
+        tw.Step();
+        tw.Advance(0.3);
+    }
+
+    /// The run's managers, as the start-up screens leave them.
+    void EnsureManagers() {
+        if (!GameHolder::instance) tw->CreateObject("GameHolder")->AddComponent<GameHolder>();
+        if (!DealManager::instance) tw->CreateObject("DealManager")->AddComponent<DealManager>();
+        if (!LoginManager::instance) tw->CreateObject("LoginManager")->AddComponent<LoginManager>();
+    }
+
+    GameController& gc() { return *screen.gameController; }
+    Base& board() { return *gc().myBase; }
+    Deck& deck(int i) { return *screen.decks[static_cast<size_t>(i)]; }
+    DragScript& drag(int i) { return *screen.drags[static_cast<size_t>(i)]; }
+
+    /// Replaces every resting piece by these.
+    void SetBoard(const std::vector<Cell>& cells) {
+        for (int x = 0; x < board().size; ++x)
+            for (int y = 0; y < board().size; ++y)
+                if (rt::GameObject* c = board().Cell(x, y))
+                    for (rt::GameObject* child : c->Children()) tw->DestroyImmediate(child);
+        for (const Cell& c : cells) ASSERT_NE(gc().CreateBoardPiece(c.x, c.y, c.value), nullptr);
+    }
+
+    /// Empties every deck, then fills the given ones, in one frame.
+    void SetDecks(const std::vector<DeckSetup>& decks) {
+        for (int i = 0; i < 3; ++i) deck(i).Clear();
+        for (size_t i = 0; i < decks.size() && i < 3; ++i)
+            if (decks[i].type >= 0) deck(static_cast<int>(i)).CreateItems(decks[i].type, decks[i].values);
+    }
+
+    /// Drops deck i's piece, unturned or as it shows, with its first cell on (x, y).
+    void Drop(int i, int x, int y) {
+        std::vector<GridCell*> targets;
+        for (const XY& o : DeckLayout::BoardOffsets(deck(i).pieceType, drag(i).rotationState)) {
+            rt::GameObject* cell = board().Cell(x + o.posx, y + o.posy);
+            ASSERT_NE(cell, nullptr) << "off the board";
+            targets.push_back(cell->GetComponent<GridCell>());
+        }
+        drag(i).DropAt(targets);
+    }
+
+    /// Puts a single cell in deck 0 (and a pair in deck 1), drops it and steps the frame that
+    /// runs the first pass.
+    void DropSingle(int value, int x, int y) {
+        SetDecks({{0, {value}}, {1, {1, 2}}});
+        Drop(0, x, y);
+        tw.Step();
+    }
+
+    /// Steps until the move is over; returns the seconds it took.
+    double Settle(double maxSeconds = 10) {
+        const double start = tw->Time();
+        EXPECT_TRUE(tw.StepUntil(
+            [&] { return gc().dropState == DropState::CanDrag || gc().dropState == DropState::GameOver; }, maxSeconds));
+        return tw->Time() - start;
+    }
+
+    int Value(int x, int y) {
+        GamePiece* p = board().GetGamePiece(x, y);
+        return p ? p->value : 0;
+    }
+
+    std::vector<int> DeckValues(int i) {
+        std::vector<int> out;
+        for (GamePiece* p : deck(i).Cells()) out.push_back(p->value);
+        return out;
+    }
+
+    std::vector<int32_t> Achievements(Difficulty d) {
+        auto& a = LoginManager::instance->localUser->achievements;
+        return a.count(d) ? a[d] : std::vector<int32_t>{};
+    }
+
+    int CountOneShots(const std::string& clip) {
+        int n = 0;
+        for (auto& c : tw.Audio().calls) n += c.what == "oneshot" && c.clip == clip;
+        return n;
+    }
+};
+
+}  // namespace veltrane::testing
