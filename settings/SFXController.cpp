@@ -1,5 +1,8 @@
 #include "settings/SFXController.h"
 
+#include <string>
+#include <utility>
+
 #include "runtime/GameObject.h"
 #include "runtime/SingleInstance.h"
 
@@ -35,14 +38,41 @@ const rt::AudioClipPtr* SFXController::ClipOf(SoundSFX soundSFX) const {
 }
 
 void SFXController::PlaySoundFX(SoundSFX soundSFX) {
-    if (!audioSource) return;
+    rt::AudioSource* output = audioSource.Get();
+    if (!output) return;
     const rt::AudioClipPtr* clip = ClipOf(soundSFX);
-    if (clip && *clip) audioSource->PlayOneShot(*clip);
+    if (clip && *clip) output->PlayOneShot(*clip);
 }
 
 void SFXController::PlayNumberSound(int number) {
-    if (!audioSource || number < 1 || number > static_cast<int>(numbers.size())) return;
-    if (const auto& clip = numbers[static_cast<size_t>(number - 1)]) audioSource->PlayOneShot(clip);
+    // Outside 1..9 (or the clips given) nothing plays rather than reading past the list.
+    rt::AudioSource* output = audioSource.Get();
+    if (!output || number < 1 || number > static_cast<int>(numbers.size())) return;
+    if (const auto& clip = numbers[static_cast<size_t>(number - 1)]) output->PlayOneShot(clip);
+}
+
+void SFXController::UseGameClips(SFXController& c) {
+    c.numbers.clear();
+    for (int n = 1; n <= 9; ++n) c.numbers.push_back(rt::MakeClip("number_" + std::to_string(n)));
+    const std::pair<rt::AudioClipPtr*, const char*> effects[] = {
+        {&c.dozen, "dozen"},
+        {&c.comboSound, "combo"},
+        {&c.dropSound, "drop"},
+        {&c.invalidSound, "invalid"},
+        {&c.invitationReceived, "invitation_received"},
+        {&c.invitationAccepted, "invitation_accepted"},
+        {&c.invitationRejected, "invitation_rejected"},
+        {&c.invitationNoResponse, "invitation_no_response"},
+        {&c.invitationStarting, "invitation_starting"},
+        {&c.cancelled, "cancelled"},
+        {&c.win, "win"},
+        {&c.lose, "lose"},
+        {&c.draw, "draw"},
+        {&c.score, "score"},
+        {&c.explosion, "explosion"},
+        {&c.starAchieved, "achieved"},
+    };
+    for (auto [clip, name] : effects) *clip = rt::MakeClip(std::string("sfx_") + name);
 }
 
 }  // namespace veltrane

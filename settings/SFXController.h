@@ -19,13 +19,17 @@ public:
     rt::AudioClipPtr dozen, comboSound, dropSound, invalidSound, invitationReceived, invitationAccepted,
         invitationRejected, invitationNoResponse, invitationStarting, cancelled, win, lose, draw, score, explosion,
         starAchieved;
-    /// Found on the own object when first activated.
-    rt::AudioSource* audioSource = nullptr;
+    /// Found on the own object when first activated; reads as none once that output is gone.
+    rt::Ref<rt::AudioSource> audioSource;
 
     /// Plays the clip of the effect once over whatever plays; unknown values play nothing.
     void PlaySoundFX(SoundSFX soundSFX);
     /// Plays the sound of a cell value 1..9; other values play nothing.
     void PlayNumberSound(int number);
+
+    /// Gives every effect and number its clip of the game's generated audio
+    /// ("sfx_drop", "number_1", ...).
+    static void UseGameClips(SFXController& controller);
 
     /// The clip an effect plays, or none.
     const rt::AudioClipPtr* ClipOf(SoundSFX soundSFX) const;

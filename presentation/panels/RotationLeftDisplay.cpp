@@ -1,0 +1,84 @@
+#include "presentation/panels/RotationLeftDisplay.h"
+
+#include <string>
+
+#include "presentation/Theme.h"
+#include "presentation/theme/ThemedImage.h"
+#include "rewards/DealManager.h"
+#include "runtime/World.h"
+#include "runtime/ui/Image.h"
+
+namespace veltrane {
+
+void RotationLeftDisplay::Start() {
+    begun = true;
+    DealManager* deals = DealManager::instance.Get();
+    RotationChanged(deals ? deals->rotationLeft : 0);
+    Listen();
+}
+
+// Listening again when the counter is shown again, so a hidden and re-shown counter never
+// goes stale; it catches up with the count at once.
+void RotationLeftDisplay::OnEnable() {
+    if (!begun) return;
+    DealManager* deals = DealManager::instance.Get();
+    if (deals) RotationChanged(deals->rotationLeft);
+    Listen();
+}
+
+void RotationLeftDisplay::Listen() {
+    if (DealManager* deals = DealManager::instance.Get())
+        countChanged = deals->rotationCountEvent.Subscribe([this](int n) { RotationChanged(n); });
+}
+
+void RotationLeftDisplay::RotationChanged(int count) {
+    if (rt::Text* t = countText.Get()) {
+        t->text = std::to_string(count);
+        t->color = count > 0 ? activeColor : inactiveColor;
+    }
+    if (count > myCount) Spin();
+    myCount = count;
+}
+
+void RotationLeftDisplay::Spin() {
+    // One full clockwise turn of the badge and a counter-clockwise one of the number, so the
+    // number stays upright while the ring turns. Each turn starts from rest.
+    auto& tweens = GetWorld().Tweens();
+    rt::GameObject* self = Object();
+    tweens.Kill(self);
+    self->SetLocalRotation(0);
+    tweens.Rotate(self, -360, kSpinTime, rt::RotateMode::Beyond);
+    if (rt::Text* t = countText.Get()) {
+        rt::GameObject* text = t->Object();
+        tweens.Kill(text);
+        text->SetLocalRotation(0);
+        tweens.Rotate(text, 360, kSpinTime, rt::RotateMode::Beyond);
+    }
+}
+
+RotationLeftDisplay* MakeRotationLeftDisplay(rt::GameObject* parent, rt::Vec2 position) {
+    rt::World& w = parent->GetWorld();
+    const Palette& p = Theme::Current();
+    rt::GameObject* badge = w.CreateObject("RotationLeftDisplay", parent);
+    badge->SetLocalPosition({position.x, position.y, 0});
+    badge->SetSize({Theme::iconButton, Theme::iconButton});
+    badge->AddComponent<rt::Image>(p.surface, "", Theme::iconButton / 2);
+    badge->AddComponent<ThemedImage>(&Palette::surface);
+    rt::GameObject* ring = w.CreateObject("Arrow", badge);
+    ring->SetSize({Theme::iconButton * 0.9f, Theme::iconButton * 0.9f});
+    ring->AddComponent<rt::Image>(p.surfaceEdge, "arrow_rotate")->raycastTarget = false;
+    ring->AddComponent<ThemedImage>(&Palette::surfaceEdge);
+    rt::GameObject* count = w.CreateObject("Count", badge);
+    count->SetSize({Theme::iconButton * 0.7f, Theme::iconButton * 0.6f});
+    auto* text = count->AddComponent<rt::Text>("0", 54, p.rotationOff);
+    text->font = "display";
+    text->bold = true;
+
+    auto* display = badge->AddComponent<RotationLeftDisplay>();
+    display->countText = text;
+    display->activeColor = p.accent;
+    display->inactiveColor = p.textSoft;
+    return display;
+}
+
+}  // namespace veltrane

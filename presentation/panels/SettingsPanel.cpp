@@ -1,0 +1,115 @@
+#include "presentation/panels/SettingsPanel.h"
+
+#include "presentation/Theme.h"
+#include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/panels/PanelKit.h"
+#include "presentation/theme/DayNightButton.h"
+#include "presentation/theme/SetTextColor.h"
+#include "presentation/theme/ThemeSprites.h"
+#include "presentation/theme/ThemedImage.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Slider.h"
+#include "settings/LanguageSelectionButton.h"
+#include "settings/LocalizationManager.h"
+#include "settings/PanelMusicNotifier.h"
+#include "settings/SettingsHolder.h"
+#include "settings/VolumeSliderScript.h"
+
+namespace veltrane {
+
+namespace {
+
+constexpr float kCardWidth = 940;
+constexpr float kCardHeight = 1620;
+
+void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, VolumeItem item, float y) {
+    panelkit::MakeLocalizedLabel(card, std::string(name) + "Label", key, {0, y + 70}, {760, 70}, Theme::bodySize, true);
+    rt::GameObject* o = card->GetWorld().CreateObject(std::string(name) + "Slider", card);
+    o->SetLocalPosition({0, y - 20, 0});
+    o->SetSize({720, 84});
+    // The renderer draws a slider in the colour of the image beside it.
+    o->AddComponent<rt::Image>(Theme::Current().accent);
+    o->AddComponent<ThemedImage>(&Palette::accent);
+    o->AddComponent<rt::Slider>();
+    o->AddComponent<VolumeSliderScript>()->volumeItem = item;
+}
+
+void Build(rt::GameObject& root) {
+    rt::World& w = root.GetWorld();
+    panelkit::MakeModalRoot(root);
+    root.AddComponent<PanelMusicNotifier>();
+    rt::GameObject* card = panelkit::MakeCard(&root, "Card", {0, 0}, {kCardWidth, kCardHeight});
+    auto* slide = root.AddComponent<PanelDisplayControl>();
+    slide->myWindow = card;
+
+    panelkit::MakeLocalizedLabel(card, "Title", "settings", {0, 700}, {640, 110}, Theme::headingSize, true);
+    rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {kCardWidth / 2 - 100, 700}, 110);
+    rt::Ref<PanelDisplayControl> slideRef(slide);
+    close->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
+        if (auto* s = slideRef.Get()) s->Hide();
+    });
+
+    MakeVolumeRow(card, "Music", "music", VolumeItem::Music, 480);
+    MakeVolumeRow(card, "Sound", "sound", VolumeItem::Sound, 270);
+
+    // The look: a caption and the toggle showing a sun by day and a moon by night.
+    panelkit::MakeLocalizedLabel(card, "ThemeLabel", "theme", {-130, 110}, {520, 90}, Theme::bodySize, true);
+    rt::GameObject* toggle = panelkit::MakeIconButton(card, "DayNight", theme::kSunSprite, {250, 110}, 130);
+    auto* dayNight = toggle->AddComponent<DayNightButton>();
+    dayNight->nightSprite = theme::kMoonSprite;
+    dayNight->smallImage = toggle->FindChild("Icon")->GetComponent<rt::Image>();
+
+    panelkit::MakeLocalizedLabel(card, "LanguageLabel", "language", {0, -40}, {760, 80}, Theme::bodySize, true);
+    const float cellW = 280, cellH = 118, gapX = 296, gapY = 142;
+    for (int i = 0; i < 9; ++i) {
+        const Language language = kAllLanguages[i];
+        const float x = static_cast<float>(i % 3 - 1) * gapX;
+        const float y = -180 - static_cast<float>(i / 3) * gapY;
+        rt::GameObject* b = w.CreateObject(std::string("Language") + LanguageName(language), card);
+        b->SetLocalPosition({x, y, 0});
+        b->SetSize({cellW, cellH});
+        b->AddComponent<rt::Image>(Theme::Current().surface, "", Theme::buttonCorner);
+        b->AddComponent<rt::Button>();
+        rt::GameObject* label = w.CreateObject("Label", b);  // the first child carries the name
+        label->SetSize({cellW - 36, cellH - 24});
+        auto* text = label->AddComponent<rt::Text>("", Theme::bodySize, Theme::Current().text);
+        text->font = "body";
+        text->bold = true;
+        b->AddComponent<LanguageSelectionButton>(language);
+        b->AddComponent<LanguageButtonHighlight>()->language = language;
+    }
+
+    rt::GameObject* done = panelkit::MakeTextButton(card, "Done", "ok", {0, -680}, {420, Theme::buttonHeight}, true);
+    done->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
+        if (auto* s = slideRef.Get()) s->Hide();
+    });
+}
+
+bool NightOn() {
+    const SettingsHolder* holder = SettingsHolder::instance.Get();
+    return holder && holder->nightEnabled;
+}
+
+}  // namespace
+
+rt::TemplatePtr SettingsPanelTemplate() { return rt::MakeTemplate("SettingsPanel", Build); }
+
+void LanguageButtonHighlight::Update() {
+    const bool now = LocalizationManager::currentLanguage == LanguageName(language);
+    if (now != selected || NightOn() != night) Apply();
+}
+
+void LanguageButtonHighlight::Apply() {
+    selected = LocalizationManager::currentLanguage == LanguageName(language);
+    night = NightOn();
+    const Palette& p = night ? Theme::Night() : Theme::Day();
+    if (auto* image = Object()->GetComponent<rt::Image>()) // Black night texts need a light face; by day a shade darker than the card is enough.
+        image->color = selected ? p.accent : (night ? p.surfaceEdge : p.cellEmpty);
+    if (rt::GameObject* label = Object()->Child(0))
+        if (auto* text = label->GetComponent<rt::Text>())
+            text->color = selected ? p.accentText : SetTextColor::ColorFor(night, false);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,28 @@
+#pragma once
+// The settings panel: music and sound sliders, the day/night toggle and the nine languages.
+// Opened over the menu or the game screen, under the object tagged "Canvas".
+#include "runtime/Component.h"
+#include "runtime/Template.h"
+#include "settings/Language.h"
+
+namespace veltrane {
+
+/// The template of the settings panel; it slides in when created and out when closed.
+rt::TemplatePtr SettingsPanelTemplate();
+
+/// Marks the button of the current language: accent colours on it, surface colours on the others.
+class LanguageButtonHighlight : public rt::Component {
+public:
+    Language language = Language::English;
+
+protected:
+    void Start() override { Apply(); }
+    void Update() override;
+
+private:
+    void Apply();
+    bool selected = false;
+    bool night = false;
+};
+
+}  // namespace veltrane
