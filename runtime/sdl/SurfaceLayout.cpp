@@ -16,8 +16,11 @@ SurfaceLayout SurfaceLayout::Compute(int pixelWidth, int pixelHeight, const Inte
     if (reference.x <= 0 || reference.y <= 0) reference = {1080, 1920};
     const float w = static_cast<float>(l.pixelWidth), h = static_cast<float>(l.pixelHeight);
 
-    l.scale = scaler ? scaler->ScaleFor(w, h) : std::min(w / reference.x, h / reference.y);
-    if (!(l.scale > 0) || !std::isfinite(l.scale)) l.scale = std::min(w / reference.x, h / reference.y);
+    // The scaler decides, but never so large that the reference surface is cut off: a desktop
+    // window can be any shape, and the content is laid out for the whole reference surface.
+    const float fit = std::min(w / reference.x, h / reference.y);
+    l.scale = scaler ? std::min(scaler->ScaleFor(w, h), fit) : fit;
+    if (!(l.scale > 0) || !std::isfinite(l.scale)) l.scale = fit;
 
     // The reference centre sits at the window centre.
     l.originX = w / 2 - reference.x / 2 * l.scale;

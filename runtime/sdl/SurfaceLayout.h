@@ -6,7 +6,8 @@
 // whatever of the window it does not cover shows as bars. A screen whose root carries an
 // InterfaceScaler takes its scale from it instead (match 0 scales by width); then the surface
 // grows in height to fill a window taller than the reference, the content staying centred.
-// The surface never grows in width: the game is portrait, wide windows get bars at the sides.
+// The scale is never so large that part of the reference surface falls outside the window,
+// and the surface never grows in width: the game is portrait, wide windows get side bars.
 #include "runtime/Math.h"
 
 namespace rt {

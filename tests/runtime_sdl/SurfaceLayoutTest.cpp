@@ -31,6 +31,8 @@ TEST(SurfaceLayoutTest, ScaleBarsAndSurfaceForWindowShapes) {
         {"1080 x 2040 by width", 1080, 2040, 0.0f, 1, {0, 0, 1080, 2040}, {0, -60}, {1080, 2040}},
         {"reference shape with height match", 1080, 1920, 1.0f, 1, {0, 0, 1080, 1920}, {0, 0}, {1080, 1920}},
         {"landscape window by height: bars at the sides", 1920, 1080, 1.0f, 0.5625f, {656, 0, 608, 1080}, {0, 0}, {1080, 1920}},
+        {"landscape window by width: not cut off, bars at the sides", 1920, 1080, 0.0f, 0.5625f, {656, 0, 608, 1080}, {0, 0}, {1080, 1920}},
+        {"tall window by height: not cut off at the sides", 1080, 2340, 1.0f, 1, {0, 0, 1080, 2340}, {0, -210}, {1080, 2340}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
