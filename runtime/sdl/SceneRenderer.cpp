@@ -50,13 +50,19 @@ void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
     painter.ResetStats();
     now = world.Time();
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, colors.bars.r, colors.bars.g, colors.bars.b, 255);
-    SDL_RenderClear(r);
     const PixelRect s = layout.SurfacePixels();
     const SDL_Rect surface{s.x, s.y, s.w, s.h};
-    SDL_SetRenderDrawColor(r, colors.background.r, colors.background.g, colors.background.b, 255);
-    SDL_RenderFillRect(r, &surface);
+    // Opaque fills without blending: the software renderer would blend every pixel otherwise.
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    const bool bars = s.x > 0 || s.y > 0 || s.w < layout.PixelWidth() || s.h < layout.PixelHeight();
+    const Color first = bars ? colors.bars : colors.background;
+    SDL_SetRenderDrawColor(r, first.r, first.g, first.b, 255);
+    SDL_RenderClear(r);
+    if (bars) {
+        SDL_SetRenderDrawColor(r, colors.background.r, colors.background.g, colors.background.b, 255);
+        SDL_RenderFillRect(r, &surface);
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
     painter.SetClip(&surface);
     const Affine toPixels = layout.UnitsToPixels();

@@ -1,5 +1,6 @@
 // veltrane-sdl-demo [--window WxH] [--fullscreen] [--capture out.png] [--offscreen WxH out.png]
-// --capture writes the window's 30th frame and quits.
+// --capture writes the window's 30th frame and quits; --bench times off-screen frames of the scene.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,6 +25,19 @@ int main(int argc, char** argv) {
             opts.windowWidth = size->first, opts.windowHeight = size->second;
         } else if (a == "--capture" && i + 1 < argc) {
             capture = argv[++i];
+        } else if (a == "--bench") {
+            // Per-frame CPU time of step + draw into a 1080 x 1920 software surface.
+            rt::World world;
+            demo::BuildDemo(world);
+            rt::sdl::OffscreenRenderer out(1080, 1920);
+            for (int f = 0; f < 30; ++f) world.Step(1 / 60.0f), out.Render(world);  // warm the caches
+            const int frames = 300;
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int f = 0; f < frames; ++f) world.Step(1 / 60.0f), out.Render(world);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            std::printf("%d objects, %d draw calls, %.3f ms per frame\n", out.Scene().LastFrame().objects,
+                        out.Scene().LastFrame().drawCalls, ms / frames);
+            return 0;
         } else if (a == "--fullscreen") {
             opts.fullscreen = true;
         } else if (a == "--offscreen" && i + 2 < argc) {
@@ -36,7 +50,7 @@ int main(int argc, char** argv) {
             out.Render(world);
             return out.SavePng(argv[i + 2]) ? 0 : 1;
         } else {
-            std::fprintf(stderr, "usage: veltrane-sdl-demo [--window WxH] [--fullscreen] [--capture out.png] [--offscreen WxH out.png]\n");
+            std::fprintf(stderr, "usage: veltrane-sdl-demo [--window WxH] [--fullscreen] [--capture out.png] [--offscreen WxH out.png] [--bench]\n");
             return 2;
         }
     }
