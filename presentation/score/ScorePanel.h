@@ -3,6 +3,7 @@
 // shrinks away while the incoming one grows in.
 #include <cstdint>
 
+#include "core/flow/IScoreDisplay.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Math.h"
@@ -10,7 +11,7 @@
 
 namespace veltrane {
 
-class ScorePanel : public rt::Component {
+class ScorePanel : public rt::Component, public IScoreDisplay {
 public:
     /// The resting number and the incoming number (objects with a text).
     rt::Ref<rt::GameObject> score1;
@@ -26,9 +27,9 @@ public:
     rt::Vec3 largeVector{1, 1, 1};
 
     /// Shows a value at once; a running increase still ends as usual, on this value.
-    void DisplayValue(int64_t initialValue);
+    void DisplayValue(int64_t initialValue) override;
     /// Animates to `value` when it is greater than the value shown at rest.
-    void UpdateScore(int64_t value);
+    void UpdateScore(int64_t value) override;
 
 protected:
     void Awake() override;

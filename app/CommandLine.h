@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line:
+//   veltrane [--data-dir DIR] [--seed N] [--window WxH] [--fullscreen] [--help] [--version]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltrane {
+
+struct LaunchOptions {
+    std::string dataDir;          ///< empty: the default data folder
+    std::optional<uint64_t> seed; ///< none: taken from the clock
+    int windowWidth = 540, windowHeight = 960;
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineResult {
+    LaunchOptions options;
+    /// Empty when the arguments were understood; else what was wrong with them.
+    std::string error;
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+/// The usage text printed by --help and after a bad argument.
+std::string UsageText();
+
+}  // namespace veltrane

@@ -1,0 +1,73 @@
+// veltrane: the game in a window. See CommandLine.h for the arguments.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Sprites.h"
+#include "app/screens/Screens.h"
+#include "presentation/Theme.h"
+#include "presentation/navigation/BackKeyButton.h"
+#include "runtime/DataFolder.h"
+#include "runtime/Log.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/World.h"
+#include "runtime/sdl/SdlGame.h"
+
+int main(int argc, char** argv) {
+    using namespace veltrane;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLineResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "veltrane: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    const LaunchOptions& o = parsed.options;
+    if (o.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    rt::World world;
+    if (o.version) {
+        std::printf("veltrane %s\n", world.Device().appVersion.c_str());
+        return 0;
+    }
+
+    const std::string dataDir = o.dataDir.empty() ? rt::DataFolder::DefaultPath() : o.dataDir;
+    auto data = std::make_shared<rt::DataFolder>(dataDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data->Path(), ec)) {
+        std::fprintf(stderr, "veltrane: cannot use the data folder %s\n", data->Path().c_str());
+        return 2;
+    }
+    rt::Log::SetFile(data->FullPath("/veltrane.log"));
+
+    const uint64_t seed = o.seed ? *o.seed
+                                 : static_cast<uint64_t>(
+                                       std::chrono::system_clock::now().time_since_epoch().count());
+    world.Rand().Seed(seed);
+    rt::Log::Info("Veltrane " + world.Device().appVersion + ", seed " + std::to_string(seed) + ", data folder " +
+                  data->Path());
+
+    world.SetDataFolder(data);
+    world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
+    world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
+    screens::RegisterScreens(world);
+    RegisterGameSprites();
+
+    rt::sdl::SdlOptions sdl;
+    sdl.windowWidth = o.windowWidth;
+    sdl.windowHeight = o.windowHeight;
+    sdl.fullscreen = o.fullscreen;
+    sdl.backgroundColor = Theme::Current().background;
+    sdl.onStart = [](rt::World& w) { screens::StartGame(w); };
+    sdl.onBack = [&world] { BackKeyButton::HandleBack(world); };
+    const int code = rt::sdl::RunGame(world, sdl);
+    rt::Log::Info("Veltrane stopped");
+    rt::Log::SetFile({});
+    return code;
+}

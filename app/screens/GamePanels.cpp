@@ -1,0 +1,199 @@
+#include "app/screens/GamePanels.h"
+
+#include <cmath>
+
+#include "app/screens/MainMenuScreen.h"
+#include "app/screens/ScreenKit.h"
+#include "core/flow/AchievementNotice.h"
+#include "presentation/Theme.h"
+#include "presentation/gameover/GameOverManager.h"
+#include "presentation/navigation/BackKeyButton.h"
+#include "presentation/navigation/LoadSceneButton.h"
+#include "presentation/navigation/RestartButton.h"
+#include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/panels/TempPanel.h"
+#include "presentation/score/ScoreStar.h"
+#include "runtime/ui/Animator.h"
+
+namespace veltrane::screens {
+namespace {
+
+struct Texts {
+    const char* gameOver = "Game over";
+    const char* finalScore = "Your score";
+    const char* newBest = "New best!";
+    const char* seeScreenshot = "See the board";
+    const char* playAgain = "Play again";
+    const char* home = "Home";
+    const char* topPlayers = "Top players";
+    const char* close = "Close";
+    const char* achievement = "New achievement";
+    const char* achievementHint = "An unbroken climb to 9";
+};
+
+/// The full-screen veil every modal panel sits on; it takes the pointer.
+void Veil(rt::GameObject& root) {
+    root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+    root.AddComponent<rt::Image>(Theme::Current().dim);
+}
+
+/// The window that slides in; the panel component moves it, the veil stays.
+rt::GameObject* Window(rt::GameObject& root, rt::Vec2 size, PanelDirection from) {
+    rt::GameObject* window =
+        MakeCard(&root, "Window", {0, 0}, size, Theme::Current().surface, Theme::panelCorner, false)->Object();
+    auto* slide = root.AddComponent<PanelDisplayControl>();
+    slide->myWindow = window;
+    slide->enterFrom = from;
+    slide->exitTo = from;
+    slide->settlePoint = 0;
+    slide->restPoint = 1500;
+    return window;
+}
+
+/// A spark of the star's burst: flies out from where it was placed, shrinks and goes.
+class Spark : public rt::Component {
+protected:
+    void Start() override {
+        rt::World& w = GetWorld();
+        const float angle = Rand().Range(0.0f, 6.2831853f);
+        const float dist = Rand().Range(90.0f, 220.0f);
+        rt::GameObject* o = Object();
+        w.Tweens().MoveLocal(o, o->LocalPosition() + rt::Vec3{std::cos(angle) * dist, std::sin(angle) * dist, 0}, 0.9f);
+        w.Tweens().Scale(o, 0.1f, 0.9f).OnComplete([o] { o->GetWorld().Destroy(o); });
+    }
+};
+
+/// Lights the star below it the first time it is shown (the new-best marker).
+class LightStarOnShow : public rt::Component {
+public:
+    rt::Ref<ScoreStar> star;
+
+protected:
+    void Start() override {
+        if (auto* s = star.Get()) s->SetAchived(true);
+    }
+};
+
+rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
+    rt::World& w = parent->GetWorld();
+    const Palette& p = Theme::Current();
+    rt::GameObject* star = w.CreateObject("Star", parent);
+    star->SetLocalPosition({at.x, at.y, 0});
+    star->SetSize({96, 96});
+    // The lit face is the first child.
+    rt::GameObject* face = w.CreateObject("Lit", star);
+    face->SetSize({96, 96});
+    face->AddComponent<rt::Image>(Theme::PieceColor(9), "star")->raycastTarget = false;
+    star->AddComponent<rt::Image>(p.rotationOff, "star")->raycastTarget = false;
+    auto* animator = star->AddComponent<rt::Animator>();
+    animator->AddState("Spin", {0.8f, true, [](rt::GameObject& o, float t) {
+                                    const bool on = o.GetComponent<rt::Animator>()->GetBool("Rotate");
+                                    o.SetLocalRotation(on ? -360.0f * t : 0.0f);
+                                }});
+    animator->Play("Spin");
+    auto* s = star->AddComponent<ScoreStar>();
+    s->minParticleCount = 14;
+    s->maxParticleCount = 22;
+    s->animationClip = "Spin";
+    s->myParticle = rt::MakeTemplate("Spark", [](rt::GameObject& o) {
+        o.SetSize({18, 18});
+        o.blocksPointer = false;
+        o.AddComponent<rt::Image>(Theme::PieceColor(9), "", 9.0f)->raycastTarget = false;
+        o.AddComponent<Spark>();
+    });
+    return star;
+}
+
+}  // namespace
+
+rt::TemplatePtr GameOverPanelTemplate() {
+    return rt::MakeTemplate("GameOverPanel", [](rt::GameObject& root) {
+        const Texts texts;
+        const Palette& p = Theme::Current();
+        rt::World& w = root.GetWorld();
+        Veil(root);
+        rt::GameObject* window = Window(root, {900, 1240}, PanelDirection::Top);
+
+        MakeLabel(window, "Title", texts.gameOver, Theme::titleSize, p.text, {0, 500}, {800, 120});
+        MakeLabel(window, "Caption", texts.finalScore, Theme::bodySize, p.textSoft, {0, 390}, {700, 60}, false);
+        rt::Text* score = MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, p.text, {0, 270}, {760, 170});
+
+        rt::GameObject* best = w.CreateObject("NewBest", window);
+        best->SetLocalPosition({0, 140, 0});
+        best->SetSize({520, 90});
+        best->AddComponent<rt::Image>(Theme::PieceColor(9), "", 45.0f)->raycastTarget = false;
+        MakeLabel(best, "Label", texts.newBest, Theme::bodySize, Theme::NumberColor(9), {30, 0}, {380, 70});
+        rt::GameObject* star = StarBadge(best, {-200, 0});
+        best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
+        best->SetActive(false);  // shown for a new best only
+
+        // The top-players list fills this card once it exists.
+        MakeCard(window, "TopPlayers", {0, -110}, {780, 300}, p.deckSlot, 32, false);
+        MakeLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, p.textSoft, {0, 0}, {700, 50}, false);
+
+        rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {0, -320}, {600, 110},
+                                             SecondaryButton());
+        rt::GameObject* again = MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -480}, {360, 130},
+                                               PrimaryButton());
+        again->AddComponent<RestartButton>();
+        rt::GameObject* home = MakeTextButton(window, "Home", texts.home, {200, -480}, {360, 130}, SecondaryButton());
+        home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
+        home->AddComponent<BackKeyButton>();
+
+        // The full-size screenshot view: over the window, hidden until asked for.
+        rt::GameObject* view = w.CreateObject("ScreenshotView", &root);
+        view->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+        view->AddComponent<rt::Image>(p.dim);
+        MakeCard(view, "Frame", {0, 60}, {760, 1330}, p.surface, 28);
+        rt::GameObject* picture = w.CreateObject("Picture", view);
+        picture->SetLocalPosition({0, 60, 0});
+        picture->SetSize({720, 1280});
+        auto* image = picture->AddComponent<rt::Image>(p.background, "", 12.0f);
+        rt::GameObject* close = MakeTextButton(view, "Close", texts.close, {0, -720}, {360, 120}, PrimaryButton());
+        close->AddComponent<BackKeyButton>();
+
+        auto* manager = root.AddComponent<GameOverManager>();
+        manager->highScore = score;
+        manager->newHighScorePanel = best;
+        manager->screenshotPanel = view;
+        manager->imagePanel = image;
+        manager->seeButton = see->GetComponent<rt::Button>();
+        rt::Ref<GameOverManager> ref(manager);
+        see->GetComponent<rt::Button>()->onClick.AddListener([ref] {
+            if (auto* m = ref.Get()) m->ShowScreenshot();
+        });
+        close->GetComponent<rt::Button>()->onClick.AddListener([ref] {
+            if (auto* m = ref.Get()) m->DismissScreenshot();
+        });
+    });
+}
+
+rt::TemplatePtr AchievementPanelTemplate() {
+    return rt::MakeTemplate("AchievementPanel", [](rt::GameObject& root) {
+        const Texts texts;
+        const Palette& p = Theme::Current();
+        root.SetLocalPosition({0, 300, 0});
+        root.SetSize({760, 320});
+        rt::GameObject* window = MakeCard(&root, "Window", {0, 0}, {760, 320}, p.surface, Theme::panelCorner)->Object();
+        // The notice writes the number into the first text of the panel.
+        rt::GameObject* badge = root.GetWorld().CreateObject("Badge", window);
+        badge->SetLocalPosition({-250, 0, 0});
+        badge->SetSize({170, 170});
+        badge->AddComponent<rt::Image>(Theme::PieceColor(9), "", 170 * Theme::cellCorner);
+        MakeLabel(badge, "Number", "", 170 * Theme::numberToCell, Theme::NumberColor(9), {0, 0}, {170, 170});
+        MakeLabel(window, "Title", texts.achievement, Theme::headingSize * 0.75f, p.text, {90, 40}, {520, 80});
+        MakeLabel(window, "Hint", texts.achievementHint, Theme::captionSize, p.textSoft, {90, -45}, {520, 60}, false);
+        root.AddComponent<AchievementNotice>();
+        auto* slide = root.AddComponent<PanelDisplayControl>();
+        slide->enterFrom = PanelDirection::Right;
+        slide->exitTo = PanelDirection::Left;
+        slide->settlePoint = 0;
+        rt::Ref<PanelDisplayControl> ref(slide);
+        root.AddComponent<TempPanel>();
+        root.GetWorld().Tweens().Delay(&root, 2.5f).OnComplete([ref] {
+            if (auto* s = ref.Get()) s->Hide();
+        });
+    });
+}
+
+}  // namespace veltrane::screens

@@ -1,0 +1,238 @@
+#include "app/screens/GameScreen.h"
+
+#include <string>
+
+#include "app/screens/GamePanels.h"
+#include "app/screens/MainMenuScreen.h"
+#include "app/screens/Overlays.h"
+#include "app/screens/ScreenKit.h"
+#include "core/board/GamePiece.h"
+#include "core/board/GridCell.h"
+#include "core/flow/ScoreLabel.h"
+#include "core/screen/GameScreen.h"
+#include "presentation/Theme.h"
+#include "presentation/board/PieceStyle.h"
+#include "presentation/loading/LoadingViewItem.h"
+#include "presentation/navigation/BackKeyButton.h"
+#include "presentation/navigation/LoadSceneButton.h"
+#include "presentation/navigation/RestartButton.h"
+#include "presentation/navigation/ScreenScaler.h"
+#include "presentation/score/ScorePanel.h"
+#include "rewards/DealManager.h"
+#include "runtime/ui/InterfaceScaler.h"
+
+namespace veltrane::screens {
+namespace {
+
+struct Texts {
+    const char* title = "Veltrane";
+    const char* score = "SCORE";
+    const char* best = "BEST";
+    const char* turns = "turns";
+};
+
+constexpr float kBoardSide = 672;
+constexpr float kBarY = 860;
+constexpr float kBottomBarY = -800;
+
+/// A template made of another one, then restyled.
+rt::TemplatePtr Restyled(const rt::TemplatePtr& base, std::function<void(rt::GameObject&)> style) {
+    return rt::MakeTemplate(base->name, [base, style = std::move(style)](rt::GameObject& o) {
+        base->build(o);
+        style(o);
+    });
+}
+
+/// Shows the rotations left; polled, as the count changes only between frames.
+class TurnsLabel : public rt::Component {
+public:
+    rt::Ref<rt::Text> number;
+
+protected:
+    void Update() override {
+        const int left = DealManager::instance ? DealManager::instance->rotationLeft : 0;
+        if (left != shown || first) {
+            shown = left;
+            first = false;
+            if (auto* t = number.Get()) t->text = std::to_string(left);
+        }
+    }
+
+private:
+    int shown = 0;
+    bool first = true;
+};
+
+/// Turns the plain score object of the rules into an animated score panel with its caption.
+void MakeScorePanel(rt::GameObject& o, const char* caption) {
+    if (auto* label = o.GetComponent<ScoreLabel>()) o.GetWorld().DestroyImmediate(label);
+    if (auto* text = o.GetComponent<rt::Text>()) o.GetWorld().DestroyImmediate(text);
+    const Palette& p = Theme::Current();
+    const rt::Vec2 size{320, 140};
+    o.SetSize(size);
+    MakeCard(&o, "Card", {0, 0}, size, p.surface, 32);
+    MakeLabel(&o, "Caption", caption, Theme::captionSize * 0.8f, p.textSoft, {0, 42}, {260, 40}, false)->bold = true;
+    rt::GameObject* window = o.GetWorld().CreateObject("Numbers", &o);
+    window->SetLocalPosition({0, -14, 0});
+    window->SetSize({300, 90});
+    auto number = [&](const char* name) {
+        rt::Text* t = MakeLabel(window, name, "0", Theme::scoreSize * 0.85f, p.text, {0, 0}, {290, 90});
+        return t->Object();
+    };
+    auto* panel = o.AddComponent<ScorePanel>();
+    panel->score1 = number("Score1");
+    panel->score2 = number("Score2");
+    panel->duration = 0.5f;
+    panel->smallVector = {0, 0, 1};
+    panel->largeVector = {1, 1, 1};
+}
+
+void Decorate(rt::GameObject& o, const std::string& role) {
+    const Palette& p = Theme::Current();
+    const Texts texts;
+    rt::World& w = o.GetWorld();
+    if (role == "Canvas") {
+        auto* scaler = o.AddComponent<rt::InterfaceScaler>();
+        scaler->referenceSize = {Theme::surfaceWidth, Theme::surfaceHeight};
+        scaler->matchWidthOrHeight = 1;
+        o.AddComponent<ScreenScaler>();
+        rt::GameObject* bg = w.CreateObject("Background", &o);
+        bg->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+        bg->AddComponent<rt::Image>(p.background)->raycastTarget = false;
+        bg->SetSiblingIndex(0);
+        auto* loading = o.AddComponent<LoadingViewItem>();
+        loading->loadingTemplate = LoadingOverlayTemplate();
+    } else if (role == "Logo") {
+        o.SetSize({150, 150});
+        o.AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
+    } else if (role == "Score") {
+        MakeScorePanel(o, texts.score);
+    } else if (role == "BestScore") {
+        MakeScorePanel(o, texts.best);
+    } else if (role == "Difficulty") {
+        o.SetLocalPosition({0, kBarY, 0});
+        o.SetSize({360, 70});
+        if (auto* t = o.GetComponent<rt::Text>()) {
+            t->color = p.text;
+            t->size = Theme::headingSize * 0.7f;
+            t->font = "display";
+            t->bold = true;
+        }
+    } else if (role == "DeckSlot") {
+        rt::GameObject* well = w.CreateObject("Well", &o);
+        well->SetSize({300, 300});
+        well->AddComponent<rt::Image>(p.deckSlot, "", 44.0f)->raycastTarget = false;
+    } else if (role == "RotationIndicator") {
+        o.SetLocalPosition({110, 110, 0});
+        o.SetSize({44, 44});
+        if (auto* img = o.GetComponent<rt::Image>()) {
+            img->sprite = "arrow_rotate";
+            img->cornerRadius = 0;
+        }
+    } else if (role == "Hand") {
+        o.AddComponent<rt::Image>(p.text, "hand")->raycastTarget = false;
+    } else if (role == "GamePanel") {
+        // The board's frame, under whichever board is active.
+        rt::GameObject* frame = w.CreateObject("BoardFrame", &o);
+        frame->SetLocalPosition({0, 80, 0});
+        frame->SetSize({kBoardSide + 36, kBoardSide + 36});
+        frame->AddComponent<rt::Image>(p.boardFrame, "", 40.0f)->raycastTarget = false;
+        rt::GameObject* first = o.FindChild("BaseEasy");
+        frame->SetSiblingIndex(first ? first->SiblingIndex() : 0);
+        rt::GameObject* shadow = w.CreateObject("BoardShadow", &o);
+        shadow->SetLocalPosition({0, 70, 0});
+        shadow->SetSize({kBoardSide + 36, kBoardSide + 36});
+        shadow->AddComponent<rt::Image>(p.shade, "", 40.0f)->raycastTarget = false;
+        shadow->SetSiblingIndex(frame->SiblingIndex());
+
+        // Top bar: home, the difficulty (placed by the rules' label), the turns left.
+        rt::GameObject* home = MakeIconButton(&o, "Home", "home", {-430, kBarY});
+        home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
+        home->AddComponent<BackKeyButton>();
+        rt::Image* turns = MakeCard(&o, "Turns", {410, kBarY}, {180, 100}, p.surface, 50);
+        rt::GameObject* icon = w.CreateObject("Icon", turns->Object());
+        icon->SetLocalPosition({-40, 0, 0});
+        icon->SetSize({56, 56});
+        icon->AddComponent<rt::Image>(p.accent, "arrow_rotate")->raycastTarget = false;
+        rt::Text* count = MakeLabel(turns->Object(), "Count", "0", Theme::bodySize + 4, p.text, {30, 0}, {80, 70});
+        turns->Object()->AddComponent<TurnsLabel>()->number = count;
+        turns->raycastTarget = false;
+
+        // Bottom bar: restart.
+        rt::GameObject* restart = MakeIconButton(&o, "Restart", "restart", {0, kBottomBarY}, 130);
+        restart->AddComponent<RestartButton>();
+    }
+}
+
+}  // namespace
+
+GameScreenAuthoring GameAuthoring() {
+    GameScreenAuthoring a = GameScreenAuthoring::Defaults();
+    const Palette& p = Theme::Current();
+    a.gridNormal = p.cellEmpty;
+    a.gridHighlight = p.cellLit;
+    a.rotationActive = p.rotationOn;
+    a.rotationInactive = p.rotationOff;
+    a.pieceColors.assign(p.piece.begin(), p.piece.end());
+    a.particalColor = {p.piece[9], p.piece[4], p.piece[3], p.piece[1], {255, 255, 255, 255}};
+
+    a.particle = Restyled(a.particle, [](rt::GameObject& o) {
+        if (auto* img = o.GetComponent<rt::Image>()) img->cornerRadius = o.Size().x / 2;
+    });
+    const float spacings[3] = {84, 96, 112};
+    for (size_t i = 0; i < 3; ++i) {
+        const float spacing = spacings[i];
+        a.boardCell[i] = Restyled(a.boardCell[i], [spacing, p](rt::GameObject& o) {
+            o.SetSize({spacing - 8, spacing - 8});
+            if (auto* img = o.GetComponent<rt::Image>()) {
+                img->color = p.cellEmpty;
+                img->cornerRadius = spacing * Theme::cellCorner;
+            }
+            if (auto* cell = o.GetComponent<GridCell>()) {
+                cell->normalColor = p.cellEmpty;
+                cell->hlColor = p.cellLit;
+            }
+        });
+        const auto colors = a.pieceColors;
+        const auto burst = a.particalColor;
+        const rt::TemplatePtr particle = a.particle;
+        a.pieceCell[i] = Restyled(a.pieceCell[i], [spacing, colors, burst, particle](rt::GameObject& o) {
+            o.SetSize({spacing - 8, spacing - 8});
+            if (auto* piece = o.GetComponent<GamePiece>()) {
+                piece->valueColors = colors;
+                piece->particalColor = burst;
+                piece->myParticle = particle;
+            }
+            if (auto* img = o.GetComponent<rt::Image>()) img->cornerRadius = spacing * Theme::cellCorner;
+            rt::World& w = o.GetWorld();
+            // A soft highlight on the upper half, under the number.
+            rt::GameObject* shine = w.CreateObject("Shine", &o);
+            shine->SetLocalPosition({0, spacing * 0.2f, 0});
+            shine->SetSize({spacing - 20, (spacing - 8) * 0.42f});
+            shine->AddComponent<rt::Image>(rt::Color{255, 255, 255, 46}, "", spacing * 0.14f)->raycastTarget = false;
+            shine->SetSiblingIndex(0);
+            // The 9's ring.
+            rt::GameObject* ring = w.CreateObject("Ring", &o);
+            ring->SetSize({spacing - 16, spacing - 16});
+            auto* r = ring->AddComponent<rt::Image>(rt::Color{255, 255, 255, 230}, "", spacing * 0.16f);
+            r->outline = 4;
+            r->raycastTarget = false;
+            ring->SetSiblingIndex(1);
+            if (auto* t = o.GetComponentInChildren<rt::Text>(true)) {
+                t->size = spacing * Theme::numberToCell;
+                t->bold = true;
+            }
+            o.AddComponent<PieceStyle>()->ring = ring;
+        });
+    }
+    a.gameOverPanel = GameOverPanelTemplate();
+    a.achievementPanel = AchievementPanelTemplate();
+    a.decorate = Decorate;
+    return a;
+}
+
+void BuildGameScreenAuthored(rt::World& world) {
+    BuildGameScreen(world, GameAuthoring());
+}
+
+}  // namespace veltrane::screens

@@ -1,0 +1,75 @@
+#include "app/screens/MainMenuScreen.h"
+
+#include <string>
+
+#include "app/screens/ScreenKit.h"
+#include "core/types/Difficulty.h"
+#include "presentation/Theme.h"
+#include "presentation/navigation/StartLevel.h"
+#include "presentation/navigation/VersionText.h"
+#include "profile/LoginManager.h"
+
+namespace veltrane::screens {
+namespace {
+
+struct Texts {
+    const char* title = "Veltrane";
+    const char* tagline = "Place, merge, reach 9";
+    const char* easy = "Easy";
+    const char* normal = "Normal";
+    const char* hard = "Hard";
+    const char* board = "board";
+    const char* best = "best";
+
+    const char* Word(Difficulty d) const {
+        return d == Difficulty::Easy ? easy : (d == Difficulty::Hard ? hard : normal);
+    }
+};
+
+int BoardSide(Difficulty d) { return d == Difficulty::Easy ? 8 : (d == Difficulty::Hard ? 6 : 7); }
+
+int BestScore(Difficulty d) {
+    LoginManager* login = LoginManager::instance.Get();
+    if (!login || !login->localUser) return 0;
+    auto it = login->localUser->highScore.find(d);
+    return it == login->localUser->highScore.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+void BuildMainMenuScreen(rt::World& world) {
+    const Texts texts;
+    const Palette& p = Theme::Current();
+    rt::GameObject* canvas = MakeCanvas(world);
+
+    rt::GameObject* logo = world.CreateObject("Logo", canvas);
+    logo->SetLocalPosition({0, 600, 0});
+    logo->SetSize({220, 220});
+    logo->AddComponent<rt::Image>(p.logoFill, "logo")->raycastTarget = false;
+    MakeLabel(canvas, "Title", texts.title, Theme::titleSize * 1.25f, p.text, {0, 400}, {960, 150});
+    MakeLabel(canvas, "Tagline", texts.tagline, Theme::bodySize, p.textSoft, {0, 300}, {900, 70}, false);
+
+    const float rowY[] = {80, -140, -360};
+    for (Difficulty d : kAllDifficulties) {
+        const int i = static_cast<int>(d);
+        const rt::Vec2 at{0, rowY[i]};
+        ButtonStyle style = PrimaryButton();
+        style.fill = Theme::PieceColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
+        style.text = Theme::NumberColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
+        style.textSize = Theme::headingSize;
+        rt::GameObject* button =
+            MakeTextButton(canvas, std::string("Start") + DifficultyName(d), texts.Word(d), at, {720, 180}, style);
+        button->FindChild("Label")->SetLocalPosition({0, 18, 0});
+        const std::string caption = std::to_string(BoardSide(d)) + " x " + std::to_string(BoardSide(d)) + " " +
+                                    texts.board + "  ·  " + texts.best + " " + std::to_string(BestScore(d));
+        MakeLabel(button, "Caption", caption, Theme::captionSize, style.text, {0, -50}, {640, 50}, false);
+        auto* start = button->AddComponent<StartLevel>();
+        start->sceneName = kGameScreen;
+        start->difficulty = d;
+    }
+
+    rt::Text* version = MakeLabel(canvas, "Version", "", Theme::captionSize, p.textSoft, {0, -880}, {600, 60}, false);
+    version->Object()->AddComponent<VersionText>();
+}
+
+}  // namespace veltrane::screens

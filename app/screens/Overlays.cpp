@@ -1,0 +1,33 @@
+#include "app/screens/Overlays.h"
+
+#include "app/screens/ScreenKit.h"
+#include "presentation/Theme.h"
+#include "presentation/loading/LoadingScript.h"
+
+namespace veltrane::screens {
+
+rt::TemplatePtr LoadingOverlayTemplate() {
+    return rt::MakeTemplate("LoadingOverlay", [](rt::GameObject& root) {
+        rt::World& w = root.GetWorld();
+        const Palette& p = Theme::Current();
+        // The veil is the overlay itself; it takes the pointer, so nothing behind is clickable.
+        root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+        root.AddComponent<rt::Image>(p.dim);
+        // The piece is the first child and its number the piece's first child (LoadingScript).
+        rt::GameObject* piece = w.CreateObject("Piece", &root);
+        piece->SetSize({120, 120});
+        piece->AddComponent<rt::Image>(Theme::PieceColor(9), "", 120 * Theme::cellCorner);
+        rt::GameObject* number = w.CreateObject("Number", piece);
+        number->SetSize({120, 120});
+        auto* text = number->AddComponent<rt::Text>("1", 120 * Theme::numberToCell, Theme::NumberColor(9));
+        text->font = "display";
+        text->bold = true;
+        MakeLabel(&root, "Caption", "Loading", Theme::bodySize, p.accentText, {0, -140}, {600, 70}, false);
+
+        auto* script = root.AddComponent<LoadingScript>();
+        script->speed = 2;
+        script->slideMode = SlideMode::Step;
+    });
+}
+
+}  // namespace veltrane::screens

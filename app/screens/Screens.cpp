@@ -1,0 +1,17 @@
+#include "app/screens/Screens.h"
+
+#include "app/screens/GameScreen.h"
+#include "app/screens/MainMenuScreen.h"
+#include "app/screens/StartScreen.h"
+
+namespace veltrane::screens {
+
+void RegisterScreens(rt::World& world) {
+    world.RegisterScreen(kStartScreen, BuildStartScreen);
+    world.RegisterScreen(kMainMenuScreen, BuildMainMenuScreen);
+    world.RegisterScreen(kGameScreen, BuildGameScreenAuthored);
+}
+
+void StartGame(rt::World& world) { world.LoadScreenNow(kStartScreen); }
+
+}  // namespace veltrane::screens

@@ -1,0 +1,61 @@
+#include "app/screens/StartScreen.h"
+
+#include "app/screens/Overlays.h"
+#include "app/screens/ScreenKit.h"
+#include "core/flow/GameHolder.h"
+#include "presentation/Theme.h"
+#include "presentation/loading/LoadingViewItem.h"
+#include "profile/LoginManager.h"
+#include "profile/cloud/CloudServices.h"
+#include "rewards/DealManager.h"
+#include "runtime/Log.h"
+
+namespace veltrane::screens {
+namespace {
+
+struct Texts {
+    const char* title = "Veltrane";
+};
+
+/// Each run-long manager on its own object; each marks itself to survive screen changes.
+template <class T>
+void Manager(rt::World& world, const char* name) {
+    world.CreateObject(name)->AddComponent<T>();
+}
+
+}  // namespace
+
+void BuildStartScreen(rt::World& world) {
+    const Texts texts;
+    const Palette& p = Theme::Current();
+    Manager<GameHolder>(world, "GameHolder");
+    Manager<cloud::CloudServices>(world, "CloudServices");
+    Manager<LoginManager>(world, "LoginManager");
+    Manager<DealManager>(world, "DealManager");
+
+    rt::GameObject* canvas = MakeCanvas(world);
+    MakeLabel(canvas, "Title", texts.title, Theme::titleSize * 1.2f, p.text, {0, 120}, {900, 160});
+    auto* loading = canvas->AddComponent<LoadingViewItem>();
+    loading->loadingTemplate = LoadingOverlayTemplate();
+    canvas->AddComponent<StartFlow>();
+}
+
+void StartFlow::Start() {
+    if (auto* loading = LoadingViewItem::instance.Get()) loading->Show(true, this);
+    rt::Ref<StartFlow> self(this);
+    auto next = [self] {
+        if (auto* s = self.Get()) s->GetWorld().LoadScreen(s->nextScreen);
+    };
+    LoginManager* login = LoginManager::instance.Get();
+    if (!login) {
+        rt::Log::Error("Start: no LoginManager; playing without an account");
+        next();
+        return;
+    }
+    login->SignInLocally([next](bool signedIn) {
+        if (!signedIn) rt::Log::Error("Start: not signed in; playing without an account");
+        next();
+    });
+}
+
+}  // namespace veltrane::screens

@@ -1,0 +1,24 @@
+#include "presentation/board/PieceStyle.h"
+
+#include "core/board/GamePiece.h"
+#include "presentation/Theme.h"
+
+namespace veltrane {
+
+void PieceStyle::Awake() {
+    piece = Object()->GetComponent<GamePiece>();
+    number = Object()->GetComponentInChildren<rt::Text>(true);
+    Update();
+}
+
+void PieceStyle::Update() {
+    if (auto* p = piece.Get(); p && p->value != shown) Apply(p->value);
+}
+
+void PieceStyle::Apply(int value) {
+    shown = value;
+    if (auto* t = number.Get()) t->color = Theme::NumberColor(value);
+    if (auto* r = ring.Get()) r->SetActive(value == 9);
+}
+
+}  // namespace veltrane

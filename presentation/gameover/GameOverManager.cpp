@@ -1,0 +1,93 @@
+#include "presentation/gameover/GameOverManager.h"
+
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+
+#include "core/flow/GameHolder.h"
+#include "core/flow/Parameters.h"
+#include "profile/LoginManager.h"
+#include "profile/cloud/CloudServices.h"
+#include "runtime/Log.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/World.h"
+
+namespace veltrane {
+
+void GameOverManager::Awake() {
+    if (auto* view = screenshotPanel.Get()) view->SetActive(false);
+}
+
+void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::string& path) {
+    easyPath = path;
+    if (auto* t = highScore.Get()) t->text = std::to_string(score);
+    if (auto* marker = newHighScorePanel.Get()) marker->SetActive(newHighScore);
+    mDatabase = cloud::DatabaseReference();
+
+    LoginManager* login = LoginManager::instance.Get();
+    if (login && login->user) {
+        if (newHighScore) {
+            GetWorld().Prefs().SetString(Parameters::DeviceBestScore(GameHolder::CurrentDifficulty()),
+                                         std::to_string(score));
+            PublishBest(score);
+        } else {
+            showLeaders = true;
+        }
+    }
+    if (auto* b = seeButton.Get()) b->interactable = !easyPath.empty();
+}
+
+void GameOverManager::PublishBest(int score) {
+    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    LoginManager* login = LoginManager::instance.Get();
+    if (!services || !login || !login->user) {
+        showLeaders = true;
+        return;
+    }
+    const cloud::Account& account = *login->user;
+    std::string name = account.displayName;
+    if (name.empty() && login->localUser && login->localUser->displayName) name = *login->localUser->displayName;
+    nlohmann::ordered_json record;
+    record["userID"] = account.userId;
+    record["displayName"] = name;
+    record["score"] = score;
+    record["scoreTime"] = ScoreTimeText();
+    const cloud::DatabaseReference where =
+        mDatabase.Child(Parameters::LeaderboardName(GameHolder::CurrentDifficulty())).Child(account.userId);
+    rt::Ref<GameOverManager> self(this);
+    services->Backend().SetJsonText(where, record.dump(), [self](const cloud::CloudResult<cloud::Nothing>& r) {
+        if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
+        if (auto* me = self.Get()) me->showLeaders = true;
+    });
+}
+
+void GameOverManager::Update() {
+    if (!showLeaders) return;
+    showLeaders = false;
+    if (prepareLeaderBoard) prepareLeaderBoard(GameHolder::CurrentDifficulty());
+}
+
+void GameOverManager::ShowScreenshot() {
+    if (easyPath.empty()) return;
+    if (auto* view = screenshotPanel.Get()) {
+        view->SetActive(true);
+        view->SetAsLastSibling();
+    }
+    if (auto* img = imagePanel.Get()) img->overrideSprite = imageSource ? imageSource->SpriteFor(easyPath) : "";
+}
+
+void GameOverManager::DismissScreenshot() {
+    if (auto* img = imagePanel.Get()) img->overrideSprite.clear();
+    if (auto* view = screenshotPanel.Get()) view->SetActive(false);
+}
+
+std::string GameOverManager::ScoreTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%m/%d/%Y %I:%M:%S %p", &utc);
+    return buf;
+}
+
+}  // namespace veltrane

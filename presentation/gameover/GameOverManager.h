@@ -1,0 +1,57 @@
+#pragma once
+// The game-over panel: the final score, the new-best marker, the full-size screenshot view,
+// and the top-players list, refreshed once the player's own new best has been published.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/flow/IGameOverView.h"
+#include "core/types/Difficulty.h"
+#include "presentation/gameover/ScreenshotSource.h"
+#include "profile/cloud/DatabaseReference.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Ref.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+
+namespace veltrane {
+
+class GameOverManager : public rt::Component, public IGameOverView {
+public:
+    /// Asks the top-players list to prepare the leaderboard of a difficulty; none until the
+    /// list exists.
+    std::function<void(Difficulty)> prepareLeaderBoard;
+    /// Shows the final score of the game.
+    rt::Ref<rt::Text> highScore;
+    /// Shown only when the game set a new best score.
+    rt::Ref<rt::GameObject> newHighScorePanel;
+    cloud::DatabaseReference mDatabase;
+    /// Refresh the top-players list on the next frame.
+    bool showLeaders = false;
+    /// The full-size screenshot view (hidden at first) and its picture area.
+    rt::Ref<rt::GameObject> screenshotPanel;
+    rt::Ref<rt::Image> imagePanel;
+    /// This game's screenshot file; empty when there is none.
+    std::string easyPath;
+    rt::Ref<rt::Button> seeButton;
+    std::shared_ptr<IScreenshotSource> imageSource = std::make_shared<FileScreenshotSource>();
+
+    /// Fills the panel; called once, right after the panel is created.
+    void InitiateGameOver(int score, bool newHighScore, const std::string& easyPath) override;
+    void ShowScreenshot();
+    void DismissScreenshot();
+
+    /// The time text of a leaderboard record: UTC, month/day/year and a 12-hour clock.
+    static std::string ScoreTimeText();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void PublishBest(int score);
+};
+
+}  // namespace veltrane
