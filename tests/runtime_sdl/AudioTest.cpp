@@ -30,7 +30,7 @@ void WriteWav(const fs::path& path, float seconds) {
     for (uint32_t i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
 }
 
-struct AudioTest : ::testing::Test {
+struct SdlAudioTest : ::testing::Test {
     std::vector<std::string> lines;
     rt::Log::Sink old;
     fs::path dir = fs::temp_directory_path() / ("veltrane-audio-test-" + std::to_string(::getpid()));
@@ -45,7 +45,7 @@ struct AudioTest : ::testing::Test {
     }
 };
 
-TEST_F(AudioTest, NoAudioDeviceMeansSilenceAndOneLogLine) {
+TEST_F(SdlAudioTest, NoAudioDeviceMeansSilenceAndOneLogLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto device = rt::sdl::CreateAudioDevice(dir.string());
     ASSERT_NE(device, nullptr);
@@ -57,7 +57,7 @@ TEST_F(AudioTest, NoAudioDeviceMeansSilenceAndOneLogLine) {
     EXPECT_FALSE(device->IsPlaying(ch));
 }
 
-TEST_F(AudioTest, ClipsPlayLoopStopAndMissingOnesAreReportedOnce) {
+TEST_F(SdlAudioTest, ClipsPlayLoopStopAndMissingOnesAreReportedOnce) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     WriteWav(dir / "tick.wav", 0.05f);
     auto device = rt::sdl::CreateAudioDevice(dir.string());

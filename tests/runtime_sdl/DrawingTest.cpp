@@ -40,7 +40,7 @@ bool Near(Color a, Color b, int tolerance = 6) {
 
 // A 540 x 960 target: half the reference surface, so a unit is half a pixel and
 // pixel (x, y) shows unit (2x, 1920 - 2y).
-struct DrawingTest : ::testing::Test {
+struct SdlDrawingTest : ::testing::Test {
     static void SetUpTestSuite() { sdltest::UseDummyDrivers(); }
     rt::World world;
     rt::sdl::OffscreenRenderer out{540, 960};
@@ -59,7 +59,7 @@ struct DrawingTest : ::testing::Test {
     }
 };
 
-TEST_F(DrawingTest, BoxLandsWhereItsUnitsSay) {
+TEST_F(SdlDrawingTest, BoxLandsWhereItsUnitsSay) {
     // Centred at unit (270, 480) relative to the screen: (-270, -480) from the canvas centre.
     Box(canvas, {-270, -480}, {200, 100}, kRed);
     out.Render(world);
@@ -70,7 +70,7 @@ TEST_F(DrawingTest, BoxLandsWhereItsUnitsSay) {
     EXPECT_TRUE(PixelIs(out, 135, 720 + 28, kBackground));
 }
 
-TEST_F(DrawingTest, RotationScaleAndParentsPlaceTheBox) {
+TEST_F(SdlDrawingTest, RotationScaleAndParentsPlaceTheBox) {
     GameObject* group = world.CreateObject("group", canvas);
     group->SetLocalPosition({0, 400});
     group->SetLocalScale(2);
@@ -85,7 +85,7 @@ TEST_F(DrawingTest, RotationScaleAndParentsPlaceTheBox) {
     EXPECT_TRUE(PixelIs(out, cx, cy - 106, kBackground));
 }
 
-TEST_F(DrawingTest, LaterSiblingsDrawOverEarlierOnesAndInactiveOnesNotAtAll) {
+TEST_F(SdlDrawingTest, LaterSiblingsDrawOverEarlierOnesAndInactiveOnesNotAtAll) {
     Box(canvas, {0, 0}, {200, 200}, kRed);
     Box(canvas, {0, 0}, {100, 100}, kBlue);
     GameObject* hidden = Box(canvas, {0, 0}, {40, 40}, Color{0, 200, 0, 255});
@@ -99,7 +99,7 @@ TEST_F(DrawingTest, LaterSiblingsDrawOverEarlierOnesAndInactiveOnesNotAtAll) {
     EXPECT_TRUE(PixelIs(out, 370, 480, kBackground));
 }
 
-TEST_F(DrawingTest, TranslucentBoxBlendsAndRoundedCornersAreCut) {
+TEST_F(SdlDrawingTest, TranslucentBoxBlendsAndRoundedCornersAreCut) {
     Box(canvas, {0, 0}, {400, 400}, Color{0, 0, 0, 128});
     Box(canvas, {0, 600}, {400, 200}, kRed, 80);
     out.Render(world);
@@ -118,7 +118,7 @@ TEST_F(DrawingTest, TranslucentBoxBlendsAndRoundedCornersAreCut) {
     EXPECT_GT(mixed, 8);
 }
 
-TEST_F(DrawingTest, OutlineLeavesTheInsideClear) {
+TEST_F(SdlDrawingTest, OutlineLeavesTheInsideClear) {
     GameObject* o = Box(canvas, {0, 0}, {400, 400}, kBlue, 40);
     o->GetComponent<rt::Image>()->outline = 12;
     out.Render(world);
@@ -127,7 +127,7 @@ TEST_F(DrawingTest, OutlineLeavesTheInsideClear) {
     EXPECT_TRUE(PixelIs(out, 270 - 90, 480, kBackground));
 }
 
-TEST_F(DrawingTest, WideTargetGetsBarsAndTallScaledTargetGrowsTheSurface) {
+TEST_F(SdlDrawingTest, WideTargetGetsBarsAndTallScaledTargetGrowsTheSurface) {
     rt::sdl::OffscreenRenderer wide{960, 960};
     Box(canvas, {0, 0}, {1080, 1920}, kRed);
     wide.Render(world);
@@ -145,7 +145,7 @@ TEST_F(DrawingTest, WideTargetGetsBarsAndTallScaledTargetGrowsTheSurface) {
     EXPECT_NEAR(tall.Layout().Scale(), 0.5, 1e-5);
 }
 
-TEST_F(DrawingTest, ScrollListClipsItsChildrenToItsBox) {
+TEST_F(SdlDrawingTest, ScrollListClipsItsChildrenToItsBox) {
     GameObject* list = world.CreateObject("list", canvas);
     list->SetSize({400, 400});
     list->AddComponent<rt::ScrollList>();
@@ -162,7 +162,7 @@ TEST_F(DrawingTest, ScrollListClipsItsChildrenToItsBox) {
     EXPECT_TRUE(PixelIs(out, 270 - 200, 480, kBlue));
 }
 
-TEST_F(DrawingTest, SliderShowsItsValueInTheImagesColour) {
+TEST_F(SdlDrawingTest, SliderShowsItsValueInTheImagesColour) {
     GameObject* o = world.CreateObject("slider", canvas);
     o->SetSize({800, 80});
     o->AddComponent<rt::Image>(kBlue);
@@ -178,7 +178,7 @@ TEST_F(DrawingTest, SliderShowsItsValueInTheImagesColour) {
     EXPECT_TRUE(PixelIs(out, 270, 480 - 25, kBackground));                 // the box itself is not filled
 }
 
-TEST_F(DrawingTest, EverySpriteDrawsAndAnUnknownOneFallsBackToABox) {
+TEST_F(SdlDrawingTest, EverySpriteDrawsAndAnUnknownOneFallsBackToABox) {
     for (const std::string name : {"circle", "star", "hand", "logo", "particle", "arrow_rotate", "home", "restart",
                                     "gear", "close", "check", "play", "arrow_left"}) {
         SCOPED_TRACE(name);
@@ -210,7 +210,7 @@ TEST_F(DrawingTest, EverySpriteDrawsAndAnUnknownOneFallsBackToABox) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
-TEST_F(DrawingTest, SavesWhatItDrewAsPng) {
+TEST_F(SdlDrawingTest, SavesWhatItDrewAsPng) {
     Box(canvas, {0, 0}, {200, 200}, kRed, 30);
     out.Render(world);
     const auto path = std::filesystem::temp_directory_path() / "veltrane-offscreen-test.png";

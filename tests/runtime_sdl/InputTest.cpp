@@ -70,7 +70,7 @@ SDL_Event Window(Uint8 what) {
 }
 
 // A window of 270 x 480 points drawn at 540 x 960 pixels (high-DPI): a point is 4 units.
-struct InputTest : ::testing::Test {
+struct SdlInputTest : ::testing::Test {
     rt::TestWorld tw;
     rt::sdl::SdlInput input{tw.world()};
     rt::sdl::SurfaceLayout layout = rt::sdl::SurfaceLayout::Compute(540, 960, nullptr);
@@ -85,7 +85,7 @@ struct InputTest : ::testing::Test {
     void Send(const SDL_Event& e) { input.Handle(e, layout, hiDpi); }
 };
 
-TEST_F(InputTest, MouseDragArrivesInInterfaceUnits) {
+TEST_F(SdlInputTest, MouseDragArrivesInInterfaceUnits) {
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 135, 240));  // the window centre
     Send(Mouse(SDL_MOUSEMOTION, 160, 200));
     EXPECT_NEAR(probe->last.x, 540 + 25 * 4, 0.01);
@@ -100,7 +100,7 @@ TEST_F(InputTest, MouseDragArrivesInInterfaceUnits) {
     EXPECT_EQ(probe->seen, (std::vector<std::string>{"tap"}));
 }
 
-TEST_F(InputTest, FirstFingerOnlyAndNoDoubleFromTouchMouse) {
+TEST_F(SdlInputTest, FirstFingerOnlyAndNoDoubleFromTouchMouse) {
     Send(Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 7));
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 135, 240, SDL_TOUCH_MOUSEID));  // SDL's copy of the touch
     Send(Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 8));                    // a second finger
@@ -115,7 +115,7 @@ TEST_F(InputTest, FirstFingerOnlyAndNoDoubleFromTouchMouse) {
     EXPECT_FALSE(tw->Pointer().Pressed());
 }
 
-TEST_F(InputTest, LosingFocusCancelsTheGesture) {
+TEST_F(SdlInputTest, LosingFocusCancelsTheGesture) {
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 135, 240));
     Send(Mouse(SDL_MOUSEMOTION, 170, 240));
     Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
@@ -125,7 +125,7 @@ TEST_F(InputTest, LosingFocusCancelsTheGesture) {
     EXPECT_EQ(probe->seen.back(), "cancel");
 }
 
-TEST_F(InputTest, KeysGoToTheFocusedFieldEscapeGoesBack) {
+TEST_F(SdlInputTest, KeysGoToTheFocusedFieldEscapeGoesBack) {
     int backs = 0, toggles = 0;
     input.onBack = [&] { ++backs; };
     input.onToggleFullscreen = [&] { ++toggles; };

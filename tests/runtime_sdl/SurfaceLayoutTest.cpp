@@ -22,7 +22,7 @@ struct LayoutCase {
     Vec2 surfaceOrigin, surfaceSize;
 };
 
-TEST(SurfaceLayoutTest, ScaleBarsAndSurfaceForWindowShapes) {
+TEST(SdlLayoutTest, ScaleBarsAndSurfaceForWindowShapes) {
     const LayoutCase cases[] = {
         {"phone window, exact shape", 540, 960, std::nullopt, 0.5f, {0, 0, 540, 960}, {0, 0}, {1080, 1920}},
         {"square window: bars at the sides", 960, 960, std::nullopt, 0.5f, {210, 0, 540, 960}, {0, 0}, {1080, 1920}},
@@ -54,7 +54,7 @@ TEST(SurfaceLayoutTest, ScaleBarsAndSurfaceForWindowShapes) {
     }
 }
 
-TEST(SurfaceLayoutTest, PixelsAndUnitsMapBothWaysWithYUp) {
+TEST(SdlLayoutTest, PixelsAndUnitsMapBothWaysWithYUp) {
     const SurfaceLayout l = SurfaceLayout::Compute(960, 960, nullptr);  // scale 0.5, bars 210 wide
     // The surface's bottom-left corner is unit (0, 0); its top-right is (1080, 1920).
     EXPECT_NEAR(l.ToUnits({210, 960}).x, 0, 1e-3);
@@ -73,7 +73,7 @@ TEST(SurfaceLayoutTest, PixelsAndUnitsMapBothWaysWithYUp) {
     EXPECT_NEAR(m.Apply({540, 1920}).x, 480, 1e-3);
 }
 
-TEST(SurfaceLayoutTest, ScalerOnlyCountsWhenActiveOnTheScreensRoot) {
+TEST(SdlLayoutTest, ScalerOnlyCountsWhenActiveOnTheScreensRoot) {
     rt::World world;
     rt::GameObject* canvas = world.CreateObject("Canvas");
     rt::GameObject* deep = world.CreateObject("deep", world.CreateObject("panel", canvas));
@@ -85,7 +85,7 @@ TEST(SurfaceLayoutTest, ScalerOnlyCountsWhenActiveOnTheScreensRoot) {
     EXPECT_EQ(SurfaceLayout::FindScaler(world), nullptr);
 }
 
-TEST(SurfaceLayoutTest, WindowSizeArgument) {
+TEST(SdlLayoutTest, WindowSizeArgument) {
     using rt::sdl::ParseWindowSize;
     EXPECT_EQ(ParseWindowSize("540x960"), std::make_pair(540, 960));
     EXPECT_EQ(ParseWindowSize("1080X1920"), std::make_pair(1080, 1920));

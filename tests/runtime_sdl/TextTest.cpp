@@ -39,7 +39,7 @@ Ink InkOf(const rt::sdl::OffscreenRenderer& r) {
     return ink;
 }
 
-struct TextTest : ::testing::Test {
+struct SdlTextTest : ::testing::Test {
     static void SetUpTestSuite() { sdltest::UseDummyDrivers(); }
     rt::World world;
     rt::sdl::OffscreenRenderer out{540, 960};
@@ -53,7 +53,7 @@ struct TextTest : ::testing::Test {
     }
 };
 
-TEST_F(TextTest, FontsOfTheBuildAreThere) {
+TEST_F(SdlTextTest, FontsOfTheBuildAreThere) {
     ASSERT_FALSE(rt::sdl::AssetPaths::Folder("fonts").empty());
     for (Face f : {Face::ComfortaaBold, Face::NotoSans, Face::NotoSansBold, Face::NotoSansArabic, Face::NotoSansArabicBold})
         EXPECT_TRUE(out.Fonts().HasFace(f)) << FontLibrary::FileName(f);
@@ -65,7 +65,7 @@ struct Sample {
     Face face;  // the face that must be chosen, having every glyph
 };
 
-TEST_F(TextTest, EveryScriptFindsAFaceWithAllItsGlyphsAndRenders) {
+TEST_F(SdlTextTest, EveryScriptFindsAFaceWithAllItsGlyphsAndRenders) {
     const Sample samples[] = {
         {"Veltrane 0123456789", FontStyle::Display, Face::ComfortaaBold},
         {"Українська ї є ґ І", FontStyle::Display, Face::ComfortaaBold},
@@ -98,7 +98,7 @@ TEST_F(TextTest, EveryScriptFindsAFaceWithAllItsGlyphsAndRenders) {
     }
 }
 
-TEST_F(TextTest, ArabicIsSetRightToLeftAndJoined) {
+TEST_F(SdlTextTest, ArabicIsSetRightToLeftAndJoined) {
     // Joined (shaped) Arabic is narrower than its letters set apart in their isolated forms.
     TTF_Font* font = out.Fonts().Get(Face::NotoSansArabic, 48);
     ASSERT_NE(font, nullptr);
@@ -117,7 +117,7 @@ TEST_F(TextTest, ArabicIsSetRightToLeftAndJoined) {
     EXPECT_EQ(FontLibrary::ScriptOf("Türkçe"), rt::sdl::Script::Latin);
 }
 
-TEST_F(TextTest, AlignmentPlacesTheLineInTheBox) {
+TEST_F(SdlTextTest, AlignmentPlacesTheLineInTheBox) {
     rt::GameObject* o = Label("Veltrane", {800, 100}, 40);
     auto* t = o->GetComponent<rt::Text>();
     const int left = 270 - 200, right = 270 + 200;  // box edges in pixels
@@ -136,7 +136,7 @@ TEST_F(TextTest, AlignmentPlacesTheLineInTheBox) {
     EXPECT_NEAR((ink.y0 + ink.y1) / 2.0, 480, 6);
 }
 
-TEST_F(TextTest, FitWidthShrinksLongTextAndOtherwiseItWraps) {
+TEST_F(SdlTextTest, FitWidthShrinksLongTextAndOtherwiseItWraps) {
     const std::string longText = "A rather long line of text that cannot fit";
     rt::GameObject* o = Label(longText, {400, 300}, 48);
     out.Render(world);
@@ -153,7 +153,7 @@ TEST_F(TextTest, FitWidthShrinksLongTextAndOtherwiseItWraps) {
     EXPECT_GT(ink.y1 - ink.y0, 50);  // several lines at the full size
 }
 
-TEST_F(TextTest, TextFieldShowsPlaceholderTextAndCaret) {
+TEST_F(SdlTextTest, TextFieldShowsPlaceholderTextAndCaret) {
     rt::GameObject* o = world.CreateObject("field");
     o->SetLocalPosition({540, 960});
     o->SetSize({600, 100});
