@@ -1,0 +1,217 @@
+#include "tools/sim/SimGame.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/board/Base.h"
+#include "core/board/GamePiece.h"
+#include "core/board/GridCell.h"
+#include "core/deck/Deck.h"
+#include "core/deck/DeckController.h"
+#include "core/deck/DeckLayout.h"
+#include "core/deck/DragScript.h"
+#include "core/flow/FindInterface.h"
+#include "core/flow/GameController.h"
+#include "core/flow/GameHolder.h"
+#include "core/flow/IScoreDisplay.h"
+#include "core/grid/Helpers.h"
+#include "profile/LoginManager.h"
+#include "profile/User.h"
+#include "rewards/DealManager.h"
+
+namespace veltrane::sim {
+namespace {
+
+std::string MakeTempDir() {
+    // Saving after every move stays cheap in a folder kept in memory.
+    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                      : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "veltrane-sim-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) return made;
+    return {};
+}
+
+}  // namespace
+
+SimGame::SimGame(const SimOptions& options, Difficulty d) : difficulty(d) {
+    rt::TestWorld::Options o;
+    o.seed = options.seed;
+    o.captureLog = false;
+    o.dataDir = options.dataDir;
+    if (o.dataDir.empty()) o.dataDir = tempDir = MakeTempDir();
+    std::filesystem::create_directories(o.dataDir);
+    tw = std::make_unique<rt::TestWorld>(o);
+    rt::World& w = tw->world();
+    w.CreateObject("GameHolder")->AddComponent<GameHolder>()->difficulty = d;
+    w.CreateObject("DealManager")->AddComponent<DealManager>();
+    w.CreateObject("LoginManager")->AddComponent<LoginManager>()->GetLocalUser();
+    RegisterGameScreen(w, GameScreenAuthoring::Defaults(), kGameScreenName, [this](const GameScreen& s) { screen = s; });
+}
+
+SimGame::~SimGame() {
+    tw.reset();
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    }
+}
+
+GameController& SimGame::Controller() const { return *screen.gameController; }
+
+void SimGame::Open() {
+    tw->world().LoadScreenNow(kGameScreenName);
+    tw->Step();
+    WaitForDecks();
+}
+
+void SimGame::WaitForDecks() {
+    tw->StepUntil([&] { return screen.deckController->filledDeckCount() > 0; }, 5);
+}
+
+void SimGame::Apply(const SimScript& s) {
+    GameController& gc = Controller();
+    if (s.rotations)
+        if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(*s.rotations - deals->rotationLeft);
+    Base& board = *gc.myBase;
+    if (s.board) {
+        for (int x = 0; x < board.size; ++x)
+            for (int y = 0; y < board.size; ++y)
+                for (rt::GameObject* child : board.Cell(x, y)->Children()) tw->world().DestroyImmediate(child);
+        for (const SimCell& c : *s.board) gc.CreateBoardPiece(c.posx, c.posy, c.value);
+    }
+    if (s.decks) {
+        for (auto& d : screen.decks) d->Clear();
+        for (size_t i = 0; i < 3; ++i)
+            if ((*s.decks)[i].type >= 0) screen.decks[i]->CreateItems((*s.decks)[i].type, (*s.decks)[i].values);
+    }
+    if (s.score) {
+        gc.totalScore = *s.score;
+        if (auto* shown = FindInterface<IScoreDisplay>(gc.scorePanel.Get())) shown->DisplayValue(gc.totalScore);
+        gc.UpdateScore();
+    }
+    if (s.board || s.decks || s.score) {
+        gc.SetCanDrag();  // as after a move: decks refill if all are empty, and the game is saved
+        WaitForDecks();
+    }
+}
+
+std::vector<XY> SimGame::Targets(const SimMove& m) const {
+    std::vector<XY> out;
+    const Deck& deck = *screen.decks[static_cast<size_t>(m.deck)];
+    for (const XY& o : DeckLayout::BoardOffsets(deck.pieceType, static_cast<RotationState>(m.rotation)))
+        out.push_back(XY(m.x + o.posx, m.y + o.posy));
+    return out;
+}
+
+SimGame::Result SimGame::Play(const SimMove& m) {
+    GameController& gc = Controller();
+    if (gc.dropState != DropState::CanDrag || m.deck < 0 || m.deck > 2 || m.rotation < 0 || m.rotation > 3) return {};
+    Deck& deck = *screen.decks[static_cast<size_t>(m.deck)];
+    DragScript& drag = *screen.drags[static_cast<size_t>(m.deck)];
+    if (!deck.HasCells()) return {};
+    std::vector<GridCell*> cells;
+    for (const XY& t : Targets(m)) {
+        rt::GameObject* cell = gc.myBase->Cell(t.posx, t.posy);
+        if (!cell || cell->ChildCount() > 0) return {};
+        cells.push_back(cell->GetComponent<GridCell>());
+    }
+    // A single cell ignores taps, so its turn never matters.
+    for (int taps = 0; deck.Cells().size() >= 2 && drag.rotationState != static_cast<RotationState>(m.rotation) && taps < 4; ++taps) {
+        DealManager* deals = DealManager::instance.Get();
+        if (!deals || deals->rotationLeft <= 0) {
+            drag.Rotate();  // refused: the game shows its message and nothing turns
+            return {};
+        }
+        drag.Rotate();
+    }
+    const double start = tw->world().Time();
+    drag.DropAt(cells);
+    tw->StepUntil([&] { return gc.dropState == DropState::CanDrag || gc.dropState == DropState::GameOver; }, 600);
+    return {true, tw->world().Time() - start};
+}
+
+std::vector<SimMove> SimGame::ValidMoves(bool withTurns) const {
+    std::vector<SimMove> out;
+    const GameController& gc = Controller();
+    if (gc.dropState != DropState::CanDrag) return out;
+    const Base& board = *gc.myBase;
+    for (int d = 0; d < 3; ++d) {
+        if (!screen.decks[static_cast<size_t>(d)]->HasCells()) continue;
+        for (int r = 0; r < (withTurns ? 4 : 1); ++r) {
+            for (int y = 0; y < board.size; ++y) {
+                for (int x = 0; x < board.size; ++x) {
+                    SimMove m{d, x, y, r};
+                    bool fits = true;
+                    for (const XY& t : Targets(m)) {
+                        rt::GameObject* cell = board.Cell(t.posx, t.posy);
+                        if (!cell || cell->ChildCount() > 0) fits = false;
+                    }
+                    if (fits) out.push_back(m);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+int SimGame::Touches(const SimMove& m) const {
+    const Base& board = *Controller().myBase;
+    const auto cells = screen.decks[static_cast<size_t>(m.deck)]->Cells();
+    const auto targets = Targets(m);
+    int n = 0;
+    for (size_t i = 0; i < targets.size() && i < cells.size(); ++i)
+        for (int d = 0; d < 8; ++d)
+            if (auto next = Helpers::NextGridXY(targets[i].posx, targets[i].posy, static_cast<Direction>(d), board.size))
+                if (GamePiece* p = board.GetGamePiece(next->posx, next->posy); p && p->value == cells[i]->value) ++n;
+    return n;
+}
+
+bool SimGame::Over() const { return Controller().dropState == DropState::GameOver; }
+
+void SimGame::FinishGameOver() {
+    if (Over()) tw->Advance(2.2);
+}
+
+nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seconds) const {
+    using Json = nlohmann::ordered_json;
+    GameController& gc = Controller();
+    const Base& board = *gc.myBase;
+    Json line = Json::object();
+    line["move"] = moveIndex;
+    line["valid"] = valid;
+    Json cells = Json::array();
+    for (int y = 0; y < board.size; ++y)
+        for (int x = 0; x < board.size; ++x) {
+            GamePiece* p = board.GetGamePiece(x, y);
+            cells.push_back(p ? p->value : 0);
+        }
+    line["board"] = std::move(cells);
+    Json decks = Json::array();
+    for (const auto& d : screen.decks) {
+        Json deck = Json::object();
+        if (d->HasCells()) {
+            deck["type"] = d->pieceType;
+            Json values = Json::array();
+            for (GamePiece* p : d->Cells()) values.push_back(p->value);
+            deck["values"] = std::move(values);
+        }
+        decks.push_back(std::move(deck));
+    }
+    line["decks"] = std::move(decks);
+    line["score"] = gc.totalScore;
+    line["best"] = gc.BestScore();
+    line["state"] = gc.dropState == DropState::GameOver ? "GameOver" : "CanDrag";
+    Json achievements = Json::object();
+    const User* user = gc.LocalUser();
+    for (Difficulty d : kAllDifficulties) {
+        auto it = user->achievements.find(d);
+        achievements[DifficultyName(d)] = it == user->achievements.end() ? Json::array() : Json(it->second);
+    }
+    line["achievements"] = std::move(achievements);
+    DealManager* deals = DealManager::instance.Get();
+    line["rotationLeft"] = deals ? deals->rotationLeft : 0;
+    line["seconds"] = std::round(seconds * 1e6) / 1e6;  // whole frames, without float noise
+    return line;
+}
+
+}  // namespace veltrane::sim

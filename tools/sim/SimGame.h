@@ -1,0 +1,68 @@
+#pragma once
+// The real game screen in a headless world on a simulated clock (1/60 s frames), driven by
+// moves instead of a hand: the simulator's and the benchmark's engine.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/grid/XY.h"
+#include "core/screen/GameScreen.h"
+#include "core/types/Difficulty.h"
+#include "runtime/headless/TestWorld.h"
+#include "tools/sim/SimScript.h"
+
+namespace veltrane {
+class GameController;
+}
+
+namespace veltrane::sim {
+
+struct SimOptions {
+    /// Empty: a fresh temporary folder (in memory where the system has one), removed afterwards.
+    std::string dataDir;
+    uint64_t seed = 1;
+};
+
+class SimGame {
+public:
+    SimGame(const SimOptions& options, Difficulty difficulty);
+    ~SimGame();
+
+    /// Opens the game screen (continuing a saved game of the difficulty) and waits for the decks.
+    void Open();
+    /// Applies a script's set-up, then hands over to the game flow as after a move.
+    void Apply(const SimScript& script);
+
+    struct Result {
+        bool valid = false;
+        double seconds = 0;
+    };
+    /// Drops deck's piece turned `rotation` quarter turns with its first cell on (x, y).
+    Result Play(const SimMove& move);
+    /// The placements that are possible now (unturned unless turning is allowed).
+    std::vector<SimMove> ValidMoves(bool withTurns) const;
+    /// How many resting cells the placement would touch with an equal value.
+    int Touches(const SimMove& move) const;
+
+    bool Over() const;
+    nlohmann::ordered_json StateLine(int moveIndex, bool valid, double seconds) const;
+    /// Lets the game-over sequence run to its end.
+    void FinishGameOver();
+
+    GameController& Controller() const;
+    rt::TestWorld& World() { return *tw; }
+
+private:
+    std::vector<XY> Targets(const SimMove& move) const;
+    void WaitForDecks();
+    std::unique_ptr<rt::TestWorld> tw;
+    std::string tempDir;
+    Difficulty difficulty;
+    GameScreen screen;
+};
+
+}  // namespace veltrane::sim
