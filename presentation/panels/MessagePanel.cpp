@@ -38,7 +38,8 @@ void Build(rt::GameObject& root) {
         if (auto* s = slideRef.Get()) s->Hide();
     };
 
-    panelkit::MakeLocalizedLabel(card, "Title", "rotations_left", {0, 280}, {620, 100}, Theme::headingSize * 0.8f, true);
+    // Clear of the close button on its right.
+    panelkit::MakeLocalizedLabel(card, "Title", "rotations_left", {-50, 280}, {540, 100}, Theme::headingSize * 0.8f, true);
     rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {350, 280}, 100);
     close->GetComponent<rt::Button>()->onClick.AddListener(hide);
 

@@ -54,6 +54,7 @@ void HouseAdService::Show() {
     auto* s = root->AddComponent<HouseAdSpot>();
     s->service = this;
     s->seconds = options.spotSeconds;
+    s->Build();
     spot = s;
     opening.Invoke();
 }

@@ -43,8 +43,6 @@ std::string HouseAdSpot::Text(const std::string& key) const {
     return s && s->options.localize ? s->options.localize(key) : key;
 }
 
-void HouseAdSpot::Awake() { Build(); }
-
 void HouseAdSpot::Build() {
     rt::World& world = GetWorld();
     rt::GameObject* root = Object();
@@ -211,7 +209,10 @@ void HouseAdSpot::Drop() {
     }
     rt::GameObject* cell = MakeCell(value);
     const rt::Vec3 to = SlotPosition(index);
-    cell->SetLocalPosition({to.x, 900, 0});
+    // Dropped in from just above the board, growing to its size as it falls.
+    cell->SetLocalPosition({to.x, kPitch * kSide / 2 + 120, 0});
+    cell->SetLocalScale(0.6f);
+    GetWorld().Tweens().Scale(cell, 1.0f, kFallTime);
     slots[index].busy = true;
     slots[index].cell = cell;
     slots[index].value = value;

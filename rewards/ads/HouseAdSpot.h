@@ -26,9 +26,10 @@ public:
     int SecondsLeft() const;
     /// The close button's action.
     void Close();
+    /// Builds the spot's objects; called by the service once it has set the fields above.
+    void Build();
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -40,7 +41,6 @@ private:
         bool busy = false;  // a cell is on its way to or from it
     };
     std::string Text(const std::string& key) const;
-    void Build();
     void Drop();
     void Land(int index);
     void Score(int index);

@@ -1,0 +1,104 @@
+#include "presentation/panels/SettingsWiring.h"
+
+#include <string>
+
+#include "core/flow/DifficultyTextEnabler.h"
+#include "presentation/Theme.h"
+#include "presentation/panels/PanelKit.h"
+#include "presentation/panels/SettingsPanel.h"
+#include "presentation/theme/ThemedImage.h"
+#include "rewards/DealManager.h"
+#include "rewards/TestRotationCount.h"
+#include "rewards/ads/HouseAdService.h"
+#include "runtime/Audio.h"
+#include "runtime/Log.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+#include "settings/DebugFlags.h"
+#include "settings/LocalizationManager.h"
+#include "settings/MusicController.h"
+#include "settings/SettingsHolder.h"
+#include "settings/VolumeController.h"
+
+namespace veltrane {
+
+void CreateSettingsManagers(rt::World& world) {
+    if (!SettingsHolder::instance) {
+        rt::GameObject* settings = world.CreateObject("SettingsHolder");
+        settings->AddComponent<SettingsHolder>();
+        settings->AddComponent<ThemeFollower>();
+    }
+    if (!LocalizationManager::instance) world.CreateObject("LocalizationManager")->AddComponent<LocalizationManager>();
+    if (!MusicController::instance) {
+        rt::GameObject* music = world.CreateObject("MusicController");
+        auto* source = music->AddComponent<rt::AudioSource>();
+        source->clip = rt::MakeClip("music_menu");
+        source->loop = true;
+        source->playOnAwake = true;
+        music->AddComponent<VolumeController>()->volumeItem = VolumeItem::Music;
+        auto* controller = music->AddComponent<MusicController>();
+        controller->musicMenu = rt::MakeClip("music_menu");
+        controller->musicGame = rt::MakeClip("music_game");
+    }
+    // The rules show the difficulty's word through the table.
+    DifficultyTextEnabler::localize = [](const std::string& key) { return Localize(key); };
+}
+
+void FollowSoundVolume(rt::GameObject& effects) {
+    if (!effects.GetComponent<VolumeController>()) effects.AddComponent<VolumeController>()->volumeItem = VolumeItem::Sound;
+}
+
+rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, float size) {
+    rt::GameObject* button = panelkit::MakeIconButton(parent, "Settings", "gear", position, size);
+    rt::World* world = &parent->GetWorld();
+    button->GetComponent<rt::Button>()->onClick.AddListener([world] {
+        rt::GameObject* canvas = world->FindWithTag("Canvas");
+        if (!canvas) {
+            rt::Log::Error("Settings: no canvas to open the panel on");
+            return;
+        }
+        world->Instantiate(SettingsPanelTemplate(), canvas);
+    });
+    return button;
+}
+
+void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position) {
+    if (!debug::ControlsEnabled()) return;
+    rt::World& w = parent->GetWorld();
+    rt::GameObject* row = w.CreateObject("RotationTestControls", parent);
+    row->SetLocalPosition({position.x, position.y, 0});
+    const std::pair<int, const char*> changes[] = {{3, "+3"}, {-1, "-1"}};
+    float x = -130;
+    for (auto [change, label] : changes) {
+        rt::GameObject* b = w.CreateObject("TestRotationCount", row);
+        b->SetLocalPosition({x, 0, 0});
+        b->SetSize({110, 80});
+        b->AddComponent<rt::Image>(Theme::Current().accent, "", 24);
+        b->AddComponent<rt::Button>();
+        b->AddComponent<TestRotationCount>()->change = change;
+        rt::GameObject* t = w.CreateObject("Label", b);
+        t->SetSize({100, 70});
+        t->AddComponent<rt::Text>(label, 40, Theme::Current().accentText);  // a developer's label, not shown to players
+        x += 130;
+    }
+    rt::GameObject* spin = w.CreateObject("TestRotation", row);
+    spin->SetLocalPosition({x, 0, 0});
+    spin->SetSize({80, 80});
+    spin->AddComponent<rt::Image>(Theme::Current().accent, "arrow_rotate");
+    auto* test = spin->AddComponent<TestRotation>();
+    spin->AddComponent<rt::Button>()->onClick.AddListener([ref = rt::Ref<TestRotation>(test)] {
+        if (auto* t = ref.Get()) t->RotateTest();
+    });
+}
+
+void StartAdsAtStartUp() {
+    // The house ads speak the game's language and show its colours.
+    ads::HouseAdOptions& houseAds = ads::HouseAdService::Defaults();
+    houseAds.localize = [](const std::string& key) { return Localize(key); };
+    houseAds.cellColor = [](int value) { return Theme::Day().piece[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)]; };
+    houseAds.numberColor = [](int value) { return Theme::Day().number[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)]; };
+    if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(false);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,122 @@
+// Writes screenshots of the real screens, drawn off-screen by the game's renderer: the game
+// screen by day and by night, the settings panel in Arabic and in Russian (and a few more
+// panels), for checking the look, the glyphs and the layout by eye.
+//   veltrane-screenshots [OUTPUT_FOLDER]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Sprites.h"
+#include "app/screens/Screens.h"
+#include "core/flow/GameHolder.h"
+#include "presentation/Theme.h"
+#include "presentation/panels/MessagePanel.h"
+#include "presentation/panels/SettingsPanel.h"
+#include "presentation/panels/SettingsWiring.h"
+#include "presentation/theme/ThemeSprites.h"
+#include "rewards/DealManager.h"
+#include "rewards/ads/HouseAdService.h"
+#include "runtime/headless/TestWorld.h"
+#include "runtime/sdl/OffscreenRenderer.h"
+#include "runtime/sdl/SpriteRegistry.h"
+#include "settings/LocalizationManager.h"
+#include "settings/SettingsHolder.h"
+
+namespace {
+
+using namespace veltrane;
+
+struct Shooter {
+    rt::TestWorld tw;
+    rt::sdl::OffscreenRenderer out{720, 1280};
+    std::string folder;
+    int failures = 0;
+
+    void Shot(const std::string& name) {
+        out.Render(tw.world());
+        const std::string path = folder + "/" + name + ".png";
+        if (out.SavePng(path)) {
+            std::printf("wrote %s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    void Load(const char* screen) {
+        tw->LoadScreen(screen);
+        tw.Advance(2.5);  // decks filled, panels slid in, counters settled
+    }
+    void SetNight(bool night) {
+        if (SettingsHolder::instance->nightEnabled != night) SettingsHolder::instance->ToggleNight();
+        tw.Step(2);  // the theme follows a frame later
+    }
+    rt::GameObject* Open(const rt::TemplatePtr& panel) {
+        rt::GameObject* p = tw->Instantiate(panel, tw->FindWithTag("Canvas"));
+        tw.Advance(1.0);
+        return p;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Shooter s;
+    s.folder = argc > 1 ? argv[1] : "screenshots";
+    std::filesystem::create_directories(s.folder);
+    if (!s.out.Ok()) {
+        std::fprintf(stderr, "no off-screen renderer\n");
+        return 1;
+    }
+    RegisterGameSprites();
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
+
+    rt::World& world = s.tw.world();
+    world.Device().language = "en_GB.UTF-8";
+    ads::HouseAdService::Defaults().loadSeconds = 0.1f;
+    screens::RegisterScreens(world);
+    world.RegisterScreen("Blank", [](rt::World&) {});
+    world.LoadScreenNow("Blank");
+    CreateSettingsManagers(world);
+    s.tw.Step(2);
+
+    s.Load("Game");
+    s.Shot("game_day");
+    s.SetNight(true);
+    s.Load("MainMenu");
+    s.Load("Game");
+    s.Shot("game_night");
+
+    rt::GameObject* panel = s.Open(SettingsPanelTemplate());
+    s.Shot("settings_night_english");
+    world.DestroyImmediate(panel);
+    s.SetNight(false);
+
+    for (auto [language, name] : {std::pair{Language::Arabic, "arabic"}, {Language::Russian, "russian"},
+                                  {Language::Ukrainian, "ukrainian"}, {Language::Turkish, "turkish"}}) {
+        LocalizationManager::instance->SetLanguage(language);
+        s.Load("Game");
+        panel = s.Open(SettingsPanelTemplate());
+        s.Shot(std::string("settings_") + name);
+        world.DestroyImmediate(panel);
+    }
+
+    LocalizationManager::instance->SetLanguage(Language::Russian);
+    s.Load("Game");
+    s.Open(MessagePanelTemplate());
+    s.Shot("message_no_video_russian");
+
+    LocalizationManager::instance->SetLanguage(Language::Arabic);
+    StartAdsAtStartUp();
+    s.tw.Advance(0.5);
+    s.Load("Game");
+    s.Open(MessagePanelTemplate());
+    s.Shot("message_video_arabic");
+    DealManager::instance->ShowRewardedVideo();
+    s.tw.Advance(2.2);
+    s.Shot("house_ad_arabic");
+    return s.failures == 0 ? 0 : 1;
+}
