@@ -1,0 +1,84 @@
+// The panel's online side: a signed-in player's new best goes to the leaderboard before the
+// top-players list is asked for; without a new best the list is asked for at once; without
+// an account nothing goes online.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "core/flow/GameHolder.h"
+#include "presentation/gameover/GameOverManager.h"
+#include "profile/LoginManager.h"
+#include "profile/cloud/CloudServices.h"
+#include "runtime/headless/TestWorld.h"
+
+namespace {
+
+using namespace veltrane;
+
+struct GameOverManagerTest : ::testing::Test {
+    rt::TestWorld tw;
+    GameOverManager* manager = nullptr;
+    std::vector<Difficulty> asked;
+
+    void SetUp() override {
+        tw->BeginBuild();
+        tw->CreateObject("Holder")->AddComponent<GameHolder>()->difficulty = Difficulty::Hard;
+        tw->CreateObject("Cloud")->AddComponent<cloud::CloudServices>();
+        tw->CreateObject("Login")->AddComponent<LoginManager>();
+        rt::GameObject* panel = tw->CreateObject("GameOverPanel");
+        manager = panel->AddComponent<GameOverManager>();
+        manager->prepareLeaderBoard = [this](Difficulty d) { asked.push_back(d); };
+        tw->EndBuild();
+    }
+    void SignIn() {
+        bool done = false;
+        LoginManager::instance->SignInLocally([&](bool) { done = true; });
+        ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
+    }
+    std::optional<nlohmann::json> Entry() {
+        std::optional<nlohmann::json> got;
+        const auto& id = LoginManager::instance->user->userId;
+        cloud::CloudServices::instance->Backend().GetValue(
+            cloud::DatabaseReference().Child("leaderBoardHardNew").Child(id),
+            [&](const cloud::CloudResult<cloud::DataSnapshot>& r) {
+                if (r.Completed() && r.value.Exists()) got = r.value.value;
+            });
+        tw.StepUntil([&] { return got.has_value(); }, 0.5);
+        return got;
+    }
+};
+
+TEST_F(GameOverManagerTest, NewBestIsPublishedThenTheListIsAskedFor) {
+    SignIn();
+    manager->InitiateGameOver(1250, true, "");
+    EXPECT_EQ(tw.Prefs().GetString("deviceBestScoreHardNew"), "1250");
+    EXPECT_FALSE(manager->seeButton);  // none authored: nothing to switch
+    ASSERT_TRUE(tw.StepUntil([&] { return !asked.empty(); }, 2));
+    EXPECT_EQ(asked, std::vector<Difficulty>{Difficulty::Hard});
+    const auto entry = Entry();
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ((*entry)["score"], 1250);
+    EXPECT_EQ((*entry)["userID"], LoginManager::instance->user->userId);
+    EXPECT_TRUE((*entry)["scoreTime"].is_string());
+    tw.Step(3);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(GameOverManagerTest, NoNewBestAsksForTheListNextFrameAndWritesNothing) {
+    SignIn();
+    manager->InitiateGameOver(90, false, "");
+    tw.Step();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(tw.Prefs().HasKey("deviceBestScoreHardNew"));
+    EXPECT_FALSE(Entry().has_value());
+}
+
+TEST_F(GameOverManagerTest, WithoutAnAccountNothingGoesOnline) {
+    manager->InitiateGameOver(500, true, "");
+    tw.Advance(0.5);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(tw.Prefs().HasKey("deviceBestScoreHardNew"));
+}
+
+}  // namespace
