@@ -1,0 +1,72 @@
+// The simulator's script checks and its play against a data folder holding a saved game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/flow/GameController.h"
+#include "tools/sim/SimGame.h"
+#include "tools/sim/SimScript.h"
+
+namespace veltrane::sim {
+namespace {
+
+TEST(SimScriptTest, BadScriptsAreRefusedWithAReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"not json", "not valid JSON"},
+        {"[1]", "JSON object"},
+        {R"({"difficulty":"Medium"})", "unknown difficulty"},
+        {R"({"difficulty":"Hard","board":[[6,0,3]]})", "posx is 6"},
+        {R"({"difficulty":"Easy","board":[[1,1,9]]})", "value is 9"},
+        {R"({"difficulty":"Easy","board":[[1,1,2],[1,1,3]]})", "already given"},
+        {R"({"difficulty":"Easy","decks":[{},{}]})", "three entries"},
+        {R"({"difficulty":"Easy","decks":[{"type":9,"values":[1,2]},{},{}]})", "needs 4 values"},
+        {R"({"difficulty":"Easy","moves":[{"deck":3,"x":0,"y":0}]})", "deck is 3"},
+        {R"({"difficulty":"Easy","moves":[{"deck":0,"x":0,"y":0,"rotation":4}]})", "rotation is 4"},
+        {R"({"difficulty":"Easy","moves":[{"deck":0,"x":"a","y":0}]})", "must be an integer"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseSimScript(c.text);
+        EXPECT_FALSE(r.script) << c.text;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.text << ": " << r.error;
+    }
+    EXPECT_TRUE(ParseSimScript(R"({"difficulty":"Normal","moves":[{"deck":0,"x":99,"y":0}]})").script)
+        << "a move off the board is played as an invalid move, not refused";
+}
+
+TEST(SimGameTest, MovesTurnsAndContinuingASavedGame) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "veltrane-sim-test").string();
+    std::filesystem::remove_all(dir);
+    {
+        SimGame game({dir, 5}, Difficulty::Normal);
+        game.Open();
+        SimScript s;
+        s.board = std::vector<SimCell>{{4, 4, 3}, {2, 3, 3}};
+        s.decks = std::vector<SimDeck>{{0, {3}}, {7, {1, 2, 4}}, {}};
+        s.rotations = 1;
+        game.Apply(s);
+        EXPECT_FALSE(game.Play({1, 1, 0, 0}).valid) << "the line runs left of its first cell, off the board";
+        EXPECT_FALSE(game.Play({2, 0, 0, 0}).valid) << "empty deck";
+        const auto first = game.Play({0, 3, 3, 0});
+        EXPECT_TRUE(first.valid);
+        EXPECT_NEAR(first.seconds, 0.75, 1e-6);
+        EXPECT_EQ(game.Controller().totalScore, 72);
+        // Turned a quarter turn, the line (first cell at the right) stands upright, first cell at the bottom.
+        EXPECT_TRUE(game.Play({1, 0, 2, 1}).valid);
+        const auto line = game.StateLine(1, true, 0);
+        EXPECT_EQ(line["board"][14], 1);
+        EXPECT_EQ(line["board"][7], 2);
+        EXPECT_EQ(line["board"][0], 4);
+        EXPECT_EQ(line["rotationLeft"], 0);
+    }
+    SimGame again({dir, 9}, Difficulty::Normal);
+    again.Open();
+    EXPECT_EQ(again.Controller().totalScore, 72) << "the saved game continues";
+    EXPECT_EQ(again.StateLine(0, true, 0)["board"][14], 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace veltrane::sim
