@@ -47,6 +47,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--debug") {
+            o.debug = true;
+        } else if (a == "--no-video") {
+            o.noVideo = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -76,11 +80,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: veltrane [--data-dir DIR] [--seed N] [--window WxH] [--fullscreen] [--help] [--version]\n"
+    return "usage: veltrane [--data-dir DIR] [--seed N] [--window WxH] [--fullscreen] [--debug] [--no-video]\n"
+           "                [--help] [--version]\n"
            "  --data-dir DIR  folder of saved games, the player's record, settings and the log\n"
            "  --seed N        seed of the run's random source (default: from the clock)\n"
            "  --window WxH    window size in pixels, e.g. 540x960\n"
            "  --fullscreen    start full screen (F11 toggles)\n"
+           "  --debug         show the developers' test controls\n"
+           "  --no-video      no rewarded video is ever available\n"
            "  --version       print the version and exit\n"
            "  --help          print this text and exit\n";
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line:
-//   veltrane [--data-dir DIR] [--seed N] [--window WxH] [--fullscreen] [--help] [--version]
+//   veltrane [--data-dir DIR] [--seed N] [--window WxH] [--fullscreen] [--debug] [--no-video] [--help] [--version]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +13,8 @@ struct LaunchOptions {
     std::optional<uint64_t> seed; ///< none: taken from the clock
     int windowWidth = 540, windowHeight = 960;
     bool fullscreen = false;
+    bool debug = false;    ///< the developers' test controls
+    bool noVideo = false;  ///< the rewarded video never loads (to try the "no video" path)
     bool help = false;
     bool version = false;
 };

@@ -11,11 +11,15 @@
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
+#include "presentation/theme/ThemeSprites.h"
+#include "rewards/ads/HouseAdService.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
 #include "runtime/sdl/SdlGame.h"
+#include "runtime/sdl/SpriteRegistry.h"
+#include "settings/DebugFlags.h"
 
 int main(int argc, char** argv) {
     using namespace veltrane;
@@ -56,6 +60,10 @@ int main(int argc, char** argv) {
     world.SetDataFolder(data);
     world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
+    debug::ControlsEnabled() = o.debug;
+    ads::HouseAdService::Defaults().noVideo = o.noVideo;
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
     screens::RegisterScreens(world);
     RegisterGameSprites();
 

@@ -11,6 +11,8 @@
 #include "core/flow/ScoreLabel.h"
 #include "core/screen/GameScreen.h"
 #include "presentation/Theme.h"
+#include "presentation/panels/MessagePanel.h"
+#include "presentation/panels/SettingsWiring.h"
 #include "presentation/board/PieceStyle.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/navigation/BackKeyButton.h"
@@ -113,7 +115,8 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         o.SetLocalPosition({0, kBarY, 0});
         o.SetSize({360, 70});
         if (auto* t = o.GetComponent<rt::Text>()) {
-            t->color = p.text;
+            // Straight on the background: black night text would not read there.
+            t->color = Theme::IsNight() ? p.surface : p.text;
             t->size = Theme::headingSize * 0.7f;
             t->font = "display";
             t->bold = true;
@@ -161,6 +164,11 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         // Bottom bar: restart.
         rt::GameObject* restart = MakeIconButton(&o, "Restart", "restart", {0, kBottomBarY}, 130);
         restart->AddComponent<RestartButton>();
+        // Settings beside it; the developers' rotation controls only with --debug.
+        MakeSettingsButton(&o, {250, kBottomBarY}, 120);
+        MakeRotationTestControls(&o, {-330, kBottomBarY});
+    } else if (role == "Managers") {
+        FollowSoundVolume(o);
     }
 }
 
@@ -228,6 +236,7 @@ GameScreenAuthoring GameAuthoring() {
     a.gameOverPanel = GameOverPanelTemplate();
     a.achievementPanel = AchievementPanelTemplate();
     a.decorate = Decorate;
+    a.messagePanel = MessagePanelTemplate();
     return a;
 }
 

@@ -5,6 +5,7 @@
 #include "app/screens/ScreenKit.h"
 #include "core/types/Difficulty.h"
 #include "presentation/Theme.h"
+#include "presentation/panels/SettingsWiring.h"
 #include "presentation/navigation/StartLevel.h"
 #include "presentation/navigation/VersionText.h"
 #include "profile/LoginManager.h"
@@ -41,6 +42,7 @@ void BuildMainMenuScreen(rt::World& world) {
     const Texts texts;
     const Palette& p = Theme::Current();
     rt::GameObject* canvas = MakeCanvas(world);
+    MakeSettingsButton(canvas, {430, 860});
 
     rt::GameObject* logo = world.CreateObject("Logo", canvas);
     logo->SetLocalPosition({0, 600, 0});

@@ -4,6 +4,7 @@
 #include "app/screens/ScreenKit.h"
 #include "core/flow/GameHolder.h"
 #include "presentation/Theme.h"
+#include "presentation/panels/SettingsWiring.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/CloudServices.h"
@@ -32,6 +33,7 @@ void BuildStartScreen(rt::World& world) {
     Manager<cloud::CloudServices>(world, "CloudServices");
     Manager<LoginManager>(world, "LoginManager");
     Manager<DealManager>(world, "DealManager");
+    CreateSettingsManagers(world);
 
     rt::GameObject* canvas = MakeCanvas(world);
     MakeLabel(canvas, "Title", texts.title, Theme::titleSize * 1.2f, p.text, {0, 120}, {900, 160});
@@ -41,6 +43,7 @@ void BuildStartScreen(rt::World& world) {
 }
 
 void StartFlow::Start() {
+    StartAdsAtStartUp();  // as without consent, until the game asks for it
     if (auto* loading = LoadingViewItem::instance.Get()) loading->Show(true, this);
     rt::Ref<StartFlow> self(this);
     auto next = [self] {
