@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
     CreateSettingsManagers(world);
     s.tw.Step(2);
 
+    s.Load("MainMenu");
+    s.Shot("menu_day");
     s.Load("Game");
     s.Shot("game_day");
     s.SetNight(true);
