@@ -1,0 +1,122 @@
+// CPU time of one frame of the game screen as players see it, at peak effects: three
+// bursts of particles at once (as when three 9s land together) and copies of pieces flying
+// to their neighbours, with the frame step and the drawing into an off-screen surface.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/Sprites.h"
+#include "app/screens/GameScreen.h"
+#include "app/screens/MainMenuScreen.h"
+#include "core/board/Base.h"
+#include "core/board/GamePiece.h"
+#include "core/flow/GameController.h"
+#include "core/save/GameCodec.h"
+#include "runtime/Log.h"
+#include "runtime/headless/TestWorld.h"
+#include "runtime/sdl/OffscreenRenderer.h"
+
+namespace {
+
+using namespace veltrane;
+
+constexpr int kBurstEvery = 120;  // frames: a burst's particles live two seconds
+constexpr int kFlightsEvery = 15;  // frames: a copy flies 0.2 s, then waits 0.1 s
+constexpr int kFlights = 6;
+
+/// An Easy board two-thirds full, so the drawing has as much to do as in a late game.
+Game BusyBoard() {
+    Game g;
+    g.totalScore = 1863;
+    g.bestScore = 2430;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) g.onBoardValues.push_back((x + 2 * y) % 3 == 0 ? 0 : 1 + (x * 3 + y * 5) % 8);
+    g.deck0 = {3, 5};
+    g.deck0type = 1;
+    g.deck1 = {6, 2, 7};
+    g.deck1type = 7;
+    g.deck2 = {8, 1, 4, 2};
+    g.deck2type = 9;
+    return g;
+}
+
+struct Scene {
+    rt::TestWorld tw;
+    GameController* controller = nullptr;
+
+    Scene() {
+        const auto bytes = EncodeGame(BusyBoard());
+        tw.Data().Write("/MySavedGameEasyNew.gameData",
+                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        tw->RegisterScreen(screens::kGameScreen, screens::BuildGameScreenAuthored);
+        tw->LoadScreenNow(screens::kGameScreen);
+        tw.Advance(1.0);
+        controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
+    }
+    Base& Board() { return *controller->myBase; }
+
+    void Bursts() {
+        int made = 0;
+        for (int y = 0; y < 8 && made < 3; y += 3)
+            for (int x = 1; x < 8 && made < 3; x += 3)
+                if (GamePiece* p = Board().GetGamePiece(x, y)) {
+                    p->BurstParticles();
+                    ++made;
+                }
+    }
+    /// Copies of resting pieces flying to the cell beside them, as in a merge.
+    void Flights() {
+        int made = 0;
+        for (int y = 0; y < 8 && made < kFlights; ++y)
+            for (int x = 0; x + 1 < 8 && made < kFlights; ++x) {
+                GamePiece* p = Board().GetGamePiece(x, y);
+                rt::GameObject* to = Board().Cell(x + 1, y);
+                if (!p || !to) continue;
+                rt::GameObject* copy = tw->Instantiate(controller->pieceTemplates[0], p->Object()->Parent());
+                copy->GetComponent<GamePiece>()->SetValue(p->value);
+                copy->GetComponent<GamePiece>()->CloneToRetire(to);
+                ++made;
+            }
+    }
+};
+
+void GameScreenFrame(benchmark::State& state, bool draw, bool effects = true) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    rt::Log::SetQuiet(true);
+    RegisterGameSprites();
+    Scene scene;
+    rt::sdl::OffscreenRenderer out(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (draw && !out.Ok()) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    int frame = 0;
+    auto one = [&] {
+        if (effects && frame % kBurstEvery == 0) scene.Bursts();
+        if (effects && frame % kFlightsEvery == 0) scene.Flights();
+        scene.tw->Step(rt::TestWorld::kFrameTime);
+        if (draw) out.Render(scene.tw.world());
+        ++frame;
+    };
+    // Two rounds of effects first, so every texture the frame needs is made before timing.
+    for (int i = 0; i < 2 * kBurstEvery; ++i) one();
+    double objects = 0;
+    for (auto _ : state) {
+        one();
+        objects += static_cast<double>(scene.tw->ComponentCount());
+    }
+    state.counters["components"] = benchmark::Counter(objects / static_cast<double>(state.iterations()));
+    if (draw) state.counters["drawCalls"] = out.Scene().LastFrame().drawCalls;
+}
+
+void BM_GameScreenFramePeakEffects(benchmark::State& state) { GameScreenFrame(state, true); }
+void BM_GameScreenStepPeakEffects(benchmark::State& state) { GameScreenFrame(state, false); }
+/// The same screen at rest, for comparison.
+void BM_GameScreenFrameAtRest(benchmark::State& state) { GameScreenFrame(state, true, false); }
+BENCHMARK(BM_GameScreenFramePeakEffects)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenStepPeakEffects)->Args({540, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenFrameAtRest)->Args({540, 960})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
