@@ -76,7 +76,6 @@ protected:
 
 rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
     rt::World& w = parent->GetWorld();
-    const Palette& p = Theme::Current();
     rt::GameObject* star = w.CreateObject("Star", parent);
     star->SetLocalPosition({at.x, at.y, 0});
     star->SetSize({96, 96});
@@ -84,7 +83,7 @@ rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
     rt::GameObject* face = w.CreateObject("Lit", star);
     face->SetSize({96, 96});
     face->AddComponent<rt::Image>(Theme::PieceColor(9), "star")->raycastTarget = false;
-    star->AddComponent<rt::Image>(p.rotationOff, "star")->raycastTarget = false;
+    star->AddComponent<rt::Image>(rt::Color{255, 255, 255, 90}, "star")->raycastTarget = false;
     auto* animator = star->AddComponent<rt::Animator>();
     animator->AddState("Spin", {0.8f, true, [](rt::GameObject& o, float t) {
                                     const bool on = o.GetComponent<rt::Animator>()->GetBool("Rotate");
@@ -119,24 +118,24 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::Text* score = MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, p.text, {0, 270}, {760, 170});
 
         rt::GameObject* best = w.CreateObject("NewBest", window);
-        best->SetLocalPosition({0, 140, 0});
-        best->SetSize({520, 90});
-        best->AddComponent<rt::Image>(Theme::PieceColor(9), "", 45.0f)->raycastTarget = false;
-        MakeLabel(best, "Label", texts.newBest, Theme::bodySize, Theme::NumberColor(9), {30, 0}, {380, 70});
-        rt::GameObject* star = StarBadge(best, {-200, 0});
+        best->SetLocalPosition({0, 150, 0});
+        best->SetSize({480, 96});
+        best->AddComponent<rt::Image>(p.accent, "", 48.0f)->raycastTarget = false;
+        MakeLabel(best, "Label", texts.newBest, Theme::bodySize + 4, p.accentText, {36, 0}, {340, 76});
+        rt::GameObject* star = StarBadge(best, {-168, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
 
         // The top-players list fills this card once it exists.
-        MakeCard(window, "TopPlayers", {0, -110}, {780, 300}, p.deckSlot, 32, false);
-        MakeLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, p.textSoft, {0, 0}, {700, 50}, false);
+        MakeCard(window, "TopPlayers", {0, -65}, {780, 270}, p.deckSlot, 32, false);
+        MakeLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, p.textSoft, {0, 30}, {700, 50}, false);
 
-        rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {0, -320}, {600, 110},
+        rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {0, -295}, {600, 110},
                                              SecondaryButton());
-        rt::GameObject* again = MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -480}, {360, 130},
+        rt::GameObject* again = MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -470}, {360, 130},
                                                PrimaryButton());
         again->AddComponent<RestartButton>();
-        rt::GameObject* home = MakeTextButton(window, "Home", texts.home, {200, -480}, {360, 130}, SecondaryButton());
+        rt::GameObject* home = MakeTextButton(window, "Home", texts.home, {200, -470}, {360, 130}, SecondaryButton());
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
         home->AddComponent<BackKeyButton>();
 
@@ -148,8 +147,10 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::GameObject* picture = w.CreateObject("Picture", view);
         picture->SetLocalPosition({0, 60, 0});
         picture->SetSize({720, 1280});
-        auto* image = picture->AddComponent<rt::Image>(p.background, "", 12.0f);
-        rt::GameObject* close = MakeTextButton(view, "Close", texts.close, {0, -720}, {360, 120}, PrimaryButton());
+        auto* image = picture->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "", 12.0f);
+        // The file's name, under the frame.
+        rt::Text* where = MakeLabel(view, "SavedAs", "", Theme::captionSize, p.surface, {0, -640}, {700, 50}, false);
+        rt::GameObject* close = MakeTextButton(view, "Close", texts.close, {0, -760}, {360, 120}, PrimaryButton());
         close->AddComponent<BackKeyButton>();
 
         auto* manager = root.AddComponent<GameOverManager>();
@@ -157,6 +158,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
         manager->newHighScorePanel = best;
         manager->screenshotPanel = view;
         manager->imagePanel = image;
+        manager->screenshotCaption = where;
         manager->seeButton = see->GetComponent<rt::Button>();
         rt::Ref<GameOverManager> ref(manager);
         see->GetComponent<rt::Button>()->onClick.AddListener([ref] {

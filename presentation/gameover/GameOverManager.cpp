@@ -1,6 +1,7 @@
 #include "presentation/gameover/GameOverManager.h"
 
 #include <ctime>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,8 @@ void GameOverManager::ShowScreenshot() {
         view->SetAsLastSibling();
     }
     if (auto* img = imagePanel.Get()) img->overrideSprite = imageSource ? imageSource->SpriteFor(easyPath) : "";
+    if (auto* caption = screenshotCaption.Get())
+        caption->text = std::filesystem::path(easyPath).filename().string();
 }
 
 void GameOverManager::DismissScreenshot() {

@@ -33,6 +33,8 @@ public:
     /// The full-size screenshot view (hidden at first) and its picture area.
     rt::Ref<rt::GameObject> screenshotPanel;
     rt::Ref<rt::Image> imagePanel;
+    /// Optional: names the saved file in the screenshot view.
+    rt::Ref<rt::Text> screenshotCaption;
     /// This game's screenshot file; empty when there is none.
     std::string easyPath;
     rt::Ref<rt::Button> seeButton;
