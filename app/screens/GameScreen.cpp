@@ -11,16 +11,18 @@
 #include "core/flow/ScoreLabel.h"
 #include "core/screen/GameScreen.h"
 #include "presentation/Theme.h"
-#include "presentation/panels/MessagePanel.h"
-#include "presentation/panels/SettingsWiring.h"
 #include "presentation/board/PieceStyle.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/navigation/RestartButton.h"
+#include "presentation/navigation/RotateImage.h"
 #include "presentation/navigation/ScreenScaler.h"
+#include "presentation/panels/MessagePanel.h"
+#include "presentation/panels/RotationLeftDisplay.h"
+#include "presentation/panels/SettingsWiring.h"
 #include "presentation/score/ScorePanel.h"
-#include "rewards/DealManager.h"
+#include "runtime/ui/Animator.h"
 #include "runtime/ui/InterfaceScaler.h"
 
 namespace veltrane::screens {
@@ -30,7 +32,6 @@ struct Texts {
     const char* title = "Veltrane";
     const char* score = "SCORE";
     const char* best = "BEST";
-    const char* turns = "turns";
 };
 
 constexpr float kBoardSide = 672;
@@ -44,26 +45,6 @@ rt::TemplatePtr Restyled(const rt::TemplatePtr& base, std::function<void(rt::Gam
         style(o);
     });
 }
-
-/// Shows the rotations left; polled, as the count changes only between frames.
-class TurnsLabel : public rt::Component {
-public:
-    rt::Ref<rt::Text> number;
-
-protected:
-    void Update() override {
-        const int left = DealManager::instance ? DealManager::instance->rotationLeft : 0;
-        if (left != shown || first) {
-            shown = left;
-            first = false;
-            if (auto* t = number.Get()) t->text = std::to_string(left);
-        }
-    }
-
-private:
-    int shown = 0;
-    bool first = true;
-};
 
 /// Turns the plain score object of the rules into an animated score panel with its caption.
 void MakeScorePanel(rt::GameObject& o, const char* caption) {
@@ -152,14 +133,14 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         rt::GameObject* home = MakeIconButton(&o, "Home", "home", {-430, kBarY});
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
         home->AddComponent<BackKeyButton>();
-        rt::Image* turns = MakeCard(&o, "Turns", {410, kBarY}, {180, 100}, p.surface, 50);
-        rt::GameObject* icon = w.CreateObject("Icon", turns->Object());
-        icon->SetLocalPosition({-40, 0, 0});
-        icon->SetSize({56, 56});
-        icon->AddComponent<rt::Image>(p.accent, "arrow_rotate")->raycastTarget = false;
-        rt::Text* count = MakeLabel(turns->Object(), "Count", "0", Theme::bodySize + 4, p.text, {30, 0}, {80, 70});
-        turns->Object()->AddComponent<TurnsLabel>()->number = count;
-        turns->raycastTarget = false;
+        // The rotations left; its arrow turns while a rotation reward is active.
+        RotationLeftDisplay* turns = MakeRotationLeftDisplay(&o, {430, kBarY});
+        if (rt::GameObject* arrow = turns->Object()->FindChild("Arrow")) {
+            auto* spin = arrow->AddComponent<rt::Animator>();
+            spin->AddState("Spin", {1.2f, true, [](rt::GameObject& a, float t) { a.SetLocalRotation(-360 * t); }});
+            spin->Play("Spin");
+            arrow->AddComponent<RotateImage>();
+        }
 
         // Bottom bar: restart.
         rt::GameObject* restart = MakeIconButton(&o, "Restart", "restart", {0, kBottomBarY}, 130);

@@ -1,5 +1,6 @@
 #include "presentation/navigation/RotateImage.h"
 
+#include "rewards/DealManager.h"
 #include "runtime/GameObject.h"
 
 namespace veltrane {
@@ -12,7 +13,8 @@ void RotateImage::Awake() {
 void RotateImage::Update() {
     auto* a = animator.Get();
     if (!a) return;
-    const bool on = rotationRewarded && rotationRewarded();
+    const DealManager* deals = DealManager::instance.Get();
+    const bool on = deals && deals->rotationRewarded;
     if (a->Enabled() != on) a->SetEnabled(on);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 // An image that animates only while a rotation reward is active.
-#include <functional>
-
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 #include "runtime/ui/Animator.h"
@@ -11,8 +9,6 @@ namespace veltrane {
 class RotateImage : public rt::Component {
 public:
     rt::Ref<rt::Animator> animator;
-    /// Reads the rotation-reward flag; wired by the screen (no reward: never animates).
-    std::function<bool()> rotationRewarded;
 
 protected:
     void Awake() override;

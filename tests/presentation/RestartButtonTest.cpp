@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "app/screens/GameScreen.h"
+#include "app/screens/MainMenuScreen.h"
+#include "core/flow/GameController.h"
+#include "core/save/GameCodec.h"
+#include "runtime/headless/TestWorld.h"
+
+namespace {
+
+using namespace veltrane;
+
+TEST(RestartButtonTest, RestartsThroughTheTaggedControllerAndLogsWhenItsButtonIsGone) {
+    rt::TestWorld tw;
+    tw->RegisterScreen(screens::kGameScreen, screens::BuildGameScreenAuthored);
+    tw->RegisterScreen(screens::kMainMenuScreen, [](rt::World& w) { w.CreateObject("Canvas"); });
+    tw->LoadScreenNow(screens::kGameScreen);
+    tw.Advance(0.5);
+    rt::Ref<GameController> first(tw->FindWithTag("GameController")->GetComponent<GameController>());
+    first->totalScore = 77;
+    first->PrepareGameSave();
+
+    tw.Tap(tw->FindByName("Restart"));
+    tw.Step();
+    EXPECT_FALSE(first) << "the screen was loaded again";
+    auto* second = tw->FindWithTag("GameController")->GetComponent<GameController>();
+    ASSERT_NE(second, nullptr);
+    tw.Advance(0.5);
+    EXPECT_EQ(second->totalScore, 0);
+    const auto saved = tw.Data().Read("/MySavedGameEasyNew.gameData");
+    ASSERT_TRUE(saved);
+    const auto game = DecodeGame(std::span(reinterpret_cast<const uint8_t*>(saved->data()), saved->size()));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game.game->totalScore, 0);
+    EXPECT_TRUE(tw.LogContains("button is gone"));  // the old screen's button went before its handler
+}
+
+}  // namespace
