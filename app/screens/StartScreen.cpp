@@ -10,6 +10,7 @@
 #include "profile/cloud/CloudServices.h"
 #include "rewards/DealManager.h"
 #include "runtime/Log.h"
+#include "settings/LocalizationManager.h"
 
 namespace veltrane::screens {
 namespace {
@@ -42,9 +43,15 @@ void BuildStartScreen(rt::World& world) {
     canvas->AddComponent<StartFlow>();
 }
 
-void StartFlow::Start() {
+void StartFlow::Start() { StartCoroutine(Run()); }
+
+rt::Task StartFlow::Run() {
     StartAdsAtStartUp();  // as without consent, until the game asks for it
     if (auto* loading = LoadingViewItem::instance.Get()) loading->Show(true, this);
+    // Every later screen takes its texts from the table: wait for it (a little, at most).
+    const double until = GetWorld().Time() + textTableWait;
+    while (LocalizationManager::instance && !LocalizationManager::instance->GetIsReady() && GetWorld().Time() < until)
+        co_await rt::WaitNextFrame();
     rt::Ref<StartFlow> self(this);
     auto next = [self] {
         if (auto* s = self.Get()) s->GetWorld().LoadScreen(s->nextScreen);
@@ -53,7 +60,7 @@ void StartFlow::Start() {
     if (!login) {
         rt::Log::Error("Start: no LoginManager; playing without an account");
         next();
-        return;
+        co_return;
     }
     login->SignInLocally([next](bool signedIn) {
         if (!signedIn) rt::Log::Error("Start: not signed in; playing without an account");

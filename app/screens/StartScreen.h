@@ -2,6 +2,7 @@
 // The first screen: creates the managers that live for the whole run, signs the player in
 // and opens the main menu.
 #include "runtime/Component.h"
+#include "runtime/Coroutine.h"
 #include "runtime/World.h"
 
 namespace veltrane::screens {
@@ -15,8 +16,14 @@ class StartFlow : public rt::Component {
 public:
     const char* nextScreen = "MainMenu";
 
+    /// Longest wait for the text table, in seconds.
+    float textTableWait = 5;
+
 protected:
     void Start() override;
+
+private:
+    rt::Task Run();
 };
 
 }  // namespace veltrane::screens
