@@ -47,7 +47,7 @@ void BuildMainMenuScreen(rt::World& world) {
     rt::GameObject* logo = world.CreateObject("Logo", canvas);
     logo->SetLocalPosition({0, 600, 0});
     logo->SetSize({220, 220});
-    logo->AddComponent<rt::Image>(p.logoFill, "logo")->raycastTarget = false;
+    logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
     MakeLabel(canvas, "Title", texts.title, Theme::titleSize * 1.25f, p.text, {0, 400}, {960, 150});
     MakeLabel(canvas, "Tagline", texts.tagline, Theme::bodySize, p.textSoft, {0, 300}, {900, 70}, false);
 
@@ -62,7 +62,7 @@ void BuildMainMenuScreen(rt::World& world) {
         rt::GameObject* button =
             MakeTextButton(canvas, std::string("Start") + DifficultyName(d), texts.Word(d), at, {720, 180}, style);
         button->FindChild("Label")->SetLocalPosition({0, 18, 0});
-        const std::string caption = std::to_string(BoardSide(d)) + " x " + std::to_string(BoardSide(d)) + " " +
+        const std::string caption = std::to_string(BoardSide(d)) + " × " + std::to_string(BoardSide(d)) + " " +
                                     texts.board + "  ·  " + texts.best + " " + std::to_string(BestScore(d));
         MakeLabel(button, "Caption", caption, Theme::captionSize, style.text, {0, -50}, {640, 50}, false);
         auto* start = button->AddComponent<StartLevel>();
