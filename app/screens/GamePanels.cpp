@@ -192,7 +192,8 @@ rt::TemplatePtr AchievementPanelTemplate() {
         slide->settlePoint = 0;
         rt::Ref<PanelDisplayControl> ref(slide);
         root.AddComponent<TempPanel>();
-        root.GetWorld().Tweens().Delay(&root, 2.5f).OnComplete([ref] {
+        // Owned by the panel component: the slide-in kills the tweens of the object itself.
+        root.GetWorld().Tweens().Delay(slide, 2.5f).OnComplete([ref] {
             if (auto* s = ref.Get()) s->Hide();
         });
     });
