@@ -18,36 +18,29 @@ rt::GameObject* PanelDisplayControl::Window() const {
     return w ? w : Object();
 }
 
-void PanelDisplayControl::OnEnable() {
+rt::Tween& PanelDisplayControl::Slide(PanelDirection axis, float to) {
+    if (auto running = slide.lock()) running->Kill();
     rt::GameObject* w = Window();
     auto& tweens = GetWorld().Tweens();
-    tweens.Kill(w);
+    rt::Tween& t = Horizontal(axis) ? tweens.MoveLocalX(w, to, slideTime) : tweens.MoveLocalY(w, to, slideTime);
+    t.SetEase(rt::Ease::OutQuad);
+    slide = t.shared_from_this();
+    return t;
+}
+
+void PanelDisplayControl::OnEnable() {
+    rt::GameObject* w = Window();
     rt::Vec3 p = w->LocalPosition();
-    const float start = EdgePoint(enterFrom, restPoint);
-    if (Horizontal(enterFrom)) {
-        p.x = start;
-        w->SetLocalPosition(p);
-        tweens.MoveLocalX(w, settlePoint, slideTime).SetEase(rt::Ease::OutQuad);
-    } else {
-        p.y = start;
-        w->SetLocalPosition(p);
-        tweens.MoveLocalY(w, settlePoint, slideTime).SetEase(rt::Ease::OutQuad);
-    }
+    (Horizontal(enterFrom) ? p.x : p.y) = EdgePoint(enterFrom, restPoint);
+    w->SetLocalPosition(p);
+    Slide(enterFrom, settlePoint);
 }
 
 void PanelDisplayControl::Hide() {
-    rt::GameObject* w = Window();
-    auto& tweens = GetWorld().Tweens();
-    tweens.Kill(w);  // a slide-in still running would pull against the exit
-    const float end = EdgePoint(exitTo, restPoint);
     rt::Ref<PanelDisplayControl> self(this);
-    auto done = [self] {
+    Slide(exitTo, EdgePoint(exitTo, restPoint)).OnComplete([self] {
         if (auto* s = self.Get()) s->DestroyIt();
-    };
-    if (Horizontal(exitTo))
-        tweens.MoveLocalX(w, end, slideTime).SetEase(rt::Ease::OutQuad).OnComplete(done);
-    else
-        tweens.MoveLocalY(w, end, slideTime).SetEase(rt::Ease::OutQuad).OnComplete(done);
+    });
 }
 
 void PanelDisplayControl::DestroyIt() { GetWorld().Destroy(Object()); }

@@ -1,10 +1,13 @@
 #pragma once
 // A panel that slides in on one axis whenever it is enabled and slides out before it is
 // destroyed. Coordinates are the window's local coordinates.
+#include <memory>
+
 #include "presentation/panels/PanelDirection.h"
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/Tween.h"
 
 namespace veltrane {
 
@@ -31,6 +34,9 @@ protected:
 
 private:
     rt::GameObject* Window() const;
+    /// Starts a slide on one axis, replacing the slide running (other tweens of the window stay).
+    rt::Tween& Slide(PanelDirection axis, float to);
+    std::weak_ptr<rt::Tween> slide;
 };
 
 }  // namespace veltrane
