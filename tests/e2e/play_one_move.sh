@@ -12,7 +12,7 @@ for tool in Xvfb xdotool import convert xdpyinfo; do
     command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
 done
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/veltrane-e2e-XXXXXX")
+WORK=$(mktemp -d -t veltrane-e2e-XXXXXX)
 XVFB_PID=""
 GAME_PID=""
 WATCHDOG_PID=""
@@ -33,28 +33,27 @@ fail() {
     exit 1
 }
 
-# A free display: try numbers from a range until Xvfb answers.
-start=$(( $$ % 400 + 100 ))
-n=$start
-while [ $n -lt $((start + 40)) ]; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        Xvfb ":$n" -screen 0 720x1280x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        i=0
-        while [ $i -lt 50 ]; do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-            i=$((i + 1))
-        done
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    fi
-    n=$((n + 1))
+# A free display: Xvfb picks one and reports its number; tried again if it does not answer.
+n=""
+for attempt in 1 2 3; do
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    i=0
+    while [ $i -lt 50 ]; do
+        n=$(cat "$WORK/display" 2>/dev/null)
+        if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+        i=$((i + 1))
+    done
+    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    n=""
 done
-[ -n "$XVFB_PID" ] || fail "no free X display"
+[ -n "$XVFB_PID" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 export DISPLAY=":$n"
 echo "e2e: Xvfb on $DISPLAY"
 
