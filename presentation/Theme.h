@@ -16,8 +16,11 @@ struct Palette {
     rt::Color deckSlot;       ///< the well under a deck
     rt::Color text;           ///< themed texts (always on `surface` or `background`)
     rt::Color textSoft;       ///< captions and secondary labels
+    rt::Color backgroundText;     ///< titles straight on `background`, readable in both looks
+    rt::Color backgroundTextSoft; ///< captions straight on `background`
     rt::Color surface;        ///< cards, panels and buttons that carry themed text
     rt::Color surfaceEdge;    ///< their outline
+    rt::Color inset;          ///< a well inside a card, light enough for themed text
     rt::Color accent;         ///< the main call to action
     rt::Color accentText;     ///< text on the accent
     rt::Color shade;          ///< drop shadows
@@ -35,7 +38,7 @@ struct Palette {
 class Theme {
 public:
     static const Palette& Day();
-    /// Night look; a first cut until the day/night look is finished.
+    /// Night look: dark background and board, light cards that carry the black night texts.
     static const Palette& Night();
     /// The look in use.
     static const Palette& Current() { return night ? Night() : Day(); }

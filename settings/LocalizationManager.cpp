@@ -95,4 +95,23 @@ std::string Localize(const std::string& key) {
     return "Localized text not found";
 }
 
+std::string FormatText(const std::string& pattern, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const size_t close = pattern[i] == '{' ? pattern.find('}', i + 1) : std::string::npos;
+        if (close != std::string::npos && close > i + 1 && close - i <= 3 &&
+            pattern.find_first_not_of("0123456789", i + 1) == close) {
+            const size_t index = std::stoul(pattern.substr(i + 1, close - i - 1));
+            if (index < args.size()) {
+                out += args[index];
+                i = close;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
 }  // namespace veltrane

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
@@ -46,5 +47,8 @@ private:
 /// The localized text of key, through the registered manager; the missing-text message
 /// when there is none.
 std::string Localize(const std::string& key);
+
+/// pattern with every {i} replaced by args[i]; a placeholder without an argument stays as it is.
+std::string FormatText(const std::string& pattern, const std::vector<std::string>& args);
 
 }  // namespace veltrane

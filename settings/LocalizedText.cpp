@@ -10,8 +10,14 @@ void LocalizedText::Start() { SetMyLanguage(); }
 void LocalizedText::SetMyLanguage() {
     LocalizationManager* manager = LocalizationManager::instance.Get();
     if (!manager) return;
-    if (rt::Text* text = Object()->GetComponent<rt::Text>()) text->text = manager->GetLocalizedValue(key);
+    if (rt::Text* text = Object()->GetComponent<rt::Text>())
+        text->text = FormatText(manager->GetLocalizedValue(key), args);
     myLanguage = LocalizationManager::currentLanguage;
+}
+
+void LocalizedText::SetArgs(std::vector<std::string> values) {
+    args = std::move(values);
+    SetMyLanguage();
 }
 
 void LocalizedText::Update() {

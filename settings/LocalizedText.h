@@ -1,7 +1,9 @@
 #pragma once
 // Shows the text of one key of the text table on the text of its object, and follows a change
-// of language on the next frame.
+// of language on the next frame. Texts with numbers carry them as arguments, put in for the
+// {0}, {1}, … of the text in every language.
 #include <string>
+#include <vector>
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
@@ -12,12 +14,15 @@ namespace veltrane {
 class LocalizedText : public rt::Component {
 public:
     LocalizedText() = default;
-    explicit LocalizedText(std::string k) : key(std::move(k)) {}
+    explicit LocalizedText(std::string k, std::vector<std::string> a = {}) : key(std::move(k)), args(std::move(a)) {}
 
     std::string key;
+    std::vector<std::string> args;
     std::string myLanguage;
 
     void SetMyLanguage();
+    /// New values for the placeholders, shown at once.
+    void SetArgs(std::vector<std::string> values);
 
 protected:
     void Start() override;

@@ -18,29 +18,30 @@
 namespace veltrane::screens {
 namespace {
 
+// Keys of the panels' texts in the text table.
 struct Texts {
-    const char* gameOver = "Game over";
-    const char* finalScore = "Your score";
-    const char* newBest = "New best!";
-    const char* seeScreenshot = "See the board";
-    const char* playAgain = "Play again";
-    const char* home = "Home";
-    const char* topPlayers = "Top players";
-    const char* close = "Close";
-    const char* achievement = "New achievement";
-    const char* achievementHint = "An unbroken climb to 9";
+    const char* gameOver = "game_over";
+    const char* finalScore = "final_score";
+    const char* newBest = "new_best";
+    const char* seeScreenshot = "see_board";
+    const char* playAgain = "play_again";
+    const char* home = "home";
+    const char* topPlayers = "top_players";
+    const char* close = "close";
+    const char* achievement = "achievement_unlocked";
+    const char* achievementHint = "achievement_hint";
 };
 
 /// The full-screen veil every modal panel sits on; it takes the pointer.
 void Veil(rt::GameObject& root) {
     root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-    root.AddComponent<rt::Image>(Theme::Current().dim);
+    ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
 }
 
 /// The window that slides in; the panel component moves it, the veil stays.
 rt::GameObject* Window(rt::GameObject& root, rt::Vec2 size, PanelDirection from) {
     rt::GameObject* window =
-        MakeCard(&root, "Window", {0, 0}, size, Theme::Current().surface, Theme::panelCorner, false)->Object();
+        MakeCard(&root, "Window", {0, 0}, size, &Palette::surface, Theme::panelCorner, false)->Object();
     auto* slide = root.AddComponent<PanelDisplayControl>();
     slide->myWindow = window;
     slide->enterFrom = from;
@@ -108,27 +109,32 @@ rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
 rt::TemplatePtr GameOverPanelTemplate() {
     return rt::MakeTemplate("GameOverPanel", [](rt::GameObject& root) {
         const Texts texts;
-        const Palette& p = Theme::Current();
         rt::World& w = root.GetWorld();
         Veil(root);
         rt::GameObject* window = Window(root, {900, 1240}, PanelDirection::Top);
 
-        MakeLabel(window, "Title", texts.gameOver, Theme::titleSize, p.text, {0, 500}, {800, 120});
-        MakeLabel(window, "Caption", texts.finalScore, Theme::bodySize, p.textSoft, {0, 390}, {700, 60}, false);
-        rt::Text* score = MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, p.text, {0, 270}, {760, 170});
+        MakeLocalizedLabel(window, "Title", texts.gameOver, Theme::titleSize, &Palette::text, {0, 500}, {800, 120});
+        MakeLocalizedLabel(window, "Caption", texts.finalScore, Theme::bodySize, &Palette::textSoft, {0, 390},
+                           {700, 60}, false);
+        rt::Text* score =
+            MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, &Palette::text, {0, 270}, {760, 170});
 
         rt::GameObject* best = w.CreateObject("NewBest", window);
         best->SetLocalPosition({0, 150, 0});
         best->SetSize({480, 96});
-        best->AddComponent<rt::Image>(p.accent, "", 48.0f)->raycastTarget = false;
-        MakeLabel(best, "Label", texts.newBest, Theme::bodySize + 4, p.accentText, {36, 0}, {340, 76});
+        rt::Image* badge = best->AddComponent<rt::Image>(rt::Color{}, "", 48.0f);
+        badge->raycastTarget = false;
+        ApplyPaint(badge, &Palette::accent);
+        MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {36, 0},
+                           {340, 76});
         rt::GameObject* star = StarBadge(best, {-168, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
 
         // The top-players list fills this card once it exists.
-        MakeCard(window, "TopPlayers", {0, -65}, {780, 270}, p.deckSlot, 32, false);
-        MakeLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, p.textSoft, {0, 30}, {700, 50}, false);
+        MakeCard(window, "TopPlayers", {0, -65}, {780, 270}, &Palette::inset, 32, false);
+        MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
+                           {0, 30}, {700, 50}, false);
 
         rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {0, -295}, {600, 110},
                                              SecondaryButton());
@@ -142,14 +148,15 @@ rt::TemplatePtr GameOverPanelTemplate() {
         // The full-size screenshot view: over the window, hidden until asked for.
         rt::GameObject* view = w.CreateObject("ScreenshotView", &root);
         view->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-        view->AddComponent<rt::Image>(p.dim);
-        MakeCard(view, "Frame", {0, 60}, {760, 1330}, p.surface, 28);
+        ApplyPaint(view->AddComponent<rt::Image>(), &Palette::dim);
+        MakeCard(view, "Frame", {0, 60}, {760, 1330}, &Palette::surface, 28);
         rt::GameObject* picture = w.CreateObject("Picture", view);
         picture->SetLocalPosition({0, 60, 0});
         picture->SetSize({720, 1280});
         auto* image = picture->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "", 12.0f);
-        // The file's name, under the frame.
-        rt::Text* where = MakeLabel(view, "SavedAs", "", Theme::captionSize, p.surface, {0, -640}, {700, 50}, false);
+        // The file's name, under the frame, light on the veil.
+        rt::Text* where =
+            MakeLabel(view, "SavedAs", "", Theme::captionSize, &Palette::surface, {0, -640}, {700, 50}, false);
         rt::GameObject* close = MakeTextButton(view, "Close", texts.close, {0, -760}, {360, 120}, PrimaryButton());
         close->AddComponent<BackKeyButton>();
 
@@ -173,18 +180,20 @@ rt::TemplatePtr GameOverPanelTemplate() {
 rt::TemplatePtr AchievementPanelTemplate() {
     return rt::MakeTemplate("AchievementPanel", [](rt::GameObject& root) {
         const Texts texts;
-        const Palette& p = Theme::Current();
         root.SetLocalPosition({0, 300, 0});
         root.SetSize({760, 320});
-        rt::GameObject* window = MakeCard(&root, "Window", {0, 0}, {760, 320}, p.surface, Theme::panelCorner)->Object();
+        rt::GameObject* window =
+            MakeCard(&root, "Window", {0, 0}, {760, 320}, &Palette::surface, Theme::panelCorner)->Object();
         // The notice writes the number into the first text of the panel.
         rt::GameObject* badge = root.GetWorld().CreateObject("Badge", window);
         badge->SetLocalPosition({-250, 0, 0});
         badge->SetSize({170, 170});
         badge->AddComponent<rt::Image>(Theme::PieceColor(9), "", 170 * Theme::cellCorner);
         MakeLabel(badge, "Number", "", 170 * Theme::numberToCell, Theme::NumberColor(9), {0, 0}, {170, 170});
-        MakeLabel(window, "Title", texts.achievement, Theme::headingSize * 0.75f, p.text, {90, 40}, {520, 80});
-        MakeLabel(window, "Hint", texts.achievementHint, Theme::captionSize, p.textSoft, {90, -45}, {520, 60}, false);
+        MakeLocalizedLabel(window, "Title", texts.achievement, Theme::headingSize * 0.75f, &Palette::text, {90, 40},
+                           {520, 80});
+        MakeLocalizedLabel(window, "Hint", texts.achievementHint, Theme::captionSize, &Palette::textSoft, {90, -45},
+                           {520, 60}, false);
         root.AddComponent<AchievementNotice>();
         auto* slide = root.AddComponent<PanelDisplayControl>();
         slide->enterFrom = PanelDirection::Right;

@@ -8,6 +8,8 @@
 #include "app/screens/ScreenKit.h"
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
+#include "core/flow/DifficultyTextEnabler.h"
+#include "core/flow/GameHolder.h"
 #include "core/flow/ScoreLabel.h"
 #include "core/screen/GameScreen.h"
 #include "presentation/Theme.h"
@@ -22,16 +24,20 @@
 #include "presentation/panels/RotationLeftDisplay.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/score/ScorePanel.h"
+#include "presentation/theme/GamePanelBackGround.h"
+#include "presentation/theme/ThemedGridCell.h"
+#include "presentation/theme/ThemedRotationIndicator.h"
 #include "runtime/ui/Animator.h"
 #include "runtime/ui/InterfaceScaler.h"
+#include "settings/LocalizedText.h"
 
 namespace veltrane::screens {
 namespace {
 
+// Keys of the screen's texts in the text table.
 struct Texts {
-    const char* title = "Veltrane";
-    const char* score = "SCORE";
-    const char* best = "BEST";
+    const char* score = "score";
+    const char* best = "best";
 };
 
 constexpr float kBoardSide = 672;
@@ -50,16 +56,17 @@ rt::TemplatePtr Restyled(const rt::TemplatePtr& base, std::function<void(rt::Gam
 void MakeScorePanel(rt::GameObject& o, const char* caption) {
     if (auto* label = o.GetComponent<ScoreLabel>()) o.GetWorld().DestroyImmediate(label);
     if (auto* text = o.GetComponent<rt::Text>()) o.GetWorld().DestroyImmediate(text);
-    const Palette& p = Theme::Current();
     const rt::Vec2 size{320, 140};
     o.SetSize(size);
-    MakeCard(&o, "Card", {0, 0}, size, p.surface, 32);
-    MakeLabel(&o, "Caption", caption, Theme::captionSize * 0.8f, p.textSoft, {0, 42}, {260, 40}, false)->bold = true;
+    MakeCard(&o, "Card", {0, 0}, size, &Palette::surface, 32);
+    MakeLocalizedLabel(&o, "Caption", caption, Theme::captionSize * 0.8f, &Palette::textSoft, {0, 42}, {260, 40},
+                       false)
+        ->bold = true;
     rt::GameObject* window = o.GetWorld().CreateObject("Numbers", &o);
     window->SetLocalPosition({0, -14, 0});
     window->SetSize({300, 90});
     auto number = [&](const char* name) {
-        rt::Text* t = MakeLabel(window, name, "0", Theme::scoreSize * 0.85f, p.text, {0, 0}, {290, 90});
+        rt::Text* t = MakeLabel(window, name, "0", Theme::scoreSize * 0.85f, &Palette::text, {0, 0}, {290, 90});
         return t->Object();
     };
     auto* panel = o.AddComponent<ScorePanel>();
@@ -71,7 +78,6 @@ void MakeScorePanel(rt::GameObject& o, const char* caption) {
 }
 
 void Decorate(rt::GameObject& o, const std::string& role) {
-    const Palette& p = Theme::Current();
     const Texts texts;
     rt::World& w = o.GetWorld();
     if (role == "Canvas") {
@@ -81,7 +87,10 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         o.AddComponent<ScreenScaler>();
         rt::GameObject* bg = w.CreateObject("Background", &o);
         bg->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-        bg->AddComponent<rt::Image>(p.background)->raycastTarget = false;
+        // Its own colour by day, the night background by night.
+        auto* image = bg->AddComponent<rt::Image>(Theme::Day().background);
+        image->raycastTarget = false;
+        bg->AddComponent<GamePanelBackGround>(std::string(), Theme::Night().background);
         bg->SetSiblingIndex(0);
         auto* loading = o.AddComponent<LoadingViewItem>();
         loading->loadingTemplate = LoadingOverlayTemplate();
@@ -96,17 +105,23 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         o.SetLocalPosition({0, kBarY, 0});
         o.SetSize({360, 70});
         if (auto* t = o.GetComponent<rt::Text>()) {
-            // Straight on the background: black night text would not read there.
-            t->color = Theme::IsNight() ? p.surface : p.text;
+            // Straight on the background: a colour that reads on it by day and by night.
+            ApplyPaint(t, &Palette::backgroundText);
             t->size = Theme::headingSize * 0.7f;
             t->font = "display";
             t->bold = true;
         }
+        // The word of the held difficulty, in whichever language is chosen later too.
+        const std::string key = DifficultyTextEnabler::GetDifficultyKey(GameHolder::CurrentDifficulty());
+        if (!key.empty()) o.AddComponent<LocalizedText>(key);
     } else if (role == "DeckSlot") {
         rt::GameObject* well = w.CreateObject("Well", &o);
         well->SetSize({300, 300});
-        well->AddComponent<rt::Image>(p.deckSlot, "", 44.0f)->raycastTarget = false;
+        auto* image = well->AddComponent<rt::Image>(rt::Color{}, "", 44.0f);
+        image->raycastTarget = false;
+        ApplyPaint(image, &Palette::deckSlot);
     } else if (role == "RotationIndicator") {
+        o.AddComponent<ThemedRotationIndicator>();
         o.SetLocalPosition({110, 110, 0});
         o.SetSize({44, 44});
         if (auto* img = o.GetComponent<rt::Image>()) {
@@ -114,19 +129,25 @@ void Decorate(rt::GameObject& o, const std::string& role) {
             img->cornerRadius = 0;
         }
     } else if (role == "Hand") {
-        o.AddComponent<rt::Image>(p.text, "hand")->raycastTarget = false;
+        auto* image = o.AddComponent<rt::Image>(rt::Color{}, "hand");
+        image->raycastTarget = false;
+        ApplyPaint(image, &Palette::backgroundText);
     } else if (role == "GamePanel") {
         // The board's frame, under whichever board is active.
         rt::GameObject* frame = w.CreateObject("BoardFrame", &o);
         frame->SetLocalPosition({0, 80, 0});
         frame->SetSize({kBoardSide + 36, kBoardSide + 36});
-        frame->AddComponent<rt::Image>(p.boardFrame, "", 40.0f)->raycastTarget = false;
+        auto* frameImage = frame->AddComponent<rt::Image>(rt::Color{}, "", 40.0f);
+        frameImage->raycastTarget = false;
+        ApplyPaint(frameImage, &Palette::boardFrame);
         rt::GameObject* first = o.FindChild("BaseEasy");
         frame->SetSiblingIndex(first ? first->SiblingIndex() : 0);
         rt::GameObject* shadow = w.CreateObject("BoardShadow", &o);
         shadow->SetLocalPosition({0, 70, 0});
         shadow->SetSize({kBoardSide + 36, kBoardSide + 36});
-        shadow->AddComponent<rt::Image>(p.shade, "", 40.0f)->raycastTarget = false;
+        auto* shadowImage = shadow->AddComponent<rt::Image>(rt::Color{}, "", 40.0f);
+        shadowImage->raycastTarget = false;
+        ApplyPaint(shadowImage, &Palette::shade);
         shadow->SetSiblingIndex(frame->SiblingIndex());
 
         // Top bar: home, the difficulty (placed by the rules' label), the turns left.
@@ -180,6 +201,7 @@ GameScreenAuthoring GameAuthoring() {
             if (auto* cell = o.GetComponent<GridCell>()) {
                 cell->normalColor = p.cellEmpty;
                 cell->hlColor = p.cellLit;
+                o.AddComponent<ThemedGridCell>();
             }
         });
         const auto colors = a.pieceColors;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/screens/ScreenKit.h"
+#include "core/flow/DifficultyTextEnabler.h"
 #include "core/types/Difficulty.h"
 #include "presentation/Theme.h"
 #include "presentation/panels/SettingsWiring.h"
@@ -13,18 +14,12 @@
 namespace veltrane::screens {
 namespace {
 
+// Keys of the menu's texts in the text table.
 struct Texts {
-    const char* title = "Veltrane";
-    const char* tagline = "Place, merge, reach 9";
-    const char* easy = "Easy";
-    const char* normal = "Normal";
-    const char* hard = "Hard";
-    const char* board = "board";
-    const char* best = "best";
-
-    const char* Word(Difficulty d) const {
-        return d == Difficulty::Easy ? easy : (d == Difficulty::Hard ? hard : normal);
-    }
+    const char* title = "game_title";
+    const char* tagline = "tagline";
+    /// "{0} x {0} board · best {1}": the board's side and the best score.
+    const char* boardBest = "board_best";
 };
 
 int BoardSide(Difficulty d) { return d == Difficulty::Easy ? 8 : (d == Difficulty::Hard ? 6 : 7); }
@@ -40,7 +35,6 @@ int BestScore(Difficulty d) {
 
 void BuildMainMenuScreen(rt::World& world) {
     const Texts texts;
-    const Palette& p = Theme::Current();
     rt::GameObject* canvas = MakeCanvas(world);
     MakeSettingsButton(canvas, {430, 860});
 
@@ -48,8 +42,11 @@ void BuildMainMenuScreen(rt::World& world) {
     logo->SetLocalPosition({0, 600, 0});
     logo->SetSize({220, 220});
     logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
-    MakeLabel(canvas, "Title", texts.title, Theme::titleSize * 1.25f, p.text, {0, 400}, {960, 150});
-    MakeLabel(canvas, "Tagline", texts.tagline, Theme::bodySize, p.textSoft, {0, 300}, {900, 70}, false);
+    // Straight on the background: colours that read on it by day and by night.
+    MakeLocalizedLabel(canvas, "Title", texts.title, Theme::titleSize * 1.25f, &Palette::backgroundText, {0, 400},
+                       {960, 150});
+    MakeLocalizedLabel(canvas, "Tagline", texts.tagline, Theme::bodySize, &Palette::backgroundTextSoft, {0, 300},
+                       {900, 70}, false);
 
     const float rowY[] = {80, -140, -360};
     for (Difficulty d : kAllDifficulties) {
@@ -59,18 +56,18 @@ void BuildMainMenuScreen(rt::World& world) {
         style.fill = Theme::PieceColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
         style.text = Theme::NumberColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
         style.textSize = Theme::headingSize;
-        rt::GameObject* button =
-            MakeTextButton(canvas, std::string("Start") + DifficultyName(d), texts.Word(d), at, {720, 180}, style);
+        rt::GameObject* button = MakeTextButton(canvas, std::string("Start") + DifficultyName(d),
+                                                DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 180}, style);
         button->FindChild("Label")->SetLocalPosition({0, 18, 0});
-        const std::string caption = std::to_string(BoardSide(d)) + " × " + std::to_string(BoardSide(d)) + " " +
-                                    texts.board + "  ·  " + texts.best + " " + std::to_string(BestScore(d));
-        MakeLabel(button, "Caption", caption, Theme::captionSize, style.text, {0, -50}, {640, 50}, false);
+        MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
+                           false, {std::to_string(BoardSide(d)), std::to_string(BestScore(d))});
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = kGameScreen;
         start->difficulty = d;
     }
 
-    rt::Text* version = MakeLabel(canvas, "Version", "", Theme::captionSize, p.textSoft, {0, -880}, {600, 60}, false);
+    rt::Text* version =
+        MakeLabel(canvas, "Version", "", Theme::captionSize, &Palette::backgroundTextSoft, {0, -880}, {600, 60}, false);
     version->Object()->AddComponent<VersionText>();
 }
 

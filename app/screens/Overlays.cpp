@@ -9,10 +9,9 @@ namespace veltrane::screens {
 rt::TemplatePtr LoadingOverlayTemplate() {
     return rt::MakeTemplate("LoadingOverlay", [](rt::GameObject& root) {
         rt::World& w = root.GetWorld();
-        const Palette& p = Theme::Current();
         // The veil is the overlay itself; it takes the pointer, so nothing behind is clickable.
         root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-        root.AddComponent<rt::Image>(p.dim);
+        ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
         // The piece is the first child and its number the piece's first child (LoadingScript).
         rt::GameObject* piece = w.CreateObject("Piece", &root);
         piece->SetSize({120, 120});
@@ -22,7 +21,8 @@ rt::TemplatePtr LoadingOverlayTemplate() {
         auto* text = number->AddComponent<rt::Text>("1", 120 * Theme::numberToCell, Theme::NumberColor(9));
         text->font = "display";
         text->bold = true;
-        MakeLabel(&root, "Caption", "Loading", Theme::bodySize, p.accentText, {0, -140}, {600, 70}, false);
+        MakeLocalizedLabel(&root, "Caption", "loading", Theme::bodySize, &Palette::accentText, {0, -140}, {600, 70},
+                           false);
 
         auto* script = root.AddComponent<LoadingScript>();
         script->speed = 2;

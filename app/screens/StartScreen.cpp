@@ -15,10 +15,6 @@
 namespace veltrane::screens {
 namespace {
 
-struct Texts {
-    const char* title = "Veltrane";
-};
-
 /// Each run-long manager on its own object; each marks itself to survive screen changes.
 template <class T>
 void Manager(rt::World& world, const char* name) {
@@ -28,8 +24,6 @@ void Manager(rt::World& world, const char* name) {
 }  // namespace
 
 void BuildStartScreen(rt::World& world) {
-    const Texts texts;
-    const Palette& p = Theme::Current();
     Manager<GameHolder>(world, "GameHolder");
     Manager<cloud::CloudServices>(world, "CloudServices");
     Manager<LoginManager>(world, "LoginManager");
@@ -37,7 +31,8 @@ void BuildStartScreen(rt::World& world) {
     CreateSettingsManagers(world);
 
     rt::GameObject* canvas = MakeCanvas(world);
-    MakeLabel(canvas, "Title", texts.title, Theme::titleSize * 1.2f, p.text, {0, 120}, {900, 160});
+    // The table is not loaded yet: the game's name is a name in every language.
+    MakeLabel(canvas, "Title", "Veltrane", Theme::titleSize * 1.2f, &Palette::backgroundText, {0, 120}, {900, 160});
     auto* loading = canvas->AddComponent<LoadingViewItem>();
     loading->loadingTemplate = LoadingOverlayTemplate();
     canvas->AddComponent<StartFlow>();
