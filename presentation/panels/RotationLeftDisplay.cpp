@@ -7,11 +7,20 @@
 #include "rewards/DealManager.h"
 #include "runtime/World.h"
 #include "runtime/ui/Image.h"
+#include "settings/SettingsHolder.h"
 
 namespace veltrane {
 
+namespace {
+bool NightOn() {
+    const SettingsHolder* holder = SettingsHolder::instance.Get();
+    return holder && holder->nightEnabled;
+}
+}  // namespace
+
 void RotationLeftDisplay::Start() {
     begun = true;
+    ApplyLook();
     DealManager* deals = DealManager::instance.Get();
     RotationChanged(deals ? deals->rotationLeft : 0);
     Listen();
@@ -24,6 +33,20 @@ void RotationLeftDisplay::OnEnable() {
     DealManager* deals = DealManager::instance.Get();
     if (deals) RotationChanged(deals->rotationLeft);
     Listen();
+}
+
+void RotationLeftDisplay::Update() {
+    if (NightOn() != night) {
+        ApplyLook();
+        RotationChanged(myCount);  // the same count: recoloured, no spin
+    }
+}
+
+void RotationLeftDisplay::ApplyLook() {
+    night = NightOn();
+    const Palette& p = night ? Theme::Night() : Theme::Day();
+    if (activeRole) activeColor = p.*activeRole;
+    if (inactiveRole) inactiveColor = p.*inactiveRole;
 }
 
 void RotationLeftDisplay::Listen() {
@@ -76,8 +99,8 @@ RotationLeftDisplay* MakeRotationLeftDisplay(rt::GameObject* parent, rt::Vec2 po
 
     auto* display = badge->AddComponent<RotationLeftDisplay>();
     display->countText = text;
-    display->activeColor = p.accent;
-    display->inactiveColor = p.textSoft;
+    display->activeRole = &Palette::accent;
+    display->inactiveRole = &Palette::textSoft;
     return display;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The rotation counter of the game screen: the number of rotations left, coloured by whether
 // any is left, spinning once whenever the count goes up.
+#include "presentation/theme/ThemedImage.h"
 #include "runtime/Component.h"
 #include "runtime/EventChannel.h"
 #include "runtime/Math.h"
@@ -17,19 +18,25 @@ public:
     rt::Color activeColor{46, 140, 76, 255};
     rt::Color inactiveColor{170, 150, 130, 255};
     int myCount = 0;
+    /// Palette roles of the two colours; when set, the colours follow the day/night look.
+    ThemedImage::Role activeRole = nullptr;
+    ThemedImage::Role inactiveRole = nullptr;
 
     void RotationChanged(int count);
 
 protected:
     void Start() override;
     void OnEnable() override;
+    void Update() override;
     void OnDisable() override { countChanged.Reset(); }
 
 private:
     void Listen();
     void Spin();
+    void ApplyLook();
     rt::Subscription countChanged;
     bool begun = false;
+    bool night = false;
 };
 
 /// Builds the counter (a badge with the rotation arrow and the count) under parent.

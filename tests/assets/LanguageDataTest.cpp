@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -162,6 +163,32 @@ TEST(LanguageData, TranslationsDifferFromEnglish) {
             if (language == "English" || !entry.contains(language)) continue;
             if (allowed != sameAsEnglish.end() && allowed->second.count(language)) continue;
             EXPECT_NE(entry[language], english) << key << " / " << language << " is left in English";
+        }
+    }
+}
+
+// An Arabic text is drawn with the Arabic face alone, which has no ×, ·, … or +: such a
+// character would show as a box. Latin letters are left to names (the game's name).
+TEST(LanguageData, ArabicTextsUseOnlyCharactersTheArabicFaceDraws) {
+    ASSERT_TRUE(Table().is_object());
+    auto drawn = [](char32_t c) {
+        return (c >= 0x600 && c <= 0x6FF) || (c >= 0x750 && c <= 0x77F) || (c >= 0xFB50 && c <= 0xFDFF) ||
+               (c >= 0xFE70 && c <= 0xFEFC) || (c >= '0' && c <= '9') || c == 0xA0 || c == 0xAB || c == 0xBB ||
+               (c >= 0x200B && c <= 0x2011) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+               std::u32string_view(U" \n!,-.:{}").find(c) != std::u32string_view::npos;
+    };
+    for (const auto& [key, entry] : Table().items()) {
+        if (!entry.is_object() || !entry.contains("Arabic") || !entry["Arabic"].is_string()) continue;
+        const auto text = entry["Arabic"].get<std::string>();
+        for (size_t i = 0; i < text.size();) {
+            // UTF-8 decoding of one code point.
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+            for (size_t k = 1; k < length && i + k < text.size(); ++k)
+                c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            EXPECT_TRUE(drawn(c)) << key << ": U+" << std::hex << static_cast<uint32_t>(c) << " has no glyph";
+            i += length;
         }
     }
 }

@@ -1,6 +1,7 @@
 // Writes screenshots of the real screens, drawn off-screen by the game's renderer: the game
-// screen by day and by night, the settings panel in Arabic and in Russian (and a few more
-// panels), for checking the look, the glyphs and the layout by eye.
+// screen by day and by night, the main menu and the settings panel in Arabic and in Russian,
+// the game-over panel in Turkish and Ukrainian (and a few more panels), for checking the
+// look, the glyphs and the layout by eye.
 //   veltrane-screenshots [OUTPUT_FOLDER]
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +9,11 @@
 #include <string>
 
 #include "app/Sprites.h"
+#include "app/screens/GamePanels.h"
 #include "app/screens/Screens.h"
 #include "core/flow/GameHolder.h"
 #include "presentation/Theme.h"
+#include "presentation/gameover/GameOverManager.h"
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
@@ -87,10 +90,12 @@ int main(int argc, char** argv) {
     s.Shot("menu_day");
     s.Load("Game");
     s.Shot("game_day");
+    // Toggled on the open screen: everything follows the flag live.
     s.SetNight(true);
-    s.Load("MainMenu");
-    s.Load("Game");
     s.Shot("game_night");
+    s.Load("MainMenu");
+    s.Shot("menu_night");
+    s.Load("Game");
 
     rt::GameObject* panel = s.Open(SettingsPanelTemplate());
     s.Shot("settings_night_english");
@@ -100,9 +105,25 @@ int main(int argc, char** argv) {
     for (auto [language, name] : {std::pair{Language::Arabic, "arabic"}, {Language::Russian, "russian"},
                                   {Language::Ukrainian, "ukrainian"}, {Language::Turkish, "turkish"}}) {
         LocalizationManager::instance->SetLanguage(language);
+        s.Load("MainMenu");
+        s.Shot(std::string("menu_") + name);
         s.Load("Game");
+        s.Shot(std::string("game_") + name);
         panel = s.Open(SettingsPanelTemplate());
         s.Shot(std::string("settings_") + name);
+        world.DestroyImmediate(panel);
+    }
+
+    for (auto [language, name] : {std::pair{Language::Turkish, "turkish"}, {Language::Ukrainian, "ukrainian"}}) {
+        LocalizationManager::instance->SetLanguage(language);
+        s.Load("Game");
+        panel = s.Open(screens::GameOverPanelTemplate());
+        panel->GetComponent<GameOverManager>()->InitiateGameOver(1234, true, "");
+        s.tw.Advance(0.5);
+        s.Shot(std::string("game_over_") + name);
+        world.DestroyImmediate(panel);
+        panel = s.Open(screens::AchievementPanelTemplate());
+        s.Shot(std::string("achievement_") + name);
         world.DestroyImmediate(panel);
     }
 
