@@ -142,6 +142,10 @@ TEST(NightPalette, ThemedTextsSitOnLightSurfaces) {
     // Black night texts must stay readable: every surface that carries them is light.
     auto luma = [](rt::Color c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; };
     EXPECT_GT(luma(Theme::Night().surface), 150);
+    EXPECT_GT(luma(Theme::Night().inset), 150) << "a well inside a card carries themed text too";
+    // Titles straight on the background take a light colour at night instead.
+    EXPECT_GT(luma(Theme::Night().backgroundText) - luma(Theme::Night().background), 120);
+    EXPECT_GT(luma(Theme::Night().backgroundTextSoft) - luma(Theme::Night().background), 80);
     EXPECT_LT(luma(Theme::Night().background), 60) << "low glare behind everything";
     EXPECT_LT(luma(Theme::Night().cellEmpty), luma(Theme::Day().cellEmpty));
 }

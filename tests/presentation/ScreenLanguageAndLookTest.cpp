@@ -1,0 +1,152 @@
+// The screens as players get them follow the settings live: a language change reaches every
+// shown word of the menu, the game screen and its panels on the next frame, and the night
+// toggle recolours the open game screen on the next frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/screens/GamePanels.h"
+#include "app/screens/MainMenuScreen.h"
+#include "app/screens/Screens.h"
+#include "core/board/Base.h"
+#include "core/board/GridCell.h"
+#include "core/flow/GameController.h"
+#include "presentation/Theme.h"
+#include "presentation/panels/SettingsPanel.h"
+#include "presentation/panels/SettingsWiring.h"
+#include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+#include "settings/LocalizationManager.h"
+#include "settings/SettingsHolder.h"
+
+namespace {
+
+using namespace veltrane;
+
+struct ScreenFixture : ::testing::Test {
+    rt::TestWorld tw;
+
+    void SetUp() override {
+        tw->Device().language = "en_GB.UTF-8";
+        screens::RegisterScreens(tw.world());
+        tw->RegisterScreen("Blank", [](rt::World&) {});
+        tw->LoadScreenNow("Blank");
+        CreateSettingsManagers(tw.world());
+        tw.Step(2);
+    }
+    void TearDown() override { Theme::SetNight(false); }
+
+    void Load(const char* screen) {
+        tw->LoadScreen(screen);
+        tw.Advance(1.5);
+    }
+    rt::GameObject* Open(const rt::TemplatePtr& panel) {
+        rt::GameObject* p = tw->Instantiate(panel, tw->FindWithTag("Canvas"));
+        tw.Step();
+        return p;
+    }
+};
+
+void Walk(rt::GameObject* o, const std::function<void(rt::GameObject*)>& visit) {
+    if (!o->ActiveInHierarchy()) return;
+    visit(o);
+    for (rt::GameObject* child : o->Children()) Walk(child, visit);
+}
+
+/// Every shown text with a letter in it (numbers and signs are not words).
+std::vector<rt::Text*> ShownWords(rt::World& world) {
+    std::vector<rt::Text*> found;
+    for (const auto& root : world.Roots())
+        Walk(root.get(), [&](rt::GameObject* o) {
+            rt::Text* t = o->GetComponent<rt::Text>();
+            if (!t) return;
+            for (unsigned char c : t->text)
+                if (std::isalpha(c) || c >= 0x80) {
+                    found.push_back(t);
+                    return;
+                }
+        });
+    return found;
+}
+
+TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
+    // Names read the same in every language: the game's and the language buttons' own.
+    const std::set<std::string> names = {"Veltrane", "English", "Français", "Deutsche", "Español",
+                                         "Português", "Русский", "عربى", "Türkçe", "Українська"};
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"menu", [&] { Load(screens::kMainMenuScreen); }},
+        {"menu and settings", [&] {
+             Load(screens::kMainMenuScreen);
+             Open(SettingsPanelTemplate());
+         }},
+        {"game", [&] { Load(screens::kGameScreen); }},
+        {"game and its panels", [&] {
+             Load(screens::kGameScreen);
+             Open(screens::GameOverPanelTemplate());
+             Open(screens::AchievementPanelTemplate());
+         }},
+    };
+    for (const auto& [name, open] : cases) {
+        SCOPED_TRACE(name);
+        LocalizationManager::instance->SetLanguage(Language::English);
+        open();
+        std::vector<std::pair<rt::Text*, std::string>> english;
+        for (rt::Text* t : ShownWords(tw.world())) english.emplace_back(t, t->text);
+        ASSERT_GE(english.size(), 3u);
+
+        LocalizationManager::instance->SetLanguage(Language::Russian);
+        tw.Step();
+        for (const auto& [text, before] : english) {
+            EXPECT_NE(text->text, "Localized text not found") << text->Object()->Name();
+            if (names.count(before)) continue;
+            EXPECT_NE(text->text, before) << text->Object()->Name() << " still shows its English text";
+        }
+    }
+}
+
+TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
+    Load(screens::kGameScreen);
+    rt::GameObject* canvas = tw->FindWithTag("Canvas");
+    rt::GameObject* panel = tw->FindWithTag("GamePanel");
+    auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
+    rt::GameObject* cell = controller->myBase->Cell(0, 0);
+    rt::GameObject* litCell = controller->myBase->Cell(1, 0);
+    litCell->GetComponent<GridCell>()->SetHLState(true);
+
+    struct Part {
+        const char* name;
+        std::function<rt::Color()> color;
+        std::function<rt::Color(const Palette&)> expected;
+    };
+    auto image = [](rt::GameObject* o) { return [o] { return o->GetComponent<rt::Image>()->color; }; };
+    auto text = [](rt::GameObject* o) { return [o] { return o->GetComponent<rt::Text>()->color; }; };
+    const std::vector<Part> parts = {
+        {"background", image(canvas->FindChild("Background")), [](const Palette& p) { return p.background; }},
+        {"board frame", image(panel->FindChild("BoardFrame")), [](const Palette& p) { return p.boardFrame; }},
+        {"cell", image(cell), [](const Palette& p) { return p.cellEmpty; }},
+        {"lit cell", image(litCell), [](const Palette& p) { return p.cellLit; }},
+        {"deck well", image(panel->FindChild("DeckRow")->FindChild("DeckSlot0")->FindChild("Well")),
+         [](const Palette& p) { return p.deckSlot; }},
+        {"score card", image(panel->FindChild("Score")->FindChild("Card")), [](const Palette& p) { return p.surface; }},
+        {"score", text(panel->FindChild("Score")->FindChild("Numbers")->FindChild("Score1")),
+         [](const Palette& p) { return p.text; }},
+        {"home button", image(panel->FindChild("Home")), [](const Palette& p) { return p.surface; }},
+    };
+    for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name;
+
+    SettingsHolder::instance->ToggleNight();
+    for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", same frame";
+    tw.Step();
+    for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Night())) << part.name;
+    EXPECT_EQ(cell->GetComponent<GridCell>()->hlColor, Theme::Night().cellLit);
+
+    SettingsHolder::instance->ToggleNight();
+    tw.Step();
+    for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", day again";
+}
+
+}  // namespace
