@@ -44,7 +44,8 @@ void Build(rt::GameObject& root) {
     auto* slide = root.AddComponent<PanelDisplayControl>();
     slide->myWindow = card;
 
-    panelkit::MakeLocalizedLabel(card, "Title", "settings", {0, 700}, {640, 110}, Theme::headingSize, true);
+    // Narrow enough to stay clear of the close button in every language.
+    panelkit::MakeLocalizedLabel(card, "Title", "settings", {0, 700}, {540, 110}, Theme::headingSize, true);
     rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {kCardWidth / 2 - 100, 700}, 110);
     rt::Ref<PanelDisplayControl> slideRef(slide);
     close->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {

@@ -49,7 +49,7 @@ void HouseAdSpot::Build() {
     // Over the whole reference surface, in front of everything, taking every touch.
     root->SetLocalPosition({540, 960, 0});
     root->SetSize({1080, 1920});
-    root->AddComponent<rt::Image>(rt::Color{14, 18, 34, 250});
+    root->AddComponent<rt::Image>(rt::Color{14, 18, 34, 255});  // opaque: nothing of the game shows through
 
     auto text = [&](const char* name, rt::Vec3 at, rt::Vec2 size, std::string content, float height,
                     rt::Color color) {

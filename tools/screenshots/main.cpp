@@ -10,6 +10,7 @@
 
 #include "app/Sprites.h"
 #include "app/screens/GamePanels.h"
+#include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
 #include "core/flow/GameHolder.h"
 #include "presentation/Theme.h"
@@ -126,6 +127,21 @@ int main(int argc, char** argv) {
         s.Shot(std::string("achievement_") + name);
         world.DestroyImmediate(panel);
     }
+
+    // A panel opened at night, and the loading overlay in Arabic.
+    LocalizationManager::instance->SetLanguage(Language::Russian);
+    s.SetNight(true);
+    s.Load("Game");
+    panel = s.Open(screens::GameOverPanelTemplate());
+    panel->GetComponent<GameOverManager>()->InitiateGameOver(560, false, "");
+    s.tw.Advance(0.5);
+    s.Shot("game_over_night_russian");
+    world.DestroyImmediate(panel);
+    s.SetNight(false);
+    LocalizationManager::instance->SetLanguage(Language::Arabic);
+    panel = s.Open(screens::LoadingOverlayTemplate());
+    s.Shot("loading_arabic");
+    world.DestroyImmediate(panel);
 
     LocalizationManager::instance->SetLanguage(Language::Russian);
     s.Load("Game");
