@@ -3,6 +3,7 @@
 // toggle recolours the open game screen on the next frame.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
