@@ -30,6 +30,11 @@ public:
     std::string musicString = prefs::kMusicVolume;
 
     void SetNight(bool on) { nightEnabled = on; }
+    /// The night flag of the registered holder; day when there is none.
+    static bool NightOn() {
+        const SettingsHolder* holder = instance.Get();
+        return holder && holder->nightEnabled;
+    }
     /// Flips the flag, announces it and stores it (the store is flushed later).
     void ToggleNight();
     /// Sets, announces, stores and flushes; also when the value is unchanged.

@@ -11,13 +11,6 @@
 
 namespace veltrane {
 
-namespace {
-bool NightOn() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
-    return holder && holder->nightEnabled;
-}
-}  // namespace
-
 void RotationLeftDisplay::Start() {
     begun = true;
     ApplyLook();
@@ -36,14 +29,14 @@ void RotationLeftDisplay::OnEnable() {
 }
 
 void RotationLeftDisplay::Update() {
-    if (NightOn() != night) {
+    if (SettingsHolder::NightOn() != night) {
         ApplyLook();
         RotationChanged(myCount);  // the same count: recoloured, no spin
     }
 }
 
 void RotationLeftDisplay::ApplyLook() {
-    night = NightOn();
+    night = SettingsHolder::NightOn();
     const Palette& p = night ? Theme::Night() : Theme::Day();
     if (activeRole) activeColor = p.*activeRole;
     if (inactiveRole) inactiveColor = p.*inactiveRole;

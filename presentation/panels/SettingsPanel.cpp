@@ -88,10 +88,6 @@ void Build(rt::GameObject& root) {
     });
 }
 
-bool NightOn() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
-    return holder && holder->nightEnabled;
-}
 
 }  // namespace
 
@@ -99,12 +95,12 @@ rt::TemplatePtr SettingsPanelTemplate() { return rt::MakeTemplate("SettingsPanel
 
 void LanguageButtonHighlight::Update() {
     const bool now = LocalizationManager::currentLanguage == LanguageName(language);
-    if (now != selected || NightOn() != night) Apply();
+    if (now != selected || SettingsHolder::NightOn() != night) Apply();
 }
 
 void LanguageButtonHighlight::Apply() {
     selected = LocalizationManager::currentLanguage == LanguageName(language);
-    night = NightOn();
+    night = SettingsHolder::NightOn();
     const Palette& p = night ? Theme::Night() : Theme::Day();
     if (auto* image = Object()->GetComponent<rt::Image>()) // Black night texts need a light face; by day a shade darker than the card is enough.
         image->color = selected ? p.accent : (night ? p.surfaceEdge : p.cellEmpty);

@@ -1,19 +1,13 @@
 #pragma once
 // Keeps a board cell's normal and lit colours in the current look: when the night flag changes
 // (seen a frame later) the cell takes the palette's colours and shows the one of its state.
-#include "runtime/Component.h"
+#include "presentation/theme/ThemeFollowing.h"
 
 namespace veltrane {
 
-class ThemedGridCell : public rt::Component {
-public:
-    bool myState = false;
-
-    void SetMyState();
-
+class ThemedGridCell : public ThemeFollowing {
 protected:
-    void Start() override { SetMyState(); }
-    void Update() override;
+    void ApplyPalette(const Palette& palette) override;
 };
 
 }  // namespace veltrane

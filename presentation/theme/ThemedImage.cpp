@@ -6,25 +6,12 @@
 
 namespace veltrane {
 
-namespace {
-bool NightOn() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
-    return holder && holder->nightEnabled;
-}
-}  // namespace
-
-void ThemedImage::SetMyState() {
-    myState = NightOn();
-    if (auto* image = Object()->GetComponent<rt::Image>(); image && role)
-        image->color = (myState ? Theme::Night() : Theme::Day()).*role;
-}
-
-void ThemedImage::Update() {
-    if (NightOn() != myState) SetMyState();
+void ThemedImage::ApplyPalette(const Palette& palette) {
+    if (auto* image = Object()->GetComponent<rt::Image>(); image && role) image->color = palette.*role;
 }
 
 void ThemeFollower::Update() {
-    if (Theme::IsNight() != NightOn()) Theme::SetNight(NightOn());
+    if (Theme::IsNight() != SettingsHolder::NightOn()) Theme::SetNight(SettingsHolder::NightOn());
 }
 
 }  // namespace veltrane

@@ -2,24 +2,21 @@
 // Gives its image one colour of the theme's palette, taken from the day or the night palette
 // as the look changes (a frame later), so every surface of a screen follows the toggle.
 #include "presentation/Theme.h"
+#include "presentation/theme/ThemeFollowing.h"
 #include "runtime/Component.h"
 
 namespace veltrane {
 
-class ThemedImage : public rt::Component {
+class ThemedImage : public ThemeFollowing {
 public:
     using Role = rt::Color Palette::*;
     ThemedImage() = default;
     explicit ThemedImage(Role r) : role(r) {}
 
     Role role = &Palette::surface;
-    bool myState = false;
-
-    void SetMyState();
 
 protected:
-    void Start() override { SetMyState(); }
-    void Update() override;
+    void ApplyPalette(const Palette& palette) override;
 };
 
 /// Keeps the theme's look in step with the settings' night flag, for the screens that read

@@ -1,19 +1,13 @@
 #pragma once
 // Keeps a deck's rotation marker in the current look: when the night flag changes (seen a
 // frame later) it takes the palette's on and off colours and shows the one of its state.
-#include "runtime/Component.h"
+#include "presentation/theme/ThemeFollowing.h"
 
 namespace veltrane {
 
-class ThemedRotationIndicator : public rt::Component {
-public:
-    bool myState = false;
-
-    void SetMyState();
-
+class ThemedRotationIndicator : public ThemeFollowing {
 protected:
-    void Start() override { SetMyState(); }
-    void Update() override;
+    void ApplyPalette(const Palette& palette) override;
 };
 
 }  // namespace veltrane

@@ -4,23 +4,18 @@
 // titles on the background, light labels on the veil.
 #include "presentation/Theme.h"
 #include "presentation/theme/ThemedImage.h"
-#include "runtime/Component.h"
 
 namespace veltrane {
 
-class ThemedText : public rt::Component {
+class ThemedText : public ThemeFollowing {
 public:
     ThemedText() = default;
     explicit ThemedText(ThemedImage::Role r) : role(r) {}
 
     ThemedImage::Role role = &Palette::textSoft;
-    bool myState = false;
-
-    void SetMyState();
 
 protected:
-    void Start() override { SetMyState(); }
-    void Update() override;
+    void ApplyPalette(const Palette& palette) override;
 };
 
 }  // namespace veltrane
