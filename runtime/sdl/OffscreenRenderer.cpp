@@ -19,7 +19,10 @@ OffscreenRenderer::OffscreenRenderer(int w, int h, const std::string& fontDir)
     const std::string dir = fontDir.empty() ? AssetPaths::Folder("fonts") : fontDir;
     if (dir.empty()) Log::Error("font folder not found");
     else fonts->Load(dir);
-    if (renderer) scene = std::make_unique<SceneRenderer>(renderer, *fonts);
+    if (renderer) {
+        scene = std::make_unique<SceneRenderer>(renderer, *fonts);
+        scene->SetTarget(surface);
+    }
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -17,14 +17,52 @@ void Painter::Flush() {
         SDL_RenderGeometry(renderer, current, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
         ++drawCalls;
+        queued = true;
     }
     vertices.clear();
     indices.clear();
 }
 
+void Painter::BeforeDirect() {
+    Flush();
+    if (queued) SDL_RenderFlush(renderer);
+    queued = false;
+}
+
 void Painter::SetClip(const SDL_Rect* rect) {
     Flush();
     SDL_RenderSetClipRect(renderer, rect);
+}
+
+void Painter::Fill(const SDL_Rect& rect, Color c) {
+    if (rect.w <= 0 || rect.h <= 0 || c.a == 0) return;
+    Flush();
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &rect);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    ++drawCalls;
+    queued = true;
+}
+
+void Painter::Copy(SDL_Texture* tex, const SDL_Rect* from, const SDL_Rect& to, Color c) {
+    if (!tex || to.w <= 0 || to.h <= 0 || c.a == 0) return;
+    Flush();
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopy(renderer, tex, from, &to);
+    ++drawCalls;
+    queued = true;
+}
+
+void Painter::CopyRotated(SDL_Texture* tex, const SDL_FRect& to, double degrees, Color c) {
+    if (!tex || to.w <= 0 || to.h <= 0 || c.a == 0) return;
+    Flush();
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(renderer, tex, nullptr, &to, degrees, nullptr, SDL_FLIP_NONE);
+    ++drawCalls;
+    queued = true;
 }
 
 int Painter::Vertex(const Affine& m, float x, float y, float u, float v, SDL_Color c) {

@@ -2,6 +2,8 @@
 // Batches textured and coloured triangles for SDL_RenderGeometry: consecutive draws with the
 // same texture go out as one call. Quads are given in an object's local units and placed by
 // an affine map to pixels, so rotation, scale and mirroring all come from that one map.
+// Whole-pixel fills and copies go out on their own (after what is batched): the software
+// renderer draws those far faster than triangles.
 #include <SDL.h>
 
 #include <vector>
@@ -29,8 +31,20 @@ public:
     /// column give the straight edges. cornerUv is where the middle texel starts (R / (2R + 1)).
     void NineSlice(SDL_Texture* corner, const Affine& toPixels, float w, float h, float r, float cornerUv,
                    bool fillCentre, Color c);
+    /// A rectangle of whole pixels in a colour (opaque colours without blending).
+    void Fill(const SDL_Rect& rect, Color c);
+    /// Part of a texture (null: all of it) onto a rectangle of whole pixels, tinted.
+    void Copy(SDL_Texture* tex, const SDL_Rect* from, const SDL_Rect& to, Color c);
+    /// All of a texture onto `to`, turned clockwise by `degrees` about its centre, tinted.
+    void CopyRotated(SDL_Texture* tex, const SDL_FRect& to, double degrees, Color c);
+
     /// Sends what is batched.
     void Flush();
+    /// Before writing the target's pixels directly: sends what is batched and has the
+    /// renderer carry out what it queued, so the order of drawing holds.
+    void BeforeDirect();
+    /// Drawing was queued on the renderer outside the painter.
+    void Queued() { queued = true; }
     /// Flushes, then clips to rect (null: no clipping).
     void SetClip(const SDL_Rect* rect);
 
@@ -47,6 +61,7 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     int drawCalls = 0;
+    bool queued = false;  // renderer work since the last BeforeDirect
 };
 
 }  // namespace rt::sdl

@@ -23,20 +23,39 @@ Color WithAlpha(Color c, float factor) {
     return c;
 }
 
-SDL_Rect BoundsInPixels(const Affine& m, Vec2 size) {
+/// The pixels local x0..x1, y0..y1 placed by m may touch.
+SDL_Rect BoundsInPixels(const Affine& m, float lx0, float ly0, float lx1, float ly1) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int i = 0; i < 4; ++i) {
-        const Vec2 p = m.Apply({(i & 1 ? 0.5f : -0.5f) * size.x, (i & 2 ? 0.5f : -0.5f) * size.y});
+        const Vec2 p = m.Apply({i & 1 ? lx1 : lx0, i & 2 ? ly1 : ly0});
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
     const int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
     return {ix, iy, static_cast<int>(std::ceil(x1)) - ix, static_cast<int>(std::ceil(y1)) - iy};
 }
 
+SDL_Rect BoundsInPixels(const Affine& m, Vec2 size) {
+    return BoundsInPixels(m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2);
+}
+
+bool IsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : painter(renderer), shapes(renderer), sprites(renderer), texts(renderer, fonts) {}
+    : painter(renderer), shapes(renderer), sprites(renderer), texts(renderer, fonts) {
+    shortcuts = IsSoftware(renderer);
+}
+
+bool SceneRenderer::Visible(const Affine& m, float x0, float y0, float x1, float y1) const {
+    // A pixel of slack for rounding and soft rims.
+    SDL_Rect b = BoundsInPixels(m, x0, y0, x1, y1);
+    b = {b.x - 1, b.y - 1, b.w + 2, b.h + 2};
+    return SDL_HasIntersection(&b, &clipRect);
+}
 
 void SceneRenderer::ResetTextures() {
     shapes.Clear();
@@ -63,18 +82,21 @@ void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
         SDL_RenderFillRect(r, &surface);
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    painter.Queued();
 
     painter.SetClip(&surface);
     const Affine toPixels = layout.UnitsToPixels();
     for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, surface);
     painter.SetClip(nullptr);
     texts.EndFrame();
+    shapes.EndFrame();
     stats.drawCalls = painter.DrawCalls();
 }
 
 void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip) {
     if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
     ++stats.objects;
+    clipRect = clip;
     const Affine m = parentToPixels * o->LocalMatrix();
     const Vec2 size = o->Size();
 
@@ -129,6 +151,7 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
 void SceneRenderer::DrawImage(const Image& img, const Affine& m, Vec2 size) {
     if (img.color.a == 0) return;
     const std::string& sprite = img.ActiveSprite();
+    if (!Visible(m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2)) return;
     if (!sprite.empty()) {
         if (SDL_Texture* tex = sprites.Get(sprite, size.x * m.ScaleX(), size.y * m.ScaleY())) {
             painter.Quad(tex, m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, {}, img.color);
@@ -142,9 +165,11 @@ void SceneRenderer::DrawBox(const Affine& m, float w, float h, float radius, flo
     if (w <= 0 || h <= 0 || c.a == 0) return;
     const float unit = std::min(m.ScaleX(), m.ScaleY());  // pixels per local unit
     if (unit <= 1e-6f) return;
+    if (!Visible(m, -w / 2, -h / 2, w / 2, h / 2)) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    outline = std::clamp(outline, 0.0f, std::min(w, h) / 2);
+    if (shortcuts && softwareBoxes.Draw(m, w, h, radius, outline, c, clipRect)) return;
     if (outline > 0) {
-        outline = std::min(outline, std::min(w, h) / 2);
         const float r = std::max(radius, outline);
         const ShapeCache::Corner k = shapes.Get(r * unit, std::max(outline * unit, 1.0f));
         if (k.texture) painter.NineSlice(k.texture, m, w, h, r, k.cornerUv, false, c);
@@ -189,6 +214,7 @@ float SceneRenderer::DrawText(const Affine& m, float boxW, std::string_view text
     const float lw = t->width * k / sx, lh = t->height * k / sy;
     const float x0 = align == 0 ? -boxW / 2 : align == 2 ? boxW / 2 - lw : -lw / 2;
     const float y0 = -lh / 2;
+    if (!Visible(m, x0, y0, x0 + lw, y0 + lh)) return lw;
     if (AxisAligned(m) && m.a > 0 && m.d < 0 && std::fabs(k - 1) < 0.02f) {
         // Unrotated at its rendered size: snap to whole pixels for crisp glyphs.
         const Vec2 p = m.Apply({x0, y0 + lh});

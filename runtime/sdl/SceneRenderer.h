@@ -21,6 +21,7 @@
 #include "runtime/sdl/FontLibrary.h"
 #include "runtime/sdl/Painter.h"
 #include "runtime/sdl/ShapeCache.h"
+#include "runtime/sdl/SoftwareBoxes.h"
 #include "runtime/sdl/SpriteAtlas.h"
 #include "runtime/sdl/SurfaceLayout.h"
 #include "runtime/sdl/TextCache.h"
@@ -54,6 +55,14 @@ public:
         int drawCalls = 0;
     };
     const Stats& LastFrame() const { return stats; }
+    /// Boxes as whole-pixel fills and copies rather than triangles (SoftwareBoxes): on by
+    /// default on the software renderer, where triangles are slow. Off, the software renderer
+    /// draws as the GPU does, for comparing the two.
+    void SetSoftwareShortcuts(bool on) { shortcuts = on; }
+    bool SoftwareShortcuts() const { return shortcuts; }
+    /// The software renderer's target surface, so boxes go straight into its pixels (the
+    /// surface must outlive the renderer's use of it); null: through the renderer.
+    void SetTarget(SDL_Surface* surface) { softwareBoxes.SetTarget(surface); }
     TextCache& Texts() { return texts; }
     SpriteAtlas& Sprites() { return sprites; }
 
@@ -68,6 +77,8 @@ private:
     void DrawObject(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip);
     void DrawImage(const Image& img, const Affine& m, Vec2 size);
     void DrawBox(const Affine& m, float w, float h, float radius, float outline, Color c);
+    /// Whether local x0..x1, y0..y1 placed by m reaches into the current clip.
+    bool Visible(const Affine& m, float x0, float y0, float x1, float y1) const;
     /// Returns the drawn width in local units.
     float DrawText(const Affine& m, float boxW, std::string_view text, const TextStyle& style);
     void DrawSlider(const Slider& slider, const Image* img, const Affine& m, Vec2 size);
@@ -75,6 +86,9 @@ private:
 
     Painter painter;
     ShapeCache shapes;
+    SoftwareBoxes softwareBoxes{painter, shapes};
+    bool shortcuts = false;
+    SDL_Rect clipRect{};  // of the object being drawn
     SpriteAtlas sprites;
     TextCache texts;
     Stats stats;

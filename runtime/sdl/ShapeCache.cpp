@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace rt::sdl {
 
@@ -18,38 +17,108 @@ ShapeCache::Corner ShapeCache::Get(float radiusPixels, float thicknessPixels) {
     const int T = thicknessPixels <= 0 ? 0 : std::clamp(static_cast<int>(std::lround(thicknessPixels)), 1, R);
     const int key = R * 1024 + T;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-
     const int n = 2 * R + 1;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
-    Corner corner{nullptr, R, static_cast<float>(R) / static_cast<float>(n)};
-    if (!s) return corner;
-    const float c = static_cast<float>(n) / 2;
-    const float outer = static_cast<float>(R) + 0.5f;  // the middle texel is fully covered
-    const float inner = outer - static_cast<float>(T);
-    for (int y = 0; y < n; ++y) {
-        auto* row = reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < n; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
-            float a = std::clamp(outer - d + 0.5f, 0.0f, 1.0f);
-            if (T > 0) a -= std::clamp(inner - d + 0.5f, 0.0f, 1.0f);
-            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-            row[x * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
-        }
-    }
-    corner.texture = SDL_CreateTextureFromSurface(renderer, s);
-    SDL_FreeSurface(s);
-    if (corner.texture) {
-        SDL_SetTextureBlendMode(corner.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(corner.texture, SDL_ScaleModeLinear);
-    }
+    const Corner corner{Make(n, n, R, T, 0), R, static_cast<float>(R) / static_cast<float>(n)};
     cache.emplace(key, corner);
     return corner;
+}
+
+bool ShapeCache::Fits(int& w, int& h, int& radius, int& thickness, int margin) {
+    if (w <= 0 || h <= 0 || w + 2 * margin > kMaxBoxSide || h + 2 * margin > kMaxBoxSide) return false;
+    thickness = std::clamp(thickness, 0, std::max(std::min(w, h) / 2, 1));
+    radius = std::clamp(std::max(radius, thickness), 0, std::max(std::min(w, h) / 2, thickness));
+    return true;
+}
+
+uint64_t ShapeCache::Key(int w, int h, int radius, int thickness, int margin) {
+    return static_cast<uint64_t>(w) << 40 | static_cast<uint64_t>(h) << 28 | static_cast<uint64_t>(radius) << 16 |
+           static_cast<uint64_t>(thickness) << 4 | static_cast<uint64_t>(margin & 15);
+}
+
+SDL_Texture* ShapeCache::Box(int w, int h, int radius, int thickness, int margin) {
+    if (!Fits(w, h, radius, thickness, margin)) return nullptr;
+    auto [it, made] = boxes.try_emplace(Key(w, h, radius, thickness, margin));
+    if (made) it->second.texture = Make(w, h, radius, thickness, margin);
+    it->second.lastUsed = frame;
+    return it->second.texture;
+}
+
+MaskView ShapeCache::Mask(int w, int h, int radius, int thickness) {
+    if (!Fits(w, h, radius, thickness, 0)) return {};
+    auto [it, made] = masks.try_emplace(Key(w, h, radius, thickness, 0));
+    MaskEntry& e = it->second;
+    if (made) {
+        e.pixels.resize(static_cast<size_t>(w) * h);
+        e.width = w;
+        e.height = h;
+        Paint(w, h, radius, thickness, e.pixels.data(), w);
+    }
+    e.lastUsed = frame;
+    return {e.pixels.data(), e.width, e.height, e.width};
+}
+
+void ShapeCache::Paint(int w, int h, int R, int T, uint8_t* out, int pitch) {
+    // A texel's distance into its corner, measured from the centre of the corner's circle; the
+    // edge of a disc of radius R runs through the middle of the texels R away.
+    auto into = [](int i, int n, int r) { return static_cast<float>(std::max({0, r - i, i - (n - 1 - r)})); };
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
+        const float dy = into(y, h, R);
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot(into(x, w, R), dy);
+            float a = std::clamp(static_cast<float>(R) + 1 - d, 0.0f, 1.0f);
+            // The ring's inner edge: along the straight parts, T whole texels in.
+            if (T > 0) a -= std::clamp(static_cast<float>(R - T) + 1 - d, 0.0f, 1.0f);
+            row[x] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+        }
+    }
+}
+
+SDL_Texture* ShapeCache::Make(int w, int h, int R, int T, int margin) {
+    const int sw = w + 2 * margin, sh = h + 2 * margin;
+    std::vector<uint8_t> cover(static_cast<size_t>(sw) * sh, 0);
+    Paint(w, h, R, T, cover.data() + margin * sw + margin, sw);
+    // ARGB8888 like the software renderer's target, so copies need no conversion.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < sh; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < sw; ++x) row[x] = static_cast<Uint32>(cover[static_cast<size_t>(y) * sw + x]) << 24 | 0xFFFFFFu;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    return tex;
+}
+
+void ShapeCache::EndFrame() {
+    ++frame;
+    constexpr size_t kSoftLimit = 256;
+    constexpr uint64_t kKeepFrames = 180;
+    if (boxes.size() > kSoftLimit) {
+        for (auto it = boxes.begin(); it != boxes.end();) {
+            if (it->second.lastUsed + kKeepFrames < frame) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = boxes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (masks.size() > kSoftLimit) std::erase_if(masks, [&](const auto& m) { return m.second.lastUsed + kKeepFrames < frame; });
 }
 
 void ShapeCache::Clear() {
     for (auto& [k, c] : cache)
         if (c.texture) SDL_DestroyTexture(c.texture);
     cache.clear();
+    for (auto& [k, b] : boxes)
+        if (b.texture) SDL_DestroyTexture(b.texture);
+    boxes.clear();
+    masks.clear();
 }
 
 }  // namespace rt::sdl

@@ -102,6 +102,19 @@ void GameScreenFrame(benchmark::State& state, bool draw, bool effects = true) {
     };
     // Two rounds of effects first, so every texture the frame needs is made before timing.
     for (int i = 0; i < 2 * kBurstEvery; ++i) one();
+    // VELTRANE_BENCH_PNG=<folder>: keep a frame with a fresh burst and copies in flight, to
+    // check the look by eye; and the same frame drawn without the software shortcuts, as the
+    // GPU draws it, to compare.
+    if (const char* dir = std::getenv("VELTRANE_BENCH_PNG"); draw && dir && *dir) {
+        for (int i = 0; i < 8; ++i) one();
+        const std::string name = std::string(dir) + "/game_" + std::to_string(out.Width()) + "x" +
+                                 std::to_string(out.Height()) + (effects ? "_peak" : "_rest");
+        out.SavePng(name + ".png");
+        out.Scene().SetSoftwareShortcuts(false);
+        out.Render(scene.tw.world());
+        out.SavePng(name + "_reference.png");
+        out.Scene().SetSoftwareShortcuts(true);
+    }
     double objects = 0;
     for (auto _ : state) {
         one();

@@ -1,0 +1,73 @@
+#include "runtime/sdl/PixelTarget.h"
+
+#include <algorithm>
+
+namespace rt::sdl {
+namespace {
+
+// Source-over of a colour of alpha `a` (0..255) on a pixel, two 8-bit channels per 32-bit
+// lane pair at once: (red, blue) and (alpha, green). srcRb / srcAg are the colour's channel
+// pairs times `a`, with 255 * a in the alpha lane; each lane is divided by 255 with rounding.
+inline uint32_t Over(uint32_t d, uint32_t srcRb, uint32_t srcAg, uint32_t inv) {
+    uint32_t rb = (d & 0x00FF00FFu) * inv + srcRb + 0x00800080u;
+    uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + srcAg + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return rb | ag << 8;
+}
+
+inline uint32_t Rb(Color c) { return static_cast<uint32_t>(c.r) << 16 | c.b; }
+inline uint32_t Ag(Color c) { return 255u << 16 | c.g; }
+
+bool Clip(SDL_Rect& r, const SDL_Rect& clip, const SDL_Surface* s) {
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&clip, &whole, &in) || !SDL_IntersectRect(&r, &in, &r)) return false;
+    return true;
+}
+
+}  // namespace
+
+PixelTarget::PixelTarget(SDL_Surface* s) {
+    if (!s || SDL_MUSTLOCK(s) || !s->pixels) return;
+    const Uint32 f = s->format->format;
+    if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) surface = s;
+}
+
+void PixelTarget::Fill(SDL_Rect r, Color c, const SDL_Rect& clip) {
+    if (!surface || c.a == 0 || !Clip(r, clip, surface)) return;
+    const int x0 = r.x, y0 = r.y, w = r.w, h = r.h;  // locals, so the loops vectorise
+    if (c.a == 255) {
+        const uint32_t v = 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+        for (int y = y0; y < y0 + h; ++y) std::fill_n(Row(y) + x0, w, v);
+        return;
+    }
+    const uint32_t srcRb = Rb(c) * c.a, srcAg = Ag(c) * c.a, inv = 255u - c.a;
+    for (int y = y0; y < y0 + h; ++y) {
+        uint32_t* __restrict p = Row(y) + x0;
+        for (int x = 0; x < w; ++x) p[x] = Over(p[x], srcRb, srcAg, inv);
+    }
+}
+
+void PixelTarget::Mask(const MaskView& m, const SDL_Rect* from, int x, int y, Color c, const SDL_Rect& clip) {
+    if (!surface || c.a == 0 || !m.pixels) return;
+    SDL_Rect src = from ? *from : SDL_Rect{0, 0, m.width, m.height};
+    SDL_Rect r{x, y, src.w, src.h};
+    if (!Clip(r, clip, surface)) return;
+    src.x += r.x - x;
+    src.y += r.y - y;
+    const uint32_t rb = Rb(c), ag = Ag(c), alpha = c.a;
+    const int w = r.w, h = r.h;
+    for (int j = 0; j < h; ++j) {
+        uint32_t* __restrict p = Row(r.y + j) + r.x;
+        const uint8_t* __restrict cover = m.pixels + static_cast<ptrdiff_t>(src.y + j) * m.pitch + src.x;
+        // No test for clear texels: the loop stays branch-free (a clear texel leaves the pixel as is).
+        for (int i = 0; i < w; ++i) {
+            const uint32_t t = cover[i] * alpha + 128;
+            const uint32_t a = (t + (t >> 8)) >> 8;  // coverage times alpha, over 255
+            p[i] = Over(p[i], rb * a, ag * a, 255u - a);
+        }
+    }
+}
+
+}  // namespace rt::sdl
