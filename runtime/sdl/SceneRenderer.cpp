@@ -46,7 +46,7 @@ bool IsSoftware(SDL_Renderer* r) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : painter(renderer), shapes(renderer), sprites(renderer), texts(renderer, fonts) {
+    : painter(renderer), shapes(renderer), sprites(renderer), files(renderer), texts(renderer, fonts) {
     shortcuts = IsSoftware(renderer);
 }
 
@@ -60,6 +60,7 @@ bool SceneRenderer::Visible(const Affine& m, float x0, float y0, float x1, float
 void SceneRenderer::ResetTextures() {
     shapes.Clear();
     sprites.Clear();
+    files.Clear();
     texts.Clear();
 }
 
@@ -90,6 +91,7 @@ void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
     painter.SetClip(nullptr);
     texts.EndFrame();
     shapes.EndFrame();
+    files.EndFrame();
     stats.drawCalls = painter.DrawCalls();
 }
 
@@ -152,7 +154,18 @@ void SceneRenderer::DrawImage(const Image& img, const Affine& m, Vec2 size) {
     if (img.color.a == 0) return;
     const std::string& sprite = img.ActiveSprite();
     if (!Visible(m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2)) return;
-    if (!sprite.empty()) {
+    if (FileSprites::IsFileSprite(sprite)) {
+        if (const FileSprites::Picture* pic = files.Get(sprite)) {
+            // Letterboxed: the whole picture, as large as fits, centred in the box.
+            const float sx = m.ScaleX(), sy = m.ScaleY();
+            const float aspect = static_cast<float>(pic->width) / static_cast<float>(std::max(pic->height, 1));
+            float w = size.x, h = size.y;
+            if (size.x * sx > aspect * size.y * sy) w = size.y * sy * aspect / std::max(sx, 1e-6f);
+            else h = size.x * sx / (aspect * std::max(sy, 1e-6f));
+            painter.Quad(pic->texture, m, -w / 2, -h / 2, w / 2, h / 2, {}, img.color);
+            return;
+        }
+    } else if (!sprite.empty()) {
         if (SDL_Texture* tex = sprites.Get(sprite, size.x * m.ScaleX(), size.y * m.ScaleY())) {
             painter.Quad(tex, m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, {}, img.color);
             return;

@@ -3,7 +3,8 @@
 // order, inactive objects (and what is under them) skipped. Each object's components draw in
 // their order, in the object's layout box placed by its world matrix:
 //   Image       its sprite stretched over the box, or a box with rounded corners (filled, or an
-//               outline of `outline` units), in its colour
+//               outline of `outline` units), in its colour; a sprite "file:<path>" is that PNG
+//               fitted into the box keeping its shape, centred (FileSprites)
 //   Text        one line (or lines split at line breaks) aligned in the box, centred vertically;
 //               fitWidth shrinks it to the box width, otherwise long text wraps at the box width
 //   Slider      a rounded track across the box, the part up to the value filled, and a round
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "runtime/Math.h"
+#include "runtime/sdl/FileSprites.h"
 #include "runtime/sdl/FontLibrary.h"
 #include "runtime/sdl/Painter.h"
 #include "runtime/sdl/ShapeCache.h"
@@ -65,6 +67,7 @@ public:
     void SetTarget(SDL_Surface* surface) { softwareBoxes.SetTarget(surface); }
     TextCache& Texts() { return texts; }
     SpriteAtlas& Sprites() { return sprites; }
+    FileSprites& Files() { return files; }
 
 private:
     struct TextStyle {
@@ -90,6 +93,7 @@ private:
     bool shortcuts = false;
     SDL_Rect clipRect{};  // of the object being drawn
     SpriteAtlas sprites;
+    FileSprites files;
     TextCache texts;
     Stats stats;
     double now = 0;  // world time, for the caret
