@@ -210,6 +210,72 @@ TEST_F(SdlDrawingTest, EverySpriteDrawsAndAnUnknownOneFallsBackToABox) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
+// The software renderer's shortcuts (fills and coverage masks written into its pixels, or
+// whole-pixel copies through it) against its general path, the GPU's triangles: the same
+// boxes, up to the rim of turned ones (which the triangles leave jagged).
+TEST_F(SdlDrawingTest, SoftwareShortcutsDrawWhatTheTrianglesDraw) {
+    struct Case {
+        const char* name;
+        rt::Vec2 size;
+        float radius, outline, rotation;
+        Color color;
+    };
+    const Case cases[] = {
+        {"rounded", {300, 160}, 40, 0, 0, kRed},
+        {"square", {300, 160}, 0, 0, 0, kBlue},
+        {"pill", {500, 88}, 44, 0, 0, kBlue},
+        {"outline", {300, 300}, 60, 14, 0, kBlue},
+        {"translucent", {400, 240}, 30, 0, 0, Color{20, 20, 120, 110}},
+        {"large radius", {700, 700}, 300, 0, 0, kRed},
+        {"small", {40, 30}, 10, 0, 0, kRed},
+        {"dot", {7, 7}, 3.5f, 0, 37, kBlue},
+        {"quarter turn", {300, 100}, 30, 0, 90, kRed},
+        {"turned", {300, 140}, 30, 0, 30, kBlue},
+        {"turned outline", {300, 300}, 50, 12, 20, kRed},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        rt::World w;
+        GameObject* root = w.CreateObject("Canvas");
+        root->SetLocalPosition({540, 960});
+        root->SetSize({1080, 1920});
+        GameObject* under = w.CreateObject("under", root);
+        under->SetLocalPosition({150, 0});
+        under->SetSize({300, 800});
+        under->AddComponent<rt::Image>(Color{240, 200, 40, 255});
+        GameObject* o = w.CreateObject("box", root);
+        // Off the pixel grid, where rounding and truncating (the renderer's rectangle fills) agree.
+        o->SetLocalPosition({10.5f, -0.6f});
+        o->SetLocalRotation(k.rotation);
+        o->SetSize(k.size);
+        o->AddComponent<rt::Image>(k.color, "", k.radius)->outline = k.outline;
+
+        out.Scene().SetSoftwareShortcuts(false);
+        out.Render(w);
+        std::vector<Color> reference;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) reference.push_back(out.Pixel(x, y));
+        const bool turned = k.rotation != 0;  // the triangles' rims are jagged, even a quarter turn's
+        // The rim in pixels: what a turned box may differ on.
+        const float rim = std::max(k.size.x + k.size.y, 20.0f) * (k.outline > 0 ? 2 : 1);
+        for (bool direct : {true, false}) {
+            SCOPED_TRACE(direct ? "written into the pixels" : "copies through the renderer");
+            rt::sdl::OffscreenRenderer other{540, 960};
+            if (!direct) other.Scene().SetTarget(nullptr);
+            other.Render(w);
+            int differ = 0, inked = 0;
+            for (int y = 0; y < 960; ++y)
+                for (int x = 0; x < 540; ++x) {
+                    const Color a = reference[static_cast<size_t>(y) * 540 + x], b = other.Pixel(x, y);
+                    differ += !Near(a, b, 48);
+                    inked += !Near(b, kBackground, 4);
+                }
+            EXPECT_GT(inked, 0);
+            EXPECT_LE(differ, turned ? static_cast<int>(rim) : 4) << "of " << inked << " inked pixels";
+        }
+    }
+}
+
 TEST_F(SdlDrawingTest, SavesWhatItDrewAsPng) {
     Box(canvas, {0, 0}, {200, 200}, kRed, 30);
     out.Render(world);
