@@ -2,6 +2,7 @@
 
 #include "core/board/Base.h"
 #include "core/deck/Deck.h"
+#include "core/deck/DeckTouchArea.h"
 #include "core/deck/DeckController.h"
 #include "core/deck/DragActivator.h"
 #include "core/deck/DragScript.h"
@@ -130,6 +131,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         drag->showHand = a.showHand;
         deckObject->AddComponent<DragActivator>();
         deckObject->AddComponent<ShowSelfTouch>()->selfHand = hand;
+        deckObject->AddComponent<DeckTouchArea>();
         s.decks[i] = deck;
         s.drags[i] = drag;
         decorate(deckObject, "Deck");

@@ -123,6 +123,16 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
         SetBoard({});
     }
 
+    // A tap on the empty corner of a three-cell corner piece still reaches its deck.
+    SetDecks({{3, {1, 2, 3}}, {0, {6}}, {0, {7}}});
+    tw.Advance(0.7);
+    DealManager::instance->rotationLeft = 5;
+    const rt::Vec2 emptyCorner{At(deck(0).Object()->Child(1)).x, At(deck(0).Object()->Child(2)).y};
+    ASSERT_EQ(tw->Pointer().HitTest(emptyCorner), deck(0).Object());
+    tw.Tap(emptyCorner);
+    EXPECT_EQ(drag(0).rotationState, RotationState::R90);
+    tw.Advance(0.35);
+
     tw.Tap(deck(1).Object()->Child(0));  // a single cell ignores taps
     EXPECT_EQ(drag(1).rotationState, RotationState::Default);
     DealManager::instance->rotationLeft = 0;
