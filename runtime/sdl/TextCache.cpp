@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/sdl/MixedLine.h"
+
 namespace rt::sdl {
 
 int TextCache::BucketPixelSize(float px) {
@@ -29,6 +31,12 @@ TextTexture TextCache::Render(FontStyle style, int px, std::string_view text, in
     out.pixelSize = px;
     if (text.empty()) return out;
     out.face = fonts.Choose(style, text);
+    const bool oneLine = wrap <= 0 && text.find('\n') == std::string_view::npos;
+    // Arabic with numbers or Latin words is set run by run on one line. Wrapped (or broken)
+    // mixed text still goes to SDL_ttf as a single right-to-left run: its numbers come out
+    // reversed, but it keeps the line breaking.
+    if (oneLine && NeedsBidiLayout(text)) return Upload(out, RenderMixedLine(fonts, style, px, text));
+
     TTF_Font* font = fonts.Get(out.face, px);
     if (!font) return out;
     FontLibrary::PrepareForScript(font, FontLibrary::ScriptOf(text));
@@ -43,6 +51,10 @@ TextTexture TextCache::Render(FontStyle style, int px, std::string_view text, in
     } else {
         surface = TTF_RenderUTF8_Blended(font, s.c_str(), white);
     }
+    return Upload(out, surface);
+}
+
+TextTexture TextCache::Upload(TextTexture out, SDL_Surface* surface) {
     if (!surface) return out;
     out.width = surface->w;
     out.height = surface->h;

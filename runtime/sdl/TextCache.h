@@ -3,6 +3,7 @@
 // white and tinted when drawn, so a colour animation reuses one texture; the key is the
 // style, the pixel size, the wrap width, the alignment of wrapped lines and the text.
 // Lookups do not allocate (the key is looked up by view).
+// A single line of Arabic mixed with numbers or Latin words is set run by run (MixedLine).
 #include <SDL.h>
 
 #include <cstdint>
@@ -72,6 +73,8 @@ private:
         uint64_t lastUsed = 0;
     };
     TextTexture Render(FontStyle style, int px, std::string_view text, int wrap, int align);
+    /// The surface as the text's texture; frees the surface.
+    TextTexture Upload(TextTexture out, SDL_Surface* surface);
 
     SDL_Renderer* renderer;
     FontLibrary& fonts;
