@@ -26,16 +26,10 @@ constexpr Color kBars{24, 22, 28, 255};
 constexpr Color kRed{220, 30, 30, 255};
 constexpr Color kBlue{30, 60, 220, 255};
 
-bool Near(Color a, Color b, int tolerance = 6) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+bool Near(Color a, Color b, int tolerance = 6) { return sdltest::Near(a, b, tolerance); }
 
 ::testing::AssertionResult PixelIs(const rt::sdl::OffscreenRenderer& r, int x, int y, Color want) {
-    const Color got = r.Pixel(x, y);
-    if (Near(got, want)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
-                                         << "," << int(got.b) << " not " << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b);
+    return sdltest::PixelIs(r, x, y, want, 6);
 }
 
 // A 540 x 960 target: half the reference surface, so a unit is half a pixel and

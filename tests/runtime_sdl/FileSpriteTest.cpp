@@ -26,16 +26,8 @@ constexpr Color kBlue{0, 0, 255, 255};
 constexpr Color kGreen{0, 200, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 
-bool Near(Color a, Color b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
 ::testing::AssertionResult PixelIs(const rt::sdl::OffscreenRenderer& r, int x, int y, Color want) {
-    const Color got = r.Pixel(x, y);
-    if (Near(got, want)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
-                                         << "," << int(got.b) << " not " << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b);
+    return sdltest::PixelIs(r, x, y, want, 8);
 }
 
 /// A PNG of w x h pixels: the left half `left`, the right half `right`.
