@@ -4,6 +4,7 @@
 
 #include "app/screens/ScreenKit.h"
 #include "core/flow/DifficultyTextEnabler.h"
+#include "core/flow/Parameters.h"
 #include "core/types/Difficulty.h"
 #include "presentation/Theme.h"
 #include "presentation/panels/SettingsWiring.h"
@@ -22,7 +23,6 @@ struct Texts {
     const char* boardBest = "board_best";
 };
 
-int BoardSide(Difficulty d) { return d == Difficulty::Easy ? 8 : (d == Difficulty::Hard ? 6 : 7); }
 
 int BestScore(Difficulty d) {
     LoginManager* login = LoginManager::instance.Get();
@@ -60,7 +60,7 @@ void BuildMainMenuScreen(rt::World& world) {
                                                 DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 180}, style);
         button->FindChild("Label")->SetLocalPosition({0, 18, 0});
         MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
-                           false, {std::to_string(BoardSide(d)), std::to_string(BestScore(d))});
+                           false, {std::to_string(Parameters::baseSize(d)), std::to_string(BestScore(d))});
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = kGameScreen;
         start->difficulty = d;

@@ -63,15 +63,9 @@ void BM_AutoplayMoves(benchmark::State& state) {
             state.ResumeTiming();
         }
         auto choices = game.ValidMoves(false);
-        int best = -1;
-        std::vector<size_t> ties;
-        for (size_t i = 0; i < choices.size(); ++i) {
-            const int t = game.Touches(choices[i]);
-            if (t > best) best = t, ties.clear();
-            if (t == best) ties.push_back(i);
-        }
-        if (ties.empty()) continue;
-        game.Play(choices[ties[static_cast<size_t>(pick.Range(0, static_cast<int>(ties.size())))]]);
+        const int chosen = game.ChooseGreedy(choices, pick);
+        if (chosen < 0) continue;
+        game.Play(choices[static_cast<size_t>(chosen)]);
         ++moves;
     }
     state.counters["moves"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);

@@ -154,6 +154,18 @@ std::vector<SimMove> SimGame::ValidMoves(bool withTurns) const {
     return out;
 }
 
+int SimGame::ChooseGreedy(const std::vector<SimMove>& choices, rt::Random& pick) const {
+    int best = -1;
+    std::vector<size_t> ties;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const int t = Touches(choices[i]);
+        if (t > best) best = t, ties.clear();
+        if (t == best) ties.push_back(i);
+    }
+    if (ties.empty()) return -1;
+    return static_cast<int>(ties[static_cast<size_t>(pick.Range(0, static_cast<int>(ties.size())))]);
+}
+
 int SimGame::Touches(const SimMove& m) const {
     const Base& board = *Controller().myBase;
     const auto cells = screen.decks[static_cast<size_t>(m.deck)]->Cells();

@@ -47,6 +47,9 @@ public:
     std::vector<SimMove> ValidMoves(bool withTurns) const;
     /// How many resting cells the placement would touch with an equal value.
     int Touches(const SimMove& move) const;
+    /// The index of a move touching the most equal cells, ties broken by `pick`; -1 when
+    /// there is no move.
+    int ChooseGreedy(const std::vector<SimMove>& choices, rt::Random& pick) const;
 
     bool Over() const;
     nlohmann::ordered_json StateLine(int moveIndex, bool valid, double seconds) const;

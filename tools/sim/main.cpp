@@ -127,16 +127,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
             auto choices = game.ValidMoves(false);
             if (choices.empty()) break;
             size_t chosen = static_cast<size_t>(pick.Range(0, static_cast<int>(choices.size())));
-            if (strategy == "greedy") {
-                int best = -1;
-                std::vector<size_t> ties;
-                for (size_t i = 0; i < choices.size(); ++i) {
-                    const int t = game.Touches(choices[i]);
-                    if (t > best) best = t, ties.clear();
-                    if (t == best) ties.push_back(i);
-                }
-                chosen = ties[static_cast<size_t>(pick.Range(0, static_cast<int>(ties.size())))];
-            }
+            if (strategy == "greedy") chosen = static_cast<size_t>(game.ChooseGreedy(choices, pick));
             const auto result = game.Play(choices[chosen]);
             if (!result.valid) break;
             ++moves;
