@@ -1,5 +1,6 @@
 #pragma once
 // Key/value preferences (int, float, string), kept as a JSON file in the data folder.
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -19,6 +20,9 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
+
+    /// The preferences are a few short values; a larger file is not ours.
+    static constexpr size_t kMaxFileBytes = 256u << 10;
 
     /// Writes the store atomically when it changed since the last flush.
     bool Flush();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <span>
 
 #include "core/board/Base.h"
@@ -23,6 +22,7 @@
 #include "profile/User.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
+#include "runtime/Math.h"
 #include "runtime/Platform.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
@@ -151,6 +151,8 @@ rt::Task GameController::SaveScreenshot() {
     rt::World& world = GetWorld();
     const std::string name = "/" + Parameters::ScreenshotName(difficulty) + std::to_string(totalScore) + ".png";
     const std::string path = world.Data().FullPath(name);
+    // The panel and the share need this game's picture only: drop the earlier ones of the difficulty.
+    world.Data().RemoveMatching("/" + Parameters::ScreenshotName(difficulty), ".png", name);
     if (world.Platform().CaptureScreenshot(path)) {
         easyPath = path;
     } else {
@@ -315,7 +317,7 @@ void GameController::AltScoreCalculation(GamePiece* piece) {
             }
         }
         const float nf = static_cast<float>(n);
-        totalScore += static_cast<int32_t>(nf * nf) * 9;
+        totalScore = rt::SaturatingAdd(totalScore, static_cast<int32_t>(nf * nf) * 9);
     }
     piece->promotion = std::make_shared<std::vector<int>>();
     UpdateScore();
@@ -374,31 +376,21 @@ void GameController::SaveGame(const Game& game) {
 }
 
 void GameController::KeepDamagedSave(const std::string& fileName, const std::string& why) {
-    rt::DataFolder& data = GetWorld().Data();
-    const std::string damaged = fileName + ".damaged";
-    if (data.Exists(damaged)) data.Remove(damaged);
-    const bool kept = data.Rename(fileName, damaged);
-    rt::Log::Error("LoadGameFromFile: " + fileName + " cannot be restored (" + why + ")" +
-                   (kept ? "; kept as " + damaged : "") + "; starting a new game");
+    GetWorld().Data().SetAside(fileName, why);
+    rt::Log::Error("LoadGameFromFile: " + fileName + " cannot be restored (" + why + "); starting a new game");
 }
 
 void GameController::LoadGameFromFile() {
     Game game;
     const std::string name = Parameters::SavedGameFileName(difficulty);
-    rt::DataFolder& data = GetWorld().Data();
-    std::error_code sizeError;
-    const auto fileSize = std::filesystem::file_size(data.FullPath(name), sizeError);
-    if (data.Exists(name) && !sizeError && fileSize > kMaxSavedGameBytes) {
-        KeepDamagedSave(name, "the file is far too large to be a saved game");
-    } else if (data.Exists(name)) {
-        if (auto bytes = data.Read(name)) {
-            const auto* first = reinterpret_cast<const uint8_t*>(bytes->data());
-            GameDecodeResult decoded = DecodeSavedGame(std::span<const uint8_t>(first, bytes->size()), BoardSize());
-            if (decoded) game = std::move(*decoded.game);
-            else KeepDamagedSave(name, decoded.error);
-        } else {
-            KeepDamagedSave(name, "the file cannot be read");
-        }
+    const auto read = GetWorld().Data().ReadChecked(name, kMaxSavedGameBytes);
+    if (read) {
+        const auto* first = reinterpret_cast<const uint8_t*>(read.bytes.data());
+        GameDecodeResult decoded = DecodeSavedGame(std::span<const uint8_t>(first, read.bytes.size()), BoardSize());
+        if (decoded) game = std::move(*decoded.game);
+        else KeepDamagedSave(name, decoded.error);
+    } else if (read.status != rt::safefile::ReadStatus::Missing) {
+        KeepDamagedSave(name, "the file cannot be read: " + read.error);
     }
 
     const std::vector<int32_t>* lists[3] = {&game.deck0, &game.deck1, &game.deck2};

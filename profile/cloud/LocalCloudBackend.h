@@ -2,6 +2,8 @@
 // The embedded default: a local anonymous account in "/account.json", the database tree in
 // SQLite in "/cloud.sqlite" and analytics events appended to "/analytics.log", all in the
 // data folder. Requests run at once; their completions still wait for the queue.
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +21,9 @@ public:
     static constexpr const char* databaseFileName = "/cloud.sqlite";
     static constexpr const char* analyticsFileName = "/analytics.log";
 
-    LocalCloudBackend(std::shared_ptr<MainLoopQueue> queue, const rt::DataFolder& folder);
+    /// busyTimeoutMs: how long a database another process holds is waited for before it is
+    /// left for a later request.
+    LocalCloudBackend(std::shared_ptr<MainLoopQueue> queue, const rt::DataFolder& folder, int busyTimeoutMs = 2000);
     ~LocalCloudBackend() override;
 
     std::optional<Account> CurrentAccount() const override { return account; }
@@ -36,11 +40,20 @@ protected:
     void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) override;
     void DoLogEvent(const std::string& name) override;
 
+    static constexpr size_t kMaxAccountBytes = 64u << 10;
+    static constexpr size_t kKeptDatabaseBytes = 256u << 20;
+    static constexpr size_t kAnalyticsRotateAt = 1u << 20;
+    static constexpr std::chrono::seconds kReopenInterval{5};
+
 private:
+    enum class OpenOutcome { Open, Damaged, Unavailable };
     void LoadAccount();
+    static std::string AccountProblem(const nlohmann::json& j);
     bool SaveAccount(const Account& a);
     bool OpenDatabase();
-    bool TryOpen(std::string& error);
+    OpenOutcome TryOpen(std::string& error);
+    /// Opens the database when it is not open yet (a busy one at start is tried again).
+    bool EnsureDatabase(std::string& error);
     void CloseDatabase();
     /// The subtree at ref as JSON (null when absent); false with a message on a storage error.
     bool ReadTree(const DatabaseReference& ref, nlohmann::json& out, std::string& error);
@@ -49,6 +62,8 @@ private:
     rt::DataFolder folder;
     std::optional<Account> account;
     sqlite3* db = nullptr;
+    int busyTimeoutMs;
+    std::chrono::steady_clock::time_point lastOpenAttempt{};
 };
 
 }  // namespace veltrane::cloud

@@ -140,7 +140,8 @@ TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
 
     backend = Open();
     EXPECT_TRUE(tw.LogContains("Local database /cloud.sqlite is damaged"));
-    EXPECT_EQ(tw.Data().Read("/cloud.sqlite.damaged"), garbage);
+    ASSERT_EQ(tw.Data().DamagedCopies("/cloud.sqlite").size(), 1u);
+    EXPECT_EQ(tw.Data().Read(tw.Data().DamagedCopies("/cloud.sqlite")[0]), garbage);
     EXPECT_TRUE(Await<Nothing>(*backend, [&](auto done) { backend->CheckReady(done); }).Completed());
     EXPECT_TRUE(Value(Path({"version"})).is_null());
     EXPECT_TRUE(SetValue(*backend, Path({"version", "android"}), "1.1").Completed());

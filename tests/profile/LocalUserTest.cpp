@@ -38,8 +38,10 @@ TEST_F(LocalUserTest, ExampleFileRoundTripsByteExact) {
     EXPECT_EQ(u.highScore.at(Difficulty::Easy), 1250);
     EXPECT_EQ(u.achievements.at(Difficulty::Easy), (std::vector<int32_t>{3, 5}));
     EXPECT_EQ(File(), kExample);
-    EXPECT_TRUE(tw.LogContains(std::string("dataAsJson ") + kExample));
-    EXPECT_TRUE(tw.LogContains(std::string("saved local user is ") + kExample));
+    // The log names the record's size, never its contents.
+    EXPECT_TRUE(tw.LogContains("dataAsJson (" + std::to_string(std::string(kExample).size()) + " bytes)"));
+    EXPECT_TRUE(tw.LogContains("saved local user is ("));
+    EXPECT_FALSE(tw.LogContains("Ann"));
 }
 
 TEST_F(LocalUserTest, FreshRecordWritesNullTextsAndThreeZeroScores) {
@@ -75,7 +77,7 @@ TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
     for (const char* content : contents) {
         SCOPED_TRACE(content ? content : "<missing>");
         tw.Data().Remove(LoginManager::localUserFileName);
-        tw.Data().Remove("/localUser.user.damaged");
+        for (const std::string& copy : tw.Data().DamagedCopies(LoginManager::localUserFileName)) tw.Data().Remove(copy);
         if (content) WriteFile(content);
         const size_t before = tw.LogLines().size();
         lm->GetLocalUser();
@@ -86,8 +88,11 @@ TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
             errorLine |= tw.LogLines()[i].find("GetLocalUser") != std::string::npos;
         EXPECT_TRUE(errorLine);
         // What was there is kept beside the new file, not silently lost.
-        if (content) EXPECT_EQ(tw.Data().Read("/localUser.user.damaged"), content);
-        else EXPECT_FALSE(tw.Data().Exists("/localUser.user.damaged"));
+        const auto copies = tw.Data().DamagedCopies(LoginManager::localUserFileName);
+        ASSERT_EQ(copies.size(), content ? 1u : 0u);
+        if (content) {
+            EXPECT_EQ(tw.Data().Read(copies[0]), content);
+        }
     }
 }
 
