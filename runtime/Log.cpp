@@ -28,7 +28,7 @@ void OpenFile() {
     fileBytes = 0;
     struct stat st{};
     if (file >= 0 && ::fstat(file, &st) == 0) fileBytes = static_cast<size_t>(st.st_size);
-    if (file < 0) std::fprintf(stderr, "ERROR: cannot write the log %s: %s\n", filePath.c_str(), error.c_str());
+    if (file < 0 && !quiet) std::fprintf(stderr, "ERROR: cannot write the log %s: %s\n", filePath.c_str(), error.c_str());
 }
 
 void Rotate() {

@@ -209,8 +209,10 @@ bool LocalCloudBackend::OpenDatabase() {
 
 bool LocalCloudBackend::EnsureDatabase(std::string& error) {
     if (db) return true;
-    // A busy database is tried again, but not at every request: each try may wait the busy timeout.
-    if (std::chrono::steady_clock::now() - lastOpenAttempt >= kReopenInterval && OpenDatabase()) return true;
+    // A busy database is tried again, but not at every request: each try may wait the busy
+    // timeout, so at most every second timeout is spent waiting.
+    const auto interval = std::chrono::milliseconds(2 * busyTimeoutMs);
+    if (std::chrono::steady_clock::now() - lastOpenAttempt >= interval && OpenDatabase()) return true;
     error = "the local database is not open";
     return false;
 }

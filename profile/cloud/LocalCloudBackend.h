@@ -43,7 +43,6 @@ protected:
     static constexpr size_t kMaxAccountBytes = 64u << 10;
     static constexpr size_t kKeptDatabaseBytes = 256u << 20;
     static constexpr size_t kAnalyticsRotateAt = 1u << 20;
-    static constexpr std::chrono::seconds kReopenInterval{5};
 
 private:
     enum class OpenOutcome { Open, Damaged, Unavailable };

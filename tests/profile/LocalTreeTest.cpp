@@ -2,7 +2,11 @@
 // damaged database file.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -146,6 +150,27 @@ TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
     EXPECT_TRUE(Value(Path({"version"})).is_null());
     EXPECT_TRUE(SetValue(*backend, Path({"version", "android"}), "1.1").Completed());
     EXPECT_EQ(Value(Path({"version", "android"})), "1.1");
+}
+
+TEST_F(LocalTreeTest, BusyDatabaseIsWaitedForNeverThrownAway) {
+    SetValue(*backend, Path({"version", "android"}), "1.0");
+    backend.reset();
+    // Another process holds the database in a write transaction.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(tw.Data().FullPath(LocalCloudBackend::databaseFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    backend = std::make_unique<LocalCloudBackend>(std::make_shared<MainLoopQueue>(), tw.Data(), 50);
+    EXPECT_FALSE(tw.LogContains("is damaged"));
+    EXPECT_TRUE(tw.Data().DamagedCopies(LocalCloudBackend::databaseFileName).empty());
+    EXPECT_FALSE(Await<Nothing>(*backend, [&](auto done) { backend->CheckReady(done); }).Completed());
+    EXPECT_TRUE(tw.LogContains("it is kept and tried again later"));
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(Await<Nothing>(*backend, [&](auto done) { backend->CheckReady(done); }).Completed());
+    EXPECT_EQ(Value(Path({"version", "android"})), "1.0");
 }
 
 }  // namespace

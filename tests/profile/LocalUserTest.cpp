@@ -1,6 +1,8 @@
 // The local user record and its file, through the real LoginManager.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "profile/LoginManager.h"
@@ -94,6 +96,44 @@ TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
             EXPECT_EQ(tw.Data().Read(copies[0]), content);
         }
     }
+}
+
+TEST_F(LocalUserTest, HostileFilesAreSetAsideWithoutHangingOrCrashing) {
+    // Deep nesting as the first member once overflowed the stack at every start (200 KB of
+    // it is refused for its size already; 40 KB passes the size cap and meets the depth limit).
+    const std::string deep = R"({"userID":)" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    WriteFile(deep);
+    lm->GetLocalUser();
+    EXPECT_EQ(lm->localUser->userID, "acc42");
+    ASSERT_EQ(tw.Data().DamagedCopies(LoginManager::localUserFileName).size(), 1u);
+    EXPECT_TRUE(tw.LogContains("nests deeper"));
+
+    // A pipe in place of the record would block the start for good.
+    tw.Data().Remove(LoginManager::localUserFileName);
+    ASSERT_EQ(::mkfifo(tw.Data().FullPath(LoginManager::localUserFileName).c_str(), 0600), 0);
+    lm->GetLocalUser();
+    EXPECT_EQ(lm->localUser->userID, "acc42");
+    EXPECT_EQ(tw.Data().DamagedCopies(LoginManager::localUserFileName).size(), 2u);
+    EXPECT_TRUE(File().find("acc42") != std::string::npos) << "a regular record replaces the pipe";
+}
+
+TEST_F(LocalUserTest, PartlyUnreadableRecordIsKeptBeforeTheRewrite) {
+    // One flipped bit in a difficulty key ("Easy" -> "Eas{"), and a score out of range.
+    const std::string file =
+        R"({"userID":"u1","displayName":"Ann","highScore":{"Eas{":1250,"Normal":-5,"Hard":30},"achievements":{"Easy":[3,99]}})";
+    WriteFile(file);
+    lm->GetLocalUser();
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Hard), 30);
+    EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Easy), std::vector<int32_t>{3});
+    const auto copies = tw.Data().DamagedCopies(LoginManager::localUserFileName);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(tw.Data().Read(copies[0]), file);
+    EXPECT_TRUE(tw.LogContains("best score of unknown difficulty \"Eas{\""));
+    EXPECT_TRUE(tw.LogContains("best score for Normal is not a score"));
+
+    // A record read whole leaves no copy behind.
+    lm->GetLocalUser();
+    EXPECT_EQ(tw.Data().DamagedCopies(LoginManager::localUserFileName).size(), 1u);
 }
 
 TEST_F(LocalUserTest, UpdateHighScoreKeepsTheFilesBestAndRewrites) {
