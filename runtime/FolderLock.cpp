@@ -10,7 +10,8 @@
 
 namespace rt {
 
-std::optional<FolderLock> FolderLock::Acquire(const std::string& folder, std::string& error) {
+std::optional<FolderLock> FolderLock::Acquire(const std::string& folder, std::string& error, bool* heldElsewhere) {
+    if (heldElsewhere) *heldElsewhere = false;
     const std::string path = folder + kFileName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -26,6 +27,7 @@ std::optional<FolderLock> FolderLock::Acquire(const std::string& folder, std::st
     // flock belongs to the open file: a second open, in this process or another, is refused.
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
+        if (heldElsewhere) *heldElsewhere = errno == EWOULDBLOCK;
         error = errno == EWOULDBLOCK ? "another copy of the game is using this data folder"
                                      : "cannot lock the data folder: " + std::string(std::strerror(errno));
         ::close(fd);

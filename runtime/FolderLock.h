@@ -9,9 +9,10 @@ namespace rt {
 
 class FolderLock {
 public:
-    /// The lock of `folder`, or nothing with `error` saying why (another process holds it,
-    /// or the lock file cannot be made).
-    static std::optional<FolderLock> Acquire(const std::string& folder, std::string& error);
+    /// The lock of `folder`, or nothing with `error` saying why: another process holds it
+    /// (then `heldElsewhere` is set), or the lock file cannot be made.
+    static std::optional<FolderLock> Acquire(const std::string& folder, std::string& error,
+                                             bool* heldElsewhere = nullptr);
 
     FolderLock(FolderLock&& other) noexcept : fd(other.fd) { other.fd = -1; }
     FolderLock& operator=(FolderLock&& other) noexcept;

@@ -26,6 +26,12 @@ TEST(SimScriptTest, BadScriptsAreRefusedWithAReason) {
         {R"({"difficulty":"Easy","moves":[{"deck":3,"x":0,"y":0}]})", "deck is 3"},
         {R"({"difficulty":"Easy","moves":[{"deck":0,"x":0,"y":0,"rotation":4}]})", "rotation is 4"},
         {R"({"difficulty":"Easy","moves":[{"deck":0,"x":"a","y":0}]})", "must be an integer"},
+        // 64-bit numbers never wrap into range.
+        {R"({"difficulty":"Easy","moves":[{"deck":18446744073709551615,"x":0,"y":0}]})", "deck is 18446744073709551615"},
+        {R"({"difficulty":"Easy","moves":[{"deck":0,"x":9223372036854775807,"y":0}]})", "outside -1000..1000"},
+        {R"({"difficulty":"Easy","score":4294967296})", "score\" is 4294967296"},
+        {R"({"difficulty":"Easy","rotations":1e300})", "must be an integer"},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]", "nests deeper"},
     };
     for (const Case& c : cases) {
         auto r = ParseSimScript(c.text);

@@ -2,11 +2,11 @@
 //   veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]
 //   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
 #include <chrono>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,10 @@
 
 #include "core/flow/GameController.h"
 #include "profile/User.h"
+#include "runtime/DataFolder.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Log.h"
+#include "runtime/SafeFile.h"
 #include "tools/sim/SimGame.h"
 #include "tools/sim/SimScript.h"
 
@@ -25,11 +28,14 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kBadInput = 2;
 
+constexpr const char* kUsage =
+    "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]\n"
+    "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
+    "                             [--data-dir DIR] [--seed N]\n"
+    "       veltrane-sim --help\n";
+
 int Usage(const std::string& problem) {
-    std::cerr << "veltrane-sim: " << problem << "\n"
-              << "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]\n"
-              << "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
-              << "                             [--data-dir DIR] [--seed N]\n";
+    std::cerr << "veltrane-sim: " << problem << "\n" << kUsage;
     return kBadInput;
 }
 
@@ -54,7 +60,14 @@ Args ParseArgs(int argc, char** argv) {
     Args a;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0) {
+        if (arg == "--help" || arg == "-h") {
+            a.options["help"] = "";
+        } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
+            static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games", "--strategy"};
+            if (!known.count(arg)) {
+                a.error = "unknown option " + arg;
+                return a;
+            }
             if (i + 1 >= argc) {
                 a.error = "option " + arg + " needs a value";
                 return a;
@@ -77,14 +90,13 @@ void QuietLog() {
 }
 
 int Run(const std::string& path, const sim::SimOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "veltrane-sim: cannot read " << path << '\n';
+    // A script is a regular file of a sane size (a pipe or a device would never end).
+    auto text = rt::safefile::ReadRegular(path, sim::kMaxScriptBytes, true);
+    if (!text) {
+        std::cerr << "veltrane-sim: cannot read " << path << ": " << text.error << '\n';
         return kBadInput;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = sim::ParseSimScript(text.str());
+    auto parsed = sim::ParseSimScript(text.bytes);
     if (!parsed.script) {
         std::cerr << "veltrane-sim: bad script " << path << ": " << parsed.error << '\n';
         return kBadInput;
@@ -177,16 +189,35 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
 int main(int argc, char** argv) {
     Args args = ParseArgs(argc, argv);
     if (!args.error.empty()) return Usage(args.error);
+    if (args.options.count("help")) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (args.positional.empty()) return Usage("no command");
+    const std::string& command = args.positional[0];
+    if (command == "run")
+        for (const char* only : {"difficulty", "games", "strategy"})
+            if (args.options.count(only)) return Usage(std::string("run takes no --") + only);
     sim::SimOptions options;
-    if (auto it = args.options.find("data-dir"); it != args.options.end()) options.dataDir = it->second;
+    std::optional<rt::FolderLock> lock;
+    if (auto it = args.options.find("data-dir"); it != args.options.end()) {
+        options.dataDir = it->second;
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (!std::filesystem::is_directory(options.dataDir, ec))
+            return Usage("--data-dir " + options.dataDir + " is not a folder that can be used");
+        // One process per data folder, as for the game.
+        std::string error;
+        lock = rt::FolderLock::Acquire(options.dataDir, error);
+        if (!lock) return Usage("--data-dir " + options.dataDir + ": " + error);
+        rt::DataFolder(options.dataDir).RemoveStaleTemporaries();
+    }
     if (auto it = args.options.find("seed"); it != args.options.end()) {
         auto seed = ParseNumber(it->second);
         if (!seed || *seed < 0) return Usage("--seed must be a non-negative number");
         options.seed = static_cast<uint64_t>(*seed);
     }
     QuietLog();
-    const std::string& command = args.positional[0];
     if (command == "run") {
         if (args.positional.size() != 2) return Usage("run needs exactly one script");
         return Run(args.positional[1], options);
