@@ -36,20 +36,27 @@ void PreferenceStore::Load() {
     auto read = safefile::ReadRegular(path, kMaxFileBytes);
     if (read.status == safefile::ReadStatus::Missing) return;
     std::string why = read.error;
-    std::optional<nlohmann::json> doc;
-    if (read) doc = ParseJson<nlohmann::json>(read.bytes, {kMaxFileBytes, 4}, why);
-    if (doc && !doc->is_object()) {
-        doc.reset();
-        why = "not a JSON object";
-    }
-    if (!doc) {
+    const int unreadable = read ? LoadText(read.bytes, why) : -1;
+    if (unreadable < 0) {
         // Set aside before the defaults are flushed over it.
         DataFolder::SetAsidePath(path, why);
         Log::Error("Preferences file is damaged, starting with defaults: " + path);
-        return;
+    } else if (unreadable > 0) {
+        // The next flush rewrites the file without what could not be read: keep it first.
+        DataFolder::KeepCopyPath(path, std::to_string(unreadable) + " preference entries cannot be read");
     }
+}
+
+int PreferenceStore::LoadText(std::string_view text, std::string& why) {
+    values.clear();
+    auto doc = ParseJson<nlohmann::json>(text, {kMaxFileBytes, 4}, why);
+    if (doc && !doc->is_object()) {
+        why = "not a JSON object";
+        return -1;
+    }
+    if (!doc) return -1;
     // Each entry is {"i": int} | {"f": float} | {"s": string}, so the type survives the file.
-    size_t unreadable = 0;
+    int unreadable = 0;
     for (auto& [key, entry] : doc->items()) {
         const bool one = entry.is_object() && entry.size() == 1;
         if (auto it = entry.find("i"); one && it != entry.end() && it->is_number_integer() && FitsInt(*it))
@@ -61,9 +68,7 @@ void PreferenceStore::Load() {
         else
             ++unreadable;
     }
-    // The next flush rewrites the file without what could not be read: keep it first.
-    if (unreadable > 0)
-        DataFolder::KeepCopyPath(path, std::to_string(unreadable) + " preference entries cannot be read");
+    return unreadable;
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values.count(key) != 0; }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace rt {
@@ -23,6 +24,10 @@ public:
 
     /// The preferences are a few short values; a larger file is not ours.
     static constexpr size_t kMaxFileBytes = 256u << 10;
+
+    /// Replaces the values by those of a preferences text: the number of entries that could
+    /// not be read, or -1 (with `why`) when the text is not a preferences file at all.
+    int LoadText(std::string_view text, std::string& why);
 
     /// Writes the store atomically when it changed since the last flush.
     bool Flush();

@@ -108,24 +108,23 @@ void LocalCloudBackend::LoadAccount() {
     auto read = folder.ReadChecked(accountFileName, kMaxAccountBytes);
     if (read.status == rt::safefile::ReadStatus::Missing) return;  // never signed in on this device
     std::string why = read.error;
-    std::optional<json> parsed;
-    if (read) parsed = rt::ParseJson<json>(read.bytes, {kMaxAccountBytes, 4}, why);
-    if (parsed) why = AccountProblem(*parsed);
-    if (!parsed || !why.empty()) {
+    if (read) account = ParseAccount(read.bytes, why);
+    if (!account) {
         folder.SetAside(accountFileName, why);
         rt::Log::Error(std::string("Local account file ") + accountFileName + " is damaged (" + why + "), signed out");
-        return;
     }
-    const json& j = *parsed;
-    account = Account{j["userId"].get<std::string>(), j.value("displayName", std::string())};
 }
 
-std::string LocalCloudBackend::AccountProblem(const json& j) {
-    if (!j.is_object()) return "not a JSON object";
-    if (!j.contains("userId") || !j["userId"].is_string()) return "no user id";
-    if (std::string e = CheckPathSegment(j["userId"].get<std::string>()); !e.empty()) return "unusable user id: " + e;
-    if (j.contains("displayName") && !j["displayName"].is_string()) return "display name is not text";
-    return {};
+std::optional<Account> LocalCloudBackend::ParseAccount(std::string_view text, std::string& why) {
+    auto parsed = rt::ParseJson<json>(text, {kMaxAccountBytes, 4}, why);
+    if (!parsed) return std::nullopt;
+    const json& j = *parsed;
+    if (!j.is_object()) why = "not a JSON object";
+    else if (!j.contains("userId") || !j["userId"].is_string()) why = "no user id";
+    else if (std::string e = CheckPathSegment(j["userId"].get<std::string>()); !e.empty()) why = "unusable user id: " + e;
+    else if (j.contains("displayName") && !j["displayName"].is_string()) why = "display name is not text";
+    else return Account{j["userId"].get<std::string>(), j.value("displayName", std::string())};
+    return std::nullopt;
 }
 
 bool LocalCloudBackend::SaveAccount(const Account& a) {

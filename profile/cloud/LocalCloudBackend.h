@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "profile/cloud/CloudBackend.h"
 #include "runtime/DataFolder.h"
@@ -41,13 +42,15 @@ protected:
     void DoLogEvent(const std::string& name) override;
 
     static constexpr size_t kMaxAccountBytes = 64u << 10;
+    /// The account a file's text holds, or nothing with `why` saying what is wrong with it.
+    static std::optional<Account> ParseAccount(std::string_view text, std::string& why);
     static constexpr size_t kKeptDatabaseBytes = 256u << 20;
     static constexpr size_t kAnalyticsRotateAt = 1u << 20;
 
 private:
     enum class OpenOutcome { Open, Damaged, Unavailable };
     void LoadAccount();
-    static std::string AccountProblem(const nlohmann::json& j);
+
     bool SaveAccount(const Account& a);
     bool OpenDatabase();
     OpenOutcome TryOpen(std::string& error);

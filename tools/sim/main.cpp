@@ -31,8 +31,9 @@ constexpr int kBadInput = 2;
 constexpr const char* kUsage =
     "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]\n"
     "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
-    "                             [--data-dir DIR] [--seed N]\n"
-    "       veltrane-sim --help\n";
+    "                             [--data-dir DIR] [--seed N] [--trace]\n"
+    "       veltrane-sim --help\n"
+    "--trace prints the state after every saved move (for the crash suite).\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "veltrane-sim: " << problem << "\n" << kUsage;
@@ -62,6 +63,8 @@ Args ParseArgs(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             a.options["help"] = "";
+        } else if (arg == "--trace") {
+            a.options["trace"] = "";
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
             static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games", "--strategy"};
             if (!known.count(arg)) {
@@ -126,12 +129,22 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     if (strategy != "random" && strategy != "greedy") return Usage("--strategy must be random or greedy");
 
     sim::SimGame game(options, *difficulty);
+    const bool trace = args.options.count("trace") != 0;
+    // One line per state the game saved, flushed at once: what a kill may not take back.
+    auto traceLine = [&](long long g, int move, bool over) {
+        if (!trace) return;
+        auto line = game.StateLine(move, true, 0);
+        line["game"] = g;
+        line["over"] = over;
+        std::cout << line.dump() << std::endl;
+    };
     rt::Random& pick = game.World()->Rand();
     long long totalMoves = 0, totalScore = 0, bestGame = 0;
     double simulated = 0;
     const auto started = std::chrono::steady_clock::now();
     for (long long g = 0; g < *games; ++g) {
         game.Open();
+        traceLine(g, -1, false);
         const User before = *game.Controller().LocalUser();
         long long moves = 0;
         double seconds = 0;
@@ -144,6 +157,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
             if (!result.valid) break;
             ++moves;
             seconds += result.seconds;
+            traceLine(g, static_cast<int>(moves), game.Over());
         }
         game.FinishGameOver();
         const User& after = *game.Controller().LocalUser();
@@ -196,7 +210,7 @@ int main(int argc, char** argv) {
     if (args.positional.empty()) return Usage("no command");
     const std::string& command = args.positional[0];
     if (command == "run")
-        for (const char* only : {"difficulty", "games", "strategy"})
+        for (const char* only : {"difficulty", "games", "strategy", "trace"})
             if (args.options.count(only)) return Usage(std::string("run takes no --") + only);
     sim::SimOptions options;
     std::optional<rt::FolderLock> lock;
