@@ -32,6 +32,13 @@ public:
     /// A new random user id: 28 letters and digits from the system's entropy source.
     static std::string NewUserId();
 
+    static constexpr size_t kMaxAccountBytes = 64u << 10;
+    /// The account a file's text holds, or nothing with `why` saying what is wrong with it.
+    static std::optional<Account> ParseAccount(std::string_view text, std::string& why);
+    /// A damaged database is kept up to this size; the analytics log rotates at this one.
+    static constexpr size_t kKeptDatabaseBytes = 256u << 20;
+    static constexpr size_t kAnalyticsRotateAt = 1u << 20;
+
 protected:
     void DoCheckReady(Completion<Nothing> done) override;
     void DoSignInAnonymously(Completion<Account> done) override;
@@ -40,12 +47,6 @@ protected:
     void DoGetValue(const Query& query, Completion<DataSnapshot> done) override;
     void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) override;
     void DoLogEvent(const std::string& name) override;
-
-    static constexpr size_t kMaxAccountBytes = 64u << 10;
-    /// The account a file's text holds, or nothing with `why` saying what is wrong with it.
-    static std::optional<Account> ParseAccount(std::string_view text, std::string& why);
-    static constexpr size_t kKeptDatabaseBytes = 256u << 20;
-    static constexpr size_t kAnalyticsRotateAt = 1u << 20;
 
 private:
     enum class OpenOutcome { Open, Damaged, Unavailable };
