@@ -1,0 +1,120 @@
+// The information page: the game and its version, posts and invitations, the support mail,
+// rating, the privacy policy, and the maker's other apps.
+#include <string>
+
+#include "app/screens/EngagementPanels.h"
+#include "app/screens/ModalKit.h"
+#include "app/screens/ScreenKit.h"
+#include "engagement/rating/RateButton.h"
+#include "engagement/sharing/InfoPage.h"
+#include "engagement/sharing/OtherApps.h"
+#include "engagement/sharing/SendInvitationButton.h"
+#include "presentation/Theme.h"
+#include "presentation/navigation/BackKeyButton.h"
+#include "presentation/navigation/VersionText.h"
+
+namespace veltrane::screens {
+namespace {
+
+struct Texts {
+    const char* title = "info";
+    const char* gameTitle = "game_title";
+    const char* facebook = "share_on_facebook";
+    const char* twitter = "share_on_twitter";
+    const char* mail = "share_email";
+    const char* invite = "invite_friends";
+    const char* feedback = "feedback";
+    const char* rate = "rate_us";
+    const char* privacy = "privacy_policy";
+    const char* otherApps = "more_games_title";
+    const char* close = "close";
+};
+
+/// A button of the page that calls one of the page's actions.
+rt::GameObject* PageButton(rt::GameObject* window, InfoPage* page, const char* name, const char* key, rt::Vec2 at,
+                           rt::Vec2 size, void (InfoPage::*action)()) {
+    rt::GameObject* button = MakeTextButton(window, name, key, at, size, SecondaryButton());
+    if (action) {
+        rt::Ref<InfoPage> ref(page);
+        button->GetComponent<rt::Button>()->onClick.AddListener([ref, action] {
+            if (auto* p = ref.Get()) (p->*action)();
+        });
+    }
+    return button;
+}
+
+}  // namespace
+
+rt::TemplatePtr OtherAppItemTemplate() {
+    return rt::MakeTemplate("OtherApp", [](rt::GameObject& root) {
+        root.SetSize({280, 100});
+        MakeCard(&root, "Face", {0, 0}, {280, 100}, &Palette::surface, Theme::buttonCorner, false);
+        MakeLabel(&root, "Name", "", Theme::captionSize, &Palette::text, {0, 0}, {250, 80});
+        root.AddComponent<rt::Button>();
+        root.AddComponent<OtherAppItem>();
+    });
+}
+
+rt::TemplatePtr InfoPanelTemplate() {
+    return rt::MakeTemplate("InfoPanel", [](rt::GameObject& root) {
+        const Texts texts;
+        rt::World& w = root.GetWorld();
+        Veil(root);
+        rt::GameObject* window = Window(root, {960, 1720}, PanelDirection::Bottom);
+        auto* page = root.AddComponent<InfoPage>();
+
+        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 760}, {860, 100});
+        rt::GameObject* logo = w.CreateObject("Logo", window);
+        logo->SetLocalPosition({-300, 620, 0});
+        logo->SetSize({130, 130});
+        logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
+        MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize, &Palette::text, {70, 645},
+                           {560, 90});
+        rt::Text* version =
+            MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {70, 582}, {560, 50}, false);
+        version->Object()->AddComponent<VersionText>();
+
+        const rt::Vec2 half{420, 112}, whole{860, 112};
+        PageButton(window, page, "Facebook", texts.facebook, {-220, 440}, half, &InfoPage::ShareOnFB);
+        PageButton(window, page, "Twitter", texts.twitter, {220, 440}, half, &InfoPage::ShareOnTwitter);
+        PageButton(window, page, "ShareByMail", texts.mail, {-220, 306}, half, &InfoPage::ShareViaEmail);
+        rt::GameObject* invite = PageButton(window, page, "Invite", texts.invite, {220, 306}, half, nullptr);
+        invite->AddComponent<SendInvitationButton>();
+        PageButton(window, page, "Feedback", texts.feedback, {0, 172}, whole, &InfoPage::SendEmail);
+        rt::GameObject* rate = PageButton(window, page, "Rate", texts.rate, {0, 38}, whole, nullptr);
+        rate->AddComponent<RateButton>();
+        PageButton(window, page, "Privacy", texts.privacy, {0, -96}, whole, &InfoPage::ShowPrivacyPolicy);
+
+        // The other apps; the row hides itself while there are none.
+        rt::GameObject* others = w.CreateObject("OtherApps", window);
+        others->SetLocalPosition({0, -330, 0});
+        others->SetSize({900, 300});
+        MakeCard(others, "Well", {0, 0}, {880, 260}, &Palette::inset, 32, false)->raycastTarget = false;
+        MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 80},
+                           {820, 56}, false);
+        rt::GameObject* content = w.CreateObject("Content", others);
+        content->SetLocalPosition({0, -30, 0});
+        content->SetSize({860, 110});
+        auto* row = others->AddComponent<OtherAppsRow>();
+        row->itemTemplate = OtherAppItemTemplate();
+        row->content = content;
+
+        rt::GameObject* close =
+            PageButton(window, page, "Close", texts.close, {0, -760}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);
+        close->AddComponent<BackKeyButton>();
+    });
+}
+
+rt::TemplatePtr ShareNoticeTemplate() {
+    return rt::MakeTemplate("ShareNotice", [](rt::GameObject& root) {
+        root.SetLocalPosition({0, -620, 0});
+        root.SetSize({900, 130});
+        root.blocksPointer = false;
+        MakeCard(&root, "Card", {0, 0}, {900, 130}, &Palette::accent, 65);
+        MakeLabel(&root, "Message", "", Theme::captionSize, &Palette::accentText, {0, 0}, {840, 100}, false);
+        root.SetLocalScale(0.9f);
+        root.GetWorld().Tweens().Scale(&root, 1.0f, 0.2f);
+    });
+}
+
+}  // namespace veltrane::screens

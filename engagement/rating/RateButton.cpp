@@ -1,0 +1,28 @@
+#include "engagement/rating/RateButton.h"
+
+#include "engagement/rating/RateManager.h"
+#include "profile/cloud/Analytics.h"
+#include "runtime/GameObject.h"
+#include "runtime/Platform.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
+
+namespace veltrane {
+
+void RateButton::OnEnable() {
+    auto* button = Object()->GetComponent<rt::Button>();
+    if (!button) return;
+    rt::Ref<RateButton> self(this);
+    clicked = button->onClick.Subscribe([self] {
+        if (auto* me = self.Get()) me->Rate();
+    });
+}
+
+void RateButton::Rate() {
+    cloud::SendAnalyticsEvent("Rate");
+    // The screen's rate manager knows the store page; the default one where there is none.
+    const RateManager* manager = RateManager::instance.Get();
+    GetWorld().Platform().OpenUrl(manager ? manager->androidAppUrl : GameLinks::Defaults().storePage);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,44 @@
+#include "presentation/panels/ShareNotice.h"
+
+#include "runtime/World.h"
+#include "runtime/ui/Text.h"
+#include "settings/LocalizationManager.h"
+
+namespace veltrane {
+
+void ShareNotice::OnEnable() {
+    rt::Ref<ShareNotice> self(this);
+    listening = GetWorld().ShareSheet().shared.Subscribe([self](const rt::ShareOutcome& outcome) {
+        if (auto* me = self.Get()) me->Show(outcome);
+    });
+}
+
+std::string ShareNotice::MessageFor(const rt::ShareOutcome& outcome) {
+    switch (outcome.kind) {
+        case rt::ShareOutcome::Kind::Copied: return Localize("copied_notice");
+        case rt::ShareOutcome::Kind::Saved: return FormatText(Localize("picture_saved"), {outcome.place});
+        case rt::ShareOutcome::Kind::Sent: return {};
+        case rt::ShareOutcome::Kind::Failed: return Localize("share_failed");
+    }
+    return {};
+}
+
+void ShareNotice::Show(const rt::ShareOutcome& outcome) {
+    const std::string message = MessageFor(outcome);
+    rt::World& w = GetWorld();
+    rt::GameObject* canvas = w.FindWithTag("Canvas");
+    if (message.empty() || !noticeTemplate || !canvas) return;
+    if (auto* old = shown.Get()) w.Destroy(old);
+    rt::GameObject* notice = w.Instantiate(noticeTemplate, canvas);
+    notice->SetAsLastSibling();
+    if (auto* text = notice->GetComponentInChildren<rt::Text>(true)) text->text = message;
+    shown = notice;
+    rt::Ref<rt::GameObject> ref(notice);
+    Invoke(
+        [ref] {
+            if (auto* o = ref.Get()) o->GetWorld().Destroy(o);
+        },
+        showTime);
+}
+
+}  // namespace veltrane
