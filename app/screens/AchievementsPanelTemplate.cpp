@@ -24,8 +24,8 @@ struct Texts {
 
 constexpr float kTabX[3] = {-290, 0, 290};
 constexpr float kCell = 72;
-constexpr float kCellStep = 86;
-constexpr float kFirstCellX = -404;
+constexpr float kCellStep = 84;
+constexpr float kFirstCellX = -390;
 
 /// Keeps the marker bar under the tab of the difficulty shown.
 class DifficultyTabs : public rt::Component {
@@ -57,7 +57,7 @@ private:
 AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
     rt::World& w = window->GetWorld();
     rt::GameObject* row =
-        MakeCard(window, "Row" + std::to_string(achievement), {0, y}, {900, 112}, &Palette::inset, 30, false)->Object();
+        MakeCard(window, "Row" + std::to_string(achievement), {0, y}, {900, 120}, &Palette::inset, 30, false)->Object();
     row->GetComponent<rt::Image>()->raycastTarget = false;
     auto* item = row->AddComponent<AchievementItem>();
     item->myAchievement = achievement;
@@ -87,7 +87,7 @@ AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
         script->myNumber = n;
         item->piece.push_back(script);
     }
-    rt::Image* check = MakeIconImage(row, "check", {396, 0}, 56, &Palette::accent);
+    rt::Image* check = MakeIconImage(row, "check", {394, 0}, 56, &Palette::accent);
     item->earnedMark = check->Object();
     return item;
 }
@@ -129,7 +129,7 @@ rt::TemplatePtr AchievementPanelTemplate() {
         MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft, {0, 456}, {880, 60},
                            false);
         for (int n = 3; n <= 9; ++n)
-            panel->aItems.push_back(MakeRow(window, n, 350 - 128 * static_cast<float>(n - 3)));
+            panel->aItems.push_back(MakeRow(window, n, 346 - 140 * static_cast<float>(n - 3)));
 
         rt::GameObject* close =
             MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight}, PrimaryButton());

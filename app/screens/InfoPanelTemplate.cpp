@@ -60,54 +60,54 @@ rt::TemplatePtr InfoPanelTemplate() {
         const Texts texts;
         rt::World& w = root.GetWorld();
         Veil(root);
-        rt::GameObject* window = Window(root, {960, 1720}, PanelDirection::Bottom);
+        rt::GameObject* window = Window(root, {960, 1520}, PanelDirection::Bottom);
         auto* page = root.AddComponent<InfoPage>();
 
-        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 760}, {860, 100});
+        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 660}, {860, 100});
         rt::GameObject* logo = w.CreateObject("Logo", window);
-        logo->SetLocalPosition({-300, 620, 0});
+        logo->SetLocalPosition({-300, 530, 0});
         logo->SetSize({130, 130});
         logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
-        MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize, &Palette::text, {70, 645},
+        MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize, &Palette::text, {70, 555},
                            {560, 90});
         rt::Text* version =
-            MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {70, 582}, {560, 50}, false);
+            MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {70, 492}, {560, 50}, false);
         version->Object()->AddComponent<VersionText>();
 
         const rt::Vec2 half{420, 112}, whole{860, 112};
-        PageButton(window, page, "Facebook", texts.facebook, {-220, 440}, half, &InfoPage::ShareOnFB);
-        PageButton(window, page, "Twitter", texts.twitter, {220, 440}, half, &InfoPage::ShareOnTwitter);
-        PageButton(window, page, "ShareByMail", texts.mail, {-220, 306}, half, &InfoPage::ShareViaEmail);
-        rt::GameObject* invite = PageButton(window, page, "Invite", texts.invite, {220, 306}, half, nullptr);
+        PageButton(window, page, "Facebook", texts.facebook, {-220, 360}, half, &InfoPage::ShareOnFB);
+        PageButton(window, page, "Twitter", texts.twitter, {220, 360}, half, &InfoPage::ShareOnTwitter);
+        PageButton(window, page, "ShareByMail", texts.mail, {-220, 226}, half, &InfoPage::ShareViaEmail);
+        rt::GameObject* invite = PageButton(window, page, "Invite", texts.invite, {220, 226}, half, nullptr);
         invite->AddComponent<SendInvitationButton>();
-        PageButton(window, page, "Feedback", texts.feedback, {0, 172}, whole, &InfoPage::SendEmail);
-        rt::GameObject* rate = PageButton(window, page, "Rate", texts.rate, {0, 38}, whole, nullptr);
+        PageButton(window, page, "Feedback", texts.feedback, {0, 92}, whole, &InfoPage::SendEmail);
+        rt::GameObject* rate = PageButton(window, page, "Rate", texts.rate, {0, -42}, whole, nullptr);
         rate->AddComponent<RateButton>();
-        PageButton(window, page, "Privacy", texts.privacy, {0, -96}, whole, &InfoPage::ShowPrivacyPolicy);
+        PageButton(window, page, "Privacy", texts.privacy, {0, -176}, whole, &InfoPage::ShowPrivacyPolicy);
 
         // The other apps; the row hides itself while there are none.
         rt::GameObject* others = w.CreateObject("OtherApps", window);
-        others->SetLocalPosition({0, -330, 0});
-        others->SetSize({900, 300});
-        MakeCard(others, "Well", {0, 0}, {880, 260}, &Palette::inset, 32, false)->raycastTarget = false;
-        MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 80},
+        others->SetLocalPosition({0, -400, 0});
+        others->SetSize({900, 240});
+        MakeCard(others, "Well", {0, 0}, {880, 220}, &Palette::inset, 32, false)->raycastTarget = false;
+        MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 66},
                            {820, 56}, false);
         rt::GameObject* content = w.CreateObject("Content", others);
-        content->SetLocalPosition({0, -30, 0});
+        content->SetLocalPosition({0, -34, 0});
         content->SetSize({860, 110});
         auto* row = others->AddComponent<OtherAppsRow>();
         row->itemTemplate = OtherAppItemTemplate();
         row->content = content;
 
         rt::GameObject* close =
-            PageButton(window, page, "Close", texts.close, {0, -760}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);
+            PageButton(window, page, "Close", texts.close, {0, -650}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);
         close->AddComponent<BackKeyButton>();
     });
 }
 
 rt::TemplatePtr ShareNoticeTemplate() {
     return rt::MakeTemplate("ShareNotice", [](rt::GameObject& root) {
-        root.SetLocalPosition({0, -620, 0});
+        root.SetLocalPosition({0, -860, 0});
         root.SetSize({900, 130});
         root.blocksPointer = false;
         MakeCard(&root, "Card", {0, 0}, {900, 130}, &Palette::accent, 65);
