@@ -115,13 +115,13 @@ rt::TemplatePtr GameOverPanelTemplate() {
         MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
                            {0, 30}, {700, 50}, false);
 
-        rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-150, -295}, {460, 110},
+        rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295}, {410, 110},
                                              SecondaryButton());
         rt::GameObject* share =
-            MakeTextButton(window, "ShareScreenshot", texts.share, {240, -295}, {280, 110}, SecondaryButton());
-        MakeIconImage(share, "share", {-92, 0}, 44);
-        share->FindChild("Label")->SetLocalPosition({26, 0, 0});
-        share->FindChild("Label")->SetSize({190, 90});
+            MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295}, {340, 110}, SecondaryButton());
+        MakeIconImage(share, "share", {-128, 0}, 44);
+        share->FindChild("Label")->SetLocalPosition({22, 0, 0});
+        share->FindChild("Label")->SetSize({250, 90});
         rt::GameObject* again = MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -470}, {360, 130},
                                                PrimaryButton());
         again->AddComponent<RestartButton>();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/Sprites.h"
 #include "app/screens/EngagementPanels.h"
@@ -17,6 +18,7 @@
 #include "core/flow/GameHolder.h"
 #include "presentation/Theme.h"
 #include "presentation/achievements/MyAchievementsPanel.h"
+#include "engagement/sharing/OtherApps.h"
 #include "profile/LoginManager.h"
 #include "runtime/ShareSheet.h"
 #include "presentation/gameover/GameOverManager.h"
@@ -192,6 +194,12 @@ int main(int argc, char** argv) {
         world.DestroyImmediate(panel);
         s.Load("MainMenu");
         s.Shot(std::string("menu_icons_") + name);
+        // By day, with two of the maker's other apps listed.
+        OtherAppsProvider() = [night] {
+            if (night) return std::vector<OtherApp>{};
+            return std::vector<OtherApp>{{"Tilefall", "https://veltrane.app/tilefall"},
+                                         {"Starloom", "https://veltrane.app/starloom"}};
+        };
         panel = s.Open(screens::InfoPanelTemplate());
         s.Shot(std::string("info_") + name);
         world.ShareSheet().ShareText("https://veltrane.app/get", "Veltrane - Game");
