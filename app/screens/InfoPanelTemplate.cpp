@@ -98,6 +98,22 @@ rt::TemplatePtr InfoPanelTemplate() {
         auto* row = others->AddComponent<OtherAppsRow>();
         row->itemTemplate = OtherAppItemTemplate();
         row->content = content;
+        // Without other apps the window closes the gap: the parts below the row move up, those
+        // above it down, and the window shrinks by as much.
+        rt::Ref<rt::GameObject> windowRef(window), rowRef(others);
+        row->onEmpty = [windowRef, rowRef] {
+            rt::GameObject* win = windowRef.Get();
+            rt::GameObject* gap = rowRef.Get();
+            if (!win || !gap) return;
+            const float cut = gap->Size().y + 20;
+            for (rt::GameObject* part : win->Children()) {
+                if (part == gap) continue;
+                rt::Vec3 at = part->LocalPosition();
+                at.y += at.y < gap->LocalPosition().y ? cut / 2 : -cut / 2;
+                part->SetLocalPosition(at);
+            }
+            win->SetSize({win->Size().x, win->Size().y - cut});
+        };
 
         rt::GameObject* close =
             PageButton(window, page, "Close", texts.close, {0, -650}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);

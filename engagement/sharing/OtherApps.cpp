@@ -36,6 +36,7 @@ void OtherAppsRow::Start() {
     rt::GameObject* row = content.Get();
     if (apps.empty() || !itemTemplate || !row) {
         Object()->SetActive(false);
+        if (onEmpty) onEmpty();
         return;
     }
     const float first = -itemSpacing * static_cast<float>(apps.size() - 1) / 2;

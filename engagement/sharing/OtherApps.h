@@ -39,12 +39,14 @@ private:
 };
 
 /// Fills `content` with an item per app that has a name and a link, `itemSpacing` apart and
-/// centred; hides its own object when there is none.
+/// centred; hides its own object when there is none (and then runs `onEmpty`, so the panel can
+/// close the gap).
 class OtherAppsRow : public rt::Component {
 public:
     rt::TemplatePtr itemTemplate;
     rt::Ref<rt::GameObject> content;
     float itemSpacing = 300;
+    std::function<void()> onEmpty;
 
 protected:
     void Start() override;

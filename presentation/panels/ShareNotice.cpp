@@ -23,6 +23,12 @@ std::string ShareNotice::MessageFor(const rt::ShareOutcome& outcome) {
     return {};
 }
 
+void ShareNotice::Update() {
+    rt::GameObject* notice = shown.Get();
+    rt::GameObject* parent = notice ? notice->Parent() : nullptr;
+    if (parent && parent->Child(parent->ChildCount() - 1) != notice) notice->SetAsLastSibling();
+}
+
 void ShareNotice::Show(const rt::ShareOutcome& outcome) {
     const std::string message = MessageFor(outcome);
     rt::World& w = GetWorld();

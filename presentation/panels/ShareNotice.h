@@ -26,6 +26,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override { listening.Reset(); }
+    /// Keeps the notice over panels opened after it.
+    void Update() override;
 
 private:
     rt::Subscription listening;
