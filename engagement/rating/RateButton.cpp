@@ -2,21 +2,10 @@
 
 #include "engagement/rating/RateManager.h"
 #include "profile/cloud/Analytics.h"
-#include "runtime/GameObject.h"
 #include "runtime/Platform.h"
 #include "runtime/World.h"
-#include "runtime/ui/Button.h"
 
 namespace veltrane {
-
-void RateButton::OnEnable() {
-    auto* button = Object()->GetComponent<rt::Button>();
-    if (!button) return;
-    rt::Ref<RateButton> self(this);
-    clicked = button->onClick.Subscribe([self] {
-        if (auto* me = self.Get()) me->Rate();
-    });
-}
 
 void RateButton::Rate() {
     cloud::SendAnalyticsEvent("Rate");

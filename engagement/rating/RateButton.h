@@ -1,24 +1,16 @@
 #pragma once
 // A "rate us" button of the menus: opens the game's store page at any time; the rating
 // record is not touched.
-#include <string>
-
-#include "engagement/GameLinks.h"
-#include "runtime/Component.h"
-#include "runtime/EventChannel.h"
+#include "presentation/panels/ButtonAction.h"
 
 namespace veltrane {
 
-class RateButton : public rt::Component {
+class RateButton : public ButtonAction {
 public:
     void Rate();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override { clicked.Reset(); }
-
-private:
-    rt::Subscription clicked;
+    void OnClicked() override { Rate(); }
 };
 
 }  // namespace veltrane

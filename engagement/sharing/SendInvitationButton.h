@@ -3,22 +3,18 @@
 #include <string>
 
 #include "engagement/GameLinks.h"
-#include "runtime/Component.h"
-#include "runtime/EventChannel.h"
+#include "presentation/panels/ButtonAction.h"
 
 namespace veltrane {
 
-class SendInvitationButton : public rt::Component {
+class SendInvitationButton : public ButtonAction {
 public:
     std::string universalLink = GameLinks::Defaults().invitationLink;
 
     void SendInvite();
 
 protected:
-    void Start() override;
-
-private:
-    rt::Subscription clicked;
+    void OnClicked() override { SendInvite(); }
 };
 
 }  // namespace veltrane

@@ -1,15 +1,14 @@
 #pragma once
-// A stand-alone "contact us" button: its click opens the support mail.
+// A stand-alone "contact us" button: while enabled, its click opens the support mail.
 #include <string>
 #include <string_view>
 
 #include "engagement/GameLinks.h"
-#include "runtime/Component.h"
-#include "runtime/EventChannel.h"
+#include "presentation/panels/ButtonAction.h"
 
 namespace veltrane {
 
-class SupportButton : public rt::Component {
+class SupportButton : public ButtonAction {
 public:
     GameLinks links = GameLinks::Defaults();
 
@@ -17,11 +16,7 @@ public:
     static std::string MyEscapeURL(std::string_view url);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override { clicked.Reset(); }
-
-private:
-    rt::Subscription clicked;
+    void OnClicked() override { SendEmail(); }
 };
 
 }  // namespace veltrane
