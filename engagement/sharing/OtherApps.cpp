@@ -1,12 +1,17 @@
 #include "engagement/sharing/OtherApps.h"
 
 #include "profile/cloud/Analytics.h"
+#include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
 
 namespace veltrane {
+
+bool IsWebAddress(const std::string& link) {
+    return link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
+}
 
 OtherAppsSource& OtherAppsProvider() {
     static OtherAppsSource source = [] { return std::vector<OtherApp>{}; };
@@ -32,7 +37,15 @@ void OtherAppItem::OpenApp() {
 void OtherAppsRow::Start() {
     std::vector<OtherApp> apps;
     if (const OtherAppsSource& source = OtherAppsProvider()) apps = source();
-    std::erase_if(apps, [](const OtherApp& a) { return a.name.empty() || a.link.empty(); });
+    std::erase_if(apps, [](const OtherApp& a) {
+        if (a.name.empty() || a.link.empty()) return true;
+        // The list comes from the online service: only web pages are opened from it.
+        if (!IsWebAddress(a.link)) {
+            rt::Log::Error("other apps: the link of " + a.name + " is not a web address; left out");
+            return true;
+        }
+        return false;
+    });
     rt::GameObject* row = content.Get();
     if (apps.empty() || !itemTemplate || !row) {
         Object()->SetActive(false);

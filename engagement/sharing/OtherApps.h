@@ -21,6 +21,9 @@ struct OtherApp {
 };
 
 using OtherAppsSource = std::function<std::vector<OtherApp>()>;
+/// True for an http or https address: the only links of the list that are opened.
+bool IsWebAddress(const std::string& link);
+
 /// The list's source for the whole run; an empty list by default.
 OtherAppsSource& OtherAppsProvider();
 
@@ -38,9 +41,9 @@ private:
     rt::Subscription clicked;
 };
 
-/// Fills `content` with an item per app that has a name and a link, `itemSpacing` apart and
-/// centred; hides its own object when there is none (and then runs `onEmpty`, so the panel can
-/// close the gap).
+/// Fills `content` with an item per app that has a name and a web link, `itemSpacing` apart
+/// and centred; hides its own object when there is none (and then runs `onEmpty`, so the panel
+/// can close the gap).
 class OtherAppsRow : public rt::Component {
 public:
     rt::TemplatePtr itemTemplate;

@@ -126,8 +126,12 @@ ShareOutcome DesktopShareSheet::DoShareImage(const std::string& path, const std:
 
 void DesktopShareSheet::CopyImageToClipboard(const std::string& path) const {
     std::vector<std::string> args;
+    bool fromStandardInput = false;
     if (!Env("WAYLAND_DISPLAY").empty()) {
-        if (std::string tool = FindProgram("wl-copy"); !tool.empty()) args = {tool, "--type", "image/png"};
+        if (std::string tool = FindProgram("wl-copy"); !tool.empty()) {
+            args = {tool, "--type", "image/png"};
+            fromStandardInput = true;
+        }
     }
     if (args.empty() && !Env("DISPLAY").empty()) {
         if (std::string tool = FindProgram("xclip"); !tool.empty())
@@ -138,7 +142,7 @@ void DesktopShareSheet::CopyImageToClipboard(const std::string& path) const {
     // wl-copy reads the picture from its standard input; xclip reads the file named.
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    if (args.size() == 3) posix_spawn_file_actions_addopen(&files, 0, path.c_str(), O_RDONLY, 0);
+    if (fromStandardInput) posix_spawn_file_actions_addopen(&files, 0, path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;

@@ -144,13 +144,14 @@ TEST_F(SharingTest, OtherAppsRowShowsTheListedAppsOrHidesItself) {
     const OtherAppsSource before = OtherAppsProvider();
     OtherAppsProvider() = [] {
         return std::vector<OtherApp>{{"Tiles", "https://apps.test/tiles"}, {"", "https://apps.test/x"},
-                                     {"Stars", "https://apps.test/stars"}, {"NoLink", ""}};
+                                     {"Stars", "https://apps.test/stars"}, {"NoLink", ""},
+                                     {"Local", "file:///etc/passwd"}, {"Run", "javascript:alert(1)"}};
     };
     rt::GameObject* row = makeRow();
     OtherAppsProvider() = before;
     ASSERT_TRUE(row->ActiveSelf());
     rt::GameObject* content = row->FindChild("Content");
-    ASSERT_EQ(content->ChildCount(), 2u) << "entries without a name or a link are left out";
+    ASSERT_EQ(content->ChildCount(), 2u) << "entries without a name or a web link are left out";
     EXPECT_EQ(content->Child(0)->GetComponentInChildren<rt::Text>()->text, "Tiles");
     EXPECT_EQ(content->Child(1)->GetComponentInChildren<rt::Text>()->text, "Stars");
     content->Child(1)->GetComponent<rt::Button>()->Click();
