@@ -19,6 +19,7 @@ namespace {
 struct Texts {
     const char* title = "achievements_title";
     const char* hint = "achievements_text";
+    const char* unlocked = "achievement_unlocked";
     const char* close = "close";
 };
 
@@ -126,8 +127,17 @@ rt::TemplatePtr AchievementPanelTemplate() {
         tabs->panel = panel;
         tabs->marker = marker;
 
-        MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft, {0, 456}, {880, 60},
-                           false);
+        panel->hint =
+            MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft, {0, 456}, {880, 60},
+                               false)
+                ->Object();
+        // A new achievement's banner takes the hint's place.
+        rt::GameObject* banner = MakeCard(window, "NewBanner", {0, 456}, {640, 76}, &Palette::accent, 38, false)->Object();
+        banner->GetComponent<rt::Image>()->raycastTarget = false;
+        MakeLocalizedLabel(banner, "Label", texts.unlocked, Theme::captionSize, &Palette::accentText, {0, 0},
+                           {600, 60});
+        banner->SetActive(false);
+        panel->newBanner = banner;
         for (int n = 3; n <= 9; ++n)
             panel->aItems.push_back(MakeRow(window, n, 346 - 140 * static_cast<float>(n - 3)));
 

@@ -17,6 +17,10 @@ void MyAchievementsPanel::ShowNewAchivement(int achievement) {
     const int index = achievement - 3;
     if (index < 0 || index >= static_cast<int>(aItems.size())) return;
     if (auto* item = aItems[static_cast<size_t>(index)].Get()) item->SetNewAchievement();
+    if (auto* banner = newBanner.Get()) {
+        banner->SetActive(true);
+        if (auto* h = hint.Get()) h->SetActive(false);
+    }
     if (LoginManager* login = LoginManager::instance.Get())
         login->UpdateAchievements(GameHolder::CurrentDifficulty(), achievement);
 }

@@ -20,6 +20,9 @@ public:
     /// The seven rows, for the achievements 3 to 9 in order.
     std::vector<rt::Ref<AchievementItem>> aItems;
     rt::Ref<rt::Text> userNameText;
+    /// Optional: shown in place of `hint` when a new achievement opened the panel.
+    rt::Ref<rt::GameObject> newBanner;
+    rt::Ref<rt::GameObject> hint;
     /// Raised when another difficulty is shown (the panel's tabs follow it).
     rt::EventChannel<Difficulty> difficultyShown;
 

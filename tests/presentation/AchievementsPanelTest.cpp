@@ -65,6 +65,7 @@ TEST_F(AchievementsFixture, EveryRowOfTheDifficultyShowsItsRunLitWhereEarned) {
     auto* panel = o->GetComponent<MyAchievementsPanel>();
     tw.Step(2);
     EXPECT_EQ(panel->userNameText->text, "Mira");
+    EXPECT_FALSE(panel->newBanner->ActiveSelf()) << "opened from the menus: the hint, no banner";
     ASSERT_EQ(panel->aItems.size(), 7u);
 
     struct Row {
@@ -113,6 +114,8 @@ TEST_F(AchievementsFixture, ANewAchievementOpensThePanelAndLightsItsRunNumberByN
     float largestNine = 0, largestOther = 0;
     tw.Step();
     EXPECT_EQ(Lit(row), "123456789") << "recorded rows are lit on the first frame";
+    EXPECT_TRUE(panel->newBanner->ActiveSelf());
+    EXPECT_FALSE(panel->hint->ActiveSelf());
     for (int i = 0; i < 150; ++i) {
         tw.Step();
         largestNine = std::max(largestNine, nine->LocalScale().x);

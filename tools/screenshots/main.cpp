@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
     player.achievements[Difficulty::Easy] = {3, 4, 7};
     player.achievements[Difficulty::Normal] = {5};
     LoginManager::instance->localUser = player;
+    LoginManager::instance->SaveLocalUser();
     for (auto [language, night, name] : {std::tuple{Language::English, false, "day"}, {Language::English, true, "night"},
                                          {Language::Arabic, false, "arabic"}, {Language::Russian, true, "russian"}}) {
         LocalizationManager::instance->SetLanguage(language);
@@ -184,6 +185,14 @@ int main(int argc, char** argv) {
         s.tw.Advance(0.5);
         s.Shot(std::string("achievements_normal_") + name);
         world.DestroyImmediate(panel);
+        if (!night) {
+            // Opened by a new achievement, in the middle of its flashes.
+            panel = world.Instantiate(screens::AchievementPanelTemplate(), world.FindWithTag("Canvas"));
+            panel->GetComponent<MyAchievementsPanel>()->ShowNewAchivement(6);
+            s.tw.Advance(0.55 + 0.18 * 4);
+            s.Shot(std::string("achievements_new_") + name);
+            world.DestroyImmediate(panel);
+        }
         panel = s.Open(screens::GameOverPanelTemplate());
         panel->GetComponent<GameOverManager>()->InitiateGameOver(2480, true, s.tw.DataDir() + "/shot.png");
         s.tw.Advance(0.5);
