@@ -43,6 +43,17 @@ rt::GameObject* PageButton(rt::GameObject* window, InfoPage* page, const char* n
     return button;
 }
 
+/// Lifts the message to make room for the place line when there is one.
+class NoticeLayout : public rt::Component {
+protected:
+    void Start() override {
+        rt::GameObject* place = Object()->FindChild("Place");
+        rt::GameObject* message = Object()->FindChild("Message");
+        const bool hasPlace = place && !place->GetComponent<rt::Text>()->text.empty();
+        if (message) message->SetLocalPosition({0, hasPlace ? 20.0f : 0.0f, 0});
+    }
+};
+
 }  // namespace
 
 rt::TemplatePtr OtherAppItemTemplate() {
@@ -127,7 +138,10 @@ rt::TemplatePtr ShareNoticeTemplate() {
         root.SetSize({900, 130});
         root.blocksPointer = false;
         MakeCard(&root, "Card", {0, 0}, {900, 130}, &Palette::accent, 65);
-        MakeLabel(&root, "Message", "", Theme::captionSize, &Palette::accentText, {0, 0}, {840, 100}, false);
+        MakeLabel(&root, "Message", "", Theme::captionSize, &Palette::accentText, {0, 0}, {840, 60}, false);
+        // Where a picture went; empty (and the message centred) otherwise.
+        MakeLabel(&root, "Place", "", Theme::captionSize * 0.7f, &Palette::accentText, {0, -30}, {840, 44}, false);
+        root.AddComponent<NoticeLayout>();
         root.SetLocalScale(0.9f);
         root.GetWorld().Tweens().Scale(&root, 1.0f, 0.2f);
     });

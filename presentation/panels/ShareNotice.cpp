@@ -1,5 +1,6 @@
 #include "presentation/panels/ShareNotice.h"
 
+#include "runtime/GameObject.h"
 #include "runtime/World.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
@@ -16,7 +17,7 @@ void ShareNotice::OnEnable() {
 std::string ShareNotice::MessageFor(const rt::ShareOutcome& outcome) {
     switch (outcome.kind) {
         case rt::ShareOutcome::Kind::Copied: return Localize("copied_notice");
-        case rt::ShareOutcome::Kind::Saved: return FormatText(Localize("picture_saved"), {outcome.place});
+        case rt::ShareOutcome::Kind::Saved: return Localize("picture_saved");
         case rt::ShareOutcome::Kind::Sent: return {};
         case rt::ShareOutcome::Kind::Failed: return Localize("share_failed");
     }
@@ -38,6 +39,9 @@ void ShareNotice::Show(const rt::ShareOutcome& outcome) {
     rt::GameObject* notice = w.Instantiate(noticeTemplate, canvas);
     notice->SetAsLastSibling();
     if (auto* text = notice->GetComponentInChildren<rt::Text>(true)) text->text = message;
+    // The place on a line of its own: a path reads left to right in every language.
+    if (rt::GameObject* place = notice->FindChild("Place"))
+        if (auto* text = place->GetComponent<rt::Text>()) text->text = outcome.place;
     shown = notice;
     rt::Ref<rt::GameObject> ref(notice);
     Invoke(

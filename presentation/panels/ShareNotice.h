@@ -13,7 +13,7 @@ namespace veltrane {
 
 class ShareNotice : public rt::Component {
 public:
-    /// The notice; its first text receives the message.
+    /// The notice; its first text receives the message, a text named "Place" where it went.
     rt::TemplatePtr noticeTemplate;
     /// Seconds the notice stays.
     float showTime = 2.5f;

@@ -61,6 +61,11 @@ TEST_F(EngagementScreens, MenuButtonsOpenThePanelsAndShareTheInvitation) {
     EXPECT_EQ(notice->shown->GetComponentInChildren<rt::Text>()->text, "Copied to the clipboard");
     tw.Advance(3);
     EXPECT_FALSE(notice->shown) << "the notice goes by itself";
+    tw->ShareSheet().ShareImage("/pictures/veltrane-1.png", "I'm playing Veltrane!", "");
+    tw.Step();
+    ASSERT_TRUE(notice->shown);
+    EXPECT_EQ(notice->shown->FindChild("Message")->GetComponent<rt::Text>()->text, "Picture saved");
+    EXPECT_EQ(notice->shown->FindChild("Place")->GetComponent<rt::Text>()->text, "/pictures/veltrane-1.png");
 
     Click("Rate");
     ASSERT_EQ(tw.Platform().openedUrls.size(), 1u);

@@ -197,6 +197,11 @@ int main(int argc, char** argv) {
         panel->GetComponent<GameOverManager>()->InitiateGameOver(2480, true, s.tw.DataDir() + "/shot.png");
         s.tw.Advance(0.5);
         s.Shot(std::string("game_over_share_") + name);
+        if (!night) {
+            panel->GetComponent<GameOverManager>()->ShareScreenShot();
+            s.tw.Advance(0.3);
+            s.Shot(std::string("game_over_shared_") + name);
+        }
         world.DestroyImmediate(panel);
         panel = s.Open(screens::RatePanelTemplate());
         s.Shot(std::string("rate_") + name);
