@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
         s.tw.Advance(0.5);
         s.Shot(std::string("game_over_share_") + name);
         if (!night) {
-            panel->GetComponent<GameOverManager>()->ShareScreenShot();
+            // As the desktop tells it, with a player's pictures folder.
+            world.ShareSheet().ShareImage("/home/mira/Pictures/veltrane-20261223-221502.png", "", "");
             s.tw.Advance(0.3);
             s.Shot(std::string("game_over_shared_") + name);
         }
