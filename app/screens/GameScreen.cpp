@@ -171,7 +171,7 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         // Settings beside it; the developers' rotation controls only with --debug.
         MakeSettingsButton(&o, {250, kBottomBarY}, 120);
         MakePanelButton(&o, "Achievements", "trophy", nullptr, AchievementPanelTemplate(), {-250, kBottomBarY}, 120);
-        MakeRotationTestControls(&o, {-330, kBottomBarY});
+        MakeRotationTestControls(&o, {-330, kBottomBarY - 112});  // under the achievements button
     } else if (role == "Managers") {
         FollowSoundVolume(o);
     }
