@@ -80,13 +80,17 @@ int main(int argc, char** argv) {
     if (!decoded) return Fail("the saved game does not decode: " + decoded.error);
     const Game& game = *decoded.game;
     if (state && !Same(game, *state)) {
-        // The kill may fall between a save and its report: then the file is one state on.
+        // The kill may fall between a save and its report: then the file is one state on,
+        // which is a later move of the same game (the score never falls), the empty record a
+        // game over leaves (keeping the best), or, after a reported game over, a new game.
         const bool over = (*state)["over"].get<bool>();
-        const bool emptyOrNew = game.onBoardValues.empty() || game.totalScore == 0;
-        if (over ? !emptyOrNew && game.totalScore < (*state)["score"].get<int32_t>()
-                 : game.totalScore < (*state)["score"].get<int32_t>())
+        const int32_t score = (*state)["score"].get<int32_t>();
+        const bool gameOverRecord = game.onBoardValues.empty() && game.totalScore == 0 &&
+                                    game.bestScore >= (*state)["best"].get<int32_t>();
+        const bool newGame = over && game.totalScore == 0;
+        if (game.totalScore < score && !gameOverRecord && !newGame)
             return Fail("the saved game went back: score " + std::to_string(game.totalScore) + " after a reported " +
-                        (*state)["score"].dump());
+                        std::to_string(score));
     }
 
     if (auto text = data.Read(veltrane::LoginManager::localUserFileName, veltrane::User::kMaxFileBytes)) {
