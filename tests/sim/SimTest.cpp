@@ -74,5 +74,21 @@ TEST(SimGameTest, MovesTurnsAndContinuingASavedGame) {
     std::filesystem::remove_all(dir);
 }
 
+// A score at the top of the range holds there instead of wrapping to a negative one, and is
+// saved as such.
+TEST(SimGameTest, ScoresSaturate) {
+    SimGame game({}, Difficulty::Normal);
+    game.Open();
+    SimScript s;
+    s.score = 2147483647 - 10;
+    s.board = std::vector<SimCell>{{4, 4, 3}, {2, 3, 3}};
+    s.decks = std::vector<SimDeck>{{0, {3}}, {}, {}};
+    game.Apply(s);
+    ASSERT_TRUE(game.Play({0, 3, 3, 0}).valid);
+    EXPECT_EQ(game.Controller().totalScore, 2147483647);
+    game.Open();
+    EXPECT_EQ(game.Controller().totalScore, 2147483647) << "the saved game holds the saturated score";
+}
+
 }  // namespace
 }  // namespace veltrane::sim
