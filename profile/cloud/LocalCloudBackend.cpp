@@ -1,6 +1,7 @@
 #include "profile/cloud/LocalCloudBackend.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -160,6 +161,11 @@ void LocalCloudBackend::CloseDatabase() {
 LocalCloudBackend::OpenOutcome LocalCloudBackend::TryOpen(std::string& error) {
     CloseDatabase();
     const std::string path = folder.FullPath(databaseFileName);
+    // A link, pipe or device is no database (and a pipe would block SQLite's first read).
+    if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "it is not a regular file";
+        return OpenOutcome::Damaged;
+    }
     // Only SQLite's own verdict makes a database damaged; a busy or locked one is someone
     // else's moment, and a refused open is no reason to throw rows away.
     auto failed = [&](std::string why) {

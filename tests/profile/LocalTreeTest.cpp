@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <memory>
@@ -150,6 +151,15 @@ TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
     EXPECT_TRUE(Value(Path({"version"})).is_null());
     EXPECT_TRUE(SetValue(*backend, Path({"version", "android"}), "1.1").Completed());
     EXPECT_EQ(Value(Path({"version", "android"})), "1.1");
+}
+
+TEST_F(LocalTreeTest, APipeInPlaceOfTheDatabaseIsSetAsideNotOpened) {
+    backend.reset();
+    tw.Data().Remove(LocalCloudBackend::databaseFileName);
+    ASSERT_EQ(::mkfifo(tw.Data().FullPath(LocalCloudBackend::databaseFileName).c_str(), 0600), 0);
+    backend = Open();
+    EXPECT_EQ(tw.Data().DamagedCopies(LocalCloudBackend::databaseFileName).size(), 1u);
+    EXPECT_TRUE(SetValue(*backend, Path({"version", "android"}), "1.1").Completed());
 }
 
 TEST_F(LocalTreeTest, BusyDatabaseIsWaitedForNeverThrownAway) {

@@ -40,6 +40,8 @@ grep -q "another copy" "$WORK/err" || { echo "FAIL: the busy folder is not expla
 [ "$(ls -A "$WORK/busy")" = ".lock" ] || { echo "FAIL: the busy folder was written to"; ls -A "$WORK/busy"; failures=$((failures + 1)); }
 wait "$holder" 2>/dev/null  # the holder lets go after its two seconds
 
-expect 0 "one game" "$SIM" autoplay --games 1 --data-dir "$WORK/busy"
+expect 0 "three games" "$SIM" autoplay --games 3 --data-dir "$WORK/busy"
+shots=$(find "$WORK/busy" -name 'screenshot*.png' | wc -l)
+[ "$shots" -eq 1 ] || { echo "FAIL: $shots screenshots kept after three games, one expected"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] && echo "command line: all checks passed"
 exit "$failures"
