@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
     if (command == "run")
         for (const char* only : {"difficulty", "games", "strategy", "trace"})
             if (args.options.count(only)) return Usage(std::string("run takes no --") + only);
+    QuietLog();
     sim::SimOptions options;
     std::optional<rt::FolderLock> lock;
     if (auto it = args.options.find("data-dir"); it != args.options.end()) {
@@ -231,7 +232,6 @@ int main(int argc, char** argv) {
         if (!seed || *seed < 0) return Usage("--seed must be a non-negative number");
         options.seed = static_cast<uint64_t>(*seed);
     }
-    QuietLog();
     if (command == "run") {
         if (args.positional.size() != 2) return Usage("run needs exactly one script");
         return Run(args.positional[1], options);
