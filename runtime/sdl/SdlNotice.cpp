@@ -53,7 +53,7 @@ bool ShowNotice(const std::string& title, const std::string& text) {
     if (!renderer) {
         std::fprintf(stderr, "%s: no message window could be shown: %s\n", title.c_str(), SDL_GetError());
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
         return false;
     }
     SDL_Texture* message = nullptr;
@@ -86,7 +86,8 @@ bool ShowNotice(const std::string& title, const std::string& text) {
     if (hint) SDL_DestroyTexture(hint);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The copy leaves right after: all of SDL goes, with the desktop bus it opened.
+    SDL_Quit();
     return true;
 }
 
