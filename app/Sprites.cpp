@@ -15,7 +15,8 @@ std::string Hex(rt::Color c) {
     return buf;
 }
 
-/// The logo: a rounded tile holding three by three cells of the values 1 to 9, the 9 gold.
+}  // namespace
+
 std::string LogoSvg() {
     const Palette& p = Theme::Day();
     std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">)";
@@ -29,8 +30,6 @@ std::string LogoSvg() {
     svg += "</svg>";
     return svg;
 }
-
-}  // namespace
 
 void RegisterGameSprites() { rt::sdl::SpriteRegistry::RegisterSvg("veltrane_logo", LogoSvg()); }
 

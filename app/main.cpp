@@ -13,6 +13,7 @@
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "rewards/ads/HouseAdService.h"
+#include "runtime/AssetRoot.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
@@ -56,6 +57,14 @@ int main(int argc, char** argv) {
     world.Rand().Seed(seed);
     rt::Log::Info("Veltrane " + world.Device().appVersion + ", seed " + std::to_string(seed) + ", data folder " +
                   data->Path());
+
+    if (const std::string assets = rt::AssetRoot::Find(); !assets.empty()) {
+        rt::Log::Info("game data from " + assets);
+    } else {
+        std::string tried;
+        for (const std::string& c : rt::AssetRoot::Candidates()) tried += (tried.empty() ? "" : ", ") + c;
+        rt::Log::Error("the game's data folder is missing (looked in " + tried + ")");
+    }
 
     world.SetDataFolder(data);
     world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
