@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
     rt::sdl::SdlOptions sdl;
     sdl.windowWidth = o.windowWidth;
     sdl.windowHeight = o.windowHeight;
+    sdl.windowSizeGiven = o.windowGiven;
+    sdl.windowPlacementFile = data->FullPath("/window.json");
     sdl.fullscreen = o.fullscreen;
     sdl.backgroundColor = Theme::Current().background;
     sdl.onStart = [](rt::World& w) { screens::StartGame(w); };

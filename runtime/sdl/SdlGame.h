@@ -15,8 +15,13 @@ class World;
 namespace rt::sdl {
 
 struct SdlOptions {
-    /// Window size in screen points (the drawable may be larger on high-DPI displays).
+    /// Window size in screen points (the drawable may be larger on high-DPI displays): the
+    /// size asked for when `windowSizeGiven`, else the first size at 96 dpi, scaled for the
+    /// display, unless the placement file remembers one.
     int windowWidth = 540, windowHeight = 960;
+    bool windowSizeGiven = false;
+    /// File the window's size and place are kept in between runs; empty: not remembered.
+    std::string windowPlacementFile;
     bool fullscreen = false;
     /// Software rendering even where hardware rendering exists (also VELTRANE_SOFTWARE_RENDER=1).
     bool softwareRender = false;
