@@ -4,6 +4,7 @@
 #include <string>
 
 #include "presentation/Theme.h"
+#include "presentation/theme/ValueShapes.h"
 #include "runtime/sdl/SpriteRegistry.h"
 
 namespace veltrane {
@@ -31,6 +32,11 @@ std::string LogoSvg() {
     return svg;
 }
 
-void RegisterGameSprites() { rt::sdl::SpriteRegistry::RegisterSvg("veltrane_logo", LogoSvg()); }
+void RegisterGameSprites() {
+    rt::sdl::SpriteRegistry::RegisterSvg("veltrane_logo", LogoSvg());
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kColourAidSprite, theme::kColourAidSvg);
+    for (int value = 1; value <= 9; ++value)
+        rt::sdl::SpriteRegistry::RegisterSvg(theme::ValueShapeSprite(value), theme::ValueShapeSvg(value));
+}
 
 }  // namespace veltrane

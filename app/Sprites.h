@@ -8,7 +8,7 @@ namespace veltrane {
 /// gold. Also the desktop icon, rasterised from it at build time.
 std::string LogoSvg();
 
-/// Registers "veltrane_logo" with the renderer.
+/// Registers "veltrane_logo" and the shapes of the values with the renderer.
 void RegisterGameSprites();
 
 }  // namespace veltrane
