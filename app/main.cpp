@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     sdl.windowHeight = o.windowHeight;
     sdl.windowSizeGiven = o.windowGiven;
     sdl.windowPlacementFile = data->FullPath("/window.json");
+    sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
     sdl.backgroundColor = Theme::Current().background;
     sdl.onStart = [](rt::World& w) { screens::StartGame(w); };

@@ -19,6 +19,7 @@
 #include "runtime/sdl/SdlInput.h"
 #include "runtime/sdl/SdlPlatform.h"
 #include "runtime/sdl/SurfaceLayout.h"
+#include "runtime/sdl/WindowIcon.h"
 #include "runtime/sdl/WindowMemory.h"
 
 namespace rt::sdl {
@@ -124,6 +125,7 @@ int RunGame(World& world, const SdlOptions& opts) {
         return 1;
     }
     placement.Apply(window, opening);
+    if (!opts.iconSprite.empty()) SetWindowIcon(window, opts.iconSprite);
     bool vsync = false;
     SDL_Renderer* renderer = CreateRenderer(window, SoftwareForced(opts), vsync);
     if (!renderer) {

@@ -30,6 +30,8 @@ struct SdlOptions {
     /// Folder of <clip name>.wav / .ogg files; empty: "<assets>/audio" when it exists.
     std::string audioDir;
     std::string title = "Veltrane";
+    /// Registered SVG sprite shown as the window's icon; empty: the desktop's default.
+    std::string iconSprite;
     /// Colour of the bars around the interface surface when the window's shape differs from it.
     Color barColor{24, 22, 28, 255};
     /// Colour the interface surface is cleared to before the scene is drawn.
