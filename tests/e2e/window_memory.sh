@@ -37,40 +37,43 @@ open_game() {
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
-# Closes the game as the desktop would (SDL turns SIGTERM into a quit).
+# Closes the game as the desktop would (SDL turns SIGTERM into a quit). The exit status is not
+# asked: under LeakSanitizer the X and GL libraries' own leftovers at exit make it non-zero.
 close_game() {
     kill -TERM "$GAME_PID"
-    wait "$GAME_PID" || fail "the game did not close cleanly"
+    wait "$GAME_PID"
     GAME_PID=""
+    [ "$(grep -c '^Veltrane stopped' "$WORK/data/veltrane.log")" -eq "$1" ] || fail "the game did not close cleanly"
+    if grep -E "ERROR: AddressSanitizer|runtime error:" "$WORK/game.out"; then fail "the sanitizers found a fault"; fi
 }
 
 open_game
 [ "$WIDTH" -eq 540 ] && [ "$HEIGHT" -eq 960 ] || fail "first window is ${WIDTH}x$HEIGHT, not 540x960"
 xdotool windowmove "$WID" 120 40 windowsize "$WID" 450 800
 sleep 0.5
-close_game
+close_game 1
 grep -q '"width":450,"height":800,"x":120,"y":40' "$WORK/data/window.json" || fail "placement not saved: $(cat "$WORK/data/window.json")"
 
 open_game
 [ "$X $Y $WIDTH $HEIGHT" = "120 40 450 800" ] || fail "window came back at $X,$Y ${WIDTH}x$HEIGHT"
-close_game
+close_game 2
 
 # The command line's size wins over the remembered one.
 open_game --window 400x700
 [ "$WIDTH $HEIGHT" = "400 700" ] || fail "--window gave ${WIDTH}x$HEIGHT"
-close_game
+close_game 3
 
 printf '{"width":500,"height":900,"x":9000,"y":10}' >"$WORK/data/window.json"
 open_game
 [ "$WIDTH $HEIGHT" = "500 900" ] || fail "size lost with an off-display place: ${WIDTH}x$HEIGHT"
 [ "$X" -eq $(((1280 - 500) / 2)) ] || fail "a place off every display was not centred (x $X)"
 grep -q "is off every display" "$WORK/data/veltrane.log" || fail "no log line for the place off every display"
-close_game
+close_game 4
 
 printf '{"width":"wide","height":' >"$WORK/data/window.json"
 open_game
 [ "$WIDTH $HEIGHT" = "540 960" ] || fail "a damaged file gave ${WIDTH}x$HEIGHT"
 grep -q "Window placement: not a JSON object" "$WORK/data/veltrane.log" || fail "no log line for the damaged file"
-close_game
+close_game 5
 
 echo "e2e: PASS"
