@@ -184,6 +184,9 @@ int main(int argc, char** argv) {
     }
     Args args = ParseArgs(argc, argv);
     if (!args.error.empty()) return Usage(args.error);
+    for (const auto& [name, value] : args.options)
+        if (name != "data-dir" && name != "seed" && name != "difficulty" && name != "games" && name != "strategy")
+            return Usage("unknown option --" + name);
     if (args.positional.empty()) return Usage("no command");
     sim::SimOptions options;
     if (auto it = args.options.find("data-dir"); it != args.options.end()) options.dataDir = it->second;
