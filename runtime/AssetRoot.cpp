@@ -32,8 +32,11 @@ std::vector<std::string> AssetRoot::Candidates() {
 #ifdef VELTRANE_INSTALLED_DATA_DIR
     out.emplace_back(VELTRANE_INSTALLED_DATA_DIR);
 #endif
-#ifdef VELTRANE_BUILD_ASSET_DIR
-    out.emplace_back(VELTRANE_BUILD_ASSET_DIR);
+#if defined(VELTRANE_BUILD_DIR) && defined(VELTRANE_BUILD_ASSET_DIR)
+    // Only a program of the build itself looks there: an installed game with missing data
+    // should say so, not quietly use a build folder that happens to be on this machine.
+    if (const std::string exe = ExecutableDir(); exe.rfind(VELTRANE_BUILD_DIR "/", 0) == 0)
+        out.emplace_back(VELTRANE_BUILD_ASSET_DIR);
 #endif
     return out;
 }

@@ -6,7 +6,7 @@
 //   3. the installed data folder, found from the executable's folder ("../share/veltrane" for
 //      an install into bin/ and share/), so an installed tree can be moved or unpacked anywhere;
 //   4. the same folder under the install prefix the game was built for;
-//   5. the asset folder of the build the game was compiled in (running from the build tree).
+//   5. the asset folder of the build the game was compiled in, for programs run from that build.
 #include <string>
 #include <vector>
 
