@@ -11,7 +11,8 @@
 
 set(dist ${PROJECT_SOURCE_DIR}/dist)
 set(generated ${CMAKE_BINARY_DIR}/dist)
-# The date of this version's release, shown in the man pages and the metainfo's release notes.
+# The date of this version's release, shown in the man pages, the metainfo's release notes and
+# the changelog (there in the mail date form).
 set(VELTRANE_RELEASE_DATE "2026-12-23")
 
 foreach(program veltrane veltrane-sim veltrane-server)
@@ -51,8 +52,18 @@ foreach(page veltrane.6 veltrane-sim.6 veltrane-server.8)
 endforeach()
 add_custom_target(veltrane_man_pages ALL DEPENDS ${man_outputs})
 
+# The release notes as a Debian changelog, compressed like the manual pages.
+set(VELTRANE_RELEASE_DATE_RFC2822 "Wed, 23 Dec 2026 12:00:00 +0000")
+configure_file(${dist}/changelog.in ${generated}/changelog @ONLY)
+add_custom_command(
+    OUTPUT ${generated}/changelog.gz
+    COMMAND ${VELTRANE_GZIP} -9nc ${generated}/changelog > ${generated}/changelog.gz
+    DEPENDS ${generated}/changelog
+    VERBATIM)
+add_custom_target(veltrane_changelog ALL DEPENDS ${generated}/changelog.gz)
+
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/ARCHITECTURE.md ${dist}/copyright
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The fonts ship with their Debian copyright files.
 foreach(fonts fonts-comfortaa fonts-noto-core)
     if(EXISTS /usr/share/doc/${fonts}/copyright)

@@ -12,12 +12,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGamesDir.cmake)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Below a square board, three decks each offer a piece of one to four numbered cells.
-Every placed cell that touches a resting cell of the same number merges into it and
-the neighbour goes up by one, so merges cascade; a cell that reaches nine scores and
-flies off. Three difficulties, saved games, achievements and leaderboards (fully
-offline by default), nine languages, a day and a night look, music and sounds.")
+    "Below a square board, three decks each offer a piece of one to four numbered
+cells. Every placed cell that touches a resting cell of the same number merges
+into it and the neighbour goes up by one, so merges cascade; a cell that
+reaches nine scores and flies off. Three difficulties, saved games,
+achievements and leaderboards (fully offline by default), nine languages, a
+day and a night look, music and sounds, and a colour-blind aid.")
 include(CPack)
