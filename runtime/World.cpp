@@ -124,6 +124,7 @@ void World::Disable(Component* c) {
     if (!c->enabledCalled) return;
     c->enabledCalled = false;
     c->OnDisable();
+    pointer->OwnerDisabled(c);
 }
 
 void World::Destroy(GameObject* obj) {

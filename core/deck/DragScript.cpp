@@ -119,7 +119,10 @@ void DragScript::OnCancelDrag(const rt::PointerEvent&) {
     // Nothing stays lit and nothing counts as a valid place once the gesture is gone.
     isDropValid = false;
     SetCellStatus(true);
-    ResetHolder();
+    // Switched off mid-gesture (a move is being processed): the piece flies home, and the
+    // decks stay locked until whoever switched them off lets go.
+    if (IsActiveAndEnabled()) ResetHolder();
+    else ReturnToSlot();
 }
 
 void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
@@ -151,6 +154,10 @@ void DragScript::DropAt(const std::vector<GridCell*>& targets) {
 
 void DragScript::ResetHolder() {
     if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(nullptr);
+    ReturnToSlot();
+}
+
+void DragScript::ReturnToSlot() {
     rt::GameObject* obj = Object();
     rt::GameObject* slot = firstParent.Get();
     rt::TweenManager& tweens = GetWorld().Tweens();

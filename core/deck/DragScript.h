@@ -50,6 +50,8 @@ public:
     void SetCellStatus(bool isDropped);
     /// Puts the deck back into its slot and lets every deck be dragged again.
     void ResetHolder();
+    /// Puts the deck back into its slot (flying there while it holds cells), locks untouched.
+    void ReturnToSlot();
     /// A quarter turn clockwise, when the piece has two or more cells and a rotation is left.
     void Rotate();
 
