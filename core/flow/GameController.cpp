@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/board/Base.h"
+#include "core/board/BoardQuery.h"
 #include "core/board/GamePiece.h"
 #include "core/board/Recycler.h"
 #include "core/deck/Deck.h"
@@ -16,7 +17,6 @@
 #include "core/flow/IGameOverView.h"
 #include "core/flow/IScoreDisplay.h"
 #include "core/flow/Parameters.h"
-#include "core/grid/Helpers.h"
 #include "core/grid/PieceHelper.h"
 #include "core/save/GameCodec.h"
 #include "profile/LoginManager.h"
@@ -110,23 +110,11 @@ void GameController::UpdateScore() {
 bool GameController::CheckGameOver() {
     Base* board = myBase.Get();
     if (!board) return true;
-    const int size = board->size;
     const int count = std::min<int>(Parameters::Current().deckCount, static_cast<int>(deck.size()));
     for (int i = 0; i < count; ++i) {
         Deck* d = deck[static_cast<size_t>(i)].Get();
-        if (!d || !d->HasCells()) continue;
         // The unrotated shape, whatever turn the deck piece shows.
-        const std::vector<XY> shape = PieceHelper::PieceTemplate(d->pieceType);
-        for (int x = 0; x < size; ++x) {
-            for (int y = 0; y < size; ++y) {
-                size_t free = 0;
-                for (const XY& o : shape) {
-                    auto at = PieceHelper::VerifyLocation(XY(x + o.posx, y + o.posy), size);
-                    if (at && board->Cell(at->posx, at->posy) && board->Cell(at->posx, at->posy)->ChildCount() == 0) ++free;
-                }
-                if (!shape.empty() && free == shape.size()) return false;
-            }
-        }
+        if (d && d->HasCells() && BoardQuery::FitsAnywhere(*board, PieceHelper::PieceTemplate(d->pieceType))) return false;
     }
     return true;
 }
@@ -208,19 +196,15 @@ void GameController::ProcessDrop(std::optional<std::vector<XY>> locations) {
     int matchCount = 0;
     Base* board = myBase.Get();
     if (locations && board) {
-        const int size = BoardSize();
         for (const XY& l : *locations) {
             std::vector<XY> m;
-            GamePiece* p = board->GetGamePiece(l.posx, l.posy);
-            if (p) {
-                for (int d = 0; d < 8; ++d) {
-                    auto n = Helpers::NextGridXY(l.posx, l.posy, static_cast<Direction>(d), size);
-                    if (!n) continue;
-                    GamePiece* q = board->GetGamePiece(n->posx, n->posy);
-                    if (!q || q->matched || q->value != p->value) continue;
+            if (GamePiece* p = board->GetGamePiece(l.posx, l.posy)) {
+                for (const XY& n : BoardQuery::EqualNeighbours(*board, l, p->value)) {
+                    GamePiece* q = board->GetGamePiece(n.posx, n.posy);
+                    if (q->matched) continue;
                     q->matched = true;
                     q->promotion = p->promotion;  // the very list, shared
-                    m.push_back(*n);
+                    m.push_back(n);
                     ++matchCount;
                     SFXController::PlayNumber(p->value);
                 }
