@@ -11,6 +11,7 @@
 #include "core/deck/DeckController.h"
 #include "core/deck/DeckLayout.h"
 #include "core/deck/DragScript.h"
+#include "core/flow/BoardRecord.h"
 #include "core/flow/FindInterface.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
@@ -181,21 +182,17 @@ nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seco
     Json line = Json::object();
     line["move"] = moveIndex;
     line["valid"] = valid;
-    Json cells = Json::array();
-    for (int y = 0; y < board.size; ++y)
-        for (int x = 0; x < board.size; ++x) {
-            GamePiece* p = board.GetGamePiece(x, y);
-            cells.push_back(p ? p->value : 0);
-        }
-    line["board"] = std::move(cells);
+    // The very record the game saves after the move.
+    const Game record = BoardRecord::Capture(&board, board.size, gc.deck);
+    line["board"] = record.onBoardValues;
     Json decks = Json::array();
-    for (const auto& d : screen.decks) {
+    const std::vector<int32_t>* lists[3] = {&record.deck0, &record.deck1, &record.deck2};
+    const int32_t types[3] = {record.deck0type, record.deck1type, record.deck2type};
+    for (size_t n = 0; n < 3; ++n) {
         Json deck = Json::object();
-        if (d->HasCells()) {
-            deck["type"] = d->pieceType;
-            Json values = Json::array();
-            for (GamePiece* p : d->Cells()) values.push_back(p->value);
-            deck["values"] = std::move(values);
+        if (!lists[n]->empty()) {
+            deck["type"] = types[n];
+            deck["values"] = *lists[n];
         }
         decks.push_back(std::move(deck));
     }
