@@ -23,7 +23,6 @@
 namespace veltrane {
 namespace {
 
-constexpr Difficulty kOrder[3] = {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard};
 constexpr float kDeckX[3] = {-340, 0, 340};
 constexpr DeckName kDeckNames[3] = {DeckName::Deck0, DeckName::Deck1, DeckName::Deck2};
 
@@ -54,12 +53,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     managers->AddComponent<rt::AudioSource>();
     auto* sfx = managers->AddComponent<SFXController>();
     sfx->numbers = a.numberClips;
-    rt::AudioClipPtr* effects[16] = {&sfx->dozen, &sfx->comboSound, &sfx->dropSound, &sfx->invalidSound,
-                                     &sfx->invitationReceived, &sfx->invitationAccepted, &sfx->invitationRejected,
-                                     &sfx->invitationNoResponse, &sfx->invitationStarting, &sfx->cancelled,
-                                     &sfx->win, &sfx->lose, &sfx->draw, &sfx->score, &sfx->explosion,
-                                     &sfx->starAchieved};
-    for (size_t i = 0; i < 16; ++i) *effects[i] = a.effectClips[i];
+    for (const SoundEffect& e : kSoundEffects) *sfx->ClipSlot(e.effect) = a.effectClips[static_cast<size_t>(e.effect)];
     s.sfx = sfx;
     auto* deckController = managers->AddComponent<DeckController>();
     deckController->messagePanel = a.messagePanel;
@@ -96,11 +90,11 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     decorate(difficultyLabel, "Difficulty");
 
     for (size_t i = 0; i < 3; ++i) {
-        rt::GameObject* boardObject = world.CreateObject(std::string("Base") + DifficultyName(kOrder[i]), panel);
+        rt::GameObject* boardObject = world.CreateObject(std::string("Base") + DifficultyName(kAllDifficulties[i]), panel);
         boardObject->SetLocalPosition({0, 80, 0});
         boardObject->SetSize({672, 672});
         auto* board = boardObject->AddComponent<Base>();
-        board->difficulty = kOrder[i];
+        board->difficulty = kAllDifficulties[i];
         board->cellTemplate = a.boardCell[i];
         board->logo = logo;
         s.boards[i] = board;

@@ -12,6 +12,7 @@
 #include "runtime/GameObject.h"
 #include "runtime/Math.h"
 #include "runtime/Template.h"
+#include "settings/SoundSFX.h"
 
 namespace veltrane {
 
@@ -46,7 +47,7 @@ struct GameScreenAuthoring {
 
     /// Clips of the sound effects: number sounds 1..9 and the effects by SoundSFX value.
     std::vector<rt::AudioClipPtr> numberClips;
-    std::array<rt::AudioClipPtr, 16> effectClips;
+    std::array<rt::AudioClipPtr, kSoundEffectCount> effectClips;
 
     /// Creates the run's managers (difficulty holder, rotation count, local user) when the
     /// screen is opened without them (tools, tests).
