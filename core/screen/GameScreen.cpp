@@ -36,7 +36,7 @@ void CreateSurvivors(rt::World& world) {
 
 GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     GameScreen s;
-    auto decorate = [&a](rt::GameObject* o, const char* role) {
+    auto decorate = [&a](rt::GameObject* o, ScreenRole role) {
         if (a.decorate) a.decorate(*o, role);
         return o;
     };
@@ -58,7 +58,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     auto* deckController = managers->AddComponent<DeckController>();
     deckController->messagePanel = a.messagePanel;
     s.deckController = deckController;
-    decorate(managers, "Managers");
+    decorate(managers, ScreenRole::Managers);
 
     rt::GameObject* panel = world.CreateObject("GamePanel", canvas);
     panel->SetTag("GamePanel");
@@ -68,9 +68,9 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     rt::GameObject* logo = world.CreateObject("Logo", panel);
     logo->SetLocalPosition({0, 700, 0});
     logo->SetSize({360, 140});
-    s.logo = decorate(logo, "Logo");
+    s.logo = decorate(logo, ScreenRole::Logo);
 
-    auto scoreObject = [&](const char* name, float x, const char* role) {
+    auto scoreObject = [&](const char* name, float x, ScreenRole role) {
         rt::GameObject* o = world.CreateObject(name, panel);
         o->SetLocalPosition({x, 520, 0});
         o->SetSize({360, 110});
@@ -79,15 +79,15 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         o->AddComponent<ScoreLabel>();
         return decorate(o, role);
     };
-    s.score = scoreObject("Score", -250, "Score");
-    s.bestScore = scoreObject("BestScore", 250, "BestScore");
+    s.score = scoreObject("Score", -250, ScreenRole::Score);
+    s.bestScore = scoreObject("BestScore", 250, ScreenRole::BestScore);
 
     rt::GameObject* difficultyLabel = world.CreateObject("Difficulty", panel);
     difficultyLabel->SetLocalPosition({0, 600, 0});
     difficultyLabel->SetSize({400, 60});
     difficultyLabel->AddComponent<rt::Text>("", 44, rt::Color{90, 90, 110, 255});
     difficultyLabel->AddComponent<DifficultyTextEnabler>();
-    decorate(difficultyLabel, "Difficulty");
+    decorate(difficultyLabel, ScreenRole::Difficulty);
 
     for (size_t i = 0; i < 3; ++i) {
         rt::GameObject* boardObject = world.CreateObject(std::string("Base") + DifficultyName(kAllDifficulties[i]), panel);
@@ -98,7 +98,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         board->cellTemplate = a.boardCell[i];
         board->logo = logo;
         s.boards[i] = board;
-        decorate(boardObject, "Board");
+        decorate(boardObject, ScreenRole::Board);
     }
 
     rt::GameObject* hand = world.CreateObject("Hand", canvas);
@@ -113,7 +113,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         rt::GameObject* slot = world.CreateObject("DeckSlot" + std::to_string(i), row);
         slot->SetLocalPosition({kDeckX[i], 0, 0});
         slot->SetSize({300, 300});
-        s.slots[i] = decorate(slot, "DeckSlot");
+        s.slots[i] = decorate(slot, ScreenRole::DeckSlot);
 
         rt::GameObject* deckObject = world.CreateObject("Deck" + std::to_string(i), slot);
         deckObject->SetSize({240, 240});
@@ -128,7 +128,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         deckObject->AddComponent<DeckTouchArea>();
         s.decks[i] = deck;
         s.drags[i] = drag;
-        decorate(deckObject, "Deck");
+        decorate(deckObject, ScreenRole::Deck);
 
         // Beside the deck, not in it: the deck's children are the cells of its piece.
         rt::GameObject* marker = world.CreateObject("RotationIndicator" + std::to_string(i), slot);
@@ -141,16 +141,16 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         indicator->inactiveColor = a.rotationInactive;
         drag->rotationIndicator = indicator;
         s.rotationIndicators[i] = indicator;
-        decorate(marker, "RotationIndicator");
+        decorate(marker, ScreenRole::RotationIndicator);
         deckController->deck.emplace_back(deck);
     }
 
     rt::GameObject* elevator = world.CreateObject("Elevator", canvas);
     elevator->blocksPointer = false;  // flying pieces and particles never take a touch
-    s.elevator = decorate(elevator, "Elevator");
+    s.elevator = decorate(elevator, ScreenRole::Elevator);
     hand->SetAsLastSibling();
     hand->SetActive(false);
-    decorate(hand, "Hand");
+    decorate(hand, ScreenRole::Hand);
 
     // Last, so that it starts after every other component of the screen.
     rt::GameObject* controllerObject = world.CreateObject("GameController", canvas);
@@ -166,9 +166,9 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     gc->pieceTemplates.assign(a.pieceCell.begin(), a.pieceCell.end());
     for (auto& d : s.drags) d->gameController = gc;
     s.gameController = gc;
-    decorate(controllerObject, "GameController");
-    decorate(panel, "GamePanel");
-    decorate(canvas, "Canvas");
+    decorate(controllerObject, ScreenRole::GameController);
+    decorate(panel, ScreenRole::GamePanel);
+    decorate(canvas, ScreenRole::Canvas);
     return s;
 }
 
