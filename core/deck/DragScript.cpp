@@ -60,8 +60,8 @@ void DragScript::TestDrop() {
     rt::GameObject* obj = Object();
     const size_t n = obj->ChildCount();
     cube.assign(n, {});
-    overlapCube.assign(n, nullptr);
-    overlapGrid.assign(n, nullptr);
+    overlapCube.assign(n, {});
+    overlapGrid.assign(n, {});
     isDropValid = false;
     const rt::World& world = GetWorld();
     const float b = boxOffset;
@@ -76,11 +76,12 @@ void DragScript::TestDrop() {
     }
     bool valid = n > 0;
     for (size_t i = 0; i < n; ++i) {
-        if (overlapCube[i] || !overlapGrid[i]) valid = false;
+        rt::BoxCollider2D* grid = overlapGrid[i].Get();
+        if (overlapCube[i] || !grid) valid = false;
         // On the smallest board a test square reaches past a neighbouring cell, so a cell held
         // just off the edge can find the edge cell that another cell of the piece is over.
         for (size_t j = 0; j < i; ++j)
-            if (overlapGrid[i] && overlapGrid[i] == overlapGrid[j]) valid = false;
+            if (grid && grid == overlapGrid[j].Get()) valid = false;
     }
     isDropValid = valid;
 }
@@ -88,8 +89,8 @@ void DragScript::TestDrop() {
 void DragScript::SetCellStatus(bool isDropped) {
     std::vector<XY> list;
     if (isDropValid && !isDropped) {
-        for (rt::BoxCollider2D* box : overlapGrid)
-            if (box)
+        for (const auto& ref : overlapGrid)
+            if (rt::BoxCollider2D* box = ref.Get())
                 if (auto* cell = box->Object()->GetComponent<GridCell>()) list.push_back(XY(cell->posX, cell->posY));
     }
     if (GameController* gc = gameController.Get())
@@ -104,7 +105,10 @@ void DragScript::OnEndDrag(const rt::PointerEvent&) {
     const bool valid = isDropValid;
     if (valid) {
         std::vector<GridCell*> targets;
-        for (rt::BoxCollider2D* box : overlapGrid) targets.push_back(box ? box->Object()->GetComponent<GridCell>() : nullptr);
+        for (const auto& ref : overlapGrid) {
+            rt::BoxCollider2D* box = ref.Get();
+            targets.push_back(box ? box->Object()->GetComponent<GridCell>() : nullptr);
+        }
         PlaceCells(targets);
     }
     SFXController::Play(valid ? SoundSFX::Drop : SoundSFX::Invalid);

@@ -52,7 +52,7 @@ GamePiece* BoardRecord::PlacePiece(Base* board, int x, int y, int value, const r
     GamePiece* piece = obj ? obj->GetComponent<GamePiece>() : nullptr;
     if (!piece) return nullptr;
     piece->SetValue(value);
-    if (piece->box2D) piece->box2D->SetEnabled(true);
+    if (rt::BoxCollider2D* box = piece->box2D.Get()) box->SetEnabled(true);
     return piece;
 }
 
