@@ -30,6 +30,7 @@ void Visit(GameObject* o, Vec2 p, GameObject*& best) {
 }  // namespace
 
 GameObject* PointerRouter::HitTest(Vec2 p) const {
+    const World::TreeWalk walk(world);
     GameObject* best = nullptr;
     for (auto& root : world.Roots()) Visit(root.get(), p, best);
     return best;

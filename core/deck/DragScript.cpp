@@ -14,6 +14,7 @@
 #include "core/flow/Parameters.h"
 #include "core/grid/EnumUtil.h"
 #include "rewards/DealManager.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/Tween.h"
 #include "runtime/World.h"
@@ -133,10 +134,8 @@ void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
     GameController* gc = gameController.Get();
     const std::vector<rt::GameObject*> cells = Object()->Children();
     const bool complete = std::all_of(targets.begin(), targets.end(), [](GridCell* c) { return c != nullptr; });
-    if (!gc || cells.empty() || cells.size() != targets.size() || !complete) {
-        rt::Log::Error("PlaceCells: the piece and its board cells do not match; nothing placed");
-        return;
-    }
+    RT_CHECK(gc && !cells.empty() && cells.size() == targets.size() && complete,
+             "the piece and its board cells do not match; nothing placed");
     if (rotationState != RotationState::Default)
         if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(-1);
     std::vector<XY> list;
