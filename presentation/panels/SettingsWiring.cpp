@@ -6,7 +6,6 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/PanelKit.h"
 #include "presentation/panels/SettingsPanel.h"
-#include "presentation/theme/ThemedImage.h"
 #include "rewards/DealManager.h"
 #include "rewards/TestRotationCount.h"
 #include "rewards/ads/HouseAdService.h"
@@ -28,7 +27,6 @@ void CreateSettingsManagers(rt::World& world) {
     if (!SettingsHolder::instance) {
         rt::GameObject* settings = world.CreateObject("SettingsHolder");
         settings->AddComponent<SettingsHolder>();
-        settings->AddComponent<ThemeFollower>();
     }
     if (!LocalizationManager::instance) world.CreateObject("LocalizationManager")->AddComponent<LocalizationManager>();
     if (!MusicController::instance) {
