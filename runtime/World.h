@@ -12,6 +12,8 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "runtime/Coroutine.h"
@@ -140,6 +142,16 @@ public:
     /// b (upper right); where several overlap, the one whose centre is nearest the box centre.
     BoxCollider2D* OverlapArea(Vec2 a, Vec2 b, int layer) const;
 
+    // --- state of this world ---
+    /// The world's own instance of T (options, caches that would otherwise be process-wide),
+    /// made on first use and gone with the world, so two worlds never share it.
+    template <class T>
+    T& Local() {
+        auto& slot = locals[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(slot);
+    }
+
     // --- quitting ---
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
@@ -199,6 +211,7 @@ private:
     std::string activeScreen;
     std::optional<std::string> pendingScreen;
     bool quitRequested = false;
+    std::map<std::type_index, std::shared_ptr<void>> locals;
 
     TweenManager tweens;
     std::unique_ptr<PointerRouter> pointer;
