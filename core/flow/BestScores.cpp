@@ -59,8 +59,11 @@ void BestScores::MergeSaved(Difficulty difficulty, int32_t savedBest) {
 void BestScores::RecordGameOverBest(rt::World& world, Difficulty difficulty, int32_t score) {
     world.Prefs().SetString(Parameters::DeviceBestScore(difficulty), std::to_string(score));
     world.Prefs().Flush();
-    if (LoginManager* login = LoginManager::instance.Get()) login->UpdateHighScore(difficulty, score);
-    else if (User* user = LocalUser()) user->highScore[difficulty] = std::max(user->highScore[difficulty], score);
+    if (LoginManager* login = LoginManager::instance.Get()) {
+        login->UpdateHighScore(difficulty, score);
+    } else if (User* user = LocalUser()) {
+        user->highScore[difficulty] = std::max(user->highScore[difficulty], score);
+    }
 }
 
 }  // namespace veltrane
