@@ -1,5 +1,7 @@
 #pragma once
-// Plays a video file on the object (drawn by the backend); raises loopPointReached at the end.
+// Plays a video file on the object (drawn by the backend into the object's box, keeping the
+// picture's shape); raises loopPointReached at the end. A file that cannot be played still
+// reaches its end (at once), so a screen waiting for it never hangs.
 #include <memory>
 #include <string>
 
@@ -21,6 +23,10 @@ public:
     void Pause();
     void Stop();
     bool IsPlaying() const { return playback && playback->IsPlaying(); }
+    /// Loudness of the video's sound, 0..1 (the game's sound volume).
+    void SetVolume(float v);
+    float Volume() const { return volume; }
+    double Position() const { return playback ? playback->Position() : 0; }
     IVideoPlayback* Playback() const { return playback.get(); }
 
 protected:
@@ -28,6 +34,8 @@ protected:
 
 private:
     std::unique_ptr<IVideoPlayback> playback;
+    float volume = 1;
+    bool failed = false;  // Play without a playback: the end is reported on the next frame
 };
 
 }  // namespace rt

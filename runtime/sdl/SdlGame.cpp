@@ -138,8 +138,10 @@ int RunGame(World& world, const SdlOptions& opts) {
         const SceneRenderer::Colors colors{opts.barColor, opts.backgroundColor};
 
         const std::string audioDir = opts.audioDir.empty() ? AssetPaths::Folder("audio") : opts.audioDir;
-        world.SetAudio(CreateAudioDevice(audioDir));
+        std::shared_ptr<IAudioDevice> audio = CreateAudioDevice(audioDir);
+        world.SetAudio(audio);
         auto platform = std::make_shared<SdlPlatform>(window, renderer);
+        platform->SetAudio(audio);
         world.SetPlatform(platform);
 
         Viewport view;
