@@ -9,6 +9,7 @@
 #include "core/deck/Deck.h"
 #include "core/deck/DeckController.h"
 #include "core/deck/DragScript.h"
+#include "core/flow/DropState.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/IScoreDisplay.h"
@@ -64,6 +65,9 @@ void Demonstration::Catch() {
         out.Render(tw.world());
         const SDL_Surface* s = out.Surface();
         ok = encoder.AddPicture(static_cast<const uint8_t*>(s->pixels), s->pitch);
+        const int every = static_cast<int>(stillsEvery * howto::kFramesPerSecond);
+        if (!stillsFolder.empty() && every > 0 && pictures % every == 0)
+            out.SavePng(stillsFolder + "/still_" + std::to_string(pictures / howto::kFramesPerSecond) + "s.png");
         ++pictures;
     }
 }
@@ -171,6 +175,11 @@ bool Demonstration::Film() {
     tw->LoadScreenNow(kScreen);
     tw.Step();
     if (!screen.gameController) return false;
+    // The opening deal is over before the film sets its own scenes.
+    tw.StepUntil([&] {
+        return screen.deckController->filledDeckCount() > 0 && screen.gameController->dropState == DropState::CanDrag;
+    }, 5);
+    tw.Advance(1);
     rt::GameObject* h = tw->CreateObject("DemoHand", screen.canvas.Get());
     h->SetSize({kHandSize, kHandSize});
     h->blocksPointer = false;

@@ -22,6 +22,11 @@ public:
     /// Plays the whole script; false when the renderer or the encoder failed.
     bool Film();
     const SoundTrack& Sound() const { return *sound; }
+    /// Also writes every `everySeconds`-th picture as a PNG into folder (for looking at).
+    void KeepStills(std::string folder, double everySeconds) {
+        stillsFolder = std::move(folder);
+        stillsEvery = everySeconds;
+    }
 
 private:
     // Steps of the film; each keeps the pictures coming at the film's rate.
@@ -52,6 +57,8 @@ private:
     double start = 0;
     int pictures = 0;
     bool ok = true;
+    std::string stillsFolder;
+    double stillsEvery = 0;
 };
 
 }  // namespace veltrane::howtogen

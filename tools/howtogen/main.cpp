@@ -1,6 +1,6 @@
 // Makes the how-to-play video: a demonstration game filmed off-screen with the real screen
 // and rules, a hand showing the gestures, the game's own sounds, encoded as VP9 + Opus WebM.
-//   veltrane-howtogen [--audio-dir DIR] OUTPUT.webm
+//   veltrane-howtogen [--audio-dir DIR] [--stills DIR] OUTPUT.webm
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +21,16 @@ extern "C" {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veltrane-howtogen [--audio-dir DIR] OUTPUT.webm\n"
+    "usage: veltrane-howtogen [--audio-dir DIR] [--stills DIR] OUTPUT.webm\n"
     "  Films the how-to-play video and writes it to OUTPUT.webm.\n"
     "  --audio-dir DIR  the game's generated sounds (<clip>.wav); without it the film is silent\n"
+    "  --stills DIR     also writes a picture of every second as a PNG into DIR\n"
     "  --help           this text\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string output, audioDir;
+    std::string output, audioDir, stills;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--audio-dir" && i + 1 < argc) {
             audioDir = argv[++i];
+        } else if (a == "--stills" && i + 1 < argc) {
+            stills = argv[++i];
         } else if (!a.empty() && a[0] != '-' && output.empty()) {
             output = a;
         } else {
@@ -67,6 +70,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     howtogen::Demonstration film(encoder, howto::kWidth, howto::kHeight);
+    if (!stills.empty()) {
+        std::filesystem::create_directories(stills);
+        film.KeepStills(stills, 1.0);
+    }
     if (!film.Film()) {
         std::fprintf(stderr, "veltrane-howtogen: the film did not play to its end\n");
         return 1;
