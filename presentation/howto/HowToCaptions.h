@@ -13,12 +13,12 @@ struct Chapter {
 };
 
 inline constexpr std::array<Chapter, 6> kChapters{{
-    {0.0, 5.5, "howto_drag"},
+    {0.0, 5.5, "drag_hint"},
     {5.5, 11.0, "howto_merge"},
     {11.0, 18.5, "howto_cascade"},
-    {18.5, 25.0, "howto_turn"},
+    {18.5, 25.0, "turn_hint"},
     {25.0, 31.0, "howto_refill"},
-    {31.0, 35.0, "howto_end"},
+    {31.0, 35.0, "how_to_step_5"},
 }};
 inline constexpr double kLength = 35.0;
 inline constexpr int kFramesPerSecond = 30;

@@ -94,10 +94,10 @@ void Demonstration::PlaceHand(rt::Vec2 tip, bool pressed) {
     fingertip = tip;
     rt::GameObject* h = hand.Get();
     if (!h) return;
-    // The art's fingertip is near its top, a little left of the middle.
+    // The hand's fingertip is near the top of its art, a little left of the middle.
     const rt::Vec2 canvas = At(screen.canvas.Get());
     const float k = pressed ? 0.9f : 1.0f;
-    h->SetLocalPosition({tip.x - canvas.x + (0.5f - 0.375f) * kHandSize * k, tip.y - canvas.y - (0.5f - 0.04f) * kHandSize * k, 0});
+    h->SetLocalPosition({tip.x - canvas.x + (0.5f - 0.45f) * kHandSize * k, tip.y - canvas.y - (0.5f - 0.04f) * kHandSize * k, 0});
     h->SetLocalScale(k);
 }
 
@@ -183,7 +183,7 @@ bool Demonstration::Film() {
     rt::GameObject* h = tw->CreateObject("DemoHand", screen.canvas.Get());
     h->SetSize({kHandSize, kHandSize});
     h->blocksPointer = false;
-    h->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "howto_hand")->raycastTarget = false;
+    h->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "hand")->raycastTarget = false;
     hand = h;
     ShowHand(false);
     start = tw->Time();

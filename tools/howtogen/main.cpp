@@ -13,9 +13,7 @@ extern "C" {
 
 #include "app/Sprites.h"
 #include "presentation/howto/HowToCaptions.h"
-#include "runtime/sdl/SpriteRegistry.h"
 #include "tools/howtogen/Demonstration.h"
-#include "tools/howtogen/HandSprite.h"
 #include "tools/howtogen/WebmEncoder.h"
 
 namespace {
@@ -57,7 +55,6 @@ int main(int argc, char** argv) {
     const auto began = std::chrono::steady_clock::now();
     using namespace veltrane;
     RegisterGameSprites();
-    rt::sdl::SpriteRegistry::RegisterSvg(howtogen::kHandSprite, howtogen::kHandSvg);
 
     const std::filesystem::path target(output);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
