@@ -29,7 +29,7 @@ void BuildRules(rt::GameObject* panel) {
     MakeCard(panel, "RulesCard", {0, 90}, {960, 1040}, &Palette::surface, Theme::panelCorner);
     const char* keys[] = {"how_to_step_1", "how_to_step_2", "how_to_step_3", "how_to_step_4", "how_to_step_5"};
     for (int i = 0; i < 5; ++i) {
-        const float y = 490 - 200.0f * i;
+        const float y = 500 - 205.0f * i;
         const int value = 2 * i + 1;
         rt::GameObject* disc = panel->GetWorld().CreateObject("Step" + std::to_string(i + 1), panel);
         disc->SetLocalPosition({-370, y, 0});
@@ -37,8 +37,9 @@ void BuildRules(rt::GameObject* panel) {
         disc->AddComponent<rt::Image>(Theme::PieceColor(value), "", 26.0f)->raycastTarget = false;
         MakeLabel(disc, "Number", std::to_string(i + 1), Theme::headingSize, Theme::NumberColor(value), {0, 0},
                   {110, 110});
-        rt::Text* rule = MakeLocalizedLabel(panel, "Rule" + std::to_string(i + 1), keys[i], Theme::bodySize,
-                                            &Palette::text, {70, y}, {700, 180}, false);
+        // Three lines at most in every language.
+        rt::Text* rule = MakeLocalizedLabel(panel, "Rule" + std::to_string(i + 1), keys[i], Theme::captionSize + 4,
+                                            &Palette::text, {75, y}, {720, 190}, false);
         rule->alignment = rt::TextAlign::Left;
         rule->fitWidth = false;
     }
@@ -91,9 +92,11 @@ void BuildHowToScreen(rt::World& world) {
     screen->AddComponent<rt::Button>();
     screen->AddComponent<HowToButton>()->target = control;
 
-    rt::GameObject* play = MakeIconButton(videoPanel, "PlayButton", "play", {0, kVideoY}, 200);
-    auto* playAction = play->AddComponent<HowToButton>();
-    playAction->target = control;
+    // The button and its shadow in one holder, shown and hidden together.
+    rt::GameObject* play = world.CreateObject("PlayButton", videoPanel);
+    play->SetLocalPosition({0, kVideoY, 0});
+    rt::GameObject* face = MakeIconButton(play, "PlayFace", "play", {0, 0}, 200);
+    face->AddComponent<HowToButton>()->target = control;
     control->playButton = play;
 
     rt::Text* caption = MakeLocalizedLabel(videoPanel, "Caption", "drag_hint", Theme::bodySize,

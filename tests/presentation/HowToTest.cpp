@@ -96,7 +96,7 @@ TEST_F(HowToFixture, ThePanelPlaysThroughTheCameraAndThePlayButtonFollowsThePlay
     const double pausedAt = Video().Position();
     tw.Advance(1);
     EXPECT_EQ(Video().Position(), pausedAt);
-    Click("PlayButton");
+    Click("PlayFace");
     EXPECT_TRUE(Video().IsPlaying());
     EXPECT_FALSE(PlayButtonShown());
     tw.Advance(0.5);
@@ -114,7 +114,7 @@ TEST_F(HowToFixture, TheEndAndTheBackButtonGiveTheInstructionsAndTheOverlayBack)
     EXPECT_NEAR(Video().Position(), 35, 0.05) << "the video stays at its end";
     EXPECT_FALSE(InstructionsShown()) << "the panel stays until it is closed";
 
-    Click("PlayButton");  // again, from the start
+    Click("PlayFace");  // again, from the start
     EXPECT_TRUE(Video().IsPlaying());
     EXPECT_LT(Video().Position(), 0.1);
 

@@ -1,7 +1,8 @@
 // Writes screenshots of the real screens, drawn off-screen by the game's renderer: the game
 // screen by day and by night, the main menu and the settings panel in Arabic and in Russian,
-// the game-over panel in Turkish and Ukrainian (and a few more panels), for checking the
-// look, the glyphs and the layout by eye.
+// the game-over panel in Turkish and Ukrainian, the instructions and a picture of the
+// how-to-play video (and a few more panels), for checking the look, the glyphs and the
+// layout by eye.
 //   veltrane-screenshots [OUTPUT_FOLDER]
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "app/Sprites.h"
 #include "app/screens/GamePanels.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
 #include "core/flow/GameHolder.h"
@@ -22,6 +24,8 @@
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Button.h"
+#include "runtime/sdl/FfmpegVideoPlayback.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "runtime/sdl/SpriteRegistry.h"
 #include "settings/LocalizationManager.h"
@@ -30,6 +34,28 @@
 namespace {
 
 using namespace veltrane;
+
+class FfmpegPlatform : public rt::HeadlessPlatform {
+public:
+    std::unique_ptr<rt::IVideoPlayback> CreateVideoPlayback() override {
+        auto p = std::make_unique<rt::sdl::FfmpegVideoPlayback>();
+        p->SetDecodeWait(2);
+        return p;
+    }
+};
+
+rt::GameObject* FindIn(rt::GameObject* o, const std::string& name) {
+    if (o->Name() == name) return o;
+    for (rt::GameObject* child : o->Children())
+        if (rt::GameObject* found = FindIn(child, name)) return found;
+    return nullptr;
+}
+
+rt::GameObject* FindByName(rt::World& world, const std::string& name) {
+    for (const auto& root : world.Roots())
+        if (rt::GameObject* found = FindIn(root.get(), name)) return found;
+    return nullptr;
+}
 
 struct Shooter {
     rt::TestWorld tw;
@@ -157,5 +183,19 @@ int main(int argc, char** argv) {
     DealManager::instance->ShowRewardedVideo();
     s.tw.Advance(2.2);
     s.Shot("house_ad_arabic");
+
+    // The instructions, and the how-to-play video in the middle of its cascade, played by
+    // the real player (every picture waited for, as the clock here is simulated).
+    world.SetPlatform(std::make_shared<FfmpegPlatform>());
+    for (auto [language, name] : {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}}) {
+        LocalizationManager::instance->SetLanguage(language);
+        s.Load(screens::kHowToScreen);
+        s.Shot(std::string("howto_") + name);
+    }
+    LocalizationManager::instance->SetLanguage(Language::French);
+    s.Load(screens::kHowToScreen);
+    if (rt::GameObject* watch = FindByName(world, "WatchVideo")) watch->GetComponent<rt::Button>()->Click();
+    s.tw.Advance(14.4);
+    s.Shot("howto_video_french");
     return s.failures == 0 ? 0 : 1;
 }
