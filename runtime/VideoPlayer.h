@@ -2,6 +2,7 @@
 // Plays a video file on the object (drawn by the backend into the object's box, keeping the
 // picture's shape); raises loopPointReached at the end. A file that cannot be played still
 // reaches its end (at once), so a screen waiting for it never hangs.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,12 @@ public:
     void SetVolume(float v);
     float Volume() const { return volume; }
     double Position() const { return playback ? playback->Position() : 0; }
+    /// Changes whenever a new picture is due on screen (0: none yet), so a frame with nothing
+    /// else new still knows it must be drawn.
+    uint64_t PictureSerial() const {
+        const VideoFrame* f = playback ? playback->CurrentFrame() : nullptr;
+        return f ? f->serial : 0;
+    }
     IVideoPlayback* Playback() const { return playback.get(); }
 
 protected:

@@ -192,6 +192,10 @@ int main(int argc, char** argv) {
         s.Load(screens::kHowToScreen);
         s.Shot(std::string("howto_") + name);
     }
+    s.SetNight(true);
+    s.Load(screens::kHowToScreen);
+    s.Shot("howto_night_ukrainian");
+    s.SetNight(false);
     LocalizationManager::instance->SetLanguage(Language::French);
     s.Load(screens::kHowToScreen);
     if (rt::GameObject* watch = FindByName(world, "WatchVideo")) watch->GetComponent<rt::Button>()->Click();
