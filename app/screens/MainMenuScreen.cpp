@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "app/screens/EngagementPanels.h"
+#include "app/screens/GamePanels.h"
 #include "app/screens/HowToScreen.h"
 #include "app/screens/ScreenKit.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/Parameters.h"
 #include "core/types/Difficulty.h"
+#include "engagement/rating/RateButton.h"
+#include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
 #include "presentation/howto/HowToSeen.h"
 #include "presentation/navigation/LoadSceneButton.h"
@@ -71,8 +75,17 @@ void BuildMainMenuScreen(rt::World& world) {
         start->difficulty = d;
     }
 
+    // Achievements, rating, invitations and the information page.
+    const float iconY = -590;
+    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {-360, iconY}, 120);
+    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {-120, iconY}, 120)->AddComponent<RateButton>();
+    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {120, iconY}, 120)
+        ->AddComponent<SendInvitationButton>();
+    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {360, iconY}, 120);
+    AddEngagementManagers(*canvas);
+
     rt::GameObject* howTo =
-        MakeTextButton(canvas, "HowToPlay", "how_to_play", {0, -600}, {560, 130}, SecondaryButton());
+        MakeTextButton(canvas, "HowToPlay", "how_to_play", {0, -785}, {480, 104}, SecondaryButton());
     howTo->AddComponent<LoadSceneButton>()->sceneName = kHowToScreen;
 
     rt::Text* version =
