@@ -35,6 +35,9 @@ public:
         return f ? f->serial : 0;
     }
     IVideoPlayback* Playback() const { return playback.get(); }
+    /// Lets go of the playback (the backend that made it is shutting down); Prepare or Play
+    /// makes a new one.
+    void Release() { playback.reset(); }
 
 protected:
     void Update() override;

@@ -48,7 +48,7 @@ void FfmpegVideoPlayback::SetRunning(bool on) {
 
 void FfmpegVideoPlayback::Play() {
     if (playing) return;
-    if (!prepared && !failed && !path.empty()) Prepare(path);
+    if (!prepared && !failed && !Prepare(path)) failed = true;
     playing = true;
     if (failed) return;  // reaches its end on the next Advance
     if (atEnd) {

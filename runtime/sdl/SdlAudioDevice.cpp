@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -180,14 +182,21 @@ public:
         device.CloseChannel(channel);
     }
     void SetVolume(float volume) override { Mix_Volume(mixer, MixVolume(volume)); }
-    void SetPaused(bool paused) override {
-        if (paused) Mix_Pause(mixer);
+    void SetPaused(bool on) override {
+        // The flag holds even where the mixer would not pause (it takes a pause in the first
+        // millisecond after it opened for none).
+        paused = on;
+        if (on) Mix_Pause(mixer);
         else Mix_Resume(mixer);
     }
 
 private:
     static void Effect(int, void* stream, int len, void* self) {
         auto* s = static_cast<MixerStream*>(self);
+        if (s->paused) {
+            std::memset(stream, 0, static_cast<size_t>(len));
+            return;
+        }
         const int frames = len / static_cast<int>(sizeof(int16_t)) / s->channels;
         s->pull(static_cast<int16_t*>(stream), frames);
     }
@@ -195,6 +204,7 @@ private:
     int channel, mixer;
     AudioPull pull;
     int channels;
+    std::atomic<bool> paused{true};
 };
 
 std::unique_ptr<IAudioStream> SdlAudioDevice::OpenStream(AudioPull pull, AudioStreamFormat& format) {
@@ -213,9 +223,8 @@ std::unique_ptr<IAudioStream> SdlAudioDevice::OpenStream(AudioPull pull, AudioSt
     const int mixer = MixerChannel(id);
     format = {rate, channels};
     auto stream = std::make_unique<MixerStream>(*this, id, mixer, std::move(pull), channels);
-    stream->SetPaused(true);
     Mix_PlayChannel(mixer, silentChunk, -1);
-    Mix_Pause(mixer);
+    stream->SetPaused(true);
     return stream;
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
+#include "runtime/VideoPlayer.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
 #include "runtime/sdl/AssetPaths.h"
@@ -206,6 +207,11 @@ int RunGame(World& world, const SdlOptions& opts) {
 
         world.Pointer().Cancel();
         world.Prefs().Flush();
+        // Videos hold the mixer and decoder threads: let them go while both still exist.
+        world.ForEachObject([](GameObject* o) {
+            for (const auto& c : o->Components())
+                if (auto* video = dynamic_cast<VideoPlayer*>(c.get())) video->Release();
+        });
         // The world outlives this backend: leave it services that need no window or mixer.
         platform->Detach();
         world.SetAudio(std::make_shared<SilentAudioDevice>());

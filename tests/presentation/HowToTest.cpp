@@ -44,16 +44,7 @@ struct HowToFixture : ::testing::Test {
         tw->LoadScreen(screen);
         tw.Step(2);
     }
-    static rt::GameObject* FindIn(rt::GameObject* o, const std::string& name) {
-        if (o->Name() == name) return o;
-        for (rt::GameObject* child : o->Children())
-            if (rt::GameObject* found = FindIn(child, name)) return found;
-        return nullptr;
-    }
-    rt::GameObject* Find(const char* name) {
-        rt::GameObject* canvas = tw->FindWithTag("Canvas");
-        return canvas ? FindIn(canvas, name) : nullptr;
-    }
+    rt::GameObject* Find(const char* name) { return tw->FindByName(name, true); }
     void Click(const char* name) {
         rt::GameObject* o = Find(name);
         ASSERT_NE(o, nullptr) << name;

@@ -3,7 +3,7 @@
 // camera the picture takes its place in the tree's order.
 #include "runtime/VideoPlayer.h"
 #include "runtime/headless/TestWorld.h"
-#include "runtime/sdl/FfmpegVideoPlayback.h"
+#include "runtime/sdl/FilmPlatform.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "tests/runtime_sdl/SdlTestEnv.h"
@@ -12,19 +12,12 @@
 namespace videotest {
 namespace {
 
-class FfmpegPlatform : public rt::HeadlessPlatform {
-public:
-    std::unique_ptr<rt::IVideoPlayback> CreateVideoPlayback() override {
-        return std::make_unique<rt::sdl::FfmpegVideoPlayback>();
-    }
-};
-
 class VideoDrawingTest : public VideoFixture {
 protected:
     void SetUp() override {
         VideoFixture::SetUp();
         sdltest::UseDummyDrivers();
-        tw->SetPlatform(std::make_shared<FfmpegPlatform>());
+        tw->SetPlatform(std::make_shared<rt::sdl::FilmPlatform>());
         rt::GameObject* root = tw->CreateObject("Canvas");
         root->SetLocalPosition({540, 960, 0});
         root->SetSize({1080, 1920});

@@ -13,6 +13,7 @@
 #include "runtime/Log.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/sdl/FfmpegVideoPlayback.h"
+#include "runtime/sdl/FilmPlatform.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "runtime/sdl/VideoTextures.h"
 #include "runtime/ui/Button.h"
@@ -52,33 +53,17 @@ void BM_VideoDecodeAndUpload(benchmark::State& state) {
 BENCHMARK(BM_VideoDecodeAndUpload)->Name("BM_VideoDecodeAndUpload/both_threads")->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_VideoDecodeAndUpload)->Name("BM_VideoDecodeAndUpload/main_thread")->Unit(benchmark::kMillisecond)->Iterations(600);
 
-class FilmPlatform : public rt::HeadlessPlatform {
-public:
-    std::unique_ptr<rt::IVideoPlayback> CreateVideoPlayback() override {
-        auto p = std::make_unique<rt::sdl::FfmpegVideoPlayback>();
-        p->SetDecodeWait(1);
-        return p;
-    }
-};
-
-rt::GameObject* FindIn(rt::GameObject* o, const std::string& name) {
-    if (o->Name() == name) return o;
-    for (rt::GameObject* child : o->Children())
-        if (rt::GameObject* found = FindIn(child, name)) return found;
-    return nullptr;
-}
-
 void BM_InstructionsScreenFrameWithVideo(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     rt::Log::SetQuiet(true);
     rt::TestWorld tw;
-    tw->SetPlatform(std::make_shared<FilmPlatform>());
+    tw->SetPlatform(std::make_shared<rt::sdl::FilmPlatform>());
     screens::RegisterScreens(tw.world());
     CreateSettingsManagers(tw.world());
     tw->LoadScreenNow(screens::kHowToScreen);
     tw.Step(2);
     rt::sdl::OffscreenRenderer out(720, 1280);
-    rt::GameObject* watch = FindIn(tw->FindWithTag("Canvas"), "WatchVideo");
+    rt::GameObject* watch = tw->FindByName("WatchVideo");
     if (!watch || !out.Ok()) {
         state.SkipWithError("no screen or no renderer");
         return;

@@ -32,7 +32,7 @@
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
-#include "runtime/sdl/FfmpegVideoPlayback.h"
+#include "runtime/sdl/FilmPlatform.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "runtime/sdl/SpriteRegistry.h"
 #include "settings/LocalizationManager.h"
@@ -41,28 +41,6 @@
 namespace {
 
 using namespace veltrane;
-
-class FfmpegPlatform : public rt::HeadlessPlatform {
-public:
-    std::unique_ptr<rt::IVideoPlayback> CreateVideoPlayback() override {
-        auto p = std::make_unique<rt::sdl::FfmpegVideoPlayback>();
-        p->SetDecodeWait(2);
-        return p;
-    }
-};
-
-rt::GameObject* FindIn(rt::GameObject* o, const std::string& name) {
-    if (o->Name() == name) return o;
-    for (rt::GameObject* child : o->Children())
-        if (rt::GameObject* found = FindIn(child, name)) return found;
-    return nullptr;
-}
-
-rt::GameObject* FindByName(rt::World& world, const std::string& name) {
-    for (const auto& root : world.Roots())
-        if (rt::GameObject* found = FindIn(root.get(), name)) return found;
-    return nullptr;
-}
 
 struct Shooter {
     rt::TestWorld tw;
@@ -251,7 +229,7 @@ int main(int argc, char** argv) {
 
     // The instructions, and the how-to-play video in the middle of its cascade, played by
     // the real player (every picture waited for, as the clock here is simulated).
-    world.SetPlatform(std::make_shared<FfmpegPlatform>());
+    world.SetPlatform(std::make_shared<rt::sdl::FilmPlatform>());
     s.SetNight(false);
     for (auto [language, name] : {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}}) {
         LocalizationManager::instance->SetLanguage(language);
@@ -264,7 +242,7 @@ int main(int argc, char** argv) {
     s.SetNight(false);
     LocalizationManager::instance->SetLanguage(Language::French);
     s.Load(screens::kHowToScreen);
-    if (rt::GameObject* watch = FindByName(world, "WatchVideo")) watch->GetComponent<rt::Button>()->Click();
+    if (rt::GameObject* watch = world.FindByName("WatchVideo")) watch->GetComponent<rt::Button>()->Click();
     s.tw.Advance(14.4);
     s.Shot("howto_video_french");
     return s.failures == 0 ? 0 : 1;
