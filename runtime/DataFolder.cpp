@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 
 namespace rt {
@@ -127,21 +128,24 @@ DataFolder::DataFolder(std::string path) : root(std::move(path)) {
 }
 
 std::string DataFolder::FullPath(std::string_view name) const {
+    if (!IsSet()) return {};
     std::string n(name);
     if (n.empty() || n.front() != '/') n.insert(n.begin(), '/');
     return root + n;
 }
 
 bool DataFolder::Exists(std::string_view name) const {
+    if (!IsSet()) return false;
     std::error_code ec;
     return fs::is_regular_file(FullPath(name), ec);
 }
 
 safefile::ReadResult DataFolder::ReadChecked(std::string_view name, size_t maxBytes) const {
+    safefile::ReadResult refused;
+    RT_CHECK(IsSet(), "no data folder to read " + std::string(name) + " from", refused);
     if (!InsideFolder(name)) {
-        safefile::ReadResult r;
-        r.error = "the name leaves the data folder";
-        return r;
+        refused.error = "the name leaves the data folder";
+        return refused;
     }
     return safefile::ReadRegular(FullPath(name), maxBytes);
 }
@@ -153,6 +157,7 @@ std::optional<std::string> DataFolder::Read(std::string_view name, size_t maxByt
 }
 
 bool DataFolder::Write(std::string_view name, std::string_view bytes, mode_t mode) const {
+    RT_CHECK(IsSet(), "no data folder to write " + std::string(name) + " to", false);
     if (!InsideFolder(name)) {
         Log::Error("Cannot write " + std::string(name) + ": the name leaves the data folder");
         return false;
@@ -161,6 +166,7 @@ bool DataFolder::Write(std::string_view name, std::string_view bytes, mode_t mod
 }
 
 bool DataFolder::Append(std::string_view name, std::string_view bytes, size_t rotateAt, mode_t mode) const {
+    RT_CHECK(IsSet(), "no data folder to append " + std::string(name) + " to", false);
     if (!InsideFolder(name)) return false;
     const std::string path = FullPath(name);
     std::string error;
@@ -185,12 +191,13 @@ bool DataFolder::Append(std::string_view name, std::string_view bytes, size_t ro
 }
 
 bool DataFolder::Remove(std::string_view name) const {
-    if (!InsideFolder(name)) return false;
+    if (!IsSet() || !InsideFolder(name)) return false;
     std::error_code ec;
     return fs::remove(FullPath(name), ec);
 }
 
 bool DataFolder::Rename(std::string_view from, std::string_view to) const {
+    RT_CHECK(IsSet(), "no data folder to rename " + std::string(from) + " in", false);
     if (!InsideFolder(from) || !InsideFolder(to)) return false;
     std::error_code ec;
     fs::rename(FullPath(from), FullPath(to), ec);
@@ -200,7 +207,7 @@ bool DataFolder::Rename(std::string_view from, std::string_view to) const {
 
 std::optional<std::string> DataFolder::SetAside(std::string_view name, std::string_view why,
                                                 const std::vector<std::string>& companions, size_t keepBytes) const {
-    if (!InsideFolder(name)) return std::nullopt;
+    if (!IsSet() || !InsideFolder(name)) return std::nullopt;
     auto kept = SetAsidePath(FullPath(name), why, companions, keepBytes);
     if (kept) kept = "/" + *kept;
     return kept;
@@ -226,7 +233,7 @@ std::optional<std::string> DataFolder::SetAsidePath(const std::string& path, std
 }
 
 std::optional<std::string> DataFolder::KeepCopy(std::string_view name, std::string_view why, size_t keepBytes) const {
-    if (!InsideFolder(name)) return std::nullopt;
+    if (!IsSet() || !InsideFolder(name)) return std::nullopt;
     auto kept = KeepCopyPath(FullPath(name), why, keepBytes);
     if (kept) kept = "/" + *kept;
     return kept;

@@ -25,6 +25,10 @@ public:
     static constexpr size_t kDamagedCopyBytes = 4u << 20;
 
     explicit DataFolder(std::string path);
+    /// No folder: what a world has until a backend gives it one. Nothing exists, every read
+    /// and write fails with a log line, and FullPath is empty, so nothing lands anywhere.
+    DataFolder() = default;
+    bool IsSet() const { return !root.empty(); }
     const std::string& Path() const { return root; }
 
     /// Files are named like "/localUser.user": the name is appended to the folder path.

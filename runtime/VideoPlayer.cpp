@@ -1,5 +1,6 @@
 #include "runtime/VideoPlayer.h"
 
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 
@@ -7,16 +8,22 @@ namespace rt {
 
 bool VideoPlayer::Prepare() {
     if (!playback) playback = GetWorld().Platform().CreateVideoPlayback();
-    if (!playback) {
-        Log::Error("No video playback on this platform");
-        return false;
-    }
+    RT_CHECK(playback, "no video playback on this platform", false);
+    playback->SetVolume(volume);
     return playback->Prepare(path);
 }
 
 void VideoPlayer::Play() {
-    if (!playback && !Prepare()) return;
+    if (!playback && !Prepare()) {
+        failed = true;
+        return;
+    }
     playback->Play();
+}
+
+void VideoPlayer::SetVolume(float v) {
+    volume = v < 0 ? 0 : (v > 1 ? 1 : v);
+    if (playback) playback->SetVolume(volume);
 }
 
 void VideoPlayer::Pause() {
@@ -28,6 +35,11 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::Update() {
+    if (failed) {
+        failed = false;
+        loopPointReached.Invoke();
+        return;
+    }
     if (!playback || !playback->IsPlaying()) return;
     if (playback->Advance(DeltaTime())) {
         if (loop) {

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Starts the real game under Xvfb, chooses Easy, drags the middle deck's piece onto the
-# board, then checks the saved game holds the placed values and the window is not blank;
-# then that a second copy on the same folder says so and leaves, and that a SIGKILL keeps
-# the move for the next start.
+# Starts the real game under Xvfb, chooses Easy (past the instructions a new player gets), drags
+# the middle deck's piece onto the board, then checks the saved game holds the placed values and
+# the window is not blank; then that a second copy on the same folder says so and leaves, and
+# that a SIGKILL keeps the move for the next start.
 # Usage: play_one_move.sh VELTRANE_BINARY SAVE_CHECK_BINARY
 set -u
 GAME=$1
@@ -89,6 +89,9 @@ SAVE="$WORK/data/MySavedGameEasyNew.gameData"
 # The main menu: Easy. Wait for the sign-in to open the menu first.
 sleep 2
 xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
+# A new player's first game opens the instructions first; their Play button starts it.
+sleep 1
+xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
 i=0
 while [ ! -s "$SAVE" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 [ -s "$SAVE" ] || fail "the game screen did not save a new game"
@@ -178,8 +181,16 @@ GAME_PID=$!
 WID=$(timeout 20 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
 [ -n "$WID" ] || fail "the game did not start again after the kill"
 sleep 2
+KILLED_AT=$(stat -c %Y.%y "$SAVE")
 xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
+# Restoring saves again at once; if it did not, the instructions came first (the kill took
+# the unflushed "seen" flag with it), and their Play button starts the game.
 sleep 2
+if [ "$(stat -c %Y.%y "$SAVE")" = "$KILLED_AT" ]; then
+    xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
+    sleep 2
+fi
+[ "$(stat -c %Y.%y "$SAVE")" != "$KILLED_AT" ] || fail "the restarted game did not open the saved game"
 "$CHECK" "$SAVE" >"$WORK/restored.txt" || fail "the restored game does not decode"
 [ "$(sed -n 's/^board: *//p' "$WORK/restored.txt")" = "$BOARD" ] || fail "the restart lost the move"
 echo "e2e: killed with SIGKILL, the move was kept and restored"

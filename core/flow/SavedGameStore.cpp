@@ -1,0 +1,45 @@
+#include "core/flow/SavedGameStore.h"
+
+#include <span>
+
+#include "core/flow/Parameters.h"
+#include "core/save/GameCodec.h"
+#include "runtime/DataFolder.h"
+#include "runtime/Log.h"
+
+namespace veltrane {
+
+SavedGameStore::SavedGameStore(rt::DataFolder& folder, Difficulty difficulty)
+    : data(folder), fileName(Parameters::SavedGameFileName(difficulty)) {}
+
+std::optional<Game> SavedGameStore::Load(int boardSize) {
+    // A regular file within the cap only: a link, pipe, device or huge file is set aside unread.
+    const auto read = data.ReadChecked(fileName, kMaxSavedGameBytes);
+    if (read.status == rt::safefile::ReadStatus::Missing) return std::nullopt;
+    if (!read) {
+        KeepDamagedSave("the file cannot be read: " + read.error);
+        return std::nullopt;
+    }
+    const auto* first = reinterpret_cast<const uint8_t*>(read.bytes.data());
+    GameDecodeResult decoded = DecodeSavedGame(std::span<const uint8_t>(first, read.bytes.size()), boardSize);
+    if (!decoded) {
+        KeepDamagedSave(decoded.error);
+        return std::nullopt;
+    }
+    return std::move(*decoded.game);
+}
+
+bool SavedGameStore::Save(const Game& game) {
+    const std::vector<uint8_t> bytes = EncodeGame(game);
+    // The write is atomic: if it fails or stops half-way, the previous saved game stays whole.
+    if (data.Write(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) return true;
+    rt::Log::Error("SaveGame: cannot write " + fileName + "; the previous saved game is kept");
+    return false;
+}
+
+void SavedGameStore::KeepDamagedSave(const std::string& why) {
+    data.SetAside(fileName, why);
+    rt::Log::Error("LoadGameFromFile: " + fileName + " cannot be restored (" + why + "); starting a new game");
+}
+
+}  // namespace veltrane
