@@ -78,7 +78,7 @@ HttpResponse DatabaseEndpoint::Handle(const HttpRequest& request, const std::str
     if (method == "DELETE") return ApplyWrites(request, method, path, {{path, Json()}}, query, caller, "null");
 
     Json body;
-    if (auto err = ParseBody(request.body, body)) return Error(*err);
+    if (auto err = ParseBody(request.body, body, method == "PATCH")) return Error(*err);
     if (method == "PUT") {
         Json value = Normalize(body);
         return ApplyWrites(request, method, path, {{path, std::move(value)}}, query, caller, "");
@@ -95,8 +95,7 @@ HttpResponse DatabaseEndpoint::Handle(const HttpRequest& request, const std::str
         std::vector<Write> writes;
         for (auto it = body.begin(); it != body.end(); ++it) {
             auto rel = ParseRelativePath(it.key());
-            if (!rel || rel->empty())
-                return Error({400, "Invalid data; couldn't parse key beginning at 1:1. Key value can't be empty or contain $ # [ ] / or ."});
+            if (!rel || rel->empty()) return Error({400, errors::kBadJson});  // ParseBody checked them
             Path target = Concat(path, *rel);
             for (const auto& w : writes)
                 if (StartsWith(target, w.path) || StartsWith(w.path, target))

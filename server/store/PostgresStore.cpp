@@ -69,8 +69,10 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
         lengths.push_back(static_cast<int>(p.value.size()));
         formats.push_back(p.binary ? 1 : 0);
     }
-    PGresult* res = PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                                 lengths.data(), formats.data(), 0);
+    // Without parameters the simple protocol runs, which also takes several statements at once.
+    PGresult* res = params.empty() ? PQexec(conn, sql.c_str())
+                                   : PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), nullptr,
+                                                  values.data(), lengths.data(), formats.data(), 0);
     ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::string message = PQresultErrorMessage(res);
