@@ -97,11 +97,12 @@ TEST_F(BadInputTest, BodiesAreRefusedBeyondTheLimitsWithoutReadingThemWhole) {
 }
 
 TEST_F(BadInputTest, AThousandSlowConnectionsDoNotHoldUpAFastClient) {
-    Start("read_timeout_ms = 2000\n");
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_max < 2200) GTEST_SKIP() << "needs 2200 descriptors, the hard limit is " << limit.rlim_max;
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
+    Start("read_timeout_ms = 2000\n");
 
     std::vector<int> slow;
     for (int i = 0; i < 1000; ++i) {
