@@ -105,6 +105,7 @@ public:
     SqliteTransaction(SqliteStore& s, std::unique_ptr<SqliteStore::Connection> c, bool write,
                       const std::vector<IndexSpec>& specs)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
+        if (write) writeLock = std::unique_lock(store.WriteMutex());
         conn->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
         open = true;
     }
@@ -181,21 +182,31 @@ public:
     }
 
 protected:
+    // Two index ranges each: the path itself, and everything from "path/" up to "path0".
     std::vector<std::pair<std::string, std::string>> LeavesUnder(const std::string& path) override {
         std::vector<std::pair<std::string, std::string>> out;
-        Statement st(*conn, "SELECT path, value FROM nodes WHERE path = ?1 OR (path >= ?2 AND path < ?3) ORDER BY path");
-        st.Text(path).Text(Lower(path)).Text(Upper(path));
+        Statement exact(*conn, "SELECT value FROM nodes WHERE path = ?");
+        exact.Text(path);
+        if (exact.Step()) {
+            out.emplace_back(path, exact.Column(0));
+            return out;  // a leaf has nothing below it
+        }
+        Statement st(*conn, "SELECT path, value FROM nodes WHERE path >= ? AND path < ? ORDER BY path");
+        st.Text(Lower(path)).Text(Upper(path));
         while (st.Step()) out.emplace_back(st.Column(0), st.Column(1));
         return out;
     }
     bool AnyLeafUnder(const std::string& path) override {
-        Statement st(*conn, "SELECT 1 FROM nodes WHERE path = ?1 OR (path >= ?2 AND path < ?3) LIMIT 1");
-        st.Text(path).Text(Lower(path)).Text(Upper(path));
+        Statement exact(*conn, "SELECT 1 FROM nodes WHERE path = ?");
+        exact.Text(path);
+        if (exact.Step()) return true;
+        Statement st(*conn, "SELECT 1 FROM nodes WHERE path >= ? AND path < ? LIMIT 1");
+        st.Text(Lower(path)).Text(Upper(path));
         return st.Step();
     }
     void DeleteLeavesUnder(const std::string& path) override {
-        Statement(*conn, "DELETE FROM nodes WHERE path = ?1 OR (path >= ?2 AND path < ?3)")
-            .Text(path).Text(Lower(path)).Text(Upper(path)).Run();
+        Statement(*conn, "DELETE FROM nodes WHERE path = ?").Text(path).Run();
+        Statement(*conn, "DELETE FROM nodes WHERE path >= ? AND path < ?").Text(Lower(path)).Text(Upper(path)).Run();
     }
     void DeleteLeaf(const std::string& path) override {
         Statement(*conn, "DELETE FROM nodes WHERE path = ?").Text(path).Run();
@@ -204,8 +215,9 @@ protected:
         Statement(*conn, "INSERT INTO nodes (path, value) VALUES (?, ?)").Text(path).Text(valueJson).Run();
     }
     void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
-        Statement(*conn, "DELETE FROM idx WHERE child = ?1 AND (loc = ?2 OR (loc >= ?3 AND loc < ?4))")
-            .Text(child).Text(location).Text(Lower(location)).Text(Upper(location)).Run();
+        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc = ?").Text(child).Text(location).Run();
+        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc >= ? AND loc < ?")
+            .Text(child).Text(Lower(location)).Text(Upper(location)).Run();
     }
     void DeleteAllIndexRows() override { Statement(*conn, "DELETE FROM idx").Run(); }
     void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) override {
@@ -239,15 +251,26 @@ protected:
 private:
     SqliteStore& store;
     std::unique_ptr<SqliteStore::Connection> conn;
+    std::unique_lock<std::mutex> writeLock;
     bool open = false;
 };
 
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, bool sync) : file(path), fullSync(sync) {
+    // Memory statistics take a process-wide lock on every allocation; nothing reads them.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK || true;
+    (void)configured;
     auto c = Acquire();
     c->Exec(kSchema);
     Release(std::move(c));
+    watch = Acquire();
+}
+
+std::int64_t SqliteStore::Generation() {
+    std::lock_guard lock(watchMutex);
+    Statement st(*watch, "PRAGMA data_version");
+    return st.Step() ? st.ColumnInt(0) : -1;
 }
 
 SqliteStore::~SqliteStore() = default;

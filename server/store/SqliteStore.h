@@ -19,9 +19,11 @@ public:
     ~SqliteStore() override;
 
     std::unique_ptr<TreeTransaction> Begin(bool write) override;
+    std::int64_t Generation() override;
 
     struct Connection;
     void Release(std::unique_ptr<Connection> connection);
+    std::mutex& WriteMutex() { return writeMutex; }
 
 private:
     std::unique_ptr<Connection> Acquire();
@@ -30,6 +32,9 @@ private:
     bool fullSync;
     std::mutex mutex;
     std::vector<std::unique_ptr<Connection>> idle;
+    std::mutex writeMutex;  // writers queue here rather than in SQLite's sleeping busy handler
+    std::mutex watchMutex;
+    std::unique_ptr<Connection> watch;  // only asks for the data version: every commit is another's
 };
 
 }  // namespace vs

@@ -41,6 +41,11 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
     EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
     EXPECT_EQ(admin({"version", "set", "one"}), 2);
     EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
+    // Answers the server keeps are retired by a write of another process too.
+    EXPECT_EQ(admin({"version", "set", "1.5"}), 0);
+    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.5"));
+    EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
+    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
     EXPECT_EQ(admin({"promotion", "add", "game2", "Game Two", "https://example.org/i.png", "https://example.org/g"}), 0);
     EXPECT_EQ(c.Send("GET", "/promotion.json").json(),
               Json({{"game2", {{"Name", "Game Two"}, {"Icon", "https://example.org/i.png"}, {"Link", "https://example.org/g"}}}}));
