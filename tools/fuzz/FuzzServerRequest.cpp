@@ -24,7 +24,7 @@ std::string_view NextLine(std::string_view& in) {
     return line;
 }
 
-vs::Service& TheService() {
+vs::ServerContext& TheContext() {
     static std::unique_ptr<vs::ServerContext> context = [] {
         std::string error;
         auto store = std::make_unique<vs::SqliteStore>(":memory:", false);
@@ -37,8 +37,7 @@ vs::Service& TheService() {
         vs::ServerConfig config;
         return std::make_unique<vs::ServerContext>(config, std::move(store), std::move(*merged), std::string(48, 's'), "");
     }();
-    static vs::Service service(*context);
-    return service;
+    return *context;
 }
 
 }  // namespace
@@ -74,7 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.method = method;
     request.target = target.empty() || target[0] != '/' ? "/" + target : target;
     request.body = body;
-    vs::HttpResponse response = TheService().Handle(request);
+    static vs::Service service(TheContext());
+    static unsigned runs = 0;
+    if (++runs % 4096 == 0) {  // keep the in-memory tree small
+        auto tx = TheContext().store->Begin(true);
+        tx->Write({}, vs::Json());
+        tx->Commit();
+    }
+    vs::HttpResponse response = service.Handle(request);
     if (response.status < 200 || response.status >= 600 || response.status == 500) __builtin_trap();
     return 0;
 }
