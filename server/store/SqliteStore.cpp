@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 
 namespace vs {
@@ -119,6 +120,7 @@ public:
     void Commit() override {
         conn->Exec("COMMIT");
         open = false;
+        store.Committed();
     }
 
     void CreateAccount(const Account& a) override {
@@ -267,10 +269,22 @@ SqliteStore::SqliteStore(const std::string& path, bool sync) : file(path), fullS
     watch = Acquire();
 }
 
+// This process's commits count exactly. Commits of other processes on the same file (the
+// operator commands) are noticed through SQLite's data version, asked at most once a
+// millisecond: asking on every read would serialise the readers on a file lock.
 std::int64_t SqliteStore::Generation() {
-    std::lock_guard lock(watchMutex);
-    Statement st(*watch, "PRAGMA data_version");
-    return st.Step() ? st.ColumnInt(0) : -1;
+    std::int64_t own = ownCommits.load();
+    std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - dataVersionCheckedNs.load() >= 1000000) {
+        std::unique_lock lock(watchMutex, std::try_to_lock);
+        if (lock.owns_lock()) {
+            Statement st(*watch, "PRAGMA data_version");
+            if (st.Step()) dataVersion = st.ColumnInt(0);
+            dataVersionCheckedNs = now;
+        }
+    }
+    return (own << 24) ^ dataVersion.load();
 }
 
 SqliteStore::~SqliteStore() = default;
