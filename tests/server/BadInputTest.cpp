@@ -3,8 +3,6 @@
 // a clear error, keeps serving, and loses nothing it acknowledged.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -34,19 +32,6 @@ protected:
         Reply r = c.Send("PUT", "/open/alive.json", "true");
         EXPECT_EQ(r.status, 200) << server->Stderr();
     }
-    static int RawConnect(std::uint16_t port) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    }
-
     TempDir dir;
     std::optional<ServerProcess> server;
 };
@@ -106,7 +91,7 @@ TEST_F(BadInputTest, AThousandSlowConnectionsDoNotHoldUpAFastClient) {
 
     std::vector<int> slow;
     for (int i = 0; i < 1000; ++i) {
-        int fd = RawConnect(server->Port());
+        int fd = ConnectLoopback(server->Port());
         ASSERT_GE(fd, 0) << "connection " << i;
         slow.push_back(fd);
     }

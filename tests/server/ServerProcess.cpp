@@ -35,19 +35,24 @@ HttpClient::~HttpClient() {
     if (fd >= 0) close(fd);
 }
 
-bool HttpClient::Connect() {
-    if (fd >= 0) close(fd);
-    pending.clear();
-    fd = socket(AF_INET, SOCK_STREAM, 0);
+int ConnectLoopback(std::uint16_t port) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(fd);
-        fd = -1;
-        return false;
+    if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(s);
+        return -1;
     }
+    return s;
+}
+
+bool HttpClient::Connect() {
+    if (fd >= 0) close(fd);
+    pending.clear();
+    fd = ConnectLoopback(port);
+    if (fd < 0) return false;
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     timeval tv{10, 0};

@@ -23,6 +23,9 @@ struct Reply {
     Json json() const { return Json::parse(body, nullptr, false); }
 };
 
+/// A TCP connection to 127.0.0.1:port (-1 when refused).
+int ConnectLoopback(std::uint16_t port);
+
 /// One keep-alive connection to 127.0.0.1:port.
 class HttpClient {
 public:
