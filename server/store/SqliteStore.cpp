@@ -299,7 +299,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire() {
         }
     }
     auto c = std::make_unique<Connection>();
-    if (sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
         std::string why = c->db ? sqlite3_errmsg(c->db) : "out of memory";
         throw StoreError("cannot open " + file + ": " + why);

@@ -27,7 +27,7 @@ std::string_view NextLine(std::string_view& in) {
 vs::ServerContext& TheContext() {
     static std::unique_ptr<vs::ServerContext> context = [] {
         std::string error;
-        auto store = std::make_unique<vs::SqliteStore>(":memory:", false);
+        auto store = std::make_unique<vs::SqliteStore>("file:veltrane-fuzz?mode=memory&cache=shared", false);
         // The shipped rules with an open corner, so that writes reach the store too.
         std::string text = vs::DefaultRulesText();
         text.insert(text.find("\"users\""), R"("open": {".read": true, ".write": true, "$s": {".indexOn": ["score", ".value"]}}, )");
