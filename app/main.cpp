@@ -8,11 +8,13 @@
 
 #include "app/CommandLine.h"
 #include "app/Sprites.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "rewards/ads/HouseAdService.h"
+#include "runtime/AssetRoot.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
@@ -57,11 +59,22 @@ int main(int argc, char** argv) {
     rt::Log::Info("Veltrane " + world.Device().appVersion + ", seed " + std::to_string(seed) + ", data folder " +
                   data->Path());
 
+    if (const std::string assets = rt::AssetRoot::Find(); !assets.empty()) {
+        rt::Log::Info("game data from " + assets);
+    } else {
+        std::string tried;
+        for (const std::string& c : rt::AssetRoot::Candidates()) tried += (tried.empty() ? "" : ", ") + c;
+        rt::Log::Error("the game's data folder is missing (looked in " + tried + ")");
+    }
+
     world.SetDataFolder(data);
     world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
     debug::ControlsEnabled() = o.debug;
     ads::HouseAdService::Defaults().noVideo = o.noVideo;
+    // The house ad shows the how-to-play video where the build made one.
+    if (const std::string film = screens::HowToVideoPath(); std::filesystem::is_regular_file(film))
+        ads::HouseAdService::Defaults().videoPath = film;
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
     screens::RegisterScreens(world);
@@ -70,6 +83,9 @@ int main(int argc, char** argv) {
     rt::sdl::SdlOptions sdl;
     sdl.windowWidth = o.windowWidth;
     sdl.windowHeight = o.windowHeight;
+    sdl.windowSizeGiven = o.windowGiven;
+    sdl.windowPlacementFile = data->FullPath("/window.json");
+    sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
     sdl.backgroundColor = Theme::Current().background;
     sdl.onStart = [](rt::World& w) { screens::StartGame(w); };

@@ -1,7 +1,8 @@
 // Writes screenshots of the real screens, drawn off-screen by the game's renderer: the game
 // screen by day and by night, the main menu and the settings panel in Arabic and in Russian,
-// the game-over panel in Turkish and Ukrainian (and a few more panels), for checking the
-// look, the glyphs and the layout by eye.
+// the game-over panel in Turkish and Ukrainian, the instructions and a picture of the
+// how-to-play video (and a few more panels), for checking the look, the glyphs and the
+// layout by eye.
 //   veltrane-screenshots [OUTPUT_FOLDER]
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/Sprites.h"
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
 #include "core/flow/GameHolder.h"
@@ -29,8 +31,12 @@
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Button.h"
+#include "runtime/sdl/FilmPlatform.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "runtime/sdl/SpriteRegistry.h"
+#include "core/flow/GameController.h"
+#include "settings/ColourAid.h"
 #include "settings/LocalizationManager.h"
 #include "settings/SettingsHolder.h"
 
@@ -57,6 +63,13 @@ struct Shooter {
     void Load(const char* screen) {
         tw->LoadScreen(screen);
         tw.Advance(2.5);  // decks filled, panels slid in, counters settled
+    }
+    /// Every value on the board (in two diagonals, so no two equal cells touch).
+    void ShowAllValues() {
+        auto* gc = tw->FindWithTag("GameController")->GetComponent<GameController>();
+        for (int v = 1; v <= 9; ++v) gc->CreateBoardPiece((v - 1) % 5 + (v > 5 ? 1 : 0), v > 5 ? 4 : 1 + (v - 1) % 5, v);
+        for (int v = 1; v <= 8; ++v) gc->CreateBoardPiece(7 - (v - 1) % 4, v > 4 ? 6 : 3, v);
+        tw.Step(2);
     }
     void SetNight(bool night) {
         if (SettingsHolder::instance->nightEnabled != night) SettingsHolder::instance->ToggleNight();
@@ -109,6 +122,20 @@ int main(int argc, char** argv) {
     s.Shot("settings_night_english");
     world.DestroyImmediate(panel);
     s.SetNight(false);
+
+    // The colour-blind aid: the shapes and the colour-safe palette, by day and by night.
+    s.ShowAllValues();
+    s.Shot("game_values_day");
+    ColourAid::Set(world.Prefs(), true);
+    s.tw.Step(2);
+    s.Shot("game_colour_aid_day");
+    s.SetNight(true);
+    s.Shot("game_colour_aid_night");
+    s.SetNight(false);
+    panel = s.Open(SettingsPanelTemplate());
+    s.Shot("settings_colour_aid");
+    world.DestroyImmediate(panel);
+    ColourAid::Set(world.Prefs(), false);
 
     for (auto [language, name] : {std::pair{Language::Arabic, "arabic"}, {Language::Russian, "russian"},
                                   {Language::Ukrainian, "ukrainian"}, {Language::Turkish, "turkish"}}) {
@@ -222,5 +249,24 @@ int main(int argc, char** argv) {
         s.Shot(std::string("info_copied_") + name);
         world.DestroyImmediate(panel);
     }
+
+    // The instructions, and the how-to-play video in the middle of its cascade, played by
+    // the real player (every picture waited for, as the clock here is simulated).
+    world.SetPlatform(std::make_shared<rt::sdl::FilmPlatform>());
+    s.SetNight(false);
+    for (auto [language, name] : {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}}) {
+        LocalizationManager::instance->SetLanguage(language);
+        s.Load(screens::kHowToScreen);
+        s.Shot(std::string("howto_") + name);
+    }
+    s.SetNight(true);
+    s.Load(screens::kHowToScreen);
+    s.Shot("howto_night_ukrainian");
+    s.SetNight(false);
+    LocalizationManager::instance->SetLanguage(Language::French);
+    s.Load(screens::kHowToScreen);
+    if (rt::GameObject* watch = world.FindByName("WatchVideo")) watch->GetComponent<rt::Button>()->Click();
+    s.tw.Advance(14.4);
+    s.Shot("howto_video_french");
     return s.failures == 0 ? 0 : 1;
 }
