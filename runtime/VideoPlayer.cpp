@@ -29,6 +29,7 @@ void VideoPlayer::Stop() {
 
 void VideoPlayer::Update() {
     if (!playback || !playback->IsPlaying()) return;
+    GetWorld().RequestFrame();  // a playing video shows a frame as each falls due
     if (playback->Advance(DeltaTime())) {
         if (loop) {
             playback->Stop();

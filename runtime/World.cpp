@@ -239,7 +239,8 @@ uint64_t World::ScheduleAt(double due, std::function<void()> fn, std::weak_ptr<D
     return timedSeq;
 }
 
-void World::RunTimedEvents() {
+bool World::RunTimedEvents() {
+    bool ran = false;
     while (!timed.empty() && timed.top().due <= now + kTimeEpsilon) {
         Timed t = timed.top();
         timed.pop();
@@ -248,15 +249,54 @@ void World::RunTimedEvents() {
             if (!o || !o->IsAlive()) continue;
         }
         schedulingTime = t.due;
-        t.fn();
+        if (t.fn) t.fn();
         schedulingTime.reset();
+        ran = true;
     }
+    return ran;
+}
+
+// ---------------------------------------------------------------- idle
+
+bool World::NeedsFrame() const {
+    if (frameRequested || stepDidWork || wakeRequested.load(std::memory_order_relaxed)) return true;
+    if (!startQueue.empty() || !buildQueue.empty() || !nextFrame.empty() || !nextFrameIncoming.empty() ||
+        !endOfFrame.empty())
+        return true;
+    if (!destroyQueue.empty() || !destroyComponentQueue.empty() || pendingScreen) return true;
+    if (!timed.empty() && timed.top().due <= now + kTimeEpsilon) return true;
+    return animationsNeedFrames && tweens.Animating(now);
+}
+
+std::optional<double> World::NextDeadline() const {
+    std::optional<double> next;
+    if (!timed.empty()) next = timed.top().due;
+    if (const auto start = tweens.NextStart(now); start && (!next || *start < *next)) next = start;
+    return next;
+}
+
+void World::RequestFrameFromAnyThread() {
+    wakeRequested.store(true, std::memory_order_relaxed);
+    if (wakeHook) wakeHook();
+}
+
+void World::WakeAt(double t) { ScheduleAt(t, nullptr); }
+
+void World::IdleFrames(uint64_t frames, float frameTime) {
+    // The same additions a step makes, so the clock matches stepping frame by frame exactly.
+    for (uint64_t i = 0; i < frames; ++i) now += frameTime;
+    frameCount += frames;
 }
 
 void World::Step(float dt) {
     deltaTime = dt;
     now += dt;
     ++frameCount;
+    // Requests made before this step are served by it; Updates ask again for the next one.
+    frameRequested = false;
+    wakeRequested.store(false, std::memory_order_relaxed);
+    bool worked = !startQueue.empty() || !nextFrame.empty() || !endOfFrame.empty() || !destroyQueue.empty() ||
+                  !destroyComponentQueue.empty() || pendingScreen.has_value();
 
     // Start: everything enabled since the last step, in the order it was enabled.
     for (size_t i = 0; i < startQueue.size(); ++i) {
@@ -284,8 +324,9 @@ void World::Step(float dt) {
     for (auto& w : resume)
         if (auto s = w.lock()) ResumeRoutine(s);
 
-    tweens.Update(now);
-    RunTimedEvents();
+    const bool animated = tweens.Update(now);
+    if (animationsNeedFrames && animated) worked = true;
+    if (RunTimedEvents()) worked = true;
 
     // End of frame: a step that waits for the end of the frame again resumes at the next one.
     auto eof = std::move(endOfFrame);
@@ -297,12 +338,14 @@ void World::Step(float dt) {
     for (auto& w : nextFrameIncoming) nextFrame.push_back(w);
     nextFrameIncoming.clear();
 
+    if (!destroyQueue.empty() || !destroyComponentQueue.empty() || pendingScreen) worked = true;
     FlushDestroyed();
     if (pendingScreen) {
         std::string name = std::move(*pendingScreen);
         pendingScreen.reset();
         SwitchScreen(name);
     }
+    stepDidWork = worked;
 }
 
 // ---------------------------------------------------------------- screens

@@ -40,6 +40,7 @@ TestWorld::TestWorld(Options options) {
     worldPtr->SetDataFolder(data);
     worldPtr->SetPrefs(prefs);
     worldPtr->Rand().Seed(options.seed);
+    skipEmptyFrames = options.skipEmptyFrames;
 }
 
 TestWorld::~TestWorld() {
@@ -58,16 +59,34 @@ void TestWorld::Step(int frames) {
     for (int i = 0; i < frames; ++i) worldPtr->Step(kFrameTime);
 }
 
+void TestWorld::StepSkipping(double until) {
+    World& w = *worldPtr;
+    if (skipEmptyFrames && !w.NeedsFrame()) {
+        // A frame is empty while it ends before `until` and before the next timed event falls due
+        // (the frame step's own test: due <= time + 1e-6).
+        const double due = w.NextDeadline().value_or(until + 1);
+        double t = w.Time();
+        uint64_t frames = 0;
+        while (t + kFrameTime < until && due > t + kFrameTime + 1e-6) {
+            t += kFrameTime;
+            ++frames;
+        }
+        w.IdleFrames(frames, kFrameTime);
+        skipped += frames;
+    }
+    w.Step(kFrameTime);
+}
+
 void TestWorld::Advance(double seconds) {
     const double target = worldPtr->Time() + seconds - 1e-6;
-    while (worldPtr->Time() < target) worldPtr->Step(kFrameTime);
+    while (worldPtr->Time() < target) StepSkipping(target);
 }
 
 bool TestWorld::StepUntil(const std::function<bool()>& pred, double maxSeconds) {
     const double end = worldPtr->Time() + maxSeconds;
     while (!pred()) {
         if (worldPtr->Time() >= end) return false;
-        worldPtr->Step(kFrameTime);
+        StepSkipping(end);
     }
     return true;
 }

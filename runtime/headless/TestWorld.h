@@ -23,6 +23,9 @@ public:
         /// Empty: a fresh temporary folder, removed with the TestWorld.
         std::string dataDir;
         bool captureLog = true;
+        /// Advance and StepUntil skip the frames in which nothing would happen (World::NeedsFrame
+        /// false, before the next deadline), ending on the same clock and the same state.
+        bool skipEmptyFrames = false;
     };
     TestWorld();
     explicit TestWorld(Options options);
@@ -58,8 +61,16 @@ public:
     const std::vector<std::string>& LogLines() const { return logLines; }
     bool LogContains(const std::string& fragment) const;
 
+    /// Frames skipped by Advance and StepUntil so far.
+    uint64_t SkippedFrames() const { return skipped; }
+
 private:
+    /// One frame step, after skipping the empty frames before the next deadline and before `until`.
+    void StepSkipping(double until);
+
     std::unique_ptr<World> worldPtr;
+    bool skipEmptyFrames = false;
+    uint64_t skipped = 0;
     std::shared_ptr<RecordingAudioDevice> audio;
     std::shared_ptr<HeadlessPlatform> platform;
     std::shared_ptr<DataFolder> data;

@@ -13,6 +13,8 @@ namespace rt::sdl {
 namespace {
 
 constexpr Color kSliderDefault{72, 118, 214, 255};
+// The caret of a focused text field shows for the first 0.6 s of every second.
+constexpr double kCaretShown = 0.6;
 
 Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
@@ -55,6 +57,18 @@ bool SceneRenderer::Visible(const Affine& m, float x0, float y0, float x1, float
     SDL_Rect b = BoundsInPixels(m, x0, y0, x1, y1);
     b = {b.x - 1, b.y - 1, b.w + 2, b.h + 2};
     return SDL_HasIntersection(&b, &clipRect);
+}
+
+uint64_t SceneRenderer::TimedStateHash(double now) {
+    if (!TextInput::FocusedInput()) return 0;
+    return std::fmod(now, 1.0) < kCaretShown ? 0x9e3779b97f4a7c15ull : 0x7f4a7c159e3779b9ull;
+}
+
+std::optional<double> SceneRenderer::NextTimedChange(double now) {
+    if (!TextInput::FocusedInput()) return std::nullopt;
+    const double second = std::floor(now);
+    const double phase = now - second;
+    return second + (phase < kCaretShown ? kCaretShown : 1.0);
 }
 
 void SceneRenderer::ResetTextures() {
@@ -270,7 +284,7 @@ void SceneRenderer::DrawTextInput(const TextInput& input, const Text* styleFrom,
     TextStyle shown = style;
     if (empty) shown.color = WithAlpha(style.color, 0.45f);
     const float drawn = DrawText(m, innerW, empty ? std::string_view(input.placeholder) : std::string_view(input.text), shown);
-    if (!input.Focused() || std::fmod(now, 1.0) >= 0.6) return;
+    if (!input.Focused() || std::fmod(now, 1.0) >= kCaretShown) return;
     const float textW = empty ? 0 : drawn;
     const float x = style.align == TextAlign::Left ? -innerW / 2 + textW
                     : style.align == TextAlign::Right ? innerW / 2

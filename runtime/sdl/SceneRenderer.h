@@ -16,6 +16,8 @@
 //   ScrollList  its colour as a box, and its children clipped to its box
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "runtime/Math.h"
@@ -51,6 +53,11 @@ public:
     void Draw(const World& world, const SurfaceLayout& layout, const Colors& colors);
     /// Drops every texture (after the render device was reset).
     void ResetTextures();
+    /// What the picture shows beyond the scene's fingerprint that changes with time alone
+    /// (the caret of a focused text field blinks), as a hash at world time `now`.
+    static uint64_t TimedStateHash(double now);
+    /// World time of the next such change; none when nothing blinks.
+    static std::optional<double> NextTimedChange(double now);
 
     struct Stats {
         int objects = 0;

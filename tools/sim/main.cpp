@@ -1,11 +1,13 @@
 // veltrane-sim: plays the real game headlessly on a simulated clock.
 //   veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]
 //   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
+// --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,9 +29,9 @@ constexpr int kBadInput = 2;
 
 int Usage(const std::string& problem) {
     std::cerr << "veltrane-sim: " << problem << "\n"
-              << "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]\n"
+              << "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
               << "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
-              << "                             [--data-dir DIR] [--seed N]\n";
+              << "                             [--data-dir DIR] [--seed N] [--every-frame]\n";
     return kBadInput;
 }
 
@@ -52,9 +54,16 @@ struct Args {
 
 Args ParseArgs(int argc, char** argv) {
     Args a;
+    static const std::set<std::string> withValue{"--data-dir", "--seed", "--difficulty", "--games", "--strategy"};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0) {
+        if (arg == "--every-frame" || arg == "--help" || arg == "-h") {
+            a.options[arg == "-h" ? "help" : arg.substr(2)] = "";
+        } else if (arg.rfind("--", 0) == 0) {
+            if (!withValue.count(arg)) {
+                a.error = "unknown option " + arg;
+                return a;
+            }
             if (i + 1 >= argc) {
                 a.error = "option " + arg + " needs a value";
                 return a;
@@ -177,8 +186,13 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
 int main(int argc, char** argv) {
     Args args = ParseArgs(argc, argv);
     if (!args.error.empty()) return Usage(args.error);
+    if (args.options.count("help")) {
+        Usage("plays the game headlessly");
+        return 0;
+    }
     if (args.positional.empty()) return Usage("no command");
     sim::SimOptions options;
+    options.skipEmptyFrames = !args.options.count("every-frame");
     if (auto it = args.options.find("data-dir"); it != args.options.end()) options.dataDir = it->second;
     if (auto it = args.options.find("seed"); it != args.options.end()) {
         auto seed = ParseNumber(it->second);

@@ -1,0 +1,14 @@
+#pragma once
+// A hash of everything the scene shows: each active object's placement and layout box, and
+// the look of its drawn components (colours, sprites, texts, slider values, text fields), in
+// drawing order. Equal fingerprints draw the same picture, so a frame whose fingerprint did
+// not change need not be drawn or presented.
+#include <cstdint>
+
+namespace rt {
+
+class World;
+
+uint64_t SceneFingerprint(const World& world);
+
+}  // namespace rt
