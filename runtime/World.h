@@ -123,6 +123,8 @@ public:
     /// Off, tweens between their start and end ask no frames of their own (their ends and
     /// starts still do): for a world nobody watches, such as the simulator's. On by default.
     void SetAnimationsNeedFrames(bool on) { animationsNeedFrames = on; }
+    /// Components that animate frame by frame may then wait for their end instead.
+    bool AnimationsNeedFrames() const { return animationsNeedFrames; }
 
     // --- screens ---
     void RegisterScreen(const std::string& name, ScreenBuilder builder);

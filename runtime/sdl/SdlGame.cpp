@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "runtime/Audio.h"
@@ -56,10 +57,28 @@ std::string PreferredLanguage() {
 
 namespace {
 
-bool SoftwareForced(const SdlOptions& opts) {
-    if (opts.softwareRender) return true;
-    const char* env = std::getenv("VELTRANE_SOFTWARE_RENDER");
+bool EnvOn(const char* name) {
+    const char* env = std::getenv(name);
     return env && env[0] && std::string(env) != "0";
+}
+
+/// Whether the machine has a graphics device a GPU driver could use. Without one, OpenGL is a
+/// software rasteriser: some 55 MB more resident memory and slower than SDL's own software
+/// renderer, which draws the game's boxes as whole-pixel fills (measured in the README).
+bool GpuPresent() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 ||
+            entry.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+/// Set before the window is made: SDL would otherwise load OpenGL to see whether it could
+/// speed up the software renderer's window surface.
+void PrepareSoftwareRendering() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 }
 
 SDL_Renderer* CreateRenderer(SDL_Window* window, bool software, bool& vsync) {
@@ -106,6 +125,9 @@ struct Viewport {
 int RunGame(World& world, const SdlOptions& opts) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const bool software = opts.softwareRender || EnvOn("VELTRANE_SOFTWARE_RENDER") ||
+                          (!opts.gpuRender && !EnvOn("VELTRANE_GPU_RENDER") && !GpuPresent());
+    if (software) PrepareSoftwareRendering();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
@@ -124,7 +146,7 @@ int RunGame(World& world, const SdlOptions& opts) {
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
     bool vsync = false;
-    SDL_Renderer* renderer = CreateRenderer(window, SoftwareForced(opts), vsync);
+    SDL_Renderer* renderer = CreateRenderer(window, software, vsync);
     if (!renderer) {
         Log::Error(std::string("renderer could not start: ") + SDL_GetError());
         SDL_DestroyWindow(window);
