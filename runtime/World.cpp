@@ -144,6 +144,7 @@ void World::KillComponent(Component* c) {
         c->OnDestroy();
     }
     c->alive = false;
+    componentsKilled = true;
     c->StopAllCoroutines();
     tweens.Kill(c);
 }
@@ -191,6 +192,8 @@ void World::FlushDestroyed() {
         for (auto& w : comps)
             if (auto c = w.lock()) DestroyImmediate(c.get());
     }
+    if (!componentsKilled) return;  // the lists hold only live components
+    componentsKilled = false;
     std::erase_if(components, [](auto& c) { return !c->IsAlive(); });
     std::erase_if(colliders, [](auto& w) {
         auto c = w.lock();
@@ -314,6 +317,7 @@ void World::Step(float dt) {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i].get();
+        if (c->hasNoUpdate) continue;
         if (c->started && c->IsAlive() && c->enabled && c->object->ActiveInHierarchy()) c->Update();
     }
 

@@ -213,6 +213,7 @@ private:
     std::string activeScreen;
     std::optional<std::string> pendingScreen;
     bool quitRequested = false;
+    bool componentsKilled = false;  // since the lists were last pruned
     bool frameRequested = false;
     bool stepDidWork = false;
     bool animationsNeedFrames = true;
