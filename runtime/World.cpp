@@ -210,12 +210,27 @@ void World::ForEachObject(const std::function<void(GameObject*)>& fn) const {
     for (size_t i = 0; i < roots.size(); ++i) ForEachIn(roots[i].get(), fn);
 }
 
+namespace {
+/// The first object in drawing order that matches, without visiting the rest of the tree.
+template <class Match>
+GameObject* FindIn(GameObject* o, const Match& match) {
+    if (match(o)) return o;
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        if (GameObject* found = FindIn(o->Child(i), match)) return found;
+    return nullptr;
+}
+template <class Match>
+GameObject* FindFirst(const std::vector<std::shared_ptr<GameObject>>& roots, const Match& match) {
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (GameObject* found = FindIn(roots[i].get(), match)) return found;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* World::FindWithTag(const std::string& tag, bool includeInactive) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject* o) {
-        if (!found && o->IsAlive() && o->tag == tag && (includeInactive || o->ActiveInHierarchy())) found = o;
+    return FindFirst(roots, [&](GameObject* o) {
+        return o->IsAlive() && o->tag == tag && (includeInactive || o->ActiveInHierarchy());
     });
-    return found;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
@@ -227,11 +242,9 @@ std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
 }
 
 GameObject* World::FindByName(const std::string& name, bool includeInactive) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject* o) {
-        if (!found && o->IsAlive() && o->name == name && (includeInactive || o->ActiveInHierarchy())) found = o;
+    return FindFirst(roots, [&](GameObject* o) {
+        return o->IsAlive() && o->name == name && (includeInactive || o->ActiveInHierarchy());
     });
-    return found;
 }
 
 // ---------------------------------------------------------------- frame step

@@ -3,6 +3,7 @@
 //   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
 // --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -127,6 +128,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     long long totalMoves = 0, totalScore = 0, bestGame = 0;
     double simulated = 0;
     const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
     for (long long g = 0; g < *games; ++g) {
         game.Open();
         const User before = *game.Controller().LocalUser();
@@ -164,6 +166,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         simulated += seconds;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     const User& user = *game.Controller().LocalUser();
     Json total = Json::object();
     total["games"] = *games;
@@ -177,6 +180,9 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     total["simulatedSeconds"] = simulated;
     total["wallSeconds"] = wall;
     total["movesPerSecond"] = wall > 0 ? static_cast<double>(totalMoves) / wall : 0.0;
+    // Per second of the processor: the figure that holds on a busy machine.
+    total["cpuSeconds"] = cpu;
+    total["movesPerCpuSecond"] = cpu > 0 ? static_cast<double>(totalMoves) / cpu : 0.0;
     std::cout << total.dump() << '\n';
     return 0;
 }
