@@ -71,6 +71,11 @@ std::optional<double> SceneRenderer::NextTimedChange(double now) {
     return second + (phase < kCaretShown ? kCaretShown : 1.0);
 }
 
+void SceneRenderer::ForgetScreen() {
+    texts.Clear();
+    files.Clear();
+}
+
 void SceneRenderer::ResetTextures() {
     shapes.Clear();
     sprites.Clear();

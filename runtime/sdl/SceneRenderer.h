@@ -53,6 +53,9 @@ public:
     void Draw(const World& world, const SurfaceLayout& layout, const Colors& colors);
     /// Drops every texture (after the render device was reset).
     void ResetTextures();
+    /// Drops what belongs to the screen that went: its texts and pictures (the corner shapes
+    /// and sprites, shared by every screen, stay).
+    void ForgetScreen();
     /// What the picture shows beyond the scene's fingerprint that changes with time alone
     /// (the caret of a focused text field blinks), as a hash at world time `now`.
     static uint64_t TimedStateHash(double now);

@@ -192,6 +192,8 @@ int RunGame(World& world, const SdlOptions& opts) {
             wake.type = wakeEvent;
             SDL_PushEvent(&wake);  // thread safe
         });
+        rt::Subscription screenGone =
+            world.activeScreenChanged.Subscribe([&scene](const std::string&, const std::string&) { scene.ForgetScreen(); });
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         auto wallNow = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
         FrameClock clock(wallNow());
