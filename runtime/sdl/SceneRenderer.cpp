@@ -50,6 +50,7 @@ bool IsSoftware(SDL_Renderer* r) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
     : painter(renderer), shapes(renderer), sprites(renderer), files(renderer), texts(renderer, fonts) {
     shortcuts = IsSoftware(renderer);
+    partial = shortcuts;
 }
 
 bool SceneRenderer::Visible(const Affine& m, float x0, float y0, float x1, float y1) const {
@@ -77,20 +78,33 @@ void SceneRenderer::ForgetScreen() {
 }
 
 void SceneRenderer::ResetTextures() {
+    damage.Invalidate();
     shapes.Clear();
     sprites.Clear();
     files.Clear();
     texts.Clear();
 }
 
-void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const Colors& colors) {
+bool SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const Colors& colors) {
     SDL_Renderer* r = painter.Renderer();
     stats = {};
     painter.ResetStats();
     now = world.Time();
-    SDL_RenderSetClipRect(r, nullptr);
     const PixelRect s = layout.SurfacePixels();
     const SDL_Rect surface{s.x, s.y, s.w, s.h};
+    if (partial) {
+        if (files.AnyChanged()) damage.Invalidate();
+        const auto& rects = damage.Update(world, layout.UnitsToPixels(), surface, TimedStateHash(now));
+        stats.redrawnShare = damage.LastShare();
+        if (rects.empty()) return false;
+        const bool whole = rects.size() == 1 && SDL_RectEquals(&rects[0], &surface);
+        if (!whole) {
+            for (const SDL_Rect& region : rects) DrawRegion(world, layout, region, colors.background);
+            EndFrame();
+            return true;
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
     // Opaque fills without blending: the software renderer would blend every pixel otherwise.
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     const bool bars = s.x > 0 || s.y > 0 || s.w < layout.PixelWidth() || s.h < layout.PixelHeight();
@@ -108,6 +122,25 @@ void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
     const Affine toPixels = layout.UnitsToPixels();
     for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, surface);
     painter.SetClip(nullptr);
+    EndFrame();
+    return true;
+}
+
+void SceneRenderer::DrawRegion(const World& world, const SurfaceLayout& layout, const SDL_Rect& region,
+                               Color background) {
+    SDL_Renderer* r = painter.Renderer();
+    painter.SetClip(&region);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
+    SDL_RenderFillRect(r, &region);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    painter.Queued();
+    const Affine toPixels = layout.UnitsToPixels();
+    for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, region);
+    painter.SetClip(nullptr);
+}
+
+void SceneRenderer::EndFrame() {
     texts.EndFrame();
     shapes.EndFrame();
     files.EndFrame();

@@ -256,6 +256,7 @@ int RunGame(World& world, const SdlOptions& opts) {
             const bool hidden = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
             const bool capture = platform->HasPendingCaptures();
             if ((changed || redraw || capture) && (!hidden || capture)) {
+                if (redraw) scene.Invalidate();  // exposed or resized: the whole picture again
                 scene.Draw(world, view.layout, colors);
                 platform->WritePendingCaptures();
                 SDL_RenderPresent(renderer);

@@ -29,12 +29,10 @@ struct Hasher {
     void Col(Color c) { Bytes(&c, sizeof c); }
 };
 
-void HashObject(const GameObject* o, Hasher& h) {
-    if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
-    const Affine m = o->LocalMatrix();
-    h.Float(m.a), h.Float(m.b), h.Float(m.c), h.Float(m.d), h.Float(m.tx), h.Float(m.ty);
-    h.Float(o->Size().x), h.Float(o->Size().y);
-    for (const auto& c : o->Components()) {
+/// Hashes the drawn components; false when there is none.
+bool HashLook(const GameObject& o, Hasher& h) {
+    bool any = false;
+    for (const auto& c : o.Components()) {
         if (!c->IsAlive() || !c->Enabled()) continue;
         const Component* p = c.get();
         if (const auto* img = dynamic_cast<const Image*>(p)) {
@@ -48,8 +46,20 @@ void HashObject(const GameObject* o, Hasher& h) {
             h.Int(4), h.Str(input->text), h.Str(input->placeholder), h.Int(input->Focused() ? 1 : 0);
         } else if (const auto* list = dynamic_cast<const ScrollList*>(p)) {
             h.Int(5), h.Col(list->color);
+        } else {
+            continue;
         }
+        any = true;
     }
+    return any;
+}
+
+void HashObject(const GameObject* o, Hasher& h) {
+    if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
+    const Affine m = o->LocalMatrix();
+    h.Float(m.a), h.Float(m.b), h.Float(m.c), h.Float(m.d), h.Float(m.tx), h.Float(m.ty);
+    h.Float(o->Size().x), h.Float(o->Size().y);
+    HashLook(*o, h);
     h.Int(o->ChildCount());
     for (size_t i = 0; i < o->ChildCount(); ++i) HashObject(o->Child(i), h);
 }
@@ -60,6 +70,11 @@ uint64_t SceneFingerprint(const World& world) {
     Hasher h;
     for (const auto& root : world.Roots()) HashObject(root.get(), h);
     return h.h;
+}
+
+uint64_t LookOf(const GameObject& object) {
+    Hasher h;
+    return HashLook(object, h) ? h.h | 1 : 0;
 }
 
 }  // namespace rt

@@ -8,7 +8,10 @@
 namespace rt {
 
 class World;
+class GameObject;
 
 uint64_t SceneFingerprint(const World& world);
+/// The look of one object's drawn components (not its placement); 0 when it draws nothing.
+uint64_t LookOf(const GameObject& object);
 
 }  // namespace rt

@@ -135,9 +135,15 @@ measure() {
         idleGame=$idleMenu
     fi
     drag=$(cpu_over "$PID" 5 drag5s)
-    kill "$APP_PID" 2>/dev/null
+    # The window's process may outlive its launcher: end both, and wait for the window to go.
+    kill "$PID" "$APP_PID" 2>/dev/null
     wait "$APP_PID" 2>/dev/null
     APP_PID=""
+    k=0
+    while [ $k -lt 100 ] && xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        sleep 0.05
+        k=$((k + 1))
+    done
     echo "$window $drawn $rss $idleMenu $idleGame $drag"
 }
 
