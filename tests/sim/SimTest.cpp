@@ -109,7 +109,6 @@ TEST(SimGameTest, SkippingEmptyFramesPlaysTheSameGameMoveForMove) {
         for (size_t i = 0; i < every.size(); ++i) ASSERT_EQ(every[i], skipping[i]) << "seed " << c.seed << ", move " << i;
         EXPECT_EQ(none, 0u);
         EXPECT_GT(skipped, 0u);
-        std::printf("DEBUG %zu lines, %llu skipped\n", every.size(), (unsigned long long)skipped);
     }
 }
 
