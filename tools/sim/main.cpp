@@ -8,7 +8,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,11 +27,14 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kBadInput = 2;
 
+constexpr const char* kUsage =
+    "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
+    "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
+    "                             [--data-dir DIR] [--seed N] [--every-frame]\n"
+    "       veltrane-sim --help\n";
+
 int Usage(const std::string& problem) {
-    std::cerr << "veltrane-sim: " << problem << "\n"
-              << "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
-              << "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
-              << "                             [--data-dir DIR] [--seed N] [--every-frame]\n";
+    std::cerr << "veltrane-sim: " << problem << "\n" << kUsage;
     return kBadInput;
 }
 
@@ -55,16 +57,11 @@ struct Args {
 
 Args ParseArgs(int argc, char** argv) {
     Args a;
-    static const std::set<std::string> withValue{"--data-dir", "--seed", "--difficulty", "--games", "--strategy"};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--every-frame" || arg == "--help" || arg == "-h") {
-            a.options[arg == "-h" ? "help" : arg.substr(2)] = "";
+        if (arg == "--every-frame") {
+            a.options["every-frame"] = "";
         } else if (arg.rfind("--", 0) == 0) {
-            if (!withValue.count(arg)) {
-                a.error = "unknown option " + arg;
-                return a;
-            }
             if (i + 1 >= argc) {
                 a.error = "option " + arg + " needs a value";
                 return a;
@@ -190,12 +187,16 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args args = ParseArgs(argc, argv);
-    if (!args.error.empty()) return Usage(args.error);
-    if (args.options.count("help")) {
-        Usage("plays the game headlessly");
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage;
         return 0;
     }
+    Args args = ParseArgs(argc, argv);
+    if (!args.error.empty()) return Usage(args.error);
+    for (const auto& [name, value] : args.options)
+        if (name != "data-dir" && name != "seed" && name != "difficulty" && name != "games" && name != "strategy" &&
+            name != "every-frame")
+            return Usage("unknown option --" + name);
     if (args.positional.empty()) return Usage("no command");
     sim::SimOptions options;
     options.skipEmptyFrames = !args.options.count("every-frame");
