@@ -43,6 +43,8 @@ public:
 
     // Conveniences on the world.
     float DeltaTime() const;
+    /// World::RequestFrame: this component changes the picture in the next step.
+    void RequestFrame() const;
     Random& Rand() const;
 
 protected:

@@ -6,6 +6,7 @@
 
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
+#include "runtime/ui/SceneFingerprint.h"
 
 namespace rt {
 
@@ -43,6 +44,7 @@ TestWorld::TestWorld(Options options) {
     worldPtr->SetPrefs(prefs);
     worldPtr->Rand().Seed(options.seed);
     skipEmptyFrames = options.skipEmptyFrames;
+    checkStillness = options.checkStillness;
 }
 
 TestWorld::~TestWorld() {
@@ -57,8 +59,24 @@ TestWorld::~TestWorld() {
     }
 }
 
+void TestWorld::StepOne(float dt) {
+    // A step that reaches the next deadline is one the real loop wakes for.
+    const auto due = worldPtr->NextDeadline();
+    if (!checkStillness || worldPtr->NeedsFrame() || (due && *due <= worldPtr->Time() + dt + 1e-6)) {
+        worldPtr->Step(dt);
+        return;
+    }
+    const uint64_t before = SceneFingerprint(*worldPtr);
+    worldPtr->Step(dt);
+    if (SceneFingerprint(*worldPtr) != before) {
+        ++stillnessViolations;
+        Log::Error("a frame nobody asked for changed the picture (at world time " + std::to_string(worldPtr->Time()) +
+                   ")");
+    }
+}
+
 void TestWorld::Step(int frames) {
-    for (int i = 0; i < frames; ++i) worldPtr->Step(kFrameTime);
+    for (int i = 0; i < frames; ++i) StepOne(kFrameTime);
 }
 
 void TestWorld::StepSkipping(double until) {
@@ -76,7 +94,7 @@ void TestWorld::StepSkipping(double until) {
         w.IdleFrames(frames, kFrameTime);
         skipped += frames;
     }
-    w.Step(kFrameTime);
+    StepOne(kFrameTime);
 }
 
 void TestWorld::Advance(double seconds) {

@@ -112,6 +112,28 @@ TEST_F(IdleTest, SkippingEmptyFramesEndsOnTheSameClockAndTheSameFrames) {
     EXPECT_GT(skippedB, 200u) << "of 300 frames, only those near the waits and the tweens run";
 }
 
+// A component that moves by itself now and then without asking for frames would freeze while
+// the real loop sleeps; the test world notices the step that changed the picture unasked.
+class Blinker : public rt::Component {
+public:
+    bool asks = false;
+    int frames = 0;
+    void Update() override {
+        if (asks) RequestFrame();
+        if (++frames % 10 == 0) Object()->SetLocalPosition({static_cast<float>(frames), 0, 0});
+    }
+};
+
+TEST_F(IdleTest, AStepNobodyAskedForMustNotChangeThePicture) {
+    for (bool asks : {false, true}) {
+        rt::TestWorld w;
+        auto* blinker = w->CreateObject("b")->AddComponent<Blinker>();
+        blinker->asks = asks;
+        w.Step(30);
+        EXPECT_EQ(w.StillnessViolations() > 0, !asks) << (asks ? "asking" : "not asking");
+    }
+}
+
 TEST_F(IdleTest, AWakeFromAnotherThreadAsksForAFrameAndCallsTheHook) {
     Settle();
     std::atomic<int> hooked{0};

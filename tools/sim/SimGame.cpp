@@ -39,6 +39,7 @@ SimGame::SimGame(const SimOptions& options, Difficulty d) : difficulty(d) {
     o.captureLog = false;
     o.dataDir = options.dataDir;
     o.skipEmptyFrames = options.skipEmptyFrames;
+    o.checkStillness = false;  // nobody watches: tweens need no frames here
     if (o.dataDir.empty()) o.dataDir = tempDir = MakeTempDir();
     std::filesystem::create_directories(o.dataDir);
     tw = std::make_unique<rt::TestWorld>(o);
