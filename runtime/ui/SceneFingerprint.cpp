@@ -3,7 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/Platform.h"
+#include "runtime/VideoPlayer.h"
 #include "runtime/World.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/ScrollList.h"
 #include "runtime/ui/Slider.h"
@@ -46,6 +49,14 @@ bool HashLook(const GameObject& o, Hasher& h) {
             h.Int(4), h.Str(input->text), h.Str(input->placeholder), h.Int(input->Focused() ? 1 : 0);
         } else if (const auto* list = dynamic_cast<const ScrollList*>(p)) {
             h.Int(5), h.Col(list->color);
+        } else if (const auto* video = dynamic_cast<const VideoPlayer*>(p)) {
+            // The picture shown changes with every new frame the player hands out.
+            const IVideoPlayback* playback = video->Playback();
+            const VideoFrame* frame = playback ? playback->CurrentFrame() : nullptr;
+            h.Int(6), h.Int(frame ? frame->serial : 0);
+        } else if (const auto* canvas = dynamic_cast<const Canvas*>(p)) {
+            // How the canvas draws orders everything under it; its box stands for the whole.
+            h.Int(7), h.Int(static_cast<uint64_t>(canvas->renderMode));
         } else {
             continue;
         }
