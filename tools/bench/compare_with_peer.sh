@@ -129,7 +129,13 @@ measure() {
     if [ "$name" = veltrane ]; then
         # Easy, on the menu: the surface is fitted to the window, so fractions hold at any size.
         xdotool mousemove --window "$WID" "$(at 0.5)" "$(atY 0.4583)" click 1
-        sleep 2
+        sleep 1.5
+        # A new player first gets the instructions: their Play button opens the game.
+        if ! grep -q "first frame of Game shown" "$WORK/$name.out"; then
+            xdotool mousemove --window "$WID" "$(at 0.5)" "$(atY 0.901)" click 1
+            sleep 1.5
+        fi
+        grep -q "first frame of Game shown" "$WORK/$name.out" || echo "compare: the game screen did not open" >&2
         idleGame=$(cpu_over "$PID" 10 sleep)
     else
         idleGame=$idleMenu
