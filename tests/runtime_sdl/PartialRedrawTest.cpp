@@ -70,18 +70,39 @@ TEST_F(PartialRedrawTest, EveryKindOfChangeLeavesThePictureADrawingOfEverythingG
         const char* what;
         std::function<void()> change;
     } steps[] = {
-        {"a box moves", [&] { a->SetLocalPosition({120, -200}); }},
-        {"a box turns and grows", [&] { b->SetLocalRotation(30), b->SetLocalScale({1.3f, 1.3f, 1}); }},
-        {"a colour changes", [&] { a->GetComponent<rt::Image>()->color = {240, 200, 20, 255}; }},
+        {"a box moves",
+         [&] {
+             a->SetLocalPosition({120, -200});
+         }},
+        {"a box turns and grows",
+         [&] {
+             b->SetLocalRotation(30), b->SetLocalScale({1.3f, 1.3f, 1});
+         }},
+        {"a colour changes",
+         [&] {
+             a->GetComponent<rt::Image>()->color = {240, 200, 20, 255};
+         }},
         {"a longer text", [&] { text->text = "Score 12345678"; }},
         {"a shorter text", [&] { text->text = "0"; }},
-        {"the drawing order changes", [&] { a->SetLocalPosition({-60, 40}), a->SetAsLastSibling(); }},
+        {"the drawing order changes",
+         [&] {
+             a->SetLocalPosition({-60, 40}), a->SetAsLastSibling();
+         }},
         {"an object goes", [&] { world.DestroyImmediate(b); }},
-        {"an object comes", [&] { Box(board, {200, 200}, {100, 100}, {30, 30, 30, 255}, 50); }},
-        {"a row scrolls out of its list", [&] { row->SetLocalPosition({0, 250}); }},
+        {"an object comes",
+         [&] {
+             Box(board, {200, 200}, {100, 100}, {30, 30, 30, 255}, 50);
+         }},
+        {"a row scrolls out of its list",
+         [&] {
+             row->SetLocalPosition({0, 250});
+         }},
         {"a subtree is switched off", [&] { board->SetActive(false); }},
         {"and on again", [&] { board->SetActive(true); }},
-        {"the parent moves everything", [&] { board->SetLocalPosition({40, 60}); }},
+        {"the parent moves everything",
+         [&] {
+             board->SetLocalPosition({40, 60});
+         }},
     };
     for (const Step& s : steps) {
         s.change();
