@@ -146,6 +146,7 @@ void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
     if (Base* board = gc->myBase.Get()) board->ResetPieceMatch();
     gc->firstDropLocations = std::move(list);
     gc->dropState = DropState::Dropped;
+    GetWorld().RequestFrame();  // the controller takes the drop in the next Update
 }
 
 void DragScript::DropAt(const std::vector<GridCell*>& targets) {

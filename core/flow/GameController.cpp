@@ -55,6 +55,9 @@ void GameController::StartGame() {
 
 void GameController::Update() {
     if (!inGame) return;
+    // The states that move on in a later Update keep the frames coming until they do.
+    if (dropState == DropState::Dropped || dropState == DropState::NoPath || dropState == DropState::CheckGameOver)
+        GetWorld().RequestFrame();
     switch (dropState) {
         case DropState::Dropped:
             dropState = DropState::Default;

@@ -139,6 +139,7 @@ int HouseAdSpot::SecondsLeft() const {
 }
 
 void HouseAdSpot::Update() {
+    GetWorld().RequestFrame();  // the spot plays while it is shown
     const double now = GetWorld().Time();
     const float elapsed = static_cast<float>(now - startTime);
     if (rt::GameObject* fill = progress.Get()) {

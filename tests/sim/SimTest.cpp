@@ -90,5 +90,49 @@ TEST(SimGameTest, ScoresSaturate) {
     EXPECT_EQ(game.Controller().totalScore, 2147483647) << "the saved game holds the saturated score";
 }
 
+// Random games played twice from the same seed, once frame by frame and once skipping the
+// frames in which nothing happens: every move must leave the same board, decks, scores,
+// achievements, rotations and simulated time.
+TEST(SimGameTest, SkippingEmptyFramesPlaysTheSameGameMoveForMove) {
+    struct Case {
+        Difficulty difficulty;
+        uint64_t seed;
+        bool turns;
+        bool greedy;  // longer games, with chains to 9
+    } cases[] = {{Difficulty::Hard, 3, false, false}, {Difficulty::Normal, 11, true, false}, {Difficulty::Easy, 29, true, true}};
+    for (const Case& c : cases) {
+        auto play = [&](bool skip) {
+            SimOptions o;
+            o.seed = c.seed;
+            o.skipEmptyFrames = skip;
+            SimGame game(o, c.difficulty);
+            game.Open();
+            SimScript s;
+            s.rotations = 3;
+            game.Apply(s);
+            rt::Random pick;
+            pick.Seed(c.seed * 7 + 1);
+            std::vector<std::string> lines;
+            for (int move = 0; move < 150 && !game.Over(); ++move) {
+                auto choices = game.ValidMoves(c.turns);
+                if (choices.empty()) break;
+                const int chosen = c.greedy ? game.ChooseGreedy(choices, pick) : pick.Range(0, static_cast<int>(choices.size()));
+                const auto m = choices[static_cast<size_t>(chosen)];
+                const auto r = game.Play(m);
+                lines.push_back(game.StateLine(move, r.valid, r.seconds).dump());
+            }
+            game.FinishGameOver();
+            lines.push_back(game.StateLine(-1, true, game.World()->Time()).dump());
+            return std::make_pair(lines, game.World().SkippedFrames());
+        };
+        const auto [every, none] = play(false);
+        const auto [skipping, skipped] = play(true);
+        ASSERT_EQ(every.size(), skipping.size()) << "seed " << c.seed;
+        for (size_t i = 0; i < every.size(); ++i) ASSERT_EQ(every[i], skipping[i]) << "seed " << c.seed << ", move " << i;
+        EXPECT_EQ(none, 0u);
+        EXPECT_GT(skipped, 0u);
+    }
+}
+
 }  // namespace
 }  // namespace veltrane::sim

@@ -39,11 +39,15 @@ SimGame::SimGame(const SimOptions& options, Difficulty d) : difficulty(d) {
     o.seed = options.seed;
     o.captureLog = false;
     o.dataDir = options.dataDir;
+    o.skipEmptyFrames = options.skipEmptyFrames;
+    o.checkStillness = false;  // nobody watches: tweens need no frames here
     if (o.dataDir.empty()) o.dataDir = tempDir = MakeTempDir();
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     tw = std::make_unique<rt::TestWorld>(o);
     rt::World& w = tw->world();
+    // Nobody watches the simulator: the values of a tween between its start and end need no frames.
+    w.SetAnimationsNeedFrames(!options.skipEmptyFrames);
     w.CreateObject("GameHolder")->AddComponent<GameHolder>()->difficulty = d;
     w.CreateObject("DealManager")->AddComponent<DealManager>();
     w.CreateObject("LoginManager")->AddComponent<LoginManager>()->GetLocalUser();

@@ -25,6 +25,9 @@ struct SimOptions {
     /// Empty: a fresh temporary folder (in memory where the system has one), removed afterwards.
     std::string dataDir;
     uint64_t seed = 1;
+    /// Frames in which nothing would happen are skipped (the results are the same, frame for
+    /// frame); off, every frame of 1/60 s is stepped.
+    bool skipEmptyFrames = true;
 };
 
 class SimGame {

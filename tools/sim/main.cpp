@@ -1,8 +1,11 @@
 // veltrane-sim: plays the real game headlessly on a simulated clock.
 //   veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]
 //   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
+// --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -29,11 +32,12 @@ using Json = nlohmann::ordered_json;
 constexpr int kBadInput = 2;
 
 constexpr const char* kUsage =
-    "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]\n"
+    "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
     "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
-    "                             [--data-dir DIR] [--seed N] [--trace]\n"
+    "                             [--data-dir DIR] [--seed N] [--trace] [--every-frame]\n"
     "       veltrane-sim --help\n"
-    "--trace prints the state after every saved move (for the crash suite).\n";
+    "--trace prints the state after every saved move (for the crash suite).\n"
+    "--every-frame steps every frame of 1/60 s instead of skipping the empty ones.\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "veltrane-sim: " << problem << "\n" << kUsage;
@@ -65,6 +69,8 @@ Args ParseArgs(int argc, char** argv) {
             a.options["help"] = "";
         } else if (arg == "--trace") {
             a.options["trace"] = "";
+        } else if (arg == "--every-frame") {
+            a.options["every-frame"] = "";
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
             static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games", "--strategy"};
             if (!known.count(arg)) {
@@ -142,6 +148,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     long long totalMoves = 0, totalScore = 0, bestGame = 0;
     double simulated = 0;
     const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
     for (long long g = 0; g < *games; ++g) {
         game.Open();
         traceLine(g, -1, false);
@@ -181,6 +188,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         simulated += seconds;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     const User& user = *game.Controller().LocalUser();
     Json total = Json::object();
     total["games"] = *games;
@@ -194,6 +202,9 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     total["simulatedSeconds"] = simulated;
     total["wallSeconds"] = wall;
     total["movesPerSecond"] = wall > 0 ? static_cast<double>(totalMoves) / wall : 0.0;
+    // Per second of the processor: the figure that holds on a busy machine.
+    total["cpuSeconds"] = cpu;
+    total["movesPerCpuSecond"] = cpu > 0 ? static_cast<double>(totalMoves) / cpu : 0.0;
     std::cout << total.dump() << '\n';
     return 0;
 }
@@ -214,6 +225,7 @@ int main(int argc, char** argv) {
             if (args.options.count(only)) return Usage(std::string("run takes no --") + only);
     QuietLog();
     sim::SimOptions options;
+    options.skipEmptyFrames = !args.options.count("every-frame");
     std::optional<rt::FolderLock> lock;
     if (auto it = args.options.find("data-dir"); it != args.options.end()) {
         options.dataDir = it->second;
