@@ -7,18 +7,15 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Sprites.h"
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
-#include "presentation/theme/ThemeSprites.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
 #include "runtime/sdl/SdlGame.h"
-#include "runtime/sdl/SpriteRegistry.h"
 #include "settings/DebugFlags.h"
 
 int main(int argc, char** argv) {
@@ -62,10 +59,7 @@ int main(int argc, char** argv) {
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
     debug::ControlsEnabled() = o.debug;
     ads::HouseAdService::Defaults().noVideo = o.noVideo;
-    rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
-    rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
-    screens::RegisterScreens(world);
-    RegisterGameSprites();
+    screens::InstallGameContent(world);
 
     rt::sdl::SdlOptions sdl;
     sdl.windowWidth = o.windowWidth;

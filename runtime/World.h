@@ -78,7 +78,24 @@ public:
     }
     const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots; }
     /// Visits every object in drawing order (parents before children, children in order).
+    /// The walk forbids restructuring the tree: fn may read and change objects, not add,
+    /// remove or move them (a debug build asserts).
     void ForEachObject(const std::function<void(GameObject*)>& fn) const;
+
+    /// Held for the length of a walk over the tree that must not see it restructured
+    /// (searches, hit tests, drawing). In a debug build, creating, destroying, re-parenting
+    /// or reordering an object meanwhile asserts, as a busy tree refuses changes.
+    class TreeWalk {
+    public:
+        explicit TreeWalk(const World& w) : world(w) { ++world.treeWalks; }
+        ~TreeWalk() { --world.treeWalks; }
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+
+    private:
+        const World& world;
+    };
+    bool InTreeWalk() const { return treeWalks > 0; }
 
     /// Builds objects as one batch: Awake/OnEnable of everything built run at the end of it.
     void BeginBuild() { ++buildDepth; }
@@ -114,6 +131,7 @@ public:
     DeviceInfo& Device() { return device; }
     PreferenceStore& Prefs() { return *prefs; }
     void SetPrefs(std::shared_ptr<PreferenceStore> p);
+    /// Never null: a world without a folder of its own has one where nothing is stored.
     DataFolder& Data() { return *data; }
     bool HasDataFolder() const { return data != nullptr; }
     void SetDataFolder(std::shared_ptr<DataFolder> d);
@@ -156,6 +174,8 @@ private:
     void FlushDestroyed();
     void SwitchScreen(const std::string& name);
     void ForEachIn(GameObject* obj, const std::function<void(GameObject*)>& fn) const;
+    /// Debug builds: the tree is not being walked by a walk that forbids changes.
+    void AssertTreeMayChange() const;
 
     struct Timed {
         double due;
@@ -178,6 +198,7 @@ private:
     std::vector<std::weak_ptr<RoutineState>> endOfFrame;
     uint64_t timedSeq = 0;
     int buildDepth = 0;
+    mutable int treeWalks = 0;
     double now = 0;
     float deltaTime = 0;
     uint64_t frameCount = 0;

@@ -4,16 +4,14 @@
 //   musicVolume, soundVolume   float   volumes, 0..1; written with the default at first start
 //   nightEnabled               int     1 night look, 0 day look
 //   language                   string  name of the chosen interface language
-//   deviceBestScore<Diff>New   string  best score on this device, per difficulty (written at game over)
+//   deviceBestScore<Diff>New   string  best score on this device, per difficulty (written at game over;
+//                                      the keys are in the difficulties' table, kDifficultyFacts)
 namespace veltrane::prefs {
 
 inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kSoundVolume = "soundVolume";
 inline constexpr const char* kNightEnabled = "nightEnabled";
 inline constexpr const char* kLanguage = "language";
-inline constexpr const char* kDeviceBestScoreEasy = "deviceBestScoreEasyNew";
-inline constexpr const char* kDeviceBestScoreNormal = "deviceBestScoreNormalNew";
-inline constexpr const char* kDeviceBestScoreHard = "deviceBestScoreHardNew";
 
 /// Volume used while nothing is stored.
 inline constexpr float kDefaultVolume = 0.8f;

@@ -11,6 +11,7 @@
 #include "rewards/TestRotationCount.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/Audio.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -54,10 +55,7 @@ rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, fl
     rt::World* world = &parent->GetWorld();
     button->GetComponent<rt::Button>()->onClick.AddListener([world] {
         rt::GameObject* canvas = world->FindWithTag("Canvas");
-        if (!canvas) {
-            rt::Log::Error("Settings: no canvas to open the panel on");
-            return;
-        }
+        RT_CHECK(canvas, "no canvas to open the settings panel on");
         world->Instantiate(SettingsPanelTemplate(), canvas);
     });
     return button;

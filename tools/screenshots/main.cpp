@@ -25,12 +25,10 @@
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
-#include "presentation/theme/ThemeSprites.h"
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/sdl/OffscreenRenderer.h"
-#include "runtime/sdl/SpriteRegistry.h"
 #include "settings/LocalizationManager.h"
 #include "settings/SettingsHolder.h"
 
@@ -81,14 +79,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no off-screen renderer\n");
         return 1;
     }
-    RegisterGameSprites();
-    rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
-    rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
-
     rt::World& world = s.tw.world();
     world.Device().language = "en_GB.UTF-8";
     ads::HouseAdService::Defaults().loadSeconds = 0.1f;
-    screens::RegisterScreens(world);
+    screens::InstallGameContent(world);
     world.RegisterScreen("Blank", [](rt::World&) {});
     world.LoadScreenNow("Blank");
     CreateSettingsManagers(world);
