@@ -1,3 +1,4 @@
+#include "runtime/ui/BackKeyTarget.h"
 #include "presentation/panels/PanelKit.h"
 
 #include "presentation/theme/SetTextColor.h"
@@ -22,6 +23,7 @@ rt::Image* ThemedBox(rt::GameObject* o, ThemedImage::Role role, const std::strin
 rt::GameObject* MakeModalRoot(rt::GameObject& root) {
     root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
     ThemedBox(&root, &Palette::dim);
+    root.AddComponent<rt::BackKeyTarget>();  // the panel sets its close action
     return &root;
 }
 
