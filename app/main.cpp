@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
     debug::ControlsEnabled() = o.debug;
-    ads::HouseAdService::Defaults().noVideo = o.noVideo;
+    ads::HouseAdService::Defaults(world).noVideo = o.noVideo;
     screens::InstallGameContent(world);
 
     rt::sdl::SdlOptions sdl;

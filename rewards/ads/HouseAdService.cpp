@@ -7,10 +7,7 @@
 
 namespace veltrane::ads {
 
-HouseAdOptions& HouseAdService::Defaults() {
-    static HouseAdOptions defaults;
-    return defaults;
-}
+HouseAdOptions& HouseAdService::Defaults(rt::World& world) { return world.Local<HouseAdOptions>(); }
 
 void HouseAdService::Initialize(const std::string& id) { appId = id.empty() ? "house" : id; }
 

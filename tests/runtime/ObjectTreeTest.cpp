@@ -123,3 +123,17 @@ TEST(ObjectTreeDeathTest, RestructuringDuringAWalkThatForbidsItAsserts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldLocal, EachWorldHasItsOwnInstanceMadeOnFirstUse) {
+    struct Options {
+        int loadMs = 500;
+    };
+    rt::World first, second;
+    first.Local<Options>().loadMs = 100;
+    EXPECT_EQ(first.Local<Options>().loadMs, 100) << "the same instance on every call";
+    EXPECT_EQ(second.Local<Options>().loadMs, 500) << "another world starts from the defaults";
+}
+
+}  // namespace

@@ -10,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/Sprites.h"
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/Overlays.h"
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
     }
     rt::World& world = s.tw.world();
     world.Device().language = "en_GB.UTF-8";
-    ads::HouseAdService::Defaults().loadSeconds = 0.1f;
+    ads::HouseAdService::Defaults(world).loadSeconds = 0.1f;
     screens::InstallGameContent(world);
     world.RegisterScreen("Blank", [](rt::World&) {});
     world.LoadScreenNow("Blank");
@@ -147,7 +146,7 @@ int main(int argc, char** argv) {
     s.Shot("message_no_video_russian");
 
     LocalizationManager::instance->SetLanguage(Language::Arabic);
-    StartAdsAtStartUp();
+    StartAdsAtStartUp(world);
     s.tw.Advance(0.5);
     s.Load("Game");
     s.Open(MessagePanelTemplate());
