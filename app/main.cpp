@@ -11,6 +11,7 @@
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "rewards/ads/HouseAdService.h"
+#include "runtime/AssetRoot.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
@@ -54,6 +55,14 @@ int main(int argc, char** argv) {
     rt::Log::Info("Veltrane " + world.Device().appVersion + ", seed " + std::to_string(seed) + ", data folder " +
                   data->Path());
 
+    if (const std::string assets = rt::AssetRoot::Find(); !assets.empty()) {
+        rt::Log::Info("game data from " + assets);
+    } else {
+        std::string tried;
+        for (const std::string& c : rt::AssetRoot::Candidates()) tried += (tried.empty() ? "" : ", ") + c;
+        rt::Log::Error("the game's data folder is missing (looked in " + tried + ")");
+    }
+
     world.SetDataFolder(data);
     world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
@@ -64,6 +73,9 @@ int main(int argc, char** argv) {
     rt::sdl::SdlOptions sdl;
     sdl.windowWidth = o.windowWidth;
     sdl.windowHeight = o.windowHeight;
+    sdl.windowSizeGiven = o.windowGiven;
+    sdl.windowPlacementFile = data->FullPath("/window.json");
+    sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
     sdl.backgroundColor = Theme::Current().background;
     sdl.onStart = [](rt::World& w) { screens::StartGame(w); };

@@ -1,5 +1,6 @@
 #pragma once
-// The settings panel: music and sound sliders, the day/night toggle and the nine languages.
+// The settings panel: music and sound sliders, the day/night toggle, the colour-blind aid and
+// the nine languages.
 // Opened over the menu or the game screen, under the object tagged "Canvas".
 #include "runtime/Component.h"
 #include "runtime/Template.h"

@@ -2,7 +2,7 @@
 #   cmake -DROOT=<source root> -P CheckLayers.cmake
 #
 # Layers, bottom up (one tier may include its own tier and every tier below):
-#   formats  <  runtime  <  core/types  <  settings, profile, rewards  <  core  <  presentation  <  app
+#   formats < runtime < core/types < settings, profile, rewards < core < presentation < engagement < app
 # The backends runtime/sdl and runtime/headless are for app, tools and tests only; only
 # runtime/sdl and app include SDL headers. Folders not listed (tools, tests, server) are not checked.
 cmake_minimum_required(VERSION 3.22)
@@ -11,15 +11,16 @@ if(NOT ROOT)
 endif()
 
 set(rank_formats 0)
-set(rank_runtime 1)
-set(rank_core/types 2)
-set(rank_settings 3)
-set(rank_profile 3)
-set(rank_rewards 3)
-set(rank_core/save 4)
-set(rank_core 4)
-set(rank_presentation 5)
-set(rank_app 6)
+set(rank_runtime 10)
+set(rank_core/types 20)
+set(rank_settings 30)
+set(rank_profile 30)
+set(rank_rewards 30)
+set(rank_core/save 40)
+set(rank_core 40)
+set(rank_presentation 50)
+set(rank_engagement 55)
+set(rank_app 60)
 set(backends runtime/sdl runtime/headless)
 set(backendUsers app runtime/sdl runtime/headless)
 
@@ -44,7 +45,8 @@ file(GLOB_RECURSE sources RELATIVE ${ROOT}
      ${ROOT}/formats/*.h ${ROOT}/formats/*.cpp ${ROOT}/runtime/*.h ${ROOT}/runtime/*.cpp
      ${ROOT}/core/*.h ${ROOT}/core/*.cpp ${ROOT}/settings/*.h ${ROOT}/settings/*.cpp
      ${ROOT}/profile/*.h ${ROOT}/profile/*.cpp ${ROOT}/rewards/*.h ${ROOT}/rewards/*.cpp
-     ${ROOT}/presentation/*.h ${ROOT}/presentation/*.cpp ${ROOT}/app/*.h ${ROOT}/app/*.cpp)
+     ${ROOT}/presentation/*.h ${ROOT}/presentation/*.cpp ${ROOT}/engagement/*.h ${ROOT}/engagement/*.cpp
+     ${ROOT}/app/*.h ${ROOT}/app/*.cpp)
 foreach(source ${sources})
     layer_of(${source} from)
     if(from STREQUAL "")
