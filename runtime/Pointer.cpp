@@ -54,8 +54,31 @@ void PointerRouter::Press(Vec2 p) {
     if (pressed) Cancel();
     pressed = true;
     dragging = false;
-    pressAt = p;
+    pressAt = lastAt = p;
     pressTarget = HitTest(p);
+    GameObject* target = pressTarget.Get();
+    waiting = target && !FindHandler<IDragHandler>(target, nullptr);
+}
+
+void PointerRouter::ResumeWaitingPress() {
+    if (!pressed || !waiting || (dragging && dragHandler)) return;
+    GameObject* target = pressTarget.Get();
+    if (!target || !target->ActiveInHierarchy()) {
+        waiting = false;
+        return;
+    }
+    Component* owner = nullptr;
+    IDragHandler* handler = FindHandler<IDragHandler>(target, &owner);
+    if (!handler) return;
+    waiting = false;
+    dragging = true;
+    dragHandler = handler;
+    dragOwner = owner->weak_from_this();
+    const PointerEvent e{lastAt, pressAt};
+    handler->OnBeginDrag(e);
+    if (!dragging) return;  // the handler switched itself off at the start
+    if (IDragHandler* h = LiveHandler()) h->OnDrag(e);  // the piece under the pointer at once
+    else CancelDrag();
 }
 
 IDragHandler* PointerRouter::LiveHandler() const {
@@ -66,6 +89,7 @@ IDragHandler* PointerRouter::LiveHandler() const {
 
 void PointerRouter::Move(Vec2 p) {
     if (!pressed) return;
+    lastAt = p;
     const PointerEvent e{p, pressAt};
     if (!dragging) {
         if (Distance(p, pressAt) < dragThreshold) return;
@@ -74,7 +98,8 @@ void PointerRouter::Move(Vec2 p) {
         Component* owner = nullptr;
         dragHandler = target ? FindHandler<IDragHandler>(target, &owner) : nullptr;
         dragOwner = owner ? owner->weak_from_this() : std::weak_ptr<Destroyable>{};
-        if (!dragHandler) return;
+        if (!dragHandler) return;  // a waiting press: the drag begins when a handler is enabled
+        waiting = false;
         dragHandler->OnBeginDrag(e);
         if (!dragging) return;  // the handler switched itself off at the start
     }
@@ -88,6 +113,7 @@ void PointerRouter::Release(Vec2 p) {
     Move(p);
     if (!pressed) return;  // the drag ended on the way
     pressed = false;
+    waiting = false;
     const PointerEvent e{p, pressAt};
     if (dragging) {
         dragging = false;

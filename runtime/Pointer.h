@@ -3,7 +3,9 @@
 // (released without moving far) or a drag (begin, steps, end), delivered to the nearest
 // enabled handler on the hit object or its parents. A cancelled gesture sends a cancel, and
 // so does a drag whose handler is switched off or destroyed mid-gesture: it gets one cancel
-// and the gesture ends there (its later moves and its release go nowhere).
+// and the gesture ends there (its later moves and its release go nowhere). A press whose object
+// has no enabled drag handler yet (the decks are locked while a move plays out) waits: the
+// moment a handler is enabled while the pointer is still down, the drag begins there.
 #include <memory>
 
 #include "runtime/Math.h"
@@ -53,6 +55,8 @@ public:
     /// Called by the world when a component stops being enabled and active (also before it
     /// is destroyed): a drag it owns is cancelled and ends.
     void OwnerDisabled(const Component* c);
+    /// Once per frame step: begins the drag of a waiting press whose handler is now enabled.
+    void ResumeWaitingPress();
     bool Dragging() const { return dragging; }
     bool Pressed() const { return pressed; }
 
@@ -73,6 +77,9 @@ private:
     bool pressed = false;
     bool dragging = false;
     Vec2 pressAt;
+    Vec2 lastAt;
+    /// The press found no enabled drag handler: it begins a drag as soon as one is enabled.
+    bool waiting = false;
     Ref<GameObject> pressTarget;
     std::weak_ptr<Destroyable> dragOwner;
     IDragHandler* dragHandler = nullptr;

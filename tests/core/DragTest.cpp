@@ -172,6 +172,37 @@ TEST_F(DragTest, ASecondDeckLiftedInTheFrameOfAValidDropReturnsAndTheGameGoesOn)
     EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
 }
 
+TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "pressed and moved during the lock" : "pressed and held still");
+        SetDecks({{1, {3, 5}}, {0, {6}}, {7, {1, 2, 4}}});
+        SetBoard({});
+        tw.Advance(0.7);
+        DragTo(2, 4, 4);
+        ASSERT_NE(gc().dropState, DropState::CanDrag);
+        ASSERT_FALSE(drag(0).Enabled()) << "locked while the move plays out";
+        rt::PointerRouter& pointer = tw->Pointer();
+        const rt::Vec2 from = At(deck(0).Object()->Child(0));
+        pointer.Press(from);
+        const rt::Vec2 held = moved ? from + rt::Vec2{0, 60} : from;
+        if (moved) pointer.Move(held);
+        Settle();
+        tw.Step();
+        EXPECT_TRUE(pointer.Dragging()) << "the press became the drag the moment the decks reopened";
+        EXPECT_NE(deck(0).Object()->Parent(), screen.slots[0].Get()) << "deck 0 is lifted";
+        const rt::Vec3 lifted = deck(0).Object()->WorldPosition();
+        EXPECT_NEAR(lifted.x, held.x, 1.0f);
+        EXPECT_NEAR(lifted.y, held.y + drag(0).yOffset, 1.0f) << "held under the pointer at once";
+
+        const rt::Vec2 to = CellAt(1, 1) - (At(deck(0).Object()->Child(0)) - At(deck(0).Object())) -
+                            rt::Vec2{0, drag(0).yOffset};
+        tw.Move(to);
+        tw.Release(to);
+        EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{1, 1}, {2, 1}}));
+        Settle();
+    }
+}
+
 TEST_F(DragTest, AnEmptyDeckIsNoTarget) {
     SetDecks({{0, {6}}});
     tw.Advance(0.7);
