@@ -37,6 +37,9 @@ public:
     bool showHand = false;
     float resetTime = 0.3f;
     RotationState rotationState = RotationState::Default;
+    /// Feel: a piece held mostly over free cells lands on the nearest free placement within
+    /// half a cell (lit the same while dragging); off, only the strict test squares decide.
+    static inline bool snapToNearestPlacement = true;
     rt::Ref<RotationIndicator> rotationIndicator;
 
     // Pointer gestures.
@@ -68,6 +71,9 @@ protected:
 private:
     ShowSelfTouch* Hand() const;
     void TestDrop();
+    /// The nearest placement within half a cell of where the piece is held whose cells are all
+    /// on the board and free; fills overlapGrid and returns true when there is one.
+    bool SnapToNearestPlacement();
     bool dragging = false;
 };
 

@@ -97,6 +97,34 @@ TEST_F(DragTest, InvalidPlacesLightNothing) {
     EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
 }
 
+TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
+    // The pair held 0.4 of a cell towards the piece resting on its right: the strict test
+    // squares touch that piece, the nearest placement (3,1)-(4,1) is free.
+    struct Case {
+        bool snap;
+        bool lands;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snap ? "snapping" : "strict");
+        DragScript::snapToNearestPlacement = c.snap;
+        SetBoard({{5, 1, 2}});
+        SetDecks({{1, {3, 5}}});
+        tw.Advance(0.7);
+        const float pitch = CellAt(1, 0).x - CellAt(0, 0).x;
+        const rt::Vec2 at = DragTo(0, 3, 1, false) + rt::Vec2{0.4f * pitch, 0.2f * pitch};
+        tw.Move(at);
+        EXPECT_EQ(Lit(), c.lands ? (std::vector<XY>{{3, 1}, {4, 1}}) : std::vector<XY>{}) << "lit as it will land";
+        tw.Release(at);
+        EXPECT_EQ(gc().dropState != DropState::CanDrag, c.lands);
+        if (c.lands) {
+            EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+        }
+        Settle();
+        tw.Advance(0.35);
+    }
+    DragScript::snapToNearestPlacement = true;
+}
+
 TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     struct Case {
         int taps;
