@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     rt::Log::SetFile(data->FullPath("/veltrane.log"));
+    // The terminal shows only errors; the log file in the data folder keeps every line.
+    rt::Log::SetQuiet(true);
+    rt::Log::SetSink([](bool isError, std::string_view line) {
+        if (isError) std::fprintf(stderr, "ERROR: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
 
     const uint64_t seed = o.seed ? *o.seed
                                  : static_cast<uint64_t>(

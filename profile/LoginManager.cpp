@@ -52,7 +52,10 @@ void LoginManager::GetLocalUser() {
             localUser->displayName = user->displayName;
             localUser->userID = user->userId;
         }
-        rt::Log::Error("GetLocalUser: " + failure + "; rebuilt the record from the account");
+        // A first start has no record yet: that is no fault. A damaged one is.
+        const std::string line = "GetLocalUser: " + failure + "; rebuilt the record from the account";
+        if (keepAside) rt::Log::Error(line);
+        else rt::Log::Info(line);
     }
     SaveLocalUser();
 }

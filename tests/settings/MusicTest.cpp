@@ -75,7 +75,7 @@ TEST_F(MusicFixture, MenuTrackRunsOnAcrossMenuScreensWithoutRestart) {
     EXPECT_TRUE(MusicController::instance);
     int errors = 0;
     for (auto& line : tw.LogLines()) errors += line.rfind("ERROR", 0) == 0;
-    EXPECT_EQ(errors, 1) << "only the very first screen may fail to switch";
+    EXPECT_EQ(errors, 0) << "a healthy start logs no error";
 }
 
 TEST_F(MusicFixture, APanelAboveTheGamePanelSwitchesAfterTheFrame) {
@@ -105,7 +105,8 @@ TEST_F(MusicFixture, APanelAboveTheGamePanelSwitchesAfterTheFrame) {
 }
 
 TEST_F(MusicFixture, TheVeryFirstScreenChangeBeforeStartIsLoggedAndHarmless) {
-    EXPECT_TRUE(tw.LogContains("ERROR: MusicController could not switch clips"));
+    EXPECT_TRUE(tw.LogContains("MusicController could not switch clips"));
+    EXPECT_FALSE(tw.LogContains("ERROR: MusicController")) << "a healthy start logs no error";
     EXPECT_EQ(MusicController::instance->mySceneName, "Start");
 }
 

@@ -178,10 +178,12 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
+    // --help anywhere on the line (also after a command) shows the usage.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
     Args args = ParseArgs(argc, argv);
     if (!args.error.empty()) return Usage(args.error);
     for (const auto& [name, value] : args.options)
