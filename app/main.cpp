@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
     debug::ControlsEnabled() = o.debug;
     ads::HouseAdService::Defaults(world).noVideo = o.noVideo;
+    // The house ad shows the how-to-play video where the build made one.
+    if (const std::string film = screens::HowToVideoPath(); std::filesystem::is_regular_file(film))
+        ads::HouseAdService::Defaults(world).videoPath = film;
     screens::InstallGameContent(world);
 
     rt::sdl::SdlOptions sdl;

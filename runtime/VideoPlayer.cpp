@@ -9,12 +9,21 @@ namespace rt {
 bool VideoPlayer::Prepare() {
     if (!playback) playback = GetWorld().Platform().CreateVideoPlayback();
     RT_CHECK(playback, "no video playback on this platform", false);
+    playback->SetVolume(volume);
     return playback->Prepare(path);
 }
 
 void VideoPlayer::Play() {
-    if (!playback && !Prepare()) return;
+    if (!playback && !Prepare()) {
+        failed = true;
+        return;
+    }
     playback->Play();
+}
+
+void VideoPlayer::SetVolume(float v) {
+    volume = v < 0 ? 0 : (v > 1 ? 1 : v);
+    if (playback) playback->SetVolume(volume);
 }
 
 void VideoPlayer::Pause() {
@@ -26,6 +35,11 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::Update() {
+    if (failed) {
+        failed = false;
+        loopPointReached.Invoke();
+        return;
+    }
     if (!playback || !playback->IsPlaying()) return;
     if (playback->Advance(DeltaTime())) {
         if (loop) {

@@ -4,6 +4,7 @@
 
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/ScreenKit.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/Parameters.h"
@@ -11,6 +12,8 @@
 #include "engagement/rating/RateButton.h"
 #include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
+#include "presentation/howto/HowToSeen.h"
+#include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/navigation/StartLevel.h"
 #include "presentation/navigation/VersionText.h"
@@ -45,6 +48,8 @@ void BuildMainMenuScreen(rt::World& world) {
                        {900, 70}, false);
 
     const float rowY[] = {80, -140, -360};
+    // A new player's first game starts with the instructions.
+    const bool seen = howto::Seen(world.Prefs());
     for (Difficulty d : kAllDifficulties) {
         const int i = static_cast<int>(d);
         const rt::Vec2 at{0, rowY[i]};
@@ -58,7 +63,7 @@ void BuildMainMenuScreen(rt::World& world) {
         MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
                            false, {std::to_string(Parameters::baseSize(d)), std::to_string(HighestKnownBest(world, d))});
         auto* start = button->AddComponent<StartLevel>();
-        start->sceneName = kGameScreen;
+        start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->difficulty = d;
     }
 
@@ -70,6 +75,10 @@ void BuildMainMenuScreen(rt::World& world) {
         ->AddComponent<SendInvitationButton>();
     MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {360, iconY}, 120);
     AddEngagementManagers(*canvas);
+
+    rt::GameObject* howTo =
+        MakeTextButton(canvas, "HowToPlay", "how_to_play", {0, -785}, {480, 104}, SecondaryButton());
+    howTo->AddComponent<LoadSceneButton>()->sceneName = kHowToScreen;
 
     rt::Text* version =
         MakeLabel(canvas, "Version", "", Theme::captionSize, &Palette::backgroundTextSoft, {0, -880}, {600, 60}, false);

@@ -1,6 +1,7 @@
 #include "app/screens/Screens.h"
 
 #include "app/screens/GameScreen.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/StartScreen.h"
 #include "app/Sprites.h"
@@ -13,6 +14,7 @@ void RegisterScreens(rt::World& world) {
     world.RegisterScreen(kStartScreen, BuildStartScreen);
     world.RegisterScreen(kMainMenuScreen, BuildMainMenuScreen);
     world.RegisterScreen(kGameScreen, BuildGameScreenAuthored);
+    world.RegisterScreen(kHowToScreen, BuildHowToScreen);
 }
 
 void InstallGameContent(rt::World& world) {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Starts the real game under Xvfb, chooses Easy, drags the middle deck's piece onto the
+# Starts the real game under Xvfb, chooses Easy (past the instructions a new player gets), drags the middle deck's piece onto the
 # board, then checks the saved game holds the placed values and the window is not blank.
 # Usage: play_one_move.sh VELTRANE_BINARY SAVE_CHECK_BINARY
 set -u
@@ -87,6 +87,9 @@ SAVE="$WORK/data/MySavedGameEasyNew.gameData"
 # The main menu: Easy. Wait for the sign-in to open the menu first.
 sleep 2
 xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
+# A new player's first game opens the instructions first; their Play button starts it.
+sleep 1
+xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
 i=0
 while [ ! -s "$SAVE" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 [ -s "$SAVE" ] || fail "the game screen did not save a new game"
