@@ -92,6 +92,9 @@ EASY="$WORK/data/MySavedGameEasyNew.gameData"
 NORMAL="$WORK/data/MySavedGameNormalNew.gameData"
 sleep 2
 xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1   # Easy
+# A new player's first game opens the instructions first; their Play button starts it.
+sleep 1
+xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
 i=0
 while [ ! -s "$EASY" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 [ -s "$EASY" ] || fail "the game screen did not save a new game"
