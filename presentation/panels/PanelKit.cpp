@@ -1,3 +1,4 @@
+#include "presentation/panels/DisabledLook.h"
 #include "runtime/ui/BackKeyTarget.h"
 #include "presentation/panels/PanelKit.h"
 
@@ -80,6 +81,7 @@ rt::GameObject* MakeTextButton(rt::GameObject* parent, const std::string& name, 
         label->AddComponent<SetTextColor>();
     }
     o->AddComponent<rt::Button>();
+    o->AddComponent<DisabledLook>();  // after the themed parts: it fades what they write
     return o;
 }
 
