@@ -50,8 +50,15 @@ H* PointerRouter::FindHandler(GameObject* from, Component** owner) const {
     return nullptr;
 }
 
-void PointerRouter::Press(Vec2 p) {
+void PointerRouter::Turn(Vec2 p) {
+    if (pressed) return;
+    GameObject* target = HitTest(p);
+    if (auto* turn = target ? FindHandler<ITurnHandler>(target, nullptr) : nullptr) turn->OnTurn(PointerEvent{p, p, true});
+}
+
+void PointerRouter::Press(Vec2 p, bool mouse) {
     if (pressed) Cancel();
+    pressMouse = mouse;
     pressed = true;
     dragging = false;
     pressAt = lastAt = p;
@@ -74,7 +81,7 @@ void PointerRouter::ResumeWaitingPress() {
     dragging = true;
     dragHandler = handler;
     dragOwner = owner->weak_from_this();
-    const PointerEvent e{lastAt, pressAt};
+    const PointerEvent e = Event(lastAt);
     handler->OnBeginDrag(e);
     if (!dragging) return;  // the handler switched itself off at the start
     if (IDragHandler* h = LiveHandler()) h->OnDrag(e);  // the piece under the pointer at once
@@ -90,7 +97,7 @@ IDragHandler* PointerRouter::LiveHandler() const {
 void PointerRouter::Move(Vec2 p) {
     if (!pressed) return;
     lastAt = p;
-    const PointerEvent e{p, pressAt};
+    const PointerEvent e = Event(p);
     if (!dragging) {
         if (Distance(p, pressAt) < dragThreshold) return;
         dragging = true;
@@ -114,7 +121,7 @@ void PointerRouter::Release(Vec2 p) {
     if (!pressed) return;  // the drag ended on the way
     pressed = false;
     waiting = false;
-    const PointerEvent e{p, pressAt};
+    const PointerEvent e = Event(p);
     if (dragging) {
         dragging = false;
         IDragHandler* h = LiveHandler();
@@ -152,7 +159,7 @@ void PointerRouter::CancelDrag() {
     dragging = false;
     dragHandler = nullptr;
     dragOwner.reset();
-    if (h && owner && owner->IsAlive()) h->OnCancelDrag(PointerEvent{pressAt, pressAt});
+    if (h && owner && owner->IsAlive()) h->OnCancelDrag(Event(pressAt));
 }
 
 }  // namespace rt

@@ -20,6 +20,7 @@ class World;
 struct PointerEvent {
     Vec2 position;  ///< interface units, origin at the bottom left, y up
     Vec2 pressPosition;
+    bool mouse = false;  ///< a mouse's gesture (else a finger's)
 };
 
 class IDragHandler {
@@ -37,6 +38,13 @@ public:
     virtual void OnTap(const PointerEvent& e) = 0;
 };
 
+/// The desktop's second way to act on an object: a right click or the wheel over it.
+class ITurnHandler {
+public:
+    virtual ~ITurnHandler() = default;
+    virtual void OnTurn(const PointerEvent& e) = 0;
+};
+
 /// Marks an object as a hit target of pointer tests (images and texts are, by default).
 class IHitTarget {
 public:
@@ -48,7 +56,11 @@ class PointerRouter {
 public:
     explicit PointerRouter(World& w) : world(w) {}
 
-    void Press(Vec2 p);
+    /// A press of a finger, or of the mouse's main button when `mouse`.
+    void Press(Vec2 p, bool mouse = false);
+    /// A right click or a wheel step at p: the nearest enabled turn handler under it, unless a
+    /// gesture is under way.
+    void Turn(Vec2 p);
     void Move(Vec2 p);
     void Release(Vec2 p);
     void Cancel();
@@ -78,6 +90,8 @@ private:
     bool dragging = false;
     Vec2 pressAt;
     Vec2 lastAt;
+    bool pressMouse = false;
+    PointerEvent Event(Vec2 p) const { return PointerEvent{p, pressAt, pressMouse}; }
     /// The press found no enabled drag handler: it begins a drag as soon as one is enabled.
     bool waiting = false;
     Ref<GameObject> pressTarget;

@@ -52,7 +52,8 @@ void DragScript::OnBeginDrag(const rt::PointerEvent&) {
 
 void DragScript::OnDrag(const rt::PointerEvent& e) {
     if (!dragging) return;
-    const rt::Vec2 at{e.position.x, e.position.y + yOffset};
+    const float above = e.mouse && mouseHoldsUnderPointer ? 0 : yOffset;
+    const rt::Vec2 at{e.position.x, e.position.y + above};
     if (ShowSelfTouch* hand = Hand()) hand->ShowHand(at);
     Object()->SetWorldPosition({at.x, at.y, 0});
     TestDrop();

@@ -19,10 +19,13 @@ class GridCell;
 class RotationIndicator;
 class ShowSelfTouch;
 
-class DragScript : public rt::Component, public rt::IDragHandler, public rt::ITapHandler {
+class DragScript : public rt::Component, public rt::IDragHandler, public rt::ITapHandler, public rt::ITurnHandler {
 public:
     rt::Ref<rt::GameObject> firstParent;
     float yOffset = 100;
+    /// Feel: with a mouse the piece is held under the pointer; a finger holds it yOffset above,
+    /// clear of the fingertip. Off, the mouse holds it above too.
+    static inline bool mouseHoldsUnderPointer = true;
     std::vector<rt::Ref<rt::GameObject>> cube;
     /// The last drag step found a valid place; shared by all decks.
     static bool isDropValid;
@@ -48,6 +51,8 @@ public:
     void OnEndDrag(const rt::PointerEvent& e) override;
     void OnCancelDrag(const rt::PointerEvent& e) override;
     void OnTap(const rt::PointerEvent& e) override;
+    /// A right click or the wheel over the deck: the same turn as a tap, at the same cost.
+    void OnTurn(const rt::PointerEvent& e) override { OnTap(e); }
 
     /// Sends the board's highlight request (nothing lit when isDropped or not valid).
     void SetCellStatus(bool isDropped);

@@ -125,6 +125,36 @@ TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
     DragScript::snapToNearestPlacement = true;
 }
 
+TEST_F(DragTest, AMouseHoldsThePieceUnderThePointerAFingerAboveIt) {
+    struct Case {
+        bool mouse, underPointer;
+        float above;
+    } cases[] = {{true, true, 0}, {false, true, 100}, {true, false, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mouse ? "mouse" : "finger") + (c.underPointer ? "" : ", setting off"));
+        DragScript::mouseHoldsUnderPointer = c.underPointer;
+        rt::PointerRouter& pointer = tw->Pointer();
+        const rt::Vec2 from = At(deck(1).Object());
+        pointer.Press(from, c.mouse);
+        pointer.Move(from + rt::Vec2{0, 200});
+        EXPECT_NEAR(deck(1).Object()->WorldPosition().y, from.y + 200 + c.above, 0.5f);
+        pointer.Release(from);  // back over its deck: invalid, it flies home
+        tw.Advance(0.4);
+    }
+    DragScript::mouseHoldsUnderPointer = true;
+}
+
+TEST_F(DragTest, ARightClickOrWheelOverADeckTurnsItLikeATap) {
+    DealManager::instance->rotationLeft = 1;
+    tw->Pointer().Turn(At(deck(0).Object()));
+    tw.Advance(0.4);
+    EXPECT_NE(drag(0).rotationState, RotationState::Default) << "turned";
+    tw->Pointer().Turn(At(screen.slots[1].Get()) + rt::Vec2{0, 400});  // over the board: nothing
+    EXPECT_EQ(drag(1).rotationState, RotationState::Default);
+    DragTo(0, 3, 1);
+    EXPECT_EQ(DealManager::instance->rotationLeft, 0) << "placing the turned piece paid a rotation";
+}
+
 TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     struct Case {
         int taps;

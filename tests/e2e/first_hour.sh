@@ -115,12 +115,13 @@ echo "e2e: settings open differ $D_OPEN, after Escape $D_BACK"
 far "$D_OPEN" 0.05 || fail "the settings did not open"
 far "$D_BACK" 0.03 && fail "after Escape the window is not the game screen it was"
 
+# With a mouse the piece is held under the pointer.
 # 2. A press on deck 0 while the move of deck 1 plays out becomes its drag: released over
 # the board's lower right, deck 0's piece is placed there.
 xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
 sleep 0.2
 xdotool mousedown 1
-for y in -450 -350 -250 -150 -50 50 100 148; do
+for y in -450 -350 -250 -150 -50 50 150 248; do
     xdotool mousemove --window "$WID" "$(px -168)" "$(py $y)"
     sleep 0.04
 done
@@ -128,7 +129,7 @@ sleep 0.2
 xdotool mouseup 1
 xdotool mousemove --window "$WID" "$(px -340)" "$(py -480)" mousedown 1   # at once: the decks are locked
 sleep 1.5
-for y in -450 -400 -330 -260 -188; do
+for y in -450 -400 -300 -200 -88; do
     xdotool mousemove --window "$WID" "$(px 168)" "$(py $y)"
     sleep 0.05
 done
@@ -153,7 +154,7 @@ sleep 2
 xdotool mousemove --window "$WID" "$(px -340)" "$(py -480)"
 sleep 0.2
 xdotool mousedown 1
-for y in -450 -420 -380 -340 -308; do
+for y in -450 -420 -380 -300 -208; do
     xdotool mousemove --window "$WID" "$(px 288)" "$(py $y)"
     sleep 0.05
 done
