@@ -14,10 +14,10 @@ void CheckFailed(std::string_view function, std::string_view what, std::string_v
 
 }  // namespace rt::detail
 
-#define RT_CHECK(condition, what, ...)                                          \
-    do {                                                                        \
-        if (!(condition)) {                                                     \
-            ::rt::detail::CheckFailed(__func__, (what), __FILE__, __LINE__);    \
-            return __VA_ARGS__;                                                 \
-        }                                                                       \
+#define RT_CHECK(condition, what, ...)                                       \
+    do {                                                                     \
+        if (!(condition)) {                                                  \
+            ::rt::detail::CheckFailed(__func__, (what), __FILE__, __LINE__); \
+            return __VA_ARGS__;                                              \
+        }                                                                    \
     } while (false)

@@ -41,7 +41,8 @@ std::vector<XY> BoardQuery::EqualNeighbours(const Base& board, XY at, int value)
     for (int d = 0; d < 8; ++d) {
         const auto next = Helpers::NextGridXY(at.posx, at.posy, static_cast<Direction>(d), board.size);
         if (!next) continue;
-        if (const GamePiece* p = board.GetGamePiece(next->posx, next->posy); p && p->value == value) out.push_back(*next);
+        if (const GamePiece* p = board.GetGamePiece(next->posx, next->posy); p && p->value == value)
+            out.push_back(*next);
     }
     return out;
 }

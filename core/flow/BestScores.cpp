@@ -76,8 +76,11 @@ int32_t HighestKnownBest(rt::World& world, Difficulty difficulty) {
 void BestScores::RecordGameOverBest(rt::World& world, Difficulty difficulty, int32_t score) {
     world.Prefs().SetString(Parameters::DeviceBestScore(difficulty), std::to_string(score));
     world.Prefs().Flush();
-    if (LoginManager* login = LoginManager::instance.Get()) login->UpdateHighScore(difficulty, score);
-    else if (User* user = LocalUser()) user->highScore[difficulty] = std::max(user->highScore[difficulty], score);
+    if (LoginManager* login = LoginManager::instance.Get()) {
+        login->UpdateHighScore(difficulty, score);
+    } else if (User* user = LocalUser()) {
+        user->highScore[difficulty] = std::max(user->highScore[difficulty], score);
+    }
 }
 
 }  // namespace veltrane

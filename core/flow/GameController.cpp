@@ -10,6 +10,7 @@
 #include "core/deck/DeckController.h"
 #include "core/flow/BoardRecord.h"
 #include "core/flow/FindInterface.h"
+#include "core/flow/GameOverShot.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/IAchievementView.h"
 #include "core/flow/IGameOverView.h"
@@ -22,7 +23,6 @@
 #include "profile/User.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
-#include "runtime/Platform.h"
 #include "runtime/World.h"
 #include "settings/SFXController.h"
 
@@ -130,15 +130,7 @@ rt::Task GameController::GameOverDelay() {
 rt::Task GameController::SaveScreenshot() {
     co_await rt::WaitEndOfFrame();
     rt::World& world = GetWorld();
-    const std::string name = "/" + Parameters::ScreenshotName(difficulty) + std::to_string(totalScore) + ".png";
-    const std::string path = world.Data().FullPath(name);
-    if (world.Platform().CaptureScreenshot(path)) {
-        easyPath = path;
-    } else {
-        // No picture to show or share: the panel then keeps its screenshot button off.
-        easyPath.clear();
-        rt::Log::Error("SaveScreenshot: the screen could not be captured to " + name);
-    }
+    easyPath = GameOverShot::Capture(world, difficulty, totalScore);
     rt::Log::Info("easyPath is " + easyPath);
     if (newHighScore) bestScores.RecordGameOverBest(world, difficulty, totalScore);
     // The picture is the frame drawn at the end of this step: the panel opens in the next one,
