@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     if (lock) data->RemoveStaleTemporaries();
     rt::Log::SetFile(data->FullPath("/veltrane.log"));
     if (!lock) rt::Log::Error("The data folder is not locked (" + lockError + "); another copy could share it");
+    // The terminal shows only errors; the log file in the data folder keeps every line.
+    rt::Log::SetQuiet(true);
+    rt::Log::SetSink([](bool isError, std::string_view line) {
+        if (isError) std::fprintf(stderr, "ERROR: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
 
     const uint64_t seed = o.seed ? *o.seed
                                  : static_cast<uint64_t>(

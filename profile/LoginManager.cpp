@@ -1,6 +1,7 @@
 #include "profile/LoginManager.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "profile/cloud/CloudServices.h"
@@ -53,7 +54,10 @@ void LoginManager::GetLocalUser() {
             localUser->displayName = user->displayName;
             localUser->userID = user->userId;
         }
-        rt::Log::Error("GetLocalUser: " + failure + "; rebuilt the record from the account");
+        // A first start has no record yet: that is no fault. A damaged one is.
+        const std::string line = "GetLocalUser: " + failure + "; rebuilt the record from the account";
+        if (keepAside) rt::Log::Error(line);
+        else rt::Log::Info(line);
     }
     SaveLocalUser();
 }
@@ -66,15 +70,29 @@ void LoginManager::SaveLocalUser() {
     rt::Log::Info("saved local user is (" + std::to_string(json.size()) + " bytes)");
 }
 
-void LoginManager::UpdateHighScore(Difficulty difficulty, int bestScore) {
+void LoginManager::RereadKeepingBests() {
+    const std::map<Difficulty, int32_t> held = localUser ? localUser->highScore : std::map<Difficulty, int32_t>{};
     GetLocalUser();
+    bool raised = false;
+    for (const auto& [difficulty, best] : held) {
+        int32_t& stored = localUser->highScore[difficulty];
+        if (stored < best) {
+            stored = best;
+            raised = true;
+        }
+    }
+    if (raised) SaveLocalUser();
+}
+
+void LoginManager::UpdateHighScore(Difficulty difficulty, int bestScore) {
+    RereadKeepingBests();
     int32_t& stored = localUser->highScore[difficulty];
     stored = std::max<int32_t>(stored, bestScore);
     SaveLocalUser();
 }
 
 void LoginManager::UpdateAchievements(Difficulty difficulty, int achieved) {
-    GetLocalUser();
+    RereadKeepingBests();
     auto& list = localUser->achievements[difficulty];
     if (std::find(list.begin(), list.end(), achieved) == list.end()) list.push_back(achieved);
     SaveLocalUser();

@@ -369,6 +369,9 @@ void World::Step(float dt) {
     for (auto& w : eof)
         if (auto s = w.lock()) ResumeRoutine(s);
 
+    // A press held on a locked deck becomes its drag once the decks reopen.
+    pointer->ResumeWaitingPress();
+
     // Steps suspended for the next frame during this one resume in the next step.
     for (auto& w : nextFrameIncoming) nextFrame.push_back(w);
     nextFrameIncoming.clear();

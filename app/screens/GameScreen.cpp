@@ -168,7 +168,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
 
         // Bottom bar: restart.
         rt::GameObject* restart = MakeIconButton(&o, "Restart", "restart", {0, kBottomBarY}, 130);
-        restart->AddComponent<RestartButton>();
+        restart->AddComponent<RestartButton>()->confirmPanel = RestartConfirmPanelTemplate();
         // Settings beside it; the developers' rotation controls only with --debug.
         MakeSettingsButton(&o, {250, kBottomBarY}, 120);
         MakePanelButton(&o, "Achievements", "trophy", nullptr, AchievementPanelTemplate(), {-250, kBottomBarY}, 120);

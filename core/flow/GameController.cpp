@@ -137,6 +137,9 @@ rt::Task GameController::SaveScreenshot() {
     easyPath = GameOverShot::Capture(world, difficulty, totalScore);
     rt::Log::Info("easyPath is " + easyPath);
     if (newHighScore) bestScores.RecordGameOverBest(world, difficulty, totalScore);
+    // The picture is the frame drawn at the end of this step: the panel opens in the next one,
+    // so the board is captured as it stands, with nothing over it.
+    co_await rt::WaitNextFrame();
     rt::GameObject* canvas = world.FindWithTag("Canvas");
     if (gameOverPanel && canvas) {
         gameOverPanelObject = world.Instantiate(gameOverPanel, canvas);

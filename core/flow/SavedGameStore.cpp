@@ -29,6 +29,16 @@ std::optional<Game> SavedGameStore::Load(int boardSize) {
     return std::move(*decoded.game);
 }
 
+std::optional<int32_t> SavedGameStore::PeekBest() const {
+    if (!data.Exists(fileName)) return std::nullopt;
+    auto bytes = data.Read(fileName);
+    if (!bytes || bytes->size() > kMaxSavedGameBytes) return std::nullopt;
+    GameDecodeResult decoded =
+        DecodeGame(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    if (!decoded) return std::nullopt;
+    return decoded.game->bestScore;
+}
+
 bool SavedGameStore::Save(const Game& game) {
     const std::vector<uint8_t> bytes = EncodeGame(game);
     // The write is atomic: if it fails or stops half-way, the previous saved game stays whole.

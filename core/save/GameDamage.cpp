@@ -50,7 +50,7 @@ std::optional<std::string> FindGameDamage(const Game& game, int32_t boardSize)
         }
         const int32_t need = PieceCellCount(types[i]);
         if (need == 0) {
-            return deck + " has unknown piece type " + std::to_string(types[i]);
+            continue;  // a shape this game does not know: that deck stays empty, the rest is restored
         }
         if (static_cast<int32_t>(values.size()) < need) {
             return deck + " holds " + std::to_string(values.size()) + " values, piece type "

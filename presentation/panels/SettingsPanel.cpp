@@ -10,6 +10,7 @@
 #include "presentation/theme/ThemedImage.h"
 #include "presentation/theme/ValueShapes.h"
 #include "runtime/World.h"
+#include "runtime/ui/BackKeyTarget.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Slider.h"
@@ -66,9 +67,11 @@ void Build(rt::GameObject& root) {
     panelkit::MakeLocalizedLabel(card, "Title", "settings", {0, 770}, {540, 110}, Theme::headingSize, true);
     rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {kCardWidth / 2 - 100, 770}, 110);
     rt::Ref<PanelDisplayControl> slideRef(slide);
-    close->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
+    auto hide = [slideRef] {
         if (auto* s = slideRef.Get()) s->Hide();
-    });
+    };
+    close->GetComponent<rt::Button>()->onClick.AddListener(hide);
+    root.GetComponent<rt::BackKeyTarget>()->close = hide;
 
     MakeVolumeRow(card, "Music", "music", VolumeItem::Music, 550);
     MakeVolumeRow(card, "Sound", "sound", VolumeItem::Sound, 340);

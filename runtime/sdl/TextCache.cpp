@@ -34,10 +34,11 @@ TextTexture TextCache::Render(FontStyle style, int px, std::string_view text, in
     if (text.empty()) return out;
     out.face = fonts.Choose(style, text);
     const bool oneLine = wrap <= 0 && text.find('\n') == std::string_view::npos;
-    // Arabic with numbers or Latin words is set run by run on one line. Wrapped (or broken)
-    // mixed text still goes to SDL_ttf as a single right-to-left run: its numbers come out
-    // reversed, but it keeps the line breaking.
-    if (oneLine && NeedsBidiLayout(text)) return Upload(out, RenderMixedLine(fonts, style, px, text));
+    // Arabic with numbers or Latin words is set run by run, wrapped text line by line: as a
+    // single right-to-left run its numbers would come out reversed.
+    if (NeedsBidiLayout(text))
+        return Upload(out, oneLine ? RenderMixedLine(fonts, style, px, text)
+                                   : RenderMixedText(fonts, style, px, text, wrap, align));
 
     TTF_Font* font = fonts.Get(out.face, px);
     if (!font) return out;

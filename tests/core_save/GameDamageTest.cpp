@@ -69,7 +69,7 @@ TEST(GameDamage, ChecksBoardAndDecksAgainstTheDifficulty)
         {"DeckFull", fullDeck, 8, false},
         {"SingleCell", oneCell, 8, false},
         {"PairShort", twoCellsShort, 8, true},
-        {"UnknownPieceType", unknownType, 8, true},
+        {"UnknownPieceType", unknownType, 8, false},  // that deck stays empty, the rest is restored
         {"TypeMinusOne", randomShape, 8, false},
         {"EmptyDeckWithType", emptyDeckWithType, 8, false},
         {"CellEight", board(8), 8, false},

@@ -100,11 +100,11 @@ sleep 1
 grep -q "^board: *$" "$WORK/before.txt" || fail "a new game does not start on an empty board"
 
 # Drag the middle deck (at 0, -480) onto the board (centred at 0, 80; cells 84 apart).
-# The piece is held 100 units above the pointer, so aim the pointer below the target.
+# With a mouse the piece is held under the pointer (a finger holds it 100 units above).
 xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
 sleep 0.2
 xdotool mousedown 1
-for y in -450 -400 -330 -250 -170 -90 -30 0 20 22; do
+for y in -450 -400 -330 -250 -170 -90 -10 60 100 120 122; do
     xdotool mousemove --window "$WID" "$(px -42)" "$(py $y)"
     sleep 0.05
 done

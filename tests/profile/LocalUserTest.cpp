@@ -136,19 +136,21 @@ TEST_F(LocalUserTest, PartlyUnreadableRecordIsKeptBeforeTheRewrite) {
     EXPECT_EQ(tw.Data().DamagedCopies(LoginManager::localUserFileName).size(), 1u);
 }
 
-TEST_F(LocalUserTest, UpdateHighScoreKeepsTheFilesBestAndRewrites) {
+TEST_F(LocalUserTest, UpdateHighScoreKeepsTheHighestBestAndRewrites) {
     // Spaced out and with an unknown member: any rewrite makes it compact.
     WriteFile(R"({ "userID": "u1", "displayName": "Ann", "highScore": {"Easy": 1250}, "extra": 1 })");
-    lm->GetLocalUser();
-    lm->localUser->highScore[Difficulty::Easy] = 9999;  // raised during play, memory only
-    WriteFile(R"({ "userID": "u1", "displayName": "Ann", "highScore": {"Easy": 1250} })");
-
     lm->UpdateHighScore(Difficulty::Easy, 100);
-    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 1250);
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 1250) << "the file's best stays";
     EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":0},"achievements":{}})");
 
+    lm->localUser->highScore[Difficulty::Easy] = 9999;  // raised during play, memory only
+    lm->UpdateHighScore(Difficulty::Easy, 100);
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 9999) << "a best held in memory is not dropped";
+    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":9999,"Normal":0,"Hard":0},"achievements":{}})");
+    lm->localUser->highScore[Difficulty::Easy] = 1250;
+
     lm->UpdateHighScore(Difficulty::Hard, 300);
-    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":300},"achievements":{}})");
+    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":9999,"Normal":0,"Hard":300},"achievements":{}})");
 }
 
 TEST_F(LocalUserTest, UpdateAchievementsAppendsOnceAndRewrites) {
@@ -179,12 +181,12 @@ TEST_F(LocalUserTest, IsNewAchivementIsPerDifficultyAndRecords) {
     EXPECT_NE(File().find(R"("Normal":[4])"), std::string::npos);
 }
 
-TEST_F(LocalUserTest, ChangesStartFromTheFile) {
+TEST_F(LocalUserTest, ChangesStartFromTheFileButKeepBestsHeldInMemory) {
     WriteFile(kExample);
     lm->GetLocalUser();
     lm->localUser->highScore[Difficulty::Normal] = 800;  // memory only
     EXPECT_TRUE(lm->localUser->IsNewAchivement(Difficulty::Easy, 9));
-    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), 0);
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), 800) << "an achievement does not drop the best";
     EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Easy), (std::vector<int32_t>{3, 5, 9}));
 }
 

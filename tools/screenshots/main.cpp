@@ -81,11 +81,34 @@ struct Shooter {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: veltrane-screenshots [OUTPUT_FOLDER]\n"
+    "       veltrane-screenshots --help\n"
+    "Writes PNG pictures of the game's screens and panels into OUTPUT_FOLDER (default: screenshots).\n";
+
 int main(int argc, char** argv) {
+    std::string folder = "screenshots";
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "veltrane-screenshots: unknown option %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
+        if (++positional > 1) {
+            std::fprintf(stderr, "veltrane-screenshots: one output folder only\n%s", kUsage);
+            return 2;
+        }
+        folder = arg;
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Shooter s;
-    s.folder = argc > 1 ? argv[1] : "screenshots";
+    s.folder = folder;
     std::filesystem::create_directories(s.folder);
     if (!s.out.Ok()) {
         std::fprintf(stderr, "no off-screen renderer\n");

@@ -204,7 +204,7 @@ nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seco
     line["decks"] = std::move(decks);
     line["score"] = gc.totalScore;
     line["best"] = gc.BestScore();
-    line["state"] = gc.dropState == DropState::GameOver ? "GameOver" : "CanDrag";
+    line["state"] = DropStateName(gc.dropState);
     Json achievements = Json::object();
     const User* user = gc.LocalUser();
     for (Difficulty d : kAllDifficulties) {
