@@ -69,22 +69,22 @@ void CascadePreviewView::Build(const Base& board, const std::vector<XY>& cells) 
     const rt::GameObject* first = cellAt(cells.front());
     const float side = first ? first->Size().x : 80;
 
-    std::vector<XY> marked;
-    auto mark = [&](XY c, rt::Color colour, float width) {
-        if (std::find(marked.begin(), marked.end(), c) != marked.end() && colour.r != kGold.r) return;
-        marked.push_back(c);
+    std::vector<XY> outlined;
+    auto ring = [&](XY c, rt::Color colour, float width) {
         const rt::GameObject* cell = cellAt(c);
         if (!cell) return;
-        rt::GameObject* ring = w.CreateObject("Outline", root);
-        ring->SetLocalPosition(cell->LocalPosition());
-        ring->SetSize({side + 6, side + 6});
-        AddImage(ring, colour, "", side * Theme::cellCorner)->outline = width;
+        rt::GameObject* o = w.CreateObject("Outline", root);
+        o->SetLocalPosition(cell->LocalPosition());
+        o->SetSize({side + 6, side + 6});
+        AddImage(o, colour, "", side * Theme::cellCorner)->outline = width;
     };
-    for (const CascadeForecast::Merge& m : shown.merges) {
-        mark(m.from, kOutline, 4);
-        mark(m.to, kOutline, 4);
-    }
-    for (const XY& nine : shown.nines) mark(nine, kGold, 7);
+    for (const CascadeForecast::Merge& m : shown.merges)
+        for (const XY& c : {m.from, m.to})
+            if (std::find(outlined.begin(), outlined.end(), c) == outlined.end()) {
+                outlined.push_back(c);
+                ring(c, kOutline, 4);
+            }
+    for (const XY& nine : shown.nines) ring(nine, kGold, 7);
 
     for (const CascadeForecast::Merge& m : shown.merges) {
         const rt::GameObject* from = cellAt(m.from);
@@ -94,7 +94,7 @@ void CascadePreviewView::Build(const Base& board, const std::vector<XY>& cells) 
         rt::GameObject* arrow = w.CreateObject("Arrow" + std::to_string(m.order), root);
         arrow->SetLocalPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, 0});
         arrow->SetLocalRotation(std::atan2(b.y - a.y, b.x - a.x) * 180.0f / 3.14159265f);
-        arrow->SetSize({side * 0.46f, side * 0.28f});
+        arrow->SetSize({side * 0.62f, side * 0.37f});
         AddImage(arrow, kOutline, theme::kPreviewArrowSprite, 0);
         arrows.emplace_back(arrow);
     }
@@ -131,10 +131,11 @@ void CascadePreviewView::Update() {
         const double since = at - static_cast<double>(i);
         const float glow = since >= 0 ? static_cast<float>(std::max(0.0, 1.0 - since / 3)) : 0.0f;
         if (auto* image = arrow->GetComponent<rt::Image>()) {
-            image->color = since >= 0 && glow > 0 ? kGold : kOutline;
-            image->color.a = static_cast<uint8_t>(150 + 105 * glow);
+            // Unlit in the ink of the look (dark by day, light by night), lit in gold.
+            image->color = glow > 0 ? kGold : Theme::Current().text;
+            image->color.a = static_cast<uint8_t>(170 + 85 * glow);
         }
-        const float s = 1.0f + 0.25f * glow;
+        const float s = 1.0f + 0.2f * glow;
         arrow->SetLocalScale({s, s, 1});
     }
 }
