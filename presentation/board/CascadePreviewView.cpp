@@ -132,7 +132,7 @@ void CascadePreviewView::Update() {
         const float glow = since >= 0 ? static_cast<float>(std::max(0.0, 1.0 - since / 3)) : 0.0f;
         if (auto* image = arrow->GetComponent<rt::Image>()) {
             // Unlit in the ink of the look (dark by day, light by night), lit in gold.
-            image->color = glow > 0 ? kGold : Theme::Current().text;
+            image->color = glow > 0 ? kGold : Theme::Current().backgroundText;
             image->color.a = static_cast<uint8_t>(170 + 85 * glow);
         }
         const float s = 1.0f + 0.2f * glow;

@@ -1,7 +1,7 @@
 // Writes screenshots of the real screens, drawn off-screen by the game's renderer: the game
 // screen by day and by night, the main menu and the settings panel in Arabic and in Russian,
 // the game-over panel in Turkish and Ukrainian, the instructions and a picture of the
-// how-to-play video (and a few more panels), for checking the look, the glyphs and the
+// how-to-play video, the cascade preview (and a few more panels), for checking the look, the glyphs and the
 // layout by eye.
 //   veltrane-screenshots [OUTPUT_FOLDER]
 #include <cstdio>
