@@ -53,14 +53,17 @@ CascadeForecast CascadeForecast::Of(const BoardValues& board, const std::vector<
     Play p;
     p.board = board;
     p.lists.reserve(32);
-    const int size = board.size;
-    for (size_t i = 0; i < cells.size() && i < pieceValues.size(); ++i) p.board.Set(cells[i], pieceValues[i]);
+    const int size = std::min(board.size, BoardValues::kMaxSide);
+    const size_t dropped = std::min(cells.size(), pieceValues.size());
+    for (size_t i = 0; i < dropped; ++i)
+        if (cells[i].posx < 0 || cells[i].posy < 0 || cells[i].posx >= size || cells[i].posy >= size) return out;
+    for (size_t i = 0; i < dropped; ++i) p.board.Set(cells[i], pieceValues[i]);
     // Every resting piece starts the cycle with a list of its own value.
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             if (const int v = p.board.At(XY(x, y))) p.list[Play::Index(XY(x, y))] = static_cast<int16_t>(p.NewList({v}));
 
-    std::vector<XY> locations(cells.begin(), cells.begin() + static_cast<long>(std::min(cells.size(), pieceValues.size())));
+    std::vector<XY> locations(cells.begin(), cells.begin() + static_cast<long>(dropped));
     std::vector<std::vector<XY>> matches;
     for (int pass = 0;; ++pass) {
         // Which equal neighbours each examined cell catches, first come first served.

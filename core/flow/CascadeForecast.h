@@ -40,7 +40,8 @@ struct CascadeForecast {
     int bestRun = 0;        ///< the longest run 9, 8, 7 … a scored list ends with
     BoardValues after;      ///< the board once the cycle has ended
 
-    /// Plays the drop of pieceValues onto cells (same order, cells free and on the board).
+    /// Plays the drop of pieceValues onto cells (same order, cells free). A cell off the board
+    /// forecasts nothing.
     static CascadeForecast Of(const BoardValues& board, const std::vector<XY>& cells, const std::vector<int>& pieceValues);
 };
 

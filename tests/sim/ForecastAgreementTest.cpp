@@ -106,6 +106,8 @@ TEST(CascadeForecastTest, OrderPassesAndPoints) {
     const CascadeForecast none = CascadeForecast::Of(c, {XY(0, 0)}, {5});
     EXPECT_TRUE(none.merges.empty());
     EXPECT_EQ(none.points, 0);
+    const CascadeForecast off = CascadeForecast::Of(c, {XY(3, 3), XY(7, 3)}, {3, 4});
+    EXPECT_TRUE(off.merges.empty()) << "a cell off the 7 × 7 board forecasts nothing";
 }
 
 }  // namespace
