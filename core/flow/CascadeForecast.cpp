@@ -61,7 +61,8 @@ CascadeForecast CascadeForecast::Of(const BoardValues& board, const std::vector<
     // Every resting piece starts the cycle with a list of its own value.
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (const int v = p.board.At(XY(x, y))) p.list[Play::Index(XY(x, y))] = static_cast<int16_t>(p.NewList({v}));
+            if (const int v = p.board.At(XY(x, y)))
+                p.list[Play::Index(XY(x, y))] = static_cast<int16_t>(p.NewList({v}));
 
     std::vector<XY> locations(cells.begin(), cells.begin() + static_cast<long>(dropped));
     std::vector<std::vector<XY>> matches;

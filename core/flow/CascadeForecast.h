@@ -28,10 +28,10 @@ struct BoardValues {
 
 struct CascadeForecast {
     struct Merge {
-        XY from;       ///< the examined cell that empties
-        XY to;         ///< the neighbour that goes up by one
-        int pass = 0;  ///< 0 for the pass over the dropped cells
-        int order = 0; ///< position in the whole cascade, from 0
+        XY from;        ///< the examined cell that empties
+        XY to;          ///< the neighbour that goes up by one
+        int pass = 0;   ///< 0 for the pass over the dropped cells
+        int order = 0;  ///< position in the whole cascade, from 0
     };
     std::vector<Merge> merges;
     std::vector<XY> nines;  ///< cells whose piece reaches 9 and leaves, in the order they leave
@@ -42,7 +42,8 @@ struct CascadeForecast {
 
     /// Plays the drop of pieceValues onto cells (same order, cells free). A cell off the board
     /// forecasts nothing.
-    static CascadeForecast Of(const BoardValues& board, const std::vector<XY>& cells, const std::vector<int>& pieceValues);
+    static CascadeForecast Of(const BoardValues& board, const std::vector<XY>& cells,
+                              const std::vector<int>& pieceValues);
 };
 
 }  // namespace veltrane

@@ -28,7 +28,8 @@ rt::Image* AddImage(rt::GameObject* o, rt::Color c, const std::string& sprite, f
 
 void CascadePreviewView::Start() {
     if (auto* board = Object()->GetComponent<Base>())
-        hover = board->pieceHoverEvent.Subscribe([this](const std::vector<XY>& c, const std::vector<int>& v) { Hover(c, v); });
+        hover = board->pieceHoverEvent.Subscribe(
+            [this](const std::vector<XY>& c, const std::vector<int>& v) { Hover(c, v); });
 }
 
 void CascadePreviewView::OnDisable() { Clear(); }

@@ -59,7 +59,8 @@ TEST(ForecastAgreementTest, ForecastEqualsTheRealDropOnRandomBoards) {
             const SimMove m = own[static_cast<size_t>(rng() % own.size())];
             std::vector<int> values;
             for (const auto* cell : game.Decks()[0]->Cells()) values.push_back(cell->value);
-            const CascadeForecast f = CascadeForecast::Of(BoardValues::Of(*game.Controller().myBase), game.Targets(m), values);
+            const CascadeForecast f =
+                CascadeForecast::Of(BoardValues::Of(*game.Controller().myBase), game.Targets(m), values);
             const int32_t before = game.Controller().totalScore;
             ASSERT_TRUE(game.Play(m).valid);
             const BoardValues real = BoardValues::Of(*game.Controller().myBase);

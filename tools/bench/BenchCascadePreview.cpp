@@ -70,7 +70,8 @@ void BM_CascadePreviewHoverChangeEasy(benchmark::State& state) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) g.onBoardValues.push_back(w.board.At(XY(x, y)));
     const auto bytes = EncodeGame(g);
-    tw.Data().Write("/MySavedGameEasyNew.gameData", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    tw.Data().Write("/MySavedGameEasyNew.gameData",
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     screens::InstallGameContent(tw.world());
     tw->LoadScreenNow(screens::kGameScreen);
     tw.Advance(1.0);
