@@ -147,13 +147,22 @@ bool DragScript::SnapToNearestPlacement() {
 
 void DragScript::SetCellStatus(bool isDropped) {
     std::vector<XY> list;
+    std::vector<int> values;
     if (isDropValid && !isDropped) {
-        for (const auto& ref : overlapGrid)
-            if (rt::BoxCollider2D* box = ref.Get())
-                if (auto* cell = box->Object()->GetComponent<GridCell>()) list.push_back(XY(cell->posX, cell->posY));
+        for (size_t i = 0; i < overlapGrid.size(); ++i)
+            if (rt::BoxCollider2D* box = overlapGrid[i].Get())
+                if (auto* cell = box->Object()->GetComponent<GridCell>()) {
+                    list.push_back(XY(cell->posX, cell->posY));
+                    const rt::GameObject* held = i < cube.size() ? cube[i].Get() : nullptr;
+                    const GamePiece* piece = held ? held->GetComponent<GamePiece>() : nullptr;
+                    values.push_back(piece ? piece->value : 0);
+                }
     }
     if (GameController* gc = gameController.Get())
-        if (Base* board = gc->myBase.Get()) board->gridHighlightEvent.Invoke(list);
+        if (Base* board = gc->myBase.Get()) {
+            board->gridHighlightEvent.Invoke(list);
+            board->pieceHoverEvent.Invoke(list, values);
+        }
 }
 
 void DragScript::OnEndDrag(const rt::PointerEvent&) {

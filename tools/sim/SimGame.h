@@ -61,11 +61,12 @@ public:
 
     GameController& Controller() const;
     rt::TestWorld& World() { return *tw; }
-
-private:
+    const std::array<rt::Ref<Deck>, 3>& Decks() const { return screen.decks; }
     /// The moved deck's cell offsets for the move's turn, and the board cells they cover.
     std::vector<XY> Offsets(const SimMove& move) const;
     std::vector<XY> Targets(const SimMove& move) const;
+
+private:
     void WaitForDecks();
     std::unique_ptr<rt::TestWorld> tw;
     std::string tempDir;
