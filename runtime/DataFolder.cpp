@@ -1,6 +1,7 @@
 #include "runtime/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +48,10 @@ bool DataFolder::Write(std::string_view name, std::string_view bytes) const {
     return WriteFileAtomic(FullPath(name), bytes);
 }
 
+bool DataFolder::WritePrivate(std::string_view name, std::string_view bytes) const {
+    return WriteFileAtomic(FullPath(name), bytes, 0600);
+}
+
 bool DataFolder::Remove(std::string_view name) const {
     std::error_code ec;
     return std::filesystem::remove(FullPath(name), ec);
@@ -70,11 +75,18 @@ std::optional<std::string> DataFolder::ReadFile(const std::string& path) {
     return std::move(out).str();
 }
 
-bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool DataFolder::WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode) {
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         Log::Error("Cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    // A temporary file left by an earlier run keeps its old mode: set the one asked for.
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+        Log::Error("Cannot write " + path + ": " + std::strerror(errno));
+        ::close(fd);
+        ::unlink(temp.c_str());
         return false;
     }
     const char* p = bytes.data();

@@ -23,6 +23,8 @@ public:
     /// Writes a temporary file beside the target, flushes it and renames it over the target,
     /// so an interrupted write leaves the previous file whole. False (and a log line) on failure.
     bool Write(std::string_view name, std::string_view bytes) const;
+    /// As Write, but only the owner may read the file (mode 0600): for credentials.
+    bool WritePrivate(std::string_view name, std::string_view bytes) const;
     bool Remove(std::string_view name) const;
     bool Rename(std::string_view from, std::string_view to) const;
 
@@ -32,7 +34,7 @@ public:
     static void SetBeforeRenameHook(BeforeRename hook);
 
     /// Atomic write of an absolute path (used by the preference store too).
-    static bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+    static bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0644);
     static std::optional<std::string> ReadFile(const std::string& path);
 
 private:
