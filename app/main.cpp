@@ -12,6 +12,7 @@
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/theme/ThemeSprites.h"
+#include "profile/cloud/CloudServices.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
     debug::ControlsEnabled() = o.debug;
     ads::HouseAdService::Defaults().noVideo = o.noVideo;
+    cloud::CloudServices::CommandLineService() = o.cloud;
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
     screens::RegisterScreens(world);

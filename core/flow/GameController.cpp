@@ -20,6 +20,7 @@
 #include "core/grid/PieceHelper.h"
 #include "core/save/GameCodec.h"
 #include "profile/LoginManager.h"
+#include "profile/leaderboard/OnlineBest.h"
 #include "profile/User.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
@@ -197,7 +198,11 @@ void GameController::UpdateScoreFromDB() {
     auto it = user->highScore.find(difficulty);
     if (it == user->highScore.end()) it = user->highScore.emplace(difficulty, 0).first;
     if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(it->second);
-    if (requestOnlineBest) requestOnlineBest(*this);
+    rt::Ref<GameController> self(this);
+    OnlineBest::Merge(difficulty, Parameters::LeaderboardName(difficulty), [self](int merged) {
+        if (GameController* me = self.Get(); me && !me->newHighScore)
+            if (IScoreDisplay* b = me->BestDisplay()) b->DisplayValue(merged);
+    });
 }
 
 // ---------------------------------------------------------------- match passes
