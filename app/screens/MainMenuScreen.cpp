@@ -11,6 +11,11 @@
 #include "presentation/navigation/StartLevel.h"
 #include "presentation/navigation/VersionText.h"
 #include "profile/LoginManager.h"
+#include "app/screens/OnlinePanels.h"
+#include "app/screens/Overlays.h"
+#include "presentation/loading/LoadingViewItem.h"
+#include "presentation/menu/WelcomePanel.h"
+#include "presentation/panels/InstantiateGO.h"
 
 namespace veltrane::screens {
 namespace {
@@ -21,6 +26,8 @@ struct Texts {
     const char* tagline = "tagline";
     /// "{0} x {0} board · best {1}": the board's side and the best score.
     const char* boardBest = "board_best";
+    const char* greeting = "greeting";
+    const char* leaderboard = "leaderboard";
 };
 
 
@@ -45,8 +52,11 @@ void BuildMainMenuScreen(rt::World& world) {
     // Straight on the background: colours that read on it by day and by night.
     MakeLocalizedLabel(canvas, "Title", texts.title, Theme::titleSize * 1.25f, &Palette::backgroundText, {0, 400},
                        {960, 150});
-    MakeLocalizedLabel(canvas, "Tagline", texts.tagline, Theme::bodySize, &Palette::backgroundTextSoft, {0, 300},
-                       {900, 70}, false);
+    rt::Text* greeting = MakeLocalizedLabel(canvas, "Greeting", texts.greeting, Theme::bodySize + 4,
+                                            &Palette::backgroundTextSoft, {0, 300}, {900, 70}, false, {""});
+    auto* loading = canvas->AddComponent<LoadingViewItem>();
+    loading->loadingTemplate = LoadingOverlayTemplate();
+    std::vector<rt::Ref<rt::GameObject>> playButtons;
 
     const float rowY[] = {80, -140, -360};
     for (Difficulty d : kAllDifficulties) {
@@ -64,7 +74,18 @@ void BuildMainMenuScreen(rt::World& world) {
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = kGameScreen;
         start->difficulty = d;
+        playButtons.emplace_back(button);
     }
+    // The greeting waits for the name; the play buttons slide in to their rows.
+    auto* welcome = canvas->AddComponent<WelcomePanel>();
+    welcome->displayNameText = greeting;
+    welcome->playButtons = playButtons;
+    welcome->restHeights = {rowY[0], rowY[1], rowY[2]};
+
+    rt::GameObject* board = MakeTextButton(canvas, "Leaderboard", texts.leaderboard, {0, -600}, {560, 120},
+                                           SecondaryButton());
+    auto* show = board->AddComponent<InstantiateGO>();
+    show->goTemplate = LeaderboardPanelTemplate();
 
     rt::Text* version =
         MakeLabel(canvas, "Version", "", Theme::captionSize, &Palette::backgroundTextSoft, {0, -880}, {600, 60}, false);

@@ -1,6 +1,7 @@
 #include "app/screens/Screens.h"
 
 #include "app/screens/GameScreen.h"
+#include "app/screens/LoginScreen.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/StartScreen.h"
 
@@ -8,6 +9,7 @@ namespace veltrane::screens {
 
 void RegisterScreens(rt::World& world) {
     world.RegisterScreen(kStartScreen, BuildStartScreen);
+    world.RegisterScreen(kLoginScreen, BuildLoginScreen);
     world.RegisterScreen(kMainMenuScreen, BuildMainMenuScreen);
     world.RegisterScreen(kGameScreen, BuildGameScreenAuthored);
 }

@@ -25,6 +25,8 @@ void WelcomePanel::OnEnable() {
 }
 
 rt::Task WelcomePanel::ShowName() {
+    // No greeting without a name.
+    if (rt::Text* t = displayNameText.Get()) t->Object()->SetActive(false);
     for (;;) {
         LoginManager* login = LoginManager::instance.Get();
         if (login && login->localUser && login->localUser->displayName && !login->localUser->displayName->empty()) {
@@ -32,6 +34,7 @@ rt::Task WelcomePanel::ShowName() {
             if (rt::Text* t = displayNameText.Get()) {
                 if (auto* localized = t->Object()->GetComponent<LocalizedText>()) localized->SetArgs({name});
                 else t->text = name;
+                t->Object()->SetActive(true);
             }
             co_return;
         }
