@@ -1,5 +1,5 @@
 #!/bin/sh
-# Starts the real game under Xvfb, chooses Easy, drags the middle deck's piece onto the
+# Starts the real game under Xvfb, signs in under a name, agrees to the consent, chooses Easy, drags the middle deck's piece onto the
 # board, then checks the saved game holds the placed values and the window is not blank.
 # Usage: play_one_move.sh VELTRANE_BINARY SAVE_CHECK_BINARY
 set -u
@@ -84,7 +84,24 @@ py() { awk -v w="$WIDTH" -v h="$HEIGHT" -v y="$1" 'BEGIN { s = (w / 1080 < h / 1
 
 SAVE="$WORK/data/MySavedGameEasyNew.gameData"
 
-# The main menu: Easy. Wait for the sign-in to open the menu first.
+# First run: the sign-in screen asks for a name, then the consent panel for an answer.
+sleep 2
+xdotool mousemove --window "$WID" "$(px 0)" "$(py 90)" click 1
+sleep 0.3
+xdotool type --delay 40 "Ann"
+xdotool key Return
+i=0
+while ! grep -q "showing gdpr panel" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q "showing gdpr panel" "$WORK/data/veltrane.log" || fail "the sign-in did not reach the consent step"
+sleep 0.8
+xdotool mousemove --window "$WID" "$(px -200)" "$(py -90)" click 1
+sleep 0.5
+xdotool mousemove --window "$WID" "$(px 0)" "$(py -470)" click 1
+[ -f "$WORK/data/statusGDPR.gdpr" ] || sleep 1
+grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
+grep -q '"displayName":"Ann"' "$WORK/data/localUser.user" || fail "the name was not saved"
+
+# The main menu: Easy, once the play buttons have slid in.
 sleep 2
 xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
 i=0
