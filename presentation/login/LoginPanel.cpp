@@ -1,6 +1,9 @@
 #include "presentation/login/LoginPanel.h"
 
+#include "core/flow/Parameters.h"
+#include "presentation/gameover/GameOverManager.h"
 #include "profile/LoginManager.h"
+#include "profile/leaderboard/OnlineBest.h"
 #include "profile/PlayerName.h"
 #include "profile/StartupManager.h"
 #include "runtime/Log.h"
@@ -29,6 +32,10 @@ void LoginPanel::GoOn() {
     if (goingOn) return;
     goingOn = true;
     if (auto* entry = entryGroup.Get()) entry->SetActive(false);
+    // Bests made while offline (or before an account was made anew) reach the boards now.
+    if (IsSignedIn(myLoginStatus))
+        OnlineBest::SendOfflineBests([](Difficulty d) { return Parameters::LeaderboardName(d); },
+                                     [] { return GameOverManager::ScoreTimeText(); });
     if (startConsent) startConsent();
     StartCoroutine(CheckGDPRProcessed());
 }

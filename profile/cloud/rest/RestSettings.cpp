@@ -25,7 +25,7 @@ std::string WithoutTrailingSlash(std::string s) {
 RestSettings RestSettings::ForAddress(const std::string& url) {
     RestSettings s;
     s.database = s.identity = s.token = WithoutTrailingSlash(url);
-    s.analytics = s.database + "/analytics";
+    s.analytics = s.database + "/collect";
     return s;
 }
 
@@ -62,7 +62,7 @@ bool RestSettings::Parse(const std::string& text, RestSettings& out, std::string
     }
     if (s.identity.empty()) s.identity = s.database;
     if (s.token.empty()) s.token = s.identity;
-    if (s.analytics.empty()) s.analytics = s.database + "/analytics";
+    if (s.analytics.empty()) s.analytics = s.database + "/collect";
     out = std::move(s);
     return true;
 }

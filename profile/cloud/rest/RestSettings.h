@@ -5,7 +5,7 @@
 //   cloud = https://db.example.org        the database; also the default of the others
 //   identity = https://id.example.org     account endpoints (…/v1/accounts:signUp)
 //   token = https://token.example.org     token refresh (…/v1/token)
-//   analytics = https://db.example.org/analytics
+//   analytics = https://db.example.org/collect
 //   key = public-api-key
 #include <optional>
 #include <string>
