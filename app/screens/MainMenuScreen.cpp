@@ -14,6 +14,7 @@
 #include "app/screens/OnlinePanels.h"
 #include "app/screens/Overlays.h"
 #include "presentation/loading/LoadingViewItem.h"
+#include "presentation/menu/MenuPanel.h"
 #include "presentation/menu/WelcomePanel.h"
 #include "presentation/panels/InstantiateGO.h"
 
@@ -81,6 +82,9 @@ void BuildMainMenuScreen(rt::World& world) {
     welcome->displayNameText = greeting;
     welcome->playButtons = playButtons;
     welcome->restHeights = {rowY[0], rowY[1], rowY[2]};
+
+    canvas->AddComponent<MenuPanel>()->updatePanel = UpdatePanelTemplate();
+    MakeMoreGames(canvas, {0, -760});
 
     rt::GameObject* board = MakeTextButton(canvas, "Leaderboard", texts.leaderboard, {0, -600}, {560, 120},
                                            SecondaryButton());

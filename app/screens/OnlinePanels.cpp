@@ -9,6 +9,8 @@
 #include "presentation/leaderboard/LeaderboardRow.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/promotion/PromotionBuildListofApps.h"
+#include "presentation/promotion/PromotionItem.h"
 #include "profile/StartupManager.h"
 #include "runtime/ui/ScrollList.h"
 #include "runtime/ui/Button.h"
@@ -159,6 +161,27 @@ rt::TemplatePtr UpdatePanelTemplate() {
                                             {780, 200});
         body->fitWidth = false;
         HidesPanel(MakeTextButton(window, "Later", "later", {0, -220}, {420, 130}, SecondaryButton()), root);
+    });
+}
+
+void MakeMoreGames(rt::GameObject* parent, rt::Vec2 position) {
+    rt::World& w = parent->GetWorld();
+    rt::GameObject* row = w.CreateObject("MoreGames", parent);
+    row->SetLocalPosition({position.x, position.y, 0});
+    row->SetSize({960, 170});
+    rt::GameObject* content = w.CreateObject("Content", row);
+    auto* list = row->AddComponent<PromotionBuildListofApps>();
+    list->content = content;
+    list->rowSpacing = 220;
+    list->promoItem = rt::MakeTemplate("PromotionItem", [](rt::GameObject& item) {
+        item.SetSize({200, 170});
+        rt::Image* icon = MakeCard(&item, "Icon", {0, 25}, {110, 110}, &Palette::surface, 26);
+        icon->Object()->AddComponent<rt::Button>();
+        rt::Text* name = MakeLabel(&item, "Name", "", 28, &Palette::backgroundTextSoft, {0, -60}, {200, 40});
+        auto* p = item.AddComponent<PromotionItem>();
+        p->Icon = icon;
+        p->Name = name;
+        p->button = icon->Object()->GetComponent<rt::Button>();
     });
 }
 

@@ -30,6 +30,9 @@ rt::TemplatePtr LeaderboardPanelTemplate();
 /// Shown by the main menu when a newer version is published.
 rt::TemplatePtr UpdatePanelTemplate();
 
+/// The maker's other apps in one row (removed when the list was not read).
+void MakeMoreGames(rt::GameObject* parent, rt::Vec2 position);
+
 /// The start screen's notice when the online service is not ready: retry or play offline.
 rt::GameObject* MakeStartupProblemPanel(rt::GameObject* canvas, StartupManager* startup);
 

@@ -9,6 +9,7 @@
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "profile/StartupManager.h"
+#include "profile/promotion/PromotionController.h"
 #include "profile/cloud/CloudServices.h"
 #include "rewards/DealManager.h"
 #include "settings/LocalizationManager.h"
@@ -28,6 +29,7 @@ void BuildStartScreen(rt::World& world) {
     Manager<GameHolder>(world, "GameHolder");
     Manager<cloud::CloudServices>(world, "CloudServices");
     Manager<DealManager>(world, "DealManager");
+    Manager<PromotionController>(world, "PromotionController");
     CreateSettingsManagers(world);
     // The advertising service starts with the player's consent, after the sign-in.
     ConfigureHouseAds();
