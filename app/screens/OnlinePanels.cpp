@@ -91,7 +91,8 @@ rt::TemplatePtr LeaderboardRowTemplate(float width, float height) {
         rt::World& w = root.GetWorld();
         rt::GameObject* me = MakeCard(&root, "ThatsMe", {0, 0}, {width - 8, height - 8}, &Palette::accent, height / 3,
                                       false)->Object();
-        me->GetComponent<rt::Image>()->color.a = 70;
+        // The own row is ringed in the accent, so its texts keep their own colours.
+        me->GetComponent<rt::Image>()->outline = std::max(3.0f, height * 0.06f);
         const float text = std::min(Theme::bodySize, height * 0.5f);
         auto* row = root.AddComponent<LeaderboardRow>();
         row->thatsMe = me;

@@ -95,6 +95,12 @@ void BestPlayersList::Update() {
     }
     Layout();
     SetEmptyText(leaders.empty() ? "no_scores_yet" : nullptr);
+    int myRank = 0;
+    for (size_t i = 0; i < leaders.size() && !myRank; ++i)
+        if (leaders[i].userID && *leaders[i].userID == me) myRank = static_cast<int>(i) + 1;
+    rt::Log::Info("Top players of " + (boardName ? boardName(difficulty) : std::string()) + ": " +
+                  std::to_string(leaders.size()) + " rows, own row " +
+                  (found ? "at rank " + std::to_string(myRank) : std::string("not among them")));
     if (found || me.empty()) return;
     cloud::CloudServices* services = cloud::CloudServices::instance.Get();
     if (!services || !boardName) return;
@@ -108,6 +114,7 @@ void BestPlayersList::Update() {
                          list->myEntry = LeaderBoard::FromSnapshot(r.value);
                          if (list->myEntry->score <= 0) return;
                          list->AddRow(-1, *list->myEntry, true);
+                         rt::Log::Info("Top players: own row added without a rank");
                          list->Layout();
                          list->SetEmptyText(nullptr);
                      });

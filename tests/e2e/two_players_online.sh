@@ -1,0 +1,198 @@
+#!/bin/sh
+# Two players against veltrane-server on loopback, in the real game under Xvfb: each signs in
+# under a name on a first run, agrees to the consent, finishes a game one move from its end
+# with a new best, and sees the top-players list with the own row marked; the second scores
+# higher, so both lists show the two in order; the first player's kept account then signs
+# straight in and the menu's leaderboard panel shows both. Screenshots of each step are kept
+# when VELTRANE_E2E_SHOTS names a folder.
+# Usage: two_players_online.sh VELTRANE_BINARY SERVER_BINARY SAVE_MAKE_BINARY
+set -u
+GAME=$1
+SERVER=$2
+MAKE=$3
+WIN_W=540
+WIN_H=960
+SHOTS=${VELTRANE_E2E_SHOTS:-}
+
+for tool in Xvfb xdotool import xdpyinfo; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+
+WORK=$(mktemp -d -t veltrane-e2e-online-XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+SERVER_PID=""
+WATCHDOG_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "$WATCHDOG_PID" ] && kill "$WATCHDOG_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+LOG=""
+fail() {
+    echo "e2e: FAIL: $*"
+    [ -n "$LOG" ] && { echo "--- game log ---"; tail -40 "$LOG"; }
+    echo "--- server ---"
+    tail -20 "$WORK/server.out" 2>/dev/null
+    exit 1
+}
+
+# A free display: Xvfb picks one and reports its number; tried again if it does not answer.
+n=""
+for attempt in 1 2 3; do
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    i=0
+    while [ $i -lt 50 ]; do
+        n=$(cat "$WORK/display" 2>/dev/null)
+        if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+        i=$((i + 1))
+    done
+    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    n=""
+done
+[ -n "$XVFB_PID" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$n"
+
+# Everything is over after 150 seconds, whatever happens.
+(
+    trap 'kill $S 2>/dev/null; exit 0' TERM
+    sleep 150 &
+    S=$!
+    wait $S
+    echo "e2e: time is up" >&2
+    kill $$
+) >/dev/null 2>&1 &
+WATCHDOG_PID=$!
+
+# The server picks a free loopback port and says which.
+mkdir -p "$WORK/srv"
+"$SERVER" --listen 127.0.0.1:0 --data-dir "$WORK/srv" >"$WORK/server.out" 2>&1 &
+SERVER_PID=$!
+i=0
+while ! grep -q "^listening on " "$WORK/server.out" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+ADDR=$(sed -n 's/^listening on //p' "$WORK/server.out" | head -n 1)
+[ -n "$ADDR" ] || fail "the server did not start"
+echo "e2e: server on $ADDR"
+
+# Waits (up to $2 tenths of a second) for a line in the game's log.
+wait_log() {
+    i=0
+    while ! grep -q "$1" "$LOG" 2>/dev/null && [ $i -lt "$2" ]; do sleep 0.1; i=$((i + 1)); done
+    grep -q "$1" "$LOG" 2>/dev/null
+}
+
+shot() {
+    [ -n "$SHOTS" ] || return 0
+    mkdir -p "$SHOTS"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/$1.png" 2>/dev/null
+}
+
+# Starts the game on data folder $1 and finds its window.
+start_game() {
+    DATA=$1
+    LOG="$DATA/veltrane.log"
+    SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$DATA" --cloud "http://$ADDR" --seed 7 --window ${WIN_W}x${WIN_H} \
+        >"$DATA/game.out" 2>&1 &
+    GAME_PID=$!
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name Veltrane 2>/dev/null | head -n 1)
+    [ -n "$WID" ] || fail "the game window did not appear"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    # xdotool's geometry gives the window's place on the root, used by the screenshots.
+    X=${X:-0}
+    Y=${Y:-0}
+}
+
+stop_game() {
+    kill "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+}
+
+# Positions in units from the surface centre (y up), as the screens are laid out.
+px() { awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" 'BEGIN { s = (w / 1080 < h / 1920) ? w / 1080 : h / 1920; printf "%d", w / 2 + x * s }'; }
+py() { awk -v w="$WIDTH" -v h="$HEIGHT" -v y="$1" 'BEGIN { s = (w / 1080 < h / 1920) ? w / 1080 : h / 1920; printf "%d", h / 2 - y * s }'; }
+click() { xdotool mousemove --window "$WID" "$(px "$1")" "$(py "$2")" click 1; }
+
+# A first run: the name, the consent, then a game one move from its end (score $3).
+first_run() {
+    NAME=$1
+    DATA=$2
+    mkdir -p "$DATA"
+    "$MAKE" "$DATA/MySavedGameEasyNew.gameData" "$3" || fail "cannot write the saved game"
+    start_game "$DATA"
+    wait_log "Starting with menu" 100 || fail "$NAME: the start screen did not go on"
+    sleep 1
+    shot "$NAME-1-sign-in"
+    click 0 130
+    sleep 0.3
+    xdotool type --delay 40 "$NAME"
+    sleep 0.3
+    shot "$NAME-2-name"
+    xdotool key Return
+    wait_log "showing gdpr panel" 100 || fail "$NAME: the sign-in did not reach the consent step"
+    sleep 0.8
+    shot "$NAME-3-consent"
+    click -200 -90
+    sleep 0.5
+    click 0 -470
+    wait_log "SaveStatusGDPR" 50 || fail "$NAME: the consent was not recorded"
+    sleep 2
+    shot "$NAME-4-menu"
+    grep -q "\"displayName\":\"$NAME\"" "$DATA/localUser.user" || fail "$NAME: the name was not saved"
+    click 0 80
+    wait_log "Continue the game\|SetCanDrag\|MySavedGame" 30
+    sleep 1.5
+    # The middle deck's 5 onto the free cell (3, 3); the piece is held 100 units above.
+    xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
+    sleep 0.2
+    xdotool mousedown 1
+    for y in -450 -400 -330 -250 -170 -90 -30 0 20 22; do
+        xdotool mousemove --window "$WID" "$(px -42)" "$(py $y)"
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    wait_log "Top players of leaderBoardEasyNew" 150 || fail "$NAME: the game-over list was not shown"
+    sleep 1
+    shot "$NAME-5-game-over"
+}
+
+first_run Ann "$WORK/ann" 500
+grep -q "Top players of leaderBoardEasyNew: 1 rows, own row at rank 1" "$LOG" || fail "Ann's list is not Ann alone"
+ANN_LOG="$LOG"
+stop_game
+
+first_run Bob "$WORK/bob" 900
+grep -q "Top players of leaderBoardEasyNew: 2 rows, own row at rank 1" "$LOG" || fail "Bob's list does not put Bob first"
+stop_game
+
+# Ann again: the kept account signs straight in, and the menu's leaderboard shows both.
+start_game "$WORK/ann"
+wait_log "myVersion\|CheckGameVersion" 100 || fail "Ann's second start did not reach the menu"
+[ "$(grep -c "showing gdpr panel" "$ANN_LOG")" -eq 1 ] || fail "the consent was asked again"
+sleep 1.5
+click 0 -600
+wait_log "Top players of leaderBoardEasyNew: 2 rows, own row at rank 2" 50 || fail "the menu's leaderboard does not show Bob then Ann"
+sleep 0.8
+shot "Ann-6-leaderboard"
+stop_game
+
+# The service holds both entries, as written by each player.
+"$SERVER" --data-dir "$WORK/srv" admin export >"$WORK/tree.json" 2>/dev/null || fail "cannot export the tree"
+grep -q '"Ann"' "$WORK/tree.json" && grep -q '"Bob"' "$WORK/tree.json" && grep -q '900' "$WORK/tree.json" ||
+    fail "the leaderboard entries are missing: $(head -c 600 "$WORK/tree.json")"
+echo "e2e: PASS"
+exit 0
