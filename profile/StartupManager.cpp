@@ -18,9 +18,11 @@ void StartupManager::CheckReady() {
     ready = false;
     problem.clear();
     checking = true;
+    if (showLoading) showLoading(true);
     cloud::CloudServices* services = cloud::CloudServices::instance.Get();
     if (!services) {
         checking = false;
+        if (showLoading) showLoading(false);
         problem = "no cloud services";
         rt::Log::Error("Cloud services are not ready: " + problem);
         return;
@@ -37,6 +39,7 @@ void StartupManager::CheckReady() {
             me->problem = r.error;
             rt::Log::Error(std::string("Cloud services are not ready: ") + cloud::RequestStatusName(r.status) +
                            (r.error.empty() ? "" : " (" + r.error + ")"));
+            if (me->showLoading) me->showLoading(false);
             if (auto* panel = me->problemPanel.Get()) {
                 panel->SetActive(true);
                 panel->SetAsLastSibling();

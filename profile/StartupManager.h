@@ -18,6 +18,8 @@ public:
     std::string nextScene = "Login";
     /// Whether the localized texts are loaded; installed by the screen (none: they are).
     std::function<bool()> textsReady;
+    /// Shows or hides the screen's loading overlay while the check runs; installed by the screen.
+    std::function<void(bool show)> showLoading;
     /// Shown when the readiness check fails (with a retry and an offline button); optional.
     rt::Ref<rt::GameObject> problemPanel;
 

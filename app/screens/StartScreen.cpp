@@ -49,7 +49,9 @@ void BuildStartScreen(rt::World& world) {
         return !texts || texts->GetIsReady() || world.Time() >= textsBy;
     };
     startup->problemPanel = MakeStartupProblemPanel(canvas, startup);
-    if (loading) loading->Show(true, startup);
+    startup->showLoading = [ref = rt::Ref<StartupManager>(startup)](bool show) {
+        if (LoadingViewItem* l = LoadingViewItem::instance.Get()) l->Show(show, ref.Get());
+    };
 }
 
 }  // namespace veltrane::screens
