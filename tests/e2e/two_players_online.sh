@@ -3,7 +3,8 @@
 # under a name on a first run, agrees to the consent, finishes a game one move from its end
 # with a new best, and sees the top-players list with the own row marked; the second scores
 # higher, so both lists show the two in order; the first player's kept account then signs
-# straight in and the menu's leaderboard panel shows both. Screenshots of each step are kept
+# straight in and the menu's leaderboard panel shows both; after the operator deletes that
+# account, the next start signs up anew and keeps the device's best. Screenshots of each step are kept
 # when VELTRANE_E2E_SHOTS names a folder.
 # Usage: two_players_online.sh VELTRANE_BINARY SERVER_BINARY SAVE_MAKE_BINARY
 set -u
@@ -190,9 +191,27 @@ sleep 0.8
 shot "Ann-6-leaderboard"
 stop_game
 
-# The service holds both entries, as written by each player.
+# The operator deletes Ann's account: the next start signs up anew under a new name, keeps the
+# device's best and sends it to the board under the new account.
+ANN_UID=$(sed -n 's/.*"userID":"\([^"]*\)".*/\1/p' "$WORK/ann/localUser.user")
+"$SERVER" --data-dir "$WORK/srv" admin accounts delete "$ANN_UID" >/dev/null 2>&1 || fail "cannot delete Ann's account"
+start_game "$WORK/ann"
+wait_log "no longer accepts the kept account" 100 || fail "the deleted account was not noticed"
+wait_log "Starting with menu" 100 || fail "Ann's third start did not go on"
+sleep 1
+click 0 130
+sleep 0.3
+xdotool type --delay 40 "Ann2"
+xdotool key Return
+wait_log "the best of Easy (500)" 100 || fail "the device's best was not sent under the new account"
+grep -q '"displayName":"Ann2","highScore":{"Easy":500' "$WORK/ann/localUser.user" || fail "the device's best was lost"
+[ "$(grep -c "showing gdpr panel" "$ANN_LOG")" -eq 1 ] || fail "the consent was asked again"
+sleep 1
+stop_game
+
+# The service holds the entries, as written by each player.
 "$SERVER" --data-dir "$WORK/srv" admin export >"$WORK/tree.json" 2>/dev/null || fail "cannot export the tree"
-grep -q '"Ann"' "$WORK/tree.json" && grep -q '"Bob"' "$WORK/tree.json" && grep -q '900' "$WORK/tree.json" ||
+grep -q '"Ann2"' "$WORK/tree.json" && grep -q '"Bob"' "$WORK/tree.json" && grep -q '900' "$WORK/tree.json" ||
     fail "the leaderboard entries are missing: $(head -c 600 "$WORK/tree.json")"
 echo "e2e: PASS"
 exit 0

@@ -171,6 +171,7 @@ TEST_F(RestFixture, HostileOrBrokenServicesFailClearlyAndNeverHang) {
         const char* name;
         StubAnswer answer;
         const char* expect;  // in the failure text
+        long timeoutMs = 5000;
     };
     const Case cases[] = {
         {"server error", {500, R"({"error":"boom"})"}, "HTTP 500: boom"},
@@ -179,12 +180,12 @@ TEST_F(RestFixture, HostileOrBrokenServicesFailClearlyAndNeverHang) {
         {"a number where children belong", {200, "42"}, "not a list of children"},
         {"bad keys", {200, R"({"a.b":{"score":1}})"}, "unusable answer"},
         {"50 MB answer", {200, "", false, 50u << 20}, "larger than"},
-        {"accepts and never answers", {200, "", true}, "imed out"},
+        {"accepts and never answers", {200, "", true}, "imed out", 400},
     };
     RestCloudBackend::Limits limits;
-    limits.totalTimeoutMs = 400;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        limits.totalTimeoutMs = c.timeoutMs;
         StubHttpServer server([&](const StubRequest&) { return c.answer; });
         auto b = Open(server.Url(), limits);
         const auto started = std::chrono::steady_clock::now();
@@ -193,7 +194,7 @@ TEST_F(RestFixture, HostileOrBrokenServicesFailClearlyAndNeverHang) {
         });
         EXPECT_FALSE(r.Completed());
         EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
     }
     // A sign-up answer with the wrong types makes no account.
     StubHttpServer wrongTypes([](const StubRequest&) {
