@@ -14,6 +14,10 @@ MAKE=$3
 WIN_W=540
 WIN_H=960
 SHOTS=${VELTRANE_E2E_SHOTS:-}
+# For screenshots of other looks: the players' names and a preference file to start with.
+A=${VELTRANE_E2E_NAME_A:-Ann}
+B=${VELTRANE_E2E_NAME_B:-Bob}
+PREFS=${VELTRANE_E2E_PREFS:-}
 
 for tool in Xvfb xdotool import xdpyinfo; do
     command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
@@ -132,6 +136,7 @@ first_run() {
     NAME=$1
     DATA=$2
     mkdir -p "$DATA"
+    [ -n "$PREFS" ] && printf '%s' "$PREFS" >"$DATA/preferences.json"
     "$MAKE" "$DATA/MySavedGameEasyNew.gameData" "$3" || fail "cannot write the saved game"
     start_game "$DATA"
     wait_log "Starting with menu" 100 || fail "$NAME: the start screen did not go on"
@@ -139,7 +144,7 @@ first_run() {
     shot "$NAME-1-sign-in"
     click 0 130
     sleep 0.3
-    xdotool type --delay 40 "$NAME"
+    xdotool type --delay 150 "$NAME"
     sleep 0.3
     shot "$NAME-2-name"
     xdotool key Return
@@ -171,12 +176,12 @@ first_run() {
     shot "$NAME-5-game-over"
 }
 
-first_run Ann "$WORK/ann" 500
+first_run "$A" "$WORK/ann" 500
 grep -q "Top players of leaderBoardEasyNew: 1 rows, own row at rank 1" "$LOG" || fail "Ann's list is not Ann alone"
 ANN_LOG="$LOG"
 stop_game
 
-first_run Bob "$WORK/bob" 900
+first_run "$B" "$WORK/bob" 900
 grep -q "Top players of leaderBoardEasyNew: 2 rows, own row at rank 1" "$LOG" || fail "Bob's list does not put Bob first"
 stop_game
 
@@ -188,7 +193,7 @@ sleep 1.5
 click 0 -600
 wait_log "Top players of leaderBoardEasyNew: 2 rows, own row at rank 2" 50 || fail "the menu's leaderboard does not show Bob then Ann"
 sleep 0.8
-shot "Ann-6-leaderboard"
+shot "$A-6-leaderboard"
 stop_game
 
 # The operator deletes Ann's account: the next start signs up anew under a new name, keeps the
@@ -201,17 +206,17 @@ wait_log "Starting with menu" 100 || fail "Ann's third start did not go on"
 sleep 1
 click 0 130
 sleep 0.3
-xdotool type --delay 40 "Ann2"
+xdotool type --delay 150 "${A}2"
 xdotool key Return
 wait_log "the best of Easy (500)" 100 || fail "the device's best was not sent under the new account"
-grep -q '"displayName":"Ann2","highScore":{"Easy":500' "$WORK/ann/localUser.user" || fail "the device's best was lost"
+grep -q "\"displayName\":\"${A}2\",\"highScore\":{\"Easy\":500" "$WORK/ann/localUser.user" || fail "the device's best was lost"
 [ "$(grep -c "showing gdpr panel" "$ANN_LOG")" -eq 1 ] || fail "the consent was asked again"
 sleep 1
 stop_game
 
 # The service holds the entries, as written by each player.
 "$SERVER" --data-dir "$WORK/srv" admin export >"$WORK/tree.json" 2>/dev/null || fail "cannot export the tree"
-grep -q '"Ann2"' "$WORK/tree.json" && grep -q '"Bob"' "$WORK/tree.json" && grep -q '900' "$WORK/tree.json" ||
+grep -q "\"${A}2\"" "$WORK/tree.json" && grep -q "\"$B\"" "$WORK/tree.json" && grep -q '900' "$WORK/tree.json" ||
     fail "the leaderboard entries are missing: $(head -c 600 "$WORK/tree.json")"
 echo "e2e: PASS"
 exit 0
