@@ -30,8 +30,34 @@ std::string LogoSvg() {
     return svg;
 }
 
+/// White icons on a 100 x 100 canvas, tinted by the image that shows them.
+std::string Icon(const std::string& body) {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)" + body +
+           "</svg>";
+}
+
+// A cup on a stem: the achievements.
+const char* const kTrophy =
+    R"(<path fill="#fff" d="M26,8 L74,8 L74,40 C74,56 63,66 50,66 C37,66 26,56 26,40 Z"/>)"
+    R"(<path fill="none" stroke="#fff" stroke-width="8" d="M26,16 L12,16 C10,34 18,42 28,44 M74,16 L88,16 C90,34 82,42 72,44"/>)"
+    R"(<rect x="44" y="64" width="12" height="16" fill="#fff"/><rect x="28" y="80" width="44" height="12" rx="4" fill="#fff"/>)";
+// An "i" in a ring: the information panel.
+const char* const kInfo =
+    R"(<circle cx="50" cy="50" r="42" fill="none" stroke="#fff" stroke-width="9"/>)"
+    R"(<circle cx="50" cy="29" r="7" fill="#fff"/><rect x="43" y="42" width="14" height="36" rx="5" fill="#fff"/>)";
+// Three linked dots: sharing.
+const char* const kShare =
+    R"(<path fill="none" stroke="#fff" stroke-width="8" d="M30,50 L70,24 M30,50 L70,76"/>)"
+    R"(<circle cx="28" cy="50" r="14" fill="#fff"/><circle cx="72" cy="22" r="14" fill="#fff"/>)"
+    R"(<circle cx="72" cy="78" r="14" fill="#fff"/>)";
+
 }  // namespace
 
-void RegisterGameSprites() { rt::sdl::SpriteRegistry::RegisterSvg("veltrane_logo", LogoSvg()); }
+void RegisterGameSprites() {
+    rt::sdl::SpriteRegistry::RegisterSvg("veltrane_logo", LogoSvg());
+    rt::sdl::SpriteRegistry::RegisterSvg("trophy", Icon(kTrophy));
+    rt::sdl::SpriteRegistry::RegisterSvg("info", Icon(kInfo));
+    rt::sdl::SpriteRegistry::RegisterSvg("share", Icon(kShare));
+}
 
 }  // namespace veltrane

@@ -10,6 +10,7 @@
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
+#include "runtime/ShareSheet.h"
 #include "runtime/Pointer.h"
 #include "runtime/PreferenceStore.h"
 
@@ -26,6 +27,12 @@ public:
     int ScreenWidth() const override { return 1080; }
     int ScreenHeight() const override { return 1920; }
 };
+
+class NullShareSheet : public IShareSheet {
+protected:
+    ShareOutcome DoShareText(const std::string&, const std::string&) override { return {}; }
+    ShareOutcome DoShareImage(const std::string&, const std::string&, const std::string&) override { return {}; }
+};
 }  // namespace
 
 World::World()
@@ -33,7 +40,8 @@ World::World()
       pointer(std::make_unique<PointerRouter>(*this)),
       prefs(std::make_shared<PreferenceStore>()),
       audio(std::make_shared<SilentAudioDevice>()),
-      platform(std::make_shared<NullPlatform>()) {}
+      platform(std::make_shared<NullPlatform>()),
+      shareSheet(std::make_shared<NullShareSheet>()) {}
 
 World::~World() {
     // Tear down the whole tree with the usual callbacks, so components can unregister.
@@ -48,6 +56,7 @@ void World::SetPrefs(std::shared_ptr<PreferenceStore> p) { prefs = std::move(p);
 void World::SetDataFolder(std::shared_ptr<DataFolder> d) { data = std::move(d); }
 void World::SetAudio(std::shared_ptr<IAudioDevice> a) { audio = std::move(a); }
 void World::SetPlatform(std::shared_ptr<IPlatform> p) { platform = std::move(p); }
+void World::SetShareSheet(std::shared_ptr<IShareSheet> s) { shareSheet = std::move(s); }
 
 // ---------------------------------------------------------------- objects
 

@@ -39,6 +39,7 @@ class DataFolder;
 class IAudioDevice;
 class IVideoDevice;
 class IPlatform;
+class IShareSheet;
 struct RoutineState;
 
 using ScreenBuilder = std::function<void(World&)>;
@@ -114,11 +115,15 @@ public:
     PreferenceStore& Prefs() { return *prefs; }
     void SetPrefs(std::shared_ptr<PreferenceStore> p);
     DataFolder& Data() { return *data; }
+    bool HasDataFolder() const { return data != nullptr; }
     void SetDataFolder(std::shared_ptr<DataFolder> d);
     IAudioDevice& Audio() { return *audio; }
     void SetAudio(std::shared_ptr<IAudioDevice> a);
     IPlatform& Platform() { return *platform; }
     void SetPlatform(std::shared_ptr<IPlatform> p);
+    /// The share sheet; one that hands over nothing until a backend installs its own.
+    IShareSheet& ShareSheet() { return *shareSheet; }
+    void SetShareSheet(std::shared_ptr<IShareSheet> s);
 
     // --- physics ---
     /// The enabled collider on `layer` overlapping the axis-aligned box from a (lower left) to
@@ -190,6 +195,7 @@ private:
     std::shared_ptr<DataFolder> data;
     std::shared_ptr<IAudioDevice> audio;
     std::shared_ptr<IPlatform> platform;
+    std::shared_ptr<IShareSheet> shareSheet;
 };
 
 }  // namespace rt

@@ -3,17 +3,16 @@
 #include <cmath>
 
 #include "app/screens/MainMenuScreen.h"
+#include "app/screens/ModalKit.h"
 #include "app/screens/ScreenKit.h"
-#include "core/flow/AchievementNotice.h"
+#include "engagement/rating/RateManager.h"
 #include "presentation/Theme.h"
 #include "presentation/gameover/GameOverManager.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/navigation/RestartButton.h"
-#include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/leaderboard/BestPlayersList.h"
 #include "app/screens/OnlinePanels.h"
-#include "presentation/panels/TempPanel.h"
 #include "presentation/score/ScoreStar.h"
 #include "runtime/ui/Animator.h"
 
@@ -30,28 +29,8 @@ struct Texts {
     const char* home = "home";
     const char* topPlayers = "top_players";
     const char* close = "close";
-    const char* achievement = "achievement_unlocked";
-    const char* achievementHint = "achievement_hint";
+    const char* share = "share";
 };
-
-/// The full-screen veil every modal panel sits on; it takes the pointer.
-void Veil(rt::GameObject& root) {
-    root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-    ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
-}
-
-/// The window that slides in; the panel component moves it, the veil stays.
-rt::GameObject* Window(rt::GameObject& root, rt::Vec2 size, PanelDirection from) {
-    rt::GameObject* window =
-        MakeCard(&root, "Window", {0, 0}, size, &Palette::surface, Theme::panelCorner, false)->Object();
-    auto* slide = root.AddComponent<PanelDisplayControl>();
-    slide->myWindow = window;
-    slide->enterFrom = from;
-    slide->exitTo = from;
-    slide->settlePoint = 0;
-    slide->restPoint = 1500;
-    return window;
-}
 
 /// A spark of the star's burst: flies out from where it was placed, shrinks and goes.
 class Spark : public rt::Component {
@@ -139,8 +118,13 @@ rt::TemplatePtr GameOverPanelTemplate() {
                            {0, 30}, {700, 50}, false);
         BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105}, {760, 176}, 58);
 
-        rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {0, -295}, {600, 110},
+        rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295}, {410, 110},
                                              SecondaryButton());
+        rt::GameObject* share =
+            MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295}, {340, 110}, SecondaryButton());
+        MakeIconImage(share, "share", {-128, 0}, 44);
+        share->FindChild("Label")->SetLocalPosition({22, 0, 0});
+        share->FindChild("Label")->SetSize({250, 90});
         rt::GameObject* again = MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -470}, {360, 130},
                                                PrimaryButton());
         again->AddComponent<RestartButton>();
@@ -173,6 +157,10 @@ rt::TemplatePtr GameOverPanelTemplate() {
         manager->imagePanel = image;
         manager->screenshotCaption = where;
         manager->seeButton = see->GetComponent<rt::Button>();
+        manager->shareButton = share->GetComponent<rt::Button>();
+        manager->leadersPrepared = [] {
+            if (RateManager* rating = RateManager::instance.Get()) rating->RateGame();
+        };
         rt::Ref<GameOverManager> ref(manager);
         see->GetComponent<rt::Button>()->onClick.AddListener([ref] {
             if (auto* m = ref.Get()) m->ShowScreenshot();
@@ -180,36 +168,8 @@ rt::TemplatePtr GameOverPanelTemplate() {
         close->GetComponent<rt::Button>()->onClick.AddListener([ref] {
             if (auto* m = ref.Get()) m->DismissScreenshot();
         });
-    });
-}
-
-rt::TemplatePtr AchievementPanelTemplate() {
-    return rt::MakeTemplate("AchievementPanel", [](rt::GameObject& root) {
-        const Texts texts;
-        root.SetLocalPosition({0, 300, 0});
-        root.SetSize({760, 320});
-        rt::GameObject* window =
-            MakeCard(&root, "Window", {0, 0}, {760, 320}, &Palette::surface, Theme::panelCorner)->Object();
-        // The notice writes the number into the first text of the panel.
-        rt::GameObject* badge = root.GetWorld().CreateObject("Badge", window);
-        badge->SetLocalPosition({-250, 0, 0});
-        badge->SetSize({170, 170});
-        badge->AddComponent<rt::Image>(Theme::PieceColor(9), "", 170 * Theme::cellCorner);
-        MakeLabel(badge, "Number", "", 170 * Theme::numberToCell, Theme::NumberColor(9), {0, 0}, {170, 170});
-        MakeLocalizedLabel(window, "Title", texts.achievement, Theme::headingSize * 0.75f, &Palette::text, {90, 40},
-                           {520, 80});
-        MakeLocalizedLabel(window, "Hint", texts.achievementHint, Theme::captionSize, &Palette::textSoft, {90, -45},
-                           {520, 60}, false);
-        root.AddComponent<AchievementNotice>();
-        auto* slide = root.AddComponent<PanelDisplayControl>();
-        slide->enterFrom = PanelDirection::Right;
-        slide->exitTo = PanelDirection::Left;
-        slide->settlePoint = 0;
-        rt::Ref<PanelDisplayControl> ref(slide);
-        root.AddComponent<TempPanel>();
-        // Owned by the panel component: the slide-in kills the tweens of the object itself.
-        root.GetWorld().Tweens().Delay(slide, 2.5f).OnComplete([ref] {
-            if (auto* s = ref.Get()) s->Hide();
+        share->GetComponent<rt::Button>()->onClick.AddListener([ref] {
+            if (auto* m = ref.Get()) m->ShareScreenShot();
         });
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The panels the game screen creates under its canvas: game over (with the screenshot view),
-// and the new-achievement notice.
+// and the achievements panel (opened by a new achievement and by the achievements buttons).
 #include "runtime/Template.h"
 
 namespace veltrane::screens {

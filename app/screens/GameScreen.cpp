@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/Overlays.h"
@@ -94,6 +95,7 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         bg->SetSiblingIndex(0);
         auto* loading = o.AddComponent<LoadingViewItem>();
         loading->loadingTemplate = LoadingOverlayTemplate();
+        AddEngagementManagers(o);
     } else if (role == "Logo") {
         o.SetSize({150, 150});
         o.AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
@@ -168,7 +170,8 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         restart->AddComponent<RestartButton>();
         // Settings beside it; the developers' rotation controls only with --debug.
         MakeSettingsButton(&o, {250, kBottomBarY}, 120);
-        MakeRotationTestControls(&o, {-330, kBottomBarY});
+        MakePanelButton(&o, "Achievements", "trophy", nullptr, AchievementPanelTemplate(), {-250, kBottomBarY}, 120);
+        MakeRotationTestControls(&o, {-330, kBottomBarY - 112});  // under the achievements button
     } else if (role == "Managers") {
         FollowSoundVolume(o);
     }

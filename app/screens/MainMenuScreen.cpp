@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "app/screens/EngagementPanels.h"
+#include "app/screens/GamePanels.h"
 #include "app/screens/ScreenKit.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/Parameters.h"
 #include "core/types/Difficulty.h"
+#include "engagement/rating/RateButton.h"
+#include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/navigation/StartLevel.h"
@@ -90,6 +94,15 @@ void BuildMainMenuScreen(rt::World& world) {
                                            SecondaryButton());
     auto* show = board->AddComponent<InstantiateGO>();
     show->goTemplate = LeaderboardPanelTemplate();
+
+    // Achievements, rating, invitations and the information page.
+    const float iconY = -590;
+    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {-360, iconY}, 120);
+    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {-120, iconY}, 120)->AddComponent<RateButton>();
+    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {120, iconY}, 120)
+        ->AddComponent<SendInvitationButton>();
+    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {360, iconY}, 120);
+    AddEngagementManagers(*canvas);
 
     rt::Text* version =
         MakeLabel(canvas, "Version", "", Theme::captionSize, &Palette::backgroundTextSoft, {0, -880}, {600, 60}, false);

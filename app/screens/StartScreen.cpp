@@ -8,6 +8,8 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/loading/LoadingViewItem.h"
+#include "engagement/sharing/OtherApps.h"
+#include "profile/PlayerName.h"
 #include "profile/StartupManager.h"
 #include "profile/promotion/PromotionController.h"
 #include "profile/cloud/CloudServices.h"
@@ -33,6 +35,14 @@ void BuildStartScreen(rt::World& world) {
     CreateSettingsManagers(world);
     // The advertising service starts with the player's consent, after the sign-in.
     ConfigureHouseAds();
+    // The information page's other apps are the promotion list read after the sign-in.
+    OtherAppsProvider() = [] {
+        std::vector<OtherApp> apps;
+        for (const AppInfo& info : PromotedApps())
+            if (info.Name.value_or("") != "Veltrane" && !info.Link.value_or("").empty())
+                apps.push_back({CleanPlayerName(*info.Name, 40), *info.Link});
+        return apps;
+    };
 
     rt::GameObject* canvas = MakeCanvas(world);
     // The table is not loaded yet: the game's name is a name in every language.

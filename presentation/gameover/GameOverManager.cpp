@@ -6,10 +6,12 @@
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "profile/LoginManager.h"
+#include "profile/cloud/Analytics.h"
 #include "profile/cloud/CloudServices.h"
 #include "profile/leaderboard/OnlineBest.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/ShareSheet.h"
 #include "runtime/World.h"
 
 namespace veltrane {
@@ -35,6 +37,7 @@ void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::
         }
     }
     if (auto* b = seeButton.Get()) b->interactable = !easyPath.empty();
+    if (auto* b = shareButton.Get()) b->interactable = !easyPath.empty();
 }
 
 void GameOverManager::PublishBest(int score) {
@@ -58,6 +61,7 @@ void GameOverManager::Update() {
     if (!showLeaders) return;
     showLeaders = false;
     if (prepareLeaderBoard) prepareLeaderBoard(GameHolder::CurrentDifficulty());
+    if (leadersPrepared) leadersPrepared();
 }
 
 void GameOverManager::ShowScreenshot() {
@@ -74,6 +78,15 @@ void GameOverManager::ShowScreenshot() {
 void GameOverManager::DismissScreenshot() {
     if (auto* img = imagePanel.Get()) img->overrideSprite.clear();
     if (auto* view = screenshotPanel.Get()) view->SetActive(false);
+}
+
+void GameOverManager::ShareScreenShot() {
+    cloud::SendAnalyticsEvent("ShareScreenShot");
+    if (easyPath.empty()) {
+        rt::Log::Error("ShareScreenShot: this game has no screenshot");
+        return;
+    }
+    GetWorld().ShareSheet().ShareImage(easyPath, "I'm playing Veltrane!", "");
 }
 
 std::string GameOverManager::ScoreTimeText() {

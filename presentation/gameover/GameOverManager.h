@@ -38,12 +38,18 @@ public:
     /// This game's screenshot file; empty when there is none.
     std::string easyPath;
     rt::Ref<rt::Button> seeButton;
+    /// Shares this game's screenshot; usable only when there is one.
+    rt::Ref<rt::Button> shareButton;
+    /// Runs each time the top-players list is prepared (the rating prompt counts from then).
+    std::function<void()> leadersPrepared;
     std::shared_ptr<IScreenshotSource> imageSource = std::make_shared<FileScreenshotSource>();
 
     /// Fills the panel; called once, right after the panel is created.
     void InitiateGameOver(int score, bool newHighScore, const std::string& easyPath) override;
     void ShowScreenshot();
     void DismissScreenshot();
+    /// Counts the share and hands the screenshot to the share sheet.
+    void ShareScreenShot();
 
     /// The time text of a leaderboard record: UTC, month/day/year and a 12-hour clock.
     static std::string ScoreTimeText();

@@ -37,6 +37,8 @@ TestWorld::TestWorld(Options options) {
     prefs = std::make_shared<PreferenceStore>(data->FullPath("/preferences.json"));
     worldPtr->SetAudio(audio);
     worldPtr->SetPlatform(platform);
+    shareSheet = std::make_shared<RecordingShareSheet>();
+    worldPtr->SetShareSheet(shareSheet);
     worldPtr->SetDataFolder(data);
     worldPtr->SetPrefs(prefs);
     worldPtr->Rand().Seed(options.seed);

@@ -11,6 +11,7 @@
 #include "runtime/World.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "runtime/headless/RecordingAudioDevice.h"
+#include "runtime/headless/RecordingShareSheet.h"
 
 namespace rt {
 
@@ -50,6 +51,7 @@ public:
 
     RecordingAudioDevice& Audio() { return *audio; }
     HeadlessPlatform& Platform() { return *platform; }
+    RecordingShareSheet& Shares() { return *shareSheet; }
     DataFolder& Data() { return *data; }
     PreferenceStore& Prefs() { return *prefs; }
     const std::string& DataDir() const { return dataDir; }
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<World> worldPtr;
     std::shared_ptr<RecordingAudioDevice> audio;
     std::shared_ptr<HeadlessPlatform> platform;
+    std::shared_ptr<RecordingShareSheet> shareSheet;
     std::shared_ptr<DataFolder> data;
     std::shared_ptr<PreferenceStore> prefs;
     std::string dataDir;

@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "runtime/Audio.h"
+#include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
 #include "runtime/sdl/AssetPaths.h"
+#include "runtime/sdl/DesktopShareSheet.h"
 #include "runtime/sdl/FontLibrary.h"
 #include "runtime/sdl/SceneRenderer.h"
 #include "runtime/sdl/SdlAudioDevice.h"
@@ -141,6 +143,8 @@ int RunGame(World& world, const SdlOptions& opts) {
         world.SetAudio(CreateAudioDevice(audioDir));
         auto platform = std::make_shared<SdlPlatform>(window, renderer);
         world.SetPlatform(platform);
+        world.SetShareSheet(
+            std::make_shared<DesktopShareSheet>(world.HasDataFolder() ? world.Data().Path() : std::string()));
 
         Viewport view;
         view.Update(window, renderer, world);

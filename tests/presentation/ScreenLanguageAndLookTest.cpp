@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/Screens.h"
@@ -89,6 +90,11 @@ TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
              Load(screens::kGameScreen);
              Open(screens::GameOverPanelTemplate());
              Open(screens::AchievementPanelTemplate());
+         }},
+        {"menu and its engagement panels", [&] {
+             Load(screens::kMainMenuScreen);
+             Open(screens::InfoPanelTemplate());
+             Open(screens::RatePanelTemplate());
          }},
     };
     for (const auto& [name, open] : cases) {

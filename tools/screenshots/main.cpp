@@ -7,13 +7,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/Sprites.h"
+#include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
 #include "core/flow/GameHolder.h"
 #include "presentation/Theme.h"
+#include "presentation/achievements/MyAchievementsPanel.h"
+#include "engagement/sharing/OtherApps.h"
+#include "profile/LoginManager.h"
+#include "runtime/ShareSheet.h"
 #include "presentation/gameover/GameOverManager.h"
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/SettingsPanel.h"
@@ -123,9 +130,6 @@ int main(int argc, char** argv) {
         s.tw.Advance(0.5);
         s.Shot(std::string("game_over_") + name);
         world.DestroyImmediate(panel);
-        panel = s.Open(screens::AchievementPanelTemplate());
-        s.Shot(std::string("achievement_") + name);
-        world.DestroyImmediate(panel);
     }
 
     // A panel opened at night, and the loading overlay in Arabic.
@@ -157,5 +161,66 @@ int main(int argc, char** argv) {
     DealManager::instance->ShowRewardedVideo();
     s.tw.Advance(2.2);
     s.Shot("house_ad_arabic");
+    s.tw.Advance(4);  // the house ad ends
+
+    // The achievements, rating and information panels, and the game-over panel's share button,
+    // by day, by night, in Arabic and in Russian; a player with a few achievements earned.
+    rt::GameObject* login = world.CreateObject("LoginManager");
+    login->AddComponent<LoginManager>();
+    s.tw.Step();
+    User player;
+    player.displayName = "Mira";
+    player.achievements[Difficulty::Easy] = {3, 4, 7};
+    player.achievements[Difficulty::Normal] = {5};
+    LoginManager::instance->localUser = player;
+    LoginManager::instance->SaveLocalUser();
+    for (auto [language, night, name] : {std::tuple{Language::English, false, "day"}, {Language::English, true, "night"},
+                                         {Language::Arabic, false, "arabic"}, {Language::Russian, true, "russian"}}) {
+        LocalizationManager::instance->SetLanguage(language);
+        s.SetNight(night);
+        s.Load("Game");
+        panel = s.Open(screens::AchievementPanelTemplate());
+        s.Shot(std::string("achievements_") + name);
+        panel->GetComponent<MyAchievementsPanel>()->ShowDifficulty(Difficulty::Normal);
+        s.tw.Advance(0.5);
+        s.Shot(std::string("achievements_normal_") + name);
+        world.DestroyImmediate(panel);
+        if (!night) {
+            // Opened by a new achievement, in the middle of its flashes.
+            panel = world.Instantiate(screens::AchievementPanelTemplate(), world.FindWithTag("Canvas"));
+            panel->GetComponent<MyAchievementsPanel>()->ShowNewAchivement(6);
+            s.tw.Advance(0.55 + 0.18 * 4);
+            s.Shot(std::string("achievements_new_") + name);
+            world.DestroyImmediate(panel);
+        }
+        panel = s.Open(screens::GameOverPanelTemplate());
+        panel->GetComponent<GameOverManager>()->InitiateGameOver(2480, true, s.tw.DataDir() + "/shot.png");
+        s.tw.Advance(0.5);
+        s.Shot(std::string("game_over_share_") + name);
+        if (!night) {
+            // As the desktop tells it, with a player's pictures folder.
+            world.ShareSheet().ShareImage("/home/mira/Pictures/veltrane-20261223-221502.png", "", "");
+            s.tw.Advance(0.3);
+            s.Shot(std::string("game_over_shared_") + name);
+        }
+        world.DestroyImmediate(panel);
+        panel = s.Open(screens::RatePanelTemplate());
+        s.Shot(std::string("rate_") + name);
+        world.DestroyImmediate(panel);
+        s.Load("MainMenu");
+        s.Shot(std::string("menu_icons_") + name);
+        // By day, with two of the maker's other apps listed.
+        OtherAppsProvider() = [night] {
+            if (night) return std::vector<OtherApp>{};
+            return std::vector<OtherApp>{{"Tilefall", "https://veltrane.app/tilefall"},
+                                         {"Starloom", "https://veltrane.app/starloom"}};
+        };
+        panel = s.Open(screens::InfoPanelTemplate());
+        s.Shot(std::string("info_") + name);
+        world.ShareSheet().ShareText("https://veltrane.app/get", "Veltrane - Game");
+        s.tw.Advance(0.3);
+        s.Shot(std::string("info_copied_") + name);
+        world.DestroyImmediate(panel);
+    }
     return s.failures == 0 ? 0 : 1;
 }

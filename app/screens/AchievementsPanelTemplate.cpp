@@ -1,0 +1,154 @@
+// The achievements panel: the player's name, a tab per difficulty, and a row per achievement
+// 3 to 9 with the numbers of its climb, lit where earned.
+#include <string>
+
+#include "app/screens/GamePanels.h"
+#include "app/screens/ModalKit.h"
+#include "app/screens/ScreenKit.h"
+#include "core/flow/DifficultyTextEnabler.h"
+#include "presentation/Theme.h"
+#include "presentation/achievements/AchievementItem.h"
+#include "presentation/achievements/AchievementPiece.h"
+#include "presentation/achievements/MyAchievementsPanel.h"
+#include "presentation/navigation/BackKeyButton.h"
+#include "presentation/panels/PanelDisplayControl.h"
+
+namespace veltrane::screens {
+namespace {
+
+struct Texts {
+    const char* title = "achievements_title";
+    const char* hint = "achievements_text";
+    const char* unlocked = "achievement_unlocked";
+    const char* close = "close";
+};
+
+constexpr float kTabX[3] = {-290, 0, 290};
+constexpr float kCell = 72;
+constexpr float kCellStep = 84;
+constexpr float kFirstCellX = -390;
+
+/// Keeps the marker bar under the tab of the difficulty shown.
+class DifficultyTabs : public rt::Component {
+public:
+    rt::Ref<MyAchievementsPanel> panel;
+    rt::Ref<rt::GameObject> marker;
+
+protected:
+    void Start() override {
+        MyAchievementsPanel* p = panel.Get();
+        if (!p) return;
+        Place(p->ShownDifficulty());
+        rt::Ref<DifficultyTabs> self(this);
+        shown = p->difficultyShown.Subscribe([self](Difficulty d) {
+            if (auto* me = self.Get()) me->Place(d);
+        });
+    }
+
+private:
+    void Place(Difficulty d) {
+        rt::GameObject* m = marker.Get();
+        if (!m) return;
+        const rt::Vec3 at = m->LocalPosition();
+        GetWorld().Tweens().MoveLocal(m, {kTabX[static_cast<int>(d)], at.y, 0}, 0.2f);
+    }
+    rt::Subscription shown;
+};
+
+AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
+    rt::World& w = window->GetWorld();
+    rt::GameObject* row =
+        MakeCard(window, "Row" + std::to_string(achievement), {0, y}, {900, 120}, &Palette::inset, 30, false)->Object();
+    row->GetComponent<rt::Image>()->raycastTarget = false;
+    auto* item = row->AddComponent<AchievementItem>();
+    item->myAchievement = achievement;
+    item->delay = 0.18f;
+    item->length = 0.14f;
+    // The wells of the run first, so a swelling number is drawn over its neighbours' wells.
+    for (int n = 10 - achievement; n <= 9; ++n) {
+        rt::GameObject* well = w.CreateObject("Well" + std::to_string(n), row);
+        well->SetLocalPosition({kFirstCellX + kCellStep * static_cast<float>(n - 1), 0, 0});
+        well->SetSize({kCell, kCell});
+        auto* image = well->AddComponent<rt::Image>(rt::Color{}, "", kCell * Theme::cellCorner);
+        image->raycastTarget = false;
+        ApplyPaint(image, &Palette::surface);
+    }
+    for (int n = 1; n <= 9; ++n) {
+        rt::GameObject* piece = w.CreateObject("Piece" + std::to_string(n), row);
+        piece->SetLocalPosition({kFirstCellX + kCellStep * static_cast<float>(n - 1), 0, 0});
+        piece->SetSize({kCell, kCell});
+        // The lit mark: the number's own colour, as on the board.
+        piece->AddComponent<rt::Image>(Theme::PieceColor(n), "", kCell * Theme::cellCorner)->raycastTarget = false;
+        rt::GameObject* label = w.CreateObject("Number", piece);
+        label->SetSize({kCell, kCell});
+        auto* text = label->AddComponent<rt::Text>("", kCell * Theme::numberToCell);
+        text->font = "display";
+        text->bold = true;
+        auto* script = piece->AddComponent<AchievementPiece>();
+        script->myNumber = n;
+        item->piece.push_back(script);
+    }
+    rt::Image* check = MakeIconImage(row, "check", {394, 0}, 56, &Palette::accent);
+    item->earnedMark = check->Object();
+    return item;
+}
+
+}  // namespace
+
+rt::TemplatePtr AchievementPanelTemplate() {
+    return rt::MakeTemplate("AchievementsPanel", [](rt::GameObject& root) {
+        const Texts texts;
+        Veil(root);
+        rt::GameObject* window = Window(root, {980, 1680}, PanelDirection::Bottom);
+        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
+        rt::Text* name =
+            MakeLabel(window, "PlayerName", "", Theme::bodySize, &Palette::textSoft, {0, 664}, {860, 60}, false);
+
+        auto* panel = root.AddComponent<MyAchievementsPanel>();
+        panel->userNameText = name;
+        rt::Ref<MyAchievementsPanel> ref(panel);
+        for (Difficulty d : kAllDifficulties) {
+            ButtonStyle style = SecondaryButton();
+            style.edge = {};
+            rt::GameObject* tab =
+                MakeTextButton(window, std::string("Tab") + DifficultyName(d), DifficultyTextEnabler::GetDifficultyKey(d),
+                               {kTabX[static_cast<int>(d)], 572}, {260, 96}, style);
+            tab->GetComponent<rt::Button>()->onClick.AddListener([ref, d] {
+                if (auto* p = ref.Get()) p->ShowDifficulty(d);
+            });
+        }
+        rt::GameObject* marker = root.GetWorld().CreateObject("TabMarker", window);
+        marker->SetLocalPosition({kTabX[0], 516, 0});
+        marker->SetSize({200, 10});
+        auto* bar = marker->AddComponent<rt::Image>(rt::Color{}, "", 5.0f);
+        bar->raycastTarget = false;
+        ApplyPaint(bar, &Palette::accent);
+        auto* tabs = window->AddComponent<DifficultyTabs>();
+        tabs->panel = panel;
+        tabs->marker = marker;
+
+        panel->hint =
+            MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft, {0, 456}, {880, 60},
+                               false)
+                ->Object();
+        // A new achievement's banner takes the hint's place.
+        rt::GameObject* banner = MakeCard(window, "NewBanner", {0, 456}, {640, 76}, &Palette::accent, 38, false)->Object();
+        banner->GetComponent<rt::Image>()->raycastTarget = false;
+        MakeLocalizedLabel(banner, "Label", texts.unlocked, Theme::captionSize, &Palette::accentText, {0, 0},
+                           {600, 60});
+        banner->SetActive(false);
+        panel->newBanner = banner;
+        for (int n = 3; n <= 9; ++n)
+            panel->aItems.push_back(MakeRow(window, n, 346 - 140 * static_cast<float>(n - 3)));
+
+        rt::GameObject* close =
+            MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight}, PrimaryButton());
+        close->AddComponent<BackKeyButton>();
+        rt::Ref<PanelDisplayControl> slide(root.GetComponent<PanelDisplayControl>());
+        close->GetComponent<rt::Button>()->onClick.AddListener([slide] {
+            if (auto* s = slide.Get()) s->Hide();
+        });
+    });
+}
+
+}  // namespace veltrane::screens

@@ -1,0 +1,31 @@
+#include "app/screens/EngagementPanels.h"
+
+#include "app/screens/ModalKit.h"
+#include "app/screens/ScreenKit.h"
+#include "engagement/rating/RateManager.h"
+#include "presentation/Theme.h"
+#include "presentation/panels/InstantiateGO.h"
+#include "presentation/panels/ShareNotice.h"
+
+namespace veltrane::screens {
+
+void AddEngagementManagers(rt::GameObject& canvas) {
+    rt::GameObject* managers = canvas.GetWorld().CreateObject("Engagement", &canvas);
+    managers->SetSize({0, 0});
+    managers->AddComponent<RateManager>()->ratePanel = RatePanelTemplate();
+    managers->AddComponent<ShareNotice>()->noticeTemplate = ShareNoticeTemplate();
+}
+
+rt::GameObject* MakePanelButton(rt::GameObject* parent, const char* name, const char* sprite, const char* captionKey,
+                                const rt::TemplatePtr& panel, rt::Vec2 position, float size) {
+    rt::GameObject* button = MakeIconButton(parent, name, sprite, position, size);
+    if (panel) button->AddComponent<InstantiateGO>()->goTemplate = panel;
+    if (captionKey) {
+        // Straight on the background: a colour that reads on it by day and by night.
+        MakeLocalizedLabel(button, "Caption", captionKey, Theme::captionSize * 0.8f, &Palette::backgroundTextSoft,
+                           {0, -size / 2 - 34}, {250, 44}, false);
+    }
+    return button;
+}
+
+}  // namespace veltrane::screens

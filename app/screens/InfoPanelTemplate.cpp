@@ -1,0 +1,150 @@
+// The information page: the game and its version, posts and invitations, the support mail,
+// rating, the privacy policy, and the maker's other apps.
+#include <string>
+
+#include "app/screens/EngagementPanels.h"
+#include "app/screens/ModalKit.h"
+#include "app/screens/ScreenKit.h"
+#include "engagement/rating/RateButton.h"
+#include "engagement/sharing/InfoPage.h"
+#include "engagement/sharing/OtherApps.h"
+#include "engagement/sharing/SendInvitationButton.h"
+#include "presentation/Theme.h"
+#include "presentation/navigation/BackKeyButton.h"
+#include "presentation/navigation/VersionText.h"
+
+namespace veltrane::screens {
+namespace {
+
+struct Texts {
+    const char* title = "info";
+    const char* gameTitle = "game_title";
+    const char* facebook = "share_on_facebook";
+    const char* twitter = "share_on_twitter";
+    const char* mail = "share_email";
+    const char* invite = "invite_friends";
+    const char* feedback = "feedback";
+    const char* rate = "rate_us";
+    const char* privacy = "privacy_policy";
+    const char* otherApps = "more_games_title";
+    const char* close = "close";
+};
+
+/// A button of the page that calls one of the page's actions.
+rt::GameObject* PageButton(rt::GameObject* window, InfoPage* page, const char* name, const char* key, rt::Vec2 at,
+                           rt::Vec2 size, void (InfoPage::*action)()) {
+    rt::GameObject* button = MakeTextButton(window, name, key, at, size, SecondaryButton());
+    if (action) {
+        rt::Ref<InfoPage> ref(page);
+        button->GetComponent<rt::Button>()->onClick.AddListener([ref, action] {
+            if (auto* p = ref.Get()) (p->*action)();
+        });
+    }
+    return button;
+}
+
+/// Lifts the message to make room for the place line when there is one.
+class NoticeLayout : public rt::Component {
+protected:
+    void Start() override {
+        rt::GameObject* place = Object()->FindChild("Place");
+        rt::GameObject* message = Object()->FindChild("Message");
+        const bool hasPlace = place && !place->GetComponent<rt::Text>()->text.empty();
+        if (message) message->SetLocalPosition({0, hasPlace ? 20.0f : 0.0f, 0});
+    }
+};
+
+}  // namespace
+
+rt::TemplatePtr OtherAppItemTemplate() {
+    return rt::MakeTemplate("OtherApp", [](rt::GameObject& root) {
+        root.SetSize({280, 100});
+        MakeCard(&root, "Face", {0, 0}, {280, 100}, &Palette::surface, Theme::buttonCorner, false);
+        MakeLabel(&root, "Name", "", Theme::captionSize, &Palette::text, {0, 0}, {250, 80});
+        root.AddComponent<rt::Button>();
+        root.AddComponent<OtherAppItem>();
+    });
+}
+
+rt::TemplatePtr InfoPanelTemplate() {
+    return rt::MakeTemplate("InfoPanel", [](rt::GameObject& root) {
+        const Texts texts;
+        rt::World& w = root.GetWorld();
+        Veil(root);
+        rt::GameObject* window = Window(root, {960, 1520}, PanelDirection::Bottom);
+        auto* page = root.AddComponent<InfoPage>();
+
+        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 660}, {860, 100});
+        rt::GameObject* logo = w.CreateObject("Logo", window);
+        logo->SetLocalPosition({-300, 530, 0});
+        logo->SetSize({130, 130});
+        logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
+        MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize, &Palette::text, {70, 555},
+                           {560, 90});
+        rt::Text* version =
+            MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {70, 492}, {560, 50}, false);
+        version->Object()->AddComponent<VersionText>();
+
+        const rt::Vec2 half{420, 112}, whole{860, 112};
+        PageButton(window, page, "Facebook", texts.facebook, {-220, 360}, half, &InfoPage::ShareOnFB);
+        PageButton(window, page, "Twitter", texts.twitter, {220, 360}, half, &InfoPage::ShareOnTwitter);
+        PageButton(window, page, "ShareByMail", texts.mail, {-220, 226}, half, &InfoPage::ShareViaEmail);
+        rt::GameObject* invite = PageButton(window, page, "Invite", texts.invite, {220, 226}, half, nullptr);
+        invite->AddComponent<SendInvitationButton>();
+        PageButton(window, page, "Feedback", texts.feedback, {0, 92}, whole, &InfoPage::SendEmail);
+        rt::GameObject* rate = PageButton(window, page, "Rate", texts.rate, {0, -42}, whole, nullptr);
+        rate->AddComponent<RateButton>();
+        PageButton(window, page, "Privacy", texts.privacy, {0, -176}, whole, &InfoPage::ShowPrivacyPolicy);
+
+        // The other apps; the row hides itself while there are none.
+        rt::GameObject* others = w.CreateObject("OtherApps", window);
+        others->SetLocalPosition({0, -400, 0});
+        others->SetSize({900, 240});
+        MakeCard(others, "Well", {0, 0}, {880, 220}, &Palette::inset, 32, false)->raycastTarget = false;
+        MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 66},
+                           {820, 56}, false);
+        rt::GameObject* content = w.CreateObject("Content", others);
+        content->SetLocalPosition({0, -34, 0});
+        content->SetSize({860, 110});
+        auto* row = others->AddComponent<OtherAppsRow>();
+        row->itemTemplate = OtherAppItemTemplate();
+        row->content = content;
+        // Without other apps the window closes the gap: the parts below the row move up, those
+        // above it down, and the window shrinks by as much.
+        rt::Ref<rt::GameObject> windowRef(window), rowRef(others);
+        row->onEmpty = [windowRef, rowRef] {
+            rt::GameObject* win = windowRef.Get();
+            rt::GameObject* gap = rowRef.Get();
+            if (!win || !gap) return;
+            const float cut = gap->Size().y + 20;
+            for (rt::GameObject* part : win->Children()) {
+                if (part == gap) continue;
+                rt::Vec3 at = part->LocalPosition();
+                at.y += at.y < gap->LocalPosition().y ? cut / 2 : -cut / 2;
+                part->SetLocalPosition(at);
+            }
+            win->SetSize({win->Size().x, win->Size().y - cut});
+        };
+
+        rt::GameObject* close =
+            PageButton(window, page, "Close", texts.close, {0, -650}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);
+        close->AddComponent<BackKeyButton>();
+    });
+}
+
+rt::TemplatePtr ShareNoticeTemplate() {
+    return rt::MakeTemplate("ShareNotice", [](rt::GameObject& root) {
+        root.SetLocalPosition({0, -860, 0});
+        root.SetSize({900, 130});
+        root.blocksPointer = false;
+        MakeCard(&root, "Card", {0, 0}, {900, 130}, &Palette::accent, 65);
+        MakeLabel(&root, "Message", "", Theme::captionSize, &Palette::accentText, {0, 0}, {840, 60}, false);
+        // Where a picture went; empty (and the message centred) otherwise.
+        MakeLabel(&root, "Place", "", Theme::captionSize * 0.7f, &Palette::accentText, {0, -30}, {840, 44}, false);
+        root.AddComponent<NoticeLayout>();
+        root.SetLocalScale(0.9f);
+        root.GetWorld().Tweens().Scale(&root, 1.0f, 0.2f);
+    });
+}
+
+}  // namespace veltrane::screens

@@ -1,0 +1,131 @@
+#include "engagement/rating/RateManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/DataFolder.h"
+#include "runtime/Log.h"
+#include "runtime/Platform.h"
+#include "runtime/SingleInstance.h"
+#include "runtime/World.h"
+
+namespace veltrane {
+
+rt::Ref<RateManager> RateManager::instance;
+
+const char* RateManager::StatusName(RateStatus status) {
+    switch (status) {
+        case RateStatus::Rated: return "Rated";
+        case RateStatus::Declined: return "Declined";
+        case RateStatus::Later: return "Later";
+        case RateStatus::CanRate: return "CanRate";
+        case RateStatus::Dismissed: return "Dismissed";
+        case RateStatus::IOS: return "IOS";
+        case RateStatus::Raw: return "Raw";
+    }
+    return "Unknown";
+}
+
+std::string RateManager::RateHistory::ToJson() const {
+    nlohmann::ordered_json versions = nlohmann::ordered_json::object();
+    for (const auto& [version, status] : ratedVersion) versions[version] = static_cast<int32_t>(status);
+    nlohmann::ordered_json record;
+    record["ratedVersion"] = versions;
+    return record.dump();
+}
+
+std::optional<RateManager::RateHistory> RateManager::RateHistory::FromJson(std::string_view text, std::string& error) {
+    const auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    RateHistory history;
+    const auto it = parsed.find("ratedVersion");
+    if (it == parsed.end() || it->is_null()) return history;
+    if (!it->is_object()) {
+        error = "ratedVersion is not an object";
+        return std::nullopt;
+    }
+    for (const auto& [version, value] : it->items()) {
+        if (!value.is_number_integer() || value.get<int64_t>() < 0 ||
+            value.get<int64_t>() > static_cast<int64_t>(RateStatus::Raw)) {
+            rt::Log::Error("rate history: the status of version " + version + " is not a known status; left out");
+            continue;
+        }
+        history.ratedVersion[version] = static_cast<RateStatus>(value.get<int32_t>());
+    }
+    return history;
+}
+
+void RateManager::Awake() { rt::RegisterSingleInstance(instance, this); }
+
+const std::string& RateManager::Version() const { return GetWorld().Device().appVersion; }
+
+void RateManager::GetRateHistory() {
+    rateHistory = RateHistory{};
+    rt::DataFolder& data = GetWorld().Data();
+    if (!data.Exists(rateHistoryFileName)) return;
+    std::string error = "the file cannot be read";
+    if (auto text = data.Read(rateHistoryFileName)) {
+        if (auto history = RateHistory::FromJson(*text, error)) {
+            rateHistory = std::move(*history);
+            return;
+        }
+    }
+    // Kept for inspection; the next answer writes a fresh record.
+    const std::string damaged = std::string(rateHistoryFileName) + ".damaged";
+    data.Remove(damaged);
+    if (data.Rename(rateHistoryFileName, damaged)) error += ", kept as " + damaged;
+    rt::Log::Error(std::string("GetRateHistory: ") + rateHistoryFileName + " is damaged (" + error +
+                   "); starting with an empty record");
+}
+
+void RateManager::SaveRateHistory() {
+    rt::Log::Info("SaveRateHistory");
+    GetWorld().Data().Write(rateHistoryFileName, rateHistory.ToJson());
+}
+
+RateManager::RateStatus RateManager::PlayerStatus() const {
+    RateStatus status = RateStatus::CanRate;
+    const auto it = rateHistory.ratedVersion.find(Version());
+    if (it != rateHistory.ratedVersion.end()) {
+        status = it->second;
+        rt::Log::Info("the rate history holds version " + Version());
+    }
+    rt::Log::Info("application version  " + Version() + "  status" + StatusName(status));
+    return status;
+}
+
+void RateManager::RateGame() {
+    rt::Ref<RateManager> self(this);
+    Invoke(
+        [self] {
+            if (auto* me = self.Get()) me->RateMyGame();
+        },
+        rateDelay);
+}
+
+void RateManager::RateMyGame() {
+    const RateStatus status = PlayerStatus();
+    if (status == RateStatus::CanRate || status == RateStatus::Later) ShowRatePanel();
+}
+
+void RateManager::ShowRatePanel() {
+    if (activePanel || !ratePanel) return;
+    rt::GameObject* canvas = GetWorld().FindWithTag("Canvas");
+    if (!canvas) return;
+    activePanel = GetWorld().Instantiate(ratePanel, canvas);
+}
+
+void RateManager::RateNow() {
+    rateHistory.ratedVersion[Version()] = RateStatus::Rated;
+    SaveRateHistory();
+    GetWorld().Platform().OpenUrl(androidAppUrl);
+}
+
+void RateManager::RateLater() {
+    rateHistory.ratedVersion[Version()] = RateStatus::Later;
+    SaveRateHistory();
+}
+
+}  // namespace veltrane

@@ -1,0 +1,73 @@
+#pragma once
+// The rating prompt: some time after the top-players list was prepared it asks the player to
+// rate the game, at most once per app version unless the player chose "later". The answers
+// are kept per version in "/rateHistory.hst". Lives with the screen that carries it.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engagement/GameLinks.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Ref.h"
+#include "runtime/Template.h"
+
+namespace veltrane {
+
+class RateManager : public rt::Component {
+public:
+    enum class RateStatus : int32_t {
+        Rated = 0,
+        Declined = 1,
+        Later = 2,
+        CanRate = 3,
+        Dismissed = 4,
+        IOS = 5,
+        Raw = 6,
+    };
+
+    /// The answers by app version.
+    struct RateHistory {
+        std::map<std::string, RateStatus> ratedVersion;
+
+        /// {"ratedVersion":{"1.0.4":2,"1.0.5":0}}
+        std::string ToJson() const;
+        /// None (with the reason in error) when the text is not such a record.
+        static std::optional<RateHistory> FromJson(std::string_view text, std::string& error);
+    };
+
+    static rt::Ref<RateManager> instance;
+    static constexpr const char* rateHistoryFileName = "/rateHistory.hst";
+
+    std::string androidAppUrl = GameLinks::Defaults().storePage;
+    float rateDelay = 50;
+    rt::TemplatePtr ratePanel;
+    rt::Ref<rt::GameObject> activePanel;
+    RateHistory rateHistory;
+
+    /// Considers the prompt rateDelay seconds from now; every call schedules its own check.
+    void RateGame();
+    /// Shows the panel when this version's status is CanRate or Later.
+    void RateMyGame();
+    /// Shows the rating panel under "Canvas" unless one is shown.
+    void ShowRatePanel();
+    void RateAction() { ShowRatePanel(); }
+    RateStatus PlayerStatus() const;
+    void RateNow();
+    void RateLater();
+    /// Reads the record file; a damaged one is kept aside as "/rateHistory.hst.damaged".
+    void GetRateHistory();
+    void SaveRateHistory();
+
+    static const char* StatusName(RateStatus status);
+
+protected:
+    void Awake() override;
+    void Start() override { GetRateHistory(); }
+
+private:
+    const std::string& Version() const;
+};
+
+}  // namespace veltrane

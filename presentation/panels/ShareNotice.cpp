@@ -1,0 +1,54 @@
+#include "presentation/panels/ShareNotice.h"
+
+#include "runtime/GameObject.h"
+#include "runtime/World.h"
+#include "runtime/ui/Text.h"
+#include "settings/LocalizationManager.h"
+
+namespace veltrane {
+
+void ShareNotice::OnEnable() {
+    rt::Ref<ShareNotice> self(this);
+    listening = GetWorld().ShareSheet().shared.Subscribe([self](const rt::ShareOutcome& outcome) {
+        if (auto* me = self.Get()) me->Show(outcome);
+    });
+}
+
+std::string ShareNotice::MessageFor(const rt::ShareOutcome& outcome) {
+    switch (outcome.kind) {
+        case rt::ShareOutcome::Kind::Copied: return Localize("copied_notice");
+        case rt::ShareOutcome::Kind::Saved: return Localize("picture_saved");
+        case rt::ShareOutcome::Kind::Sent: return {};
+        case rt::ShareOutcome::Kind::Failed: return Localize("share_failed");
+    }
+    return {};
+}
+
+void ShareNotice::Update() {
+    rt::GameObject* notice = shown.Get();
+    rt::GameObject* parent = notice ? notice->Parent() : nullptr;
+    if (parent && parent->Child(parent->ChildCount() - 1) != notice) notice->SetAsLastSibling();
+}
+
+void ShareNotice::Show(const rt::ShareOutcome& outcome) {
+    const std::string message = MessageFor(outcome);
+    rt::World& w = GetWorld();
+    rt::GameObject* canvas = w.FindWithTag("Canvas");
+    if (message.empty() || !noticeTemplate || !canvas) return;
+    if (auto* old = shown.Get()) w.Destroy(old);
+    rt::GameObject* notice = w.Instantiate(noticeTemplate, canvas);
+    notice->SetAsLastSibling();
+    if (auto* text = notice->GetComponentInChildren<rt::Text>(true)) text->text = message;
+    // The place on a line of its own: a path reads left to right in every language.
+    if (rt::GameObject* place = notice->FindChild("Place"))
+        if (auto* text = place->GetComponent<rt::Text>()) text->text = outcome.place;
+    shown = notice;
+    rt::Ref<rt::GameObject> ref(notice);
+    Invoke(
+        [ref] {
+            if (auto* o = ref.Get()) o->GetWorld().Destroy(o);
+        },
+        showTime);
+}
+
+}  // namespace veltrane

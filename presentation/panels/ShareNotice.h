@@ -1,0 +1,36 @@
+#pragma once
+// Tells the player where a share went: "copied" for a text on the clipboard, the file for a
+// saved picture. It listens to the share sheet while enabled and shows a short-lived notice,
+// made from its template under "Canvas"; a new share replaces the notice shown.
+#include "runtime/Component.h"
+#include "runtime/EventChannel.h"
+#include "runtime/GameObject.h"
+#include "runtime/Ref.h"
+#include "runtime/ShareSheet.h"
+#include "runtime/Template.h"
+
+namespace veltrane {
+
+class ShareNotice : public rt::Component {
+public:
+    /// The notice; its first text receives the message, a text named "Place" where it went.
+    rt::TemplatePtr noticeTemplate;
+    /// Seconds the notice stays.
+    float showTime = 2.5f;
+    rt::Ref<rt::GameObject> shown;
+
+    void Show(const rt::ShareOutcome& outcome);
+    /// The message of an outcome in the interface language; empty when nothing was handed over.
+    static std::string MessageFor(const rt::ShareOutcome& outcome);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { listening.Reset(); }
+    /// Keeps the notice over panels opened after it.
+    void Update() override;
+
+private:
+    rt::Subscription listening;
+};
+
+}  // namespace veltrane

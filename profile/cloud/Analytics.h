@@ -1,0 +1,13 @@
+#pragma once
+// Sends one analytics event through the cloud services of the run; none when there are none.
+#include <string_view>
+
+#include "profile/cloud/CloudServices.h"
+
+namespace veltrane::cloud {
+
+inline void SendAnalyticsEvent(std::string_view name) {
+    if (CloudServices* services = CloudServices::instance.Get()) services->Backend().LogEvent(name);
+}
+
+}  // namespace veltrane::cloud

@@ -1,0 +1,92 @@
+// The engagement parts of the screens as players get them: the menu's buttons open the
+// achievements and information panels and share the invitation, a share tells where it went,
+// and the game-over panel's top-players list leads to the rating prompt.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/screens/GamePanels.h"
+#include "app/screens/MainMenuScreen.h"
+#include "app/screens/Screens.h"
+#include "engagement/rating/RateManager.h"
+#include "engagement/sharing/InfoPage.h"
+#include "presentation/achievements/MyAchievementsPanel.h"
+#include "presentation/gameover/GameOverManager.h"
+#include "presentation/panels/SettingsWiring.h"
+#include "presentation/panels/ShareNotice.h"
+#include "profile/LoginManager.h"
+#include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Text.h"
+
+namespace veltrane {
+namespace {
+
+struct EngagementScreens : ::testing::Test {
+    rt::TestWorld tw;
+
+    void SetUp() override {
+        tw->Device().language = "en_GB.UTF-8";
+        screens::RegisterScreens(tw.world());
+        tw->RegisterScreen("Blank", [](rt::World&) {});
+        tw->LoadScreenNow("Blank");
+        CreateSettingsManagers(tw.world());
+        tw->CreateObject("Login")->AddComponent<LoginManager>();  // survives the screens
+        tw.Step(2);
+    }
+    void Load(const char* screen) {
+        tw->LoadScreen(screen);
+        tw.Advance(1.5);
+    }
+    void Click(const char* name) {
+        rt::GameObject* o = tw->FindByName(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<rt::Button>()->Click();
+        tw.Step();
+    }
+};
+
+TEST_F(EngagementScreens, MenuButtonsOpenThePanelsAndShareTheInvitation) {
+    Load(screens::kMainMenuScreen);
+    Click("Achievements");
+    EXPECT_NE(tw->FindComponent<MyAchievementsPanel>(), nullptr);
+    Click("Info");
+    EXPECT_NE(tw->FindComponent<InfoPage>(), nullptr);
+
+    Click("Invite");
+    ASSERT_EQ(tw.Shares().shares.size(), 1u);
+    EXPECT_EQ(tw.Shares().shares[0].text, GameLinks::Defaults().invitationLink);
+    auto* notice = tw->FindComponent<ShareNotice>();
+    ASSERT_TRUE(notice && notice->shown);
+    EXPECT_EQ(notice->shown->GetComponentInChildren<rt::Text>()->text, "Copied to the clipboard");
+    tw.Advance(3);
+    EXPECT_FALSE(notice->shown) << "the notice goes by itself";
+    tw->ShareSheet().ShareImage("/pictures/veltrane-1.png", "I'm playing Veltrane!", "");
+    tw.Step();
+    ASSERT_TRUE(notice->shown);
+    EXPECT_EQ(notice->shown->FindChild("Message")->GetComponent<rt::Text>()->text, "Picture saved");
+    EXPECT_EQ(notice->shown->FindChild("Place")->GetComponent<rt::Text>()->text, "/pictures/veltrane-1.png");
+
+    Click("Rate");
+    ASSERT_EQ(tw.Platform().openedUrls.size(), 1u);
+    EXPECT_EQ(tw.Platform().openedUrls[0], GameLinks::Defaults().storePage);
+}
+
+TEST_F(EngagementScreens, TheTopPlayersListOfAGameOverLeadsToTheRatingPrompt) {
+    Load(screens::kGameScreen);
+    LoginManager::instance->user = cloud::Account{"id1", "Mira"};
+    rt::GameObject* panel = tw->Instantiate(screens::GameOverPanelTemplate(), tw->FindWithTag("Canvas"));
+    panel->GetComponent<GameOverManager>()->InitiateGameOver(40, false, "");
+    EXPECT_FALSE(panel->FindChild("ShareScreenshot")->GetComponent<rt::Button>()->interactable)
+        << "no screenshot, nothing to share";
+    tw.Advance(49);
+    RateManager* rating = RateManager::instance.Get();
+    ASSERT_NE(rating, nullptr);
+    EXPECT_FALSE(rating->activePanel);
+    tw.Advance(2);
+    ASSERT_TRUE(rating->activePanel);
+    EXPECT_EQ(rating->activePanel->Parent(), tw->FindWithTag("Canvas"));
+}
+
+}  // namespace
+}  // namespace veltrane
