@@ -146,6 +146,9 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
             const char* keys[] = {"easy", "normal", "hard"};
             rt::GameObject* tab =
                 MakeTextButton(window, std::string("Tab") + DifficultyName(d), keys[i], {tabX[i], 530}, {270, 100}, style);
+            rt::GameObject* mark = MakeCard(tab, "Chosen", {0, -62}, {120, 10}, &Palette::accent, 5, false)->Object();
+            mark->GetComponent<rt::Image>()->raycastTarget = false;
+            panel->tabMarks.emplace_back(mark);
             OnClick(tab, [ref, d] {
                 if (auto* p = ref.Get()) p->ShowDifficulty(d);
             });
