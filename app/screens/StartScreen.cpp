@@ -8,7 +8,9 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/loading/LoadingViewItem.h"
+#include "engagement/consent/GDPRManager.h"
 #include "engagement/sharing/OtherApps.h"
+#include "presentation/panels/SettingsPanel.h"
 #include "profile/PlayerName.h"
 #include "profile/StartupManager.h"
 #include "profile/promotion/PromotionController.h"
@@ -35,6 +37,12 @@ void BuildStartScreen(rt::World& world) {
     CreateSettingsManagers(world);
     // The advertising service starts with the player's consent, after the sign-in.
     ConfigureHouseAds();
+    // The settings reopen the consent panel; closing it records the new answer.
+    AdPreferencesAction() = [&world] {
+        GDPRManager* consent = GDPRManager::instance.Get();
+        rt::GameObject* canvas = world.FindWithTag("Canvas");
+        if (consent && consent->panelGDPR && canvas) world.Instantiate(consent->panelGDPR, canvas);
+    };
     // The information page's other apps are the promotion list read after the sign-in.
     OtherAppsProvider() = [] {
         std::vector<OtherApp> apps;
