@@ -88,20 +88,16 @@ void BuildMainMenuScreen(rt::World& world) {
     welcome->restHeights = {rowY[0], rowY[1], rowY[2]};
 
     canvas->AddComponent<MenuPanel>()->updatePanel = UpdatePanelTemplate();
-    MakeMoreGames(canvas, {0, -760});
+    MakeMoreGames(canvas, {0, -785});
 
-    rt::GameObject* board = MakeTextButton(canvas, "Leaderboard", texts.leaderboard, {0, -600}, {560, 120},
-                                           SecondaryButton());
-    auto* show = board->AddComponent<InstantiateGO>();
-    show->goTemplate = LeaderboardPanelTemplate();
-
-    // Achievements, rating, invitations and the information page.
-    const float iconY = -590;
-    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {-360, iconY}, 120);
-    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {-120, iconY}, 120)->AddComponent<RateButton>();
-    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {120, iconY}, 120)
+    // The leaderboard, achievements, rating, invitations and the information page.
+    const float iconY = -580;
+    MakePanelButton(canvas, "Leaderboard", "podium", texts.leaderboard, LeaderboardPanelTemplate(), {-400, iconY}, 120);
+    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {-200, iconY}, 120);
+    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {0, iconY}, 120)->AddComponent<RateButton>();
+    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {200, iconY}, 120)
         ->AddComponent<SendInvitationButton>();
-    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {360, iconY}, 120);
+    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {400, iconY}, 120);
     AddEngagementManagers(*canvas);
 
     rt::Text* version =

@@ -85,7 +85,7 @@ void Build(rt::GameObject& root) {
     if (AdPreferencesAction()) {
         // The consent can be changed here, as its panel promises.
         rt::GameObject* ads =
-            panelkit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -578}, {520, 84});
+            panelkit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -572}, {500, 74});
         ads->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
             if (auto* s = slideRef.Get()) s->Hide();
             if (AdPreferencesAction()) AdPreferencesAction()();

@@ -167,7 +167,7 @@ start_game "$WORK/ann"
 wait_log "myVersion\|CheckGameVersion" 100 || fail "Ann's second start did not reach the menu"
 [ "$(grep -c "showing gdpr panel" "$ANN_LOG")" -eq 1 ] || fail "the consent was asked again"
 sleep 1.5
-click 0 -600
+click -400 -580
 wait_log "Top players of leaderBoardEasyNew: 2 rows, own row at rank 2" 50 || fail "the menu's leaderboard does not show Bob then Ann"
 sleep 0.8
 shot "$A-6-leaderboard"
