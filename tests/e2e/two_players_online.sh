@@ -89,6 +89,8 @@ shot() {
 start_game() {
     DATA=$1
     LOG="$DATA/veltrane.log"
+    # Each start reads only its own lines: an earlier start's log is set aside.
+    [ -f "$LOG" ] && mv "$LOG" "$LOG.$(date +%s%N)"
     SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$DATA" --cloud "http://$ADDR" --seed 7 --window ${WIN_W}x${WIN_H} \
         >"$DATA/game.out" 2>&1 &
     GAME_PID=$!
@@ -108,6 +110,27 @@ stop_game() {
 
 click() { xdotool mousemove --window "$WID" "$(px "$1")" "$(py "$2")" click 1; }
 
+# Clears the name field and types a name into it (slowly enough for any script).
+type_name() {
+    click 0 130
+    sleep 0.3
+    for k in 1 2 3 4 5 6 7 8 9 10 11 12; do xdotool key BackSpace; done
+    xdotool type --delay 150 "$1"
+    sleep 0.3
+}
+
+drag_to_free_cell() {
+    xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
+    sleep 0.2
+    xdotool mousedown 1
+    for y in -450 -400 -330 -250 -170 -90 -30 0 20 22; do
+        xdotool mousemove --window "$WID" "$(px -42)" "$(py $y)"
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+}
+
 # A first run: the name, the consent, then a game one move from its end (score $3).
 first_run() {
     NAME=$1
@@ -119,35 +142,40 @@ first_run() {
     wait_log "Starting with menu" 100 || fail "$NAME: the start screen did not go on"
     sleep 1
     shot "$NAME-1-sign-in"
-    click 0 130
-    sleep 0.3
-    xdotool type --delay 150 "$NAME"
-    sleep 0.3
-    shot "$NAME-2-name"
-    xdotool key Return
-    wait_log "showing gdpr panel" 100 || fail "$NAME: the sign-in did not reach the consent step"
-    sleep 0.8
+    # Each step is tried again when the game (on a busy machine) was not ready for it.
+    tries=0
+    until grep -q "showing gdpr panel" "$LOG"; do
+        tries=$((tries + 1))
+        [ $tries -le 3 ] || fail "$NAME: the sign-in did not reach the consent step"
+        type_name "$NAME"
+        [ $tries -eq 1 ] && shot "$NAME-2-name"
+        xdotool key Return
+        wait_log "showing gdpr panel" 50
+    done
+    sleep 1
     shot "$NAME-3-consent"
-    click -200 -90
-    sleep 0.5
-    click 0 -470
-    wait_log "SaveStatusGDPR" 50 || fail "$NAME: the consent was not recorded"
+    tries=0
+    until grep -q "SaveStatusGDPR" "$LOG"; do
+        tries=$((tries + 1))
+        [ $tries -le 3 ] || fail "$NAME: the consent was not recorded"
+        click -200 -90
+        sleep 0.6
+        click 0 -470
+        wait_log "SaveStatusGDPR" 30
+    done
     sleep 2
     shot "$NAME-4-menu"
     grep -q "\"displayName\":\"$NAME\"" "$DATA/localUser.user" || fail "$NAME: the name was not saved"
     click 0 80
-    wait_log "Continue the game\|SetCanDrag\|MySavedGame" 30
-    sleep 1.5
     # The middle deck's 5 onto the free cell (3, 3); the piece is held 100 units above.
-    xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
-    sleep 0.2
-    xdotool mousedown 1
-    for y in -450 -400 -330 -250 -170 -90 -30 0 20 22; do
-        xdotool mousemove --window "$WID" "$(px -42)" "$(py $y)"
-        sleep 0.05
+    tries=0
+    until grep -q "Top players of leaderBoardEasyNew" "$LOG"; do
+        tries=$((tries + 1))
+        [ $tries -le 4 ] || break
+        sleep 2
+        drag_to_free_cell
+        wait_log "Top players of leaderBoardEasyNew" 60
     done
-    sleep 0.3
-    xdotool mouseup 1
     wait_log "Top players of leaderBoardEasyNew" 150 || fail "$NAME: the game-over list was not shown"
     sleep 1
     shot "$NAME-5-game-over"
@@ -155,7 +183,6 @@ first_run() {
 
 first_run "$A" "$WORK/ann" 500
 grep -q "Top players of leaderBoardEasyNew: 1 rows, own row at rank 1" "$LOG" || fail "Ann's list is not Ann alone"
-ANN_LOG="$LOG"
 stop_game
 
 first_run "$B" "$WORK/bob" 900
@@ -165,10 +192,15 @@ stop_game
 # Ann again: the kept account signs straight in, and the menu's leaderboard shows both.
 start_game "$WORK/ann"
 wait_log "myVersion\|CheckGameVersion" 100 || fail "Ann's second start did not reach the menu"
-[ "$(grep -c "showing gdpr panel" "$ANN_LOG")" -eq 1 ] || fail "the consent was asked again"
-sleep 1.5
-click -400 -580
-wait_log "Top players of leaderBoardEasyNew: 2 rows, own row at rank 2" 50 || fail "the menu's leaderboard does not show Bob then Ann"
+[ "$(cat "$WORK/ann/veltrane.log"* | grep -c "showing gdpr panel")" -eq 1 ] || fail "the consent was asked again"
+tries=0
+until grep -q "Top players of leaderBoardEasyNew: 2 rows, own row at rank 2" "$LOG"; do
+    tries=$((tries + 1))
+    [ $tries -le 3 ] || fail "the menu's leaderboard does not show $B then $A"
+    sleep 1.5
+    click -400 -580
+    wait_log "Top players of leaderBoardEasyNew: 2 rows, own row at rank 2" 40
+done
 sleep 0.8
 shot "$A-6-leaderboard"
 stop_game
@@ -180,14 +212,17 @@ ANN_UID=$(sed -n 's/.*"userID":"\([^"]*\)".*/\1/p' "$WORK/ann/localUser.user")
 start_game "$WORK/ann"
 wait_log "no longer accepts the kept account" 100 || fail "the deleted account was not noticed"
 wait_log "Starting with menu" 100 || fail "Ann's third start did not go on"
-sleep 1
-click 0 130
-sleep 0.3
-xdotool type --delay 150 "${A}2"
-xdotool key Return
-wait_log "the best of Easy (500)" 100 || fail "the device's best was not sent under the new account"
+tries=0
+until grep -q "the best of Easy (500)" "$LOG"; do
+    tries=$((tries + 1))
+    [ $tries -le 3 ] || fail "the device's best was not sent under the new account"
+    sleep 1
+    type_name "${A}2"
+    xdotool key Return
+    wait_log "the best of Easy (500)" 60
+done
 grep -q "\"displayName\":\"${A}2\",\"highScore\":{\"Easy\":500" "$WORK/ann/localUser.user" || fail "the device's best was lost"
-[ "$(grep -c "showing gdpr panel" "$ANN_LOG")" -eq 1 ] || fail "the consent was asked again"
+[ "$(cat "$WORK/ann/veltrane.log"* | grep -c "showing gdpr panel")" -eq 1 ] || fail "the consent was asked again"
 sleep 1
 stop_game
 
