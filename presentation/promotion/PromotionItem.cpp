@@ -11,6 +11,12 @@ namespace veltrane {
 
 void OpenPromotedApp(rt::World& world, const std::string& name, const std::string& link) {
     rt::Log::Info(link);
+    // The operator's data: only web addresses are handed to the desktop, never a file or a
+    // program's own scheme.
+    if (link.rfind("https://", 0) != 0 && link.rfind("http://", 0) != 0) {
+        rt::Log::Error("Promotion link not opened: not a web address");
+        return;
+    }
     if (cloud::CloudServices* services = cloud::CloudServices::instance.Get()) services->Backend().LogEvent(name);
     world.Platform().OpenUrl(link);
 }

@@ -114,6 +114,9 @@ TEST_F(OnlineFixture, ThePromotionListLeavesOutThisAppAndAppsWithoutALinkAndWait
     EXPECT_EQ(item->Name->text, "Nine Rows");
     item->OpenApp();
     EXPECT_EQ(tw.Platform().openedUrls.back(), "https://example.org/n");
+    item->appInfo.Link = "file:///etc/passwd";  // only web addresses are opened
+    item->OpenApp();
+    EXPECT_EQ(tw.Platform().openedUrls.size(), 1u);
 }
 
 }  // namespace
