@@ -80,6 +80,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--window needs WIDTHxHEIGHT in pixels (100 to 10000 each), e.g. 540x960, not \"" + v + "\"";
                 return r;
             }
+            o.windowGiven = true;
         } else {
             r.error = "unknown argument \"" + a + "\"";
             return r;
@@ -95,7 +96,7 @@ std::string UsageText() {
            "  --cloud URL     the online service (https, or http on this machine); default: the\n"
            "                  \"cloud\" line of cloud.conf in the data folder, else play offline\n"
            "  --seed N        seed of the run's random source (default: from the clock)\n"
-           "  --window WxH    window size in pixels, e.g. 540x960\n"
+           "  --window WxH    window size in pixels, e.g. 540x960 (default: as it was last time)\n"
            "  --fullscreen    start full screen (F11 toggles)\n"
            "  --debug         show the developers' test controls\n"
            "  --no-video      no rewarded video is ever available\n"

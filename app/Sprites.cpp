@@ -4,6 +4,7 @@
 #include <string>
 
 #include "presentation/Theme.h"
+#include "presentation/theme/ValueShapes.h"
 #include "runtime/sdl/SpriteRegistry.h"
 
 namespace veltrane {
@@ -15,7 +16,8 @@ std::string Hex(rt::Color c) {
     return buf;
 }
 
-/// The logo: a rounded tile holding three by three cells of the values 1 to 9, the 9 gold.
+}  // namespace
+
 std::string LogoSvg() {
     const Palette& p = Theme::Day();
     std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">)";
@@ -29,6 +31,8 @@ std::string LogoSvg() {
     svg += "</svg>";
     return svg;
 }
+
+namespace {
 
 /// White icons on a 100 x 100 canvas, tinted by the image that shows them.
 std::string Icon(const std::string& body) {
@@ -64,6 +68,9 @@ void RegisterGameSprites() {
     rt::sdl::SpriteRegistry::RegisterSvg("info", Icon(kInfo));
     rt::sdl::SpriteRegistry::RegisterSvg("share", Icon(kShare));
     rt::sdl::SpriteRegistry::RegisterSvg("podium", Icon(kPodium));
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kColourAidSprite, theme::kColourAidSvg);
+    for (int value = 1; value <= 9; ++value)
+        rt::sdl::SpriteRegistry::RegisterSvg(theme::ValueShapeSprite(value), theme::ValueShapeSvg(value));
 }
 
 }  // namespace veltrane

@@ -14,6 +14,7 @@
 #include "presentation/theme/ThemeSprites.h"
 #include "profile/cloud/CloudServices.h"
 #include "rewards/ads/HouseAdService.h"
+#include "runtime/AssetRoot.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
@@ -58,6 +59,14 @@ int main(int argc, char** argv) {
     rt::Log::Info("Veltrane " + world.Device().appVersion + ", seed " + std::to_string(seed) + ", data folder " +
                   data->Path());
 
+    if (const std::string assets = rt::AssetRoot::Find(); !assets.empty()) {
+        rt::Log::Info("game data from " + assets);
+    } else {
+        std::string tried;
+        for (const std::string& c : rt::AssetRoot::Candidates()) tried += (tried.empty() ? "" : ", ") + c;
+        rt::Log::Error("the game's data folder is missing (looked in " + tried + ")");
+    }
+
     world.SetDataFolder(data);
     world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
@@ -72,6 +81,9 @@ int main(int argc, char** argv) {
     rt::sdl::SdlOptions sdl;
     sdl.windowWidth = o.windowWidth;
     sdl.windowHeight = o.windowHeight;
+    sdl.windowSizeGiven = o.windowGiven;
+    sdl.windowPlacementFile = data->FullPath("/window.json");
+    sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
     sdl.backgroundColor = Theme::Current().background;
     sdl.onStart = [](rt::World& w) { screens::StartGame(w); };

@@ -6,7 +6,7 @@ namespace {
 constexpr rt::Color kDarkNumber{60, 34, 24, 255};
 constexpr rt::Color kWhite{255, 255, 255, 255};
 
-// Lightness falls from 1 to 8 (luma about 213, 172, 159, 143, 122, 108, 86, 66) while the hue
+// Lightness falls from 1 to 8 (luma about 213, 172, 159, 143, 111, 108, 86, 66) while the hue
 // moves round the wheel; 9 is a bright gold between them, marked further by its ring.
 constexpr std::array<rt::Color, 10> kPieces{{
     {0, 0, 0, 0},
@@ -14,7 +14,7 @@ constexpr std::array<rt::Color, 10> kPieces{{
     {140, 205, 90, 255},   // 2 leaf
     {90, 180, 230, 255},   // 3 sky
     {235, 110, 70, 255},   // 4 coral
-    {85, 120, 230, 255},   // 5 cornflower
+    {74, 108, 224, 255},   // 5 cornflower (dark enough for its white number)
     {185, 60, 150, 255},   // 6 orchid
     {15, 120, 100, 255},   // 7 teal
     {80, 45, 140, 255},    // 8 indigo

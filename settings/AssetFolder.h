@@ -4,8 +4,8 @@
 
 namespace veltrane {
 
-/// $VELTRANE_ASSET_DIR when set, else an "assets" folder beside the executable, else the
-/// build's own assets folder (running from the build tree).
+/// The game's asset folder as rt::AssetRoot finds it ($VELTRANE_ASSET_DIR, beside the
+/// executable, the installed data folder, the build tree), else "assets".
 std::string AssetFolder();
 
 }  // namespace veltrane

@@ -4,6 +4,7 @@
 //   musicVolume, soundVolume   float   volumes, 0..1; written with the default at first start
 //   nightEnabled               int     1 night look, 0 day look
 //   language                   string  name of the chosen interface language
+//   colourAid                  int     1 shapes on the values and the colour-safe palette, 0 off
 //   deviceBestScore<Diff>New   string  best score on this device, per difficulty (written at game over)
 namespace veltrane::prefs {
 
@@ -11,6 +12,7 @@ inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kSoundVolume = "soundVolume";
 inline constexpr const char* kNightEnabled = "nightEnabled";
 inline constexpr const char* kLanguage = "language";
+inline constexpr const char* kColourAid = "colourAid";
 inline constexpr const char* kDeviceBestScoreEasy = "deviceBestScoreEasyNew";
 inline constexpr const char* kDeviceBestScoreNormal = "deviceBestScoreNormalNew";
 inline constexpr const char* kDeviceBestScoreHard = "deviceBestScoreHardNew";

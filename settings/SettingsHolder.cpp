@@ -4,6 +4,7 @@
 #include "runtime/PreferenceStore.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/World.h"
+#include "settings/ColourAid.h"
 
 namespace veltrane {
 
@@ -18,6 +19,7 @@ void SettingsHolder::Start() {
     CheckMusic();
     CheckNight();
     CheckSound();
+    ColourAid::Load(GetWorld().Prefs());
 }
 
 float SettingsHolder::LoadVolume(const std::string& key, MusicVolumeEvent& channel) {

@@ -15,6 +15,7 @@
 #include "core/screen/GameScreen.h"
 #include "presentation/Theme.h"
 #include "presentation/board/PieceStyle.h"
+#include "presentation/board/ValueAid.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/LoadSceneButton.h"
@@ -237,6 +238,7 @@ GameScreenAuthoring GameAuthoring() {
                 t->bold = true;
             }
             o.AddComponent<PieceStyle>()->ring = ring;
+            o.AddComponent<ValueAid>();  // after PieceStyle: its colours win while the aid is on
         });
     }
     a.gameOverPanel = GameOverPanelTemplate();

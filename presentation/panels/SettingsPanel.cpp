@@ -3,10 +3,12 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/panels/PanelKit.h"
+#include "presentation/theme/ColourAidButton.h"
 #include "presentation/theme/DayNightButton.h"
 #include "presentation/theme/SetTextColor.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "presentation/theme/ThemedImage.h"
+#include "presentation/theme/ValueShapes.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -22,7 +24,7 @@ namespace veltrane {
 namespace {
 
 constexpr float kCardWidth = 940;
-constexpr float kCardHeight = 1620;
+constexpr float kCardHeight = 1760;
 
 void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, VolumeItem item, float y) {
     panelkit::MakeLocalizedLabel(card, std::string(name) + "Label", key, {0, y + 70}, {760, 70}, Theme::bodySize, true);
@@ -36,6 +38,22 @@ void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, Volu
     o->AddComponent<VolumeSliderScript>()->volumeItem = item;
 }
 
+// The colour-blind aid: a caption and a toggle that lights up while the aid is on.
+void MakeColourAidRow(rt::GameObject* card, float y) {
+    panelkit::MakeLocalizedLabel(card, "ColourAidLabel", "colour_aid", {-130, y}, {520, 90}, Theme::bodySize, true);
+    constexpr float side = 116;
+    rt::GameObject* toggle = panelkit::MakeIconButton(card, "ColourAid", theme::kColourAidSprite, {250, y}, side);
+    rt::World& w = card->GetWorld();
+    rt::GameObject* on = w.CreateObject("On", toggle);
+    on->SetSize({side, side});
+    auto* face = on->AddComponent<rt::Image>(Theme::Current().accent, "", side / 2);
+    face->raycastTarget = false;
+    rt::GameObject* icon = w.CreateObject("Icon", on);
+    icon->SetSize({side * 0.55f, side * 0.55f});
+    icon->AddComponent<rt::Image>(Theme::Current().accentText, theme::kColourAidSprite)->raycastTarget = false;
+    toggle->AddComponent<ColourAidButton>()->onFace = face;
+}
+
 void Build(rt::GameObject& root) {
     rt::World& w = root.GetWorld();
     panelkit::MakeModalRoot(root);
@@ -45,29 +63,31 @@ void Build(rt::GameObject& root) {
     slide->myWindow = card;
 
     // Narrow enough to stay clear of the close button in every language.
-    panelkit::MakeLocalizedLabel(card, "Title", "settings", {0, 700}, {540, 110}, Theme::headingSize, true);
-    rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {kCardWidth / 2 - 100, 700}, 110);
+    panelkit::MakeLocalizedLabel(card, "Title", "settings", {0, 770}, {540, 110}, Theme::headingSize, true);
+    rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {kCardWidth / 2 - 100, 770}, 110);
     rt::Ref<PanelDisplayControl> slideRef(slide);
     close->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
         if (auto* s = slideRef.Get()) s->Hide();
     });
 
-    MakeVolumeRow(card, "Music", "music", VolumeItem::Music, 480);
-    MakeVolumeRow(card, "Sound", "sound", VolumeItem::Sound, 270);
+    MakeVolumeRow(card, "Music", "music", VolumeItem::Music, 550);
+    MakeVolumeRow(card, "Sound", "sound", VolumeItem::Sound, 340);
 
     // The look: a caption and the toggle showing a sun by day and a moon by night.
-    panelkit::MakeLocalizedLabel(card, "ThemeLabel", "theme", {-130, 110}, {520, 90}, Theme::bodySize, true);
-    rt::GameObject* toggle = panelkit::MakeIconButton(card, "DayNight", theme::kSunSprite, {250, 110}, 130);
+    panelkit::MakeLocalizedLabel(card, "ThemeLabel", "theme", {-130, 190}, {520, 90}, Theme::bodySize, true);
+    rt::GameObject* toggle = panelkit::MakeIconButton(card, "DayNight", theme::kSunSprite, {250, 190}, 130);
     auto* dayNight = toggle->AddComponent<DayNightButton>();
     dayNight->nightSprite = theme::kMoonSprite;
     dayNight->smallImage = toggle->FindChild("Icon")->GetComponent<rt::Image>();
 
-    panelkit::MakeLocalizedLabel(card, "LanguageLabel", "language", {0, -40}, {760, 80}, Theme::bodySize, true);
+    MakeColourAidRow(card, 50);
+
+    panelkit::MakeLocalizedLabel(card, "LanguageLabel", "language", {0, -90}, {760, 80}, Theme::bodySize, true);
     const float cellW = 280, cellH = 118, gapX = 296, gapY = 142;
     for (int i = 0; i < 9; ++i) {
         const Language language = kAllLanguages[i];
         const float x = static_cast<float>(i % 3 - 1) * gapX;
-        const float y = -180 - static_cast<float>(i / 3) * gapY;
+        const float y = -230 - static_cast<float>(i / 3) * gapY;
         rt::GameObject* b = w.CreateObject(std::string("Language") + LanguageName(language), card);
         b->SetLocalPosition({x, y, 0});
         b->SetSize({cellW, cellH});
@@ -85,13 +105,13 @@ void Build(rt::GameObject& root) {
     if (AdPreferencesAction()) {
         // The consent can be changed here, as its panel promises.
         rt::GameObject* ads =
-            panelkit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -572}, {500, 74});
+            panelkit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -634}, {500, 74});
         ads->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
             if (auto* s = slideRef.Get()) s->Hide();
             if (AdPreferencesAction()) AdPreferencesAction()();
         });
     }
-    rt::GameObject* done = panelkit::MakeTextButton(card, "Done", "ok", {0, -680}, {420, Theme::buttonHeight}, true);
+    rt::GameObject* done = panelkit::MakeTextButton(card, "Done", "ok", {0, -750}, {420, Theme::buttonHeight}, true);
     done->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
         if (auto* s = slideRef.Get()) s->Hide();
     });

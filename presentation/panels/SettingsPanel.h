@@ -1,7 +1,9 @@
 #pragma once
-#include <functional>
-// The settings panel: music and sound sliders, the day/night toggle and the nine languages.
+// The settings panel: music and sound sliders, the day/night toggle, the colour-blind aid and
+// the nine languages.
 // Opened over the menu or the game screen, under the object tagged "Canvas".
+#include <functional>
+
 #include "runtime/Component.h"
 #include "runtime/Template.h"
 #include "settings/Language.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Finds the game's asset folders: "<folder of the executable>/assets" first (an installed or
-// copied game), then the asset folder of the build it was compiled in.
+// The game's asset folders for the SDL backend (fonts, audio); the root is found by
+// rt::AssetRoot (an installed game, a copied folder or the build tree).
 #include <string>
 
 namespace rt::sdl {
@@ -11,10 +11,6 @@ public:
     static std::string Root();
     /// "<root>/<sub>" when that folder exists, else empty.
     static std::string Folder(const std::string& sub);
-    /// The folder of the running executable (with a trailing slash), or empty.
-    static std::string ExecutableDir();
-    /// The build's asset folder compiled into the library (may not exist on this machine).
-    static std::string BuildAssetDir();
 };
 
 }  // namespace rt::sdl

@@ -21,6 +21,8 @@
 #include "runtime/sdl/SdlInput.h"
 #include "runtime/sdl/SdlPlatform.h"
 #include "runtime/sdl/SurfaceLayout.h"
+#include "runtime/sdl/WindowIcon.h"
+#include "runtime/sdl/WindowMemory.h"
 
 namespace rt::sdl {
 
@@ -109,18 +111,23 @@ int RunGame(World& world, const SdlOptions& opts) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
-    const int w = std::clamp(opts.windowWidth, 100, 10000), h = std::clamp(opts.windowHeight, 100, 10000);
+    WindowMemory placement(opts.windowPlacementFile);
+    const WindowMemory::Opening opening = placement.Plan(
+        {std::clamp(opts.windowWidth, 100, 10000), std::clamp(opts.windowHeight, 100, 10000)}, opts.windowSizeGiven);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    else if (opening.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    const int x = opening.position ? opening.position->x : SDL_WINDOWPOS_CENTERED;
+    const int y = opening.position ? opening.position->y : SDL_WINDOWPOS_CENTERED;
+    SDL_Window* window = SDL_CreateWindow(opts.title.c_str(), x, y, opening.width, opening.height, flags);
     if (!window) {
         Log::Error(std::string("window could not be opened: ") + SDL_GetError());
         IMG_Quit();
         SDL_Quit();
         return 1;
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    placement.Apply(window, opening);
+    if (!opts.iconSprite.empty()) SetWindowIcon(window, opts.iconSprite);
     bool vsync = false;
     SDL_Renderer* renderer = CreateRenderer(window, SoftwareForced(opts), vsync);
     if (!renderer) {
@@ -172,6 +179,7 @@ int RunGame(World& world, const SdlOptions& opts) {
                 if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) scene.ResetTextures();
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     view.Update(window, renderer, world);
+                placement.Track(window, e);
                 input.Handle(e, view.layout, view.pixelsPerPoint);
             }
             if (!running) break;
@@ -202,6 +210,7 @@ int RunGame(World& world, const SdlOptions& opts) {
             if (spent < period * 0.9) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
         }
 
+        placement.Save(window);
         world.Pointer().Cancel();
         world.Prefs().Flush();
         // The world outlives this backend: leave it services that need no window or mixer.

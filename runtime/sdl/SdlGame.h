@@ -15,8 +15,13 @@ class World;
 namespace rt::sdl {
 
 struct SdlOptions {
-    /// Window size in screen points (the drawable may be larger on high-DPI displays).
+    /// Window size in screen points (the drawable may be larger on high-DPI displays): the
+    /// size asked for when `windowSizeGiven`, else the first size at 96 dpi, scaled for the
+    /// display, unless the placement file remembers one.
     int windowWidth = 540, windowHeight = 960;
+    bool windowSizeGiven = false;
+    /// File the window's size and place are kept in between runs; empty: not remembered.
+    std::string windowPlacementFile;
     bool fullscreen = false;
     /// Software rendering even where hardware rendering exists (also VELTRANE_SOFTWARE_RENDER=1).
     bool softwareRender = false;
@@ -25,6 +30,8 @@ struct SdlOptions {
     /// Folder of <clip name>.wav / .ogg files; empty: "<assets>/audio" when it exists.
     std::string audioDir;
     std::string title = "Veltrane";
+    /// Registered SVG sprite shown as the window's icon; empty: the desktop's default.
+    std::string iconSprite;
     /// Colour of the bars around the interface surface when the window's shape differs from it.
     Color barColor{24, 22, 28, 255};
     /// Colour the interface surface is cleared to before the scene is drawn.

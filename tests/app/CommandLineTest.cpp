@@ -15,6 +15,8 @@ TEST(CommandLineTest, UnderstandsEveryOption) {
     EXPECT_EQ(r.options.seed, 18446744073709551615ull);
     EXPECT_EQ(r.options.windowWidth, 720);
     EXPECT_EQ(r.options.windowHeight, 1280);
+    EXPECT_TRUE(r.options.windowGiven);  // wins over the remembered size
+    EXPECT_FALSE(ParseCommandLine({}).options.windowGiven);
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_EQ(r.options.cloud, "https://db.example.org");
     EXPECT_FALSE(ParseCommandLine({}).options.seed);

@@ -31,6 +31,8 @@
 #include "runtime/headless/TestWorld.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "runtime/sdl/SpriteRegistry.h"
+#include "core/flow/GameController.h"
+#include "settings/ColourAid.h"
 #include "settings/LocalizationManager.h"
 #include "settings/SettingsHolder.h"
 
@@ -57,6 +59,13 @@ struct Shooter {
     void Load(const char* screen) {
         tw->LoadScreen(screen);
         tw.Advance(2.5);  // decks filled, panels slid in, counters settled
+    }
+    /// Every value on the board (in two diagonals, so no two equal cells touch).
+    void ShowAllValues() {
+        auto* gc = tw->FindWithTag("GameController")->GetComponent<GameController>();
+        for (int v = 1; v <= 9; ++v) gc->CreateBoardPiece((v - 1) % 5 + (v > 5 ? 1 : 0), v > 5 ? 4 : 1 + (v - 1) % 5, v);
+        for (int v = 1; v <= 8; ++v) gc->CreateBoardPiece(7 - (v - 1) % 4, v > 4 ? 6 : 3, v);
+        tw.Step(2);
     }
     void SetNight(bool night) {
         if (SettingsHolder::instance->nightEnabled != night) SettingsHolder::instance->ToggleNight();
@@ -109,6 +118,20 @@ int main(int argc, char** argv) {
     s.Shot("settings_night_english");
     world.DestroyImmediate(panel);
     s.SetNight(false);
+
+    // The colour-blind aid: the shapes and the colour-safe palette, by day and by night.
+    s.ShowAllValues();
+    s.Shot("game_values_day");
+    ColourAid::Set(world.Prefs(), true);
+    s.tw.Step(2);
+    s.Shot("game_colour_aid_day");
+    s.SetNight(true);
+    s.Shot("game_colour_aid_night");
+    s.SetNight(false);
+    panel = s.Open(SettingsPanelTemplate());
+    s.Shot("settings_colour_aid");
+    world.DestroyImmediate(panel);
+    ColourAid::Set(world.Prefs(), false);
 
     for (auto [language, name] : {std::pair{Language::Arabic, "arabic"}, {Language::Russian, "russian"},
                                   {Language::Ukrainian, "ukrainian"}, {Language::Turkish, "turkish"}}) {

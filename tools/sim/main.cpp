@@ -25,11 +25,14 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kBadInput = 2;
 
+constexpr const char* kUsage =
+    "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]\n"
+    "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
+    "                             [--data-dir DIR] [--seed N]\n"
+    "       veltrane-sim --help\n";
+
 int Usage(const std::string& problem) {
-    std::cerr << "veltrane-sim: " << problem << "\n"
-              << "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]\n"
-              << "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
-              << "                             [--data-dir DIR] [--seed N]\n";
+    std::cerr << "veltrane-sim: " << problem << "\n" << kUsage;
     return kBadInput;
 }
 
@@ -175,8 +178,15 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     Args args = ParseArgs(argc, argv);
     if (!args.error.empty()) return Usage(args.error);
+    for (const auto& [name, value] : args.options)
+        if (name != "data-dir" && name != "seed" && name != "difficulty" && name != "games" && name != "strategy")
+            return Usage("unknown option --" + name);
     if (args.positional.empty()) return Usage("no command");
     sim::SimOptions options;
     if (auto it = args.options.find("data-dir"); it != args.options.end()) options.dataDir = it->second;

@@ -1,0 +1,53 @@
+#include "presentation/board/ValueAid.h"
+
+#include "core/board/GamePiece.h"
+#include "presentation/theme/ValuePalette.h"
+#include "presentation/theme/ValueShapes.h"
+#include "runtime/World.h"
+#include "settings/ColourAid.h"
+
+namespace veltrane {
+
+void ValueAid::Awake() {
+    piece = Object()->GetComponent<GamePiece>();
+    cell = Object()->GetComponent<rt::Image>();
+    number = Object()->GetComponentInChildren<rt::Text>(true);
+    const float side = Object()->Size().x;
+    rt::GameObject* m = GetWorld().CreateObject("ValueMark", Object());
+    m->SetLocalPosition({-side * markInset, side * markInset, 0});
+    m->SetSize({side * markSize, side * markSize});
+    auto* image = m->AddComponent<rt::Image>(rt::Color{255, 255, 255, 0});
+    image->raycastTarget = false;
+    mark = image;
+    m->SetActive(false);
+    Apply();
+}
+
+void ValueAid::Update() {
+    const GamePiece* p = piece.Get();
+    if (p && (p->value != shownValue || ColourAid::On() != shownAid)) Apply();
+}
+
+void ValueAid::Apply() {
+    GamePiece* p = piece.Get();
+    if (!p) return;
+    shownValue = p->value;
+    shownAid = ColourAid::On();
+    // The piece recolours itself from these on every change of value (a merge, a promotion).
+    const ValuePalette::Colors& colors = ValuePalette::Pieces();
+    p->valueColors.assign(colors.begin(), colors.end());
+    const bool numbered = shownValue >= 1 && shownValue <= 9;
+    if (auto* c = cell.Get(); c && numbered) c->color = ValuePalette::Piece(shownValue);
+    if (auto* t = number.Get(); t && numbered) t->color = ValuePalette::Number(shownValue);
+    if (auto* m = mark.Get()) {
+        m->Object()->SetActive(shownAid && numbered);
+        if (numbered) {
+            m->sprite = theme::ValueShapeSprite(shownValue);
+            rt::Color ink = ValuePalette::Number(shownValue);
+            ink.a = 235;
+            m->color = ink;
+        }
+    }
+}
+
+}  // namespace veltrane

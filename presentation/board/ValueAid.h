@@ -1,0 +1,35 @@
+#pragma once
+// The colour-blind aid on a numbered cell: with it on, the cell takes the colour-safe palette
+// and shows its value's shape in a corner, in the number's colour; with it off, the look's own
+// colours and no shape. Follows the value and the aid every frame.
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Ref.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+
+namespace veltrane {
+
+class GamePiece;
+
+class ValueAid : public rt::Component {
+public:
+    /// The corner mark's size and centre as shares of the cell's side.
+    static constexpr float markSize = 0.28f;
+    static constexpr float markInset = 0.28f;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Apply();
+    rt::Ref<GamePiece> piece;
+    rt::Ref<rt::Image> cell;
+    rt::Ref<rt::Text> number;
+    rt::Ref<rt::Image> mark;
+    int shownValue = -1;
+    bool shownAid = false;
+};
+
+}  // namespace veltrane

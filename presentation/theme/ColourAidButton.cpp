@@ -1,0 +1,33 @@
+#include "presentation/theme/ColourAidButton.h"
+
+#include "presentation/Theme.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
+#include "settings/ColourAid.h"
+#include "settings/SettingsHolder.h"
+
+namespace veltrane {
+
+void ColourAidButton::Start() {
+    if (auto* b = Object()->GetComponent<rt::Button>())
+        clicked = b->onClick.Subscribe([this] { ColourAid::Set(GetWorld().Prefs(), !ColourAid::On()); });
+    Show();
+}
+
+void ColourAidButton::Update() {
+    if (ColourAid::On() != shownOn || SettingsHolder::NightOn() != shownNight) Show();
+}
+
+void ColourAidButton::Show() {
+    shownOn = ColourAid::On();
+    shownNight = SettingsHolder::NightOn();
+    auto* face = onFace.Get();
+    if (!face) return;
+    const Palette& p = shownNight ? Theme::Night() : Theme::Day();
+    face->Object()->SetActive(shownOn);
+    face->color = p.accent;
+    if (rt::GameObject* icon = face->Object()->Child(0))
+        if (auto* i = icon->GetComponent<rt::Image>()) i->color = p.accentText;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,95 @@
+// The colour-blind aid on the game screen as players get it: the settings toggle switches the
+// cells to the colour-safe palette with a shape per value on the next frame, merges keep it,
+// the choice is stored, and switching it off brings the look's own colours back.
+#include <gtest/gtest.h>
+
+#include "app/screens/MainMenuScreen.h"
+#include "app/screens/Screens.h"
+#include "core/board/Base.h"
+#include "core/board/GamePiece.h"
+#include "core/flow/GameController.h"
+#include "presentation/Theme.h"
+#include "presentation/panels/SettingsPanel.h"
+#include "presentation/panels/SettingsWiring.h"
+#include "presentation/theme/ValuePalette.h"
+#include "presentation/theme/ValueShapes.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+#include "settings/ColourAid.h"
+#include "settings/PreferenceKeys.h"
+
+namespace {
+
+using namespace veltrane;
+
+struct ColourAidFixture : ::testing::Test {
+    rt::TestWorld tw;
+    GamePiece* piece = nullptr;
+
+    void SetUp() override {
+        tw->Device().language = "en_GB.UTF-8";
+        screens::RegisterScreens(tw.world());
+        tw->RegisterScreen("Blank", [](rt::World&) {});
+        tw->LoadScreenNow("Blank");
+        CreateSettingsManagers(tw.world());
+        tw.Step(2);
+        tw->LoadScreen(screens::kGameScreen);
+        tw.Advance(1.5);
+        auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
+        piece = controller->CreateBoardPiece(2, 2, 3);
+        tw.Step();
+    }
+    void TearDown() override { ColourAid::Set(tw->Prefs(), false); }
+
+    rt::Color CellColor() const { return piece->Object()->GetComponent<rt::Image>()->color; }
+    rt::Color NumberColor() const { return piece->Object()->GetComponentInChildren<rt::Text>(true)->color; }
+    rt::GameObject* Mark() const { return piece->Object()->FindChild("ValueMark"); }
+    void TapAidToggle() {
+        rt::GameObject* panel = tw->Instantiate(SettingsPanelTemplate(), tw->FindWithTag("Canvas"));
+        tw.Advance(1.0);
+        tw.Tap(panel->FindChild("Card")->FindChild("ColourAid"));
+        tw->DestroyImmediate(panel);
+    }
+};
+
+TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
+    EXPECT_EQ(CellColor(), Theme::Day().piece[3]);
+    ASSERT_NE(Mark(), nullptr);
+    EXPECT_FALSE(Mark()->ActiveSelf());
+
+    TapAidToggle();
+    EXPECT_TRUE(ColourAid::On());
+    EXPECT_EQ(tw->Prefs().GetInt(prefs::kColourAid), 1);
+    tw.Step();
+    EXPECT_EQ(CellColor(), ValuePalette::SafePieces()[3]);
+    EXPECT_EQ(NumberColor(), ValuePalette::SafeNumbers()[3]);
+    EXPECT_TRUE(Mark()->ActiveSelf());
+    EXPECT_EQ(Mark()->GetComponent<rt::Image>()->sprite, theme::ValueShapeSprite(3));
+
+    // A promotion recolours the cell from the palette in use at once, and the shape follows.
+    piece->IncreaseValue();
+    EXPECT_EQ(CellColor(), ValuePalette::SafePieces()[4]);
+    tw.Step();
+    EXPECT_EQ(Mark()->GetComponent<rt::Image>()->sprite, theme::ValueShapeSprite(4));
+    EXPECT_EQ(NumberColor(), ValuePalette::SafeNumbers()[4]);
+
+    TapAidToggle();
+    EXPECT_FALSE(ColourAid::On());
+    tw.Step();
+    EXPECT_EQ(CellColor(), Theme::Day().piece[4]);
+    EXPECT_EQ(NumberColor(), Theme::Day().number[4]);
+    EXPECT_FALSE(Mark()->ActiveSelf());
+}
+
+TEST_F(ColourAidFixture, TheStoredChoiceIsReadAtStart) {
+    tw->Prefs().SetInt(prefs::kColourAid, 1);
+    ColourAid::Load(tw->Prefs());
+    EXPECT_TRUE(ColourAid::On());
+    tw->Prefs().SetString(prefs::kColourAid, "damaged");
+    ColourAid::Load(tw->Prefs());
+    EXPECT_FALSE(ColourAid::On());
+}
+
+}  // namespace
