@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Sprites.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     debug::ControlsEnabled() = o.debug;
     ads::HouseAdService::Defaults().noVideo = o.noVideo;
     cloud::CloudServices::CommandLineService() = o.cloud;
+    // The house ad shows the how-to-play video where the build made one.
+    if (const std::string film = screens::HowToVideoPath(); std::filesystem::is_regular_file(film))
+        ads::HouseAdService::Defaults().videoPath = film;
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
     screens::RegisterScreens(world);

@@ -1,6 +1,8 @@
 #pragma once
 // Audio outputs. An AudioSource plays one current clip (looped or not) and one-shot clips on top;
 // the device behind it is the SDL mixer in the game and a recorder in tests.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +22,26 @@ inline AudioClipPtr MakeClip(std::string name, float length = 0) {
     return std::make_shared<const AudioClip>(AudioClip{std::move(name), length});
 }
 
+/// Sound produced while it plays (a video's track): the device pulls interleaved 16-bit samples
+/// on its own thread. Destroying the stream stops it; no pull runs after that.
+class IAudioStream {
+public:
+    virtual ~IAudioStream() = default;
+    virtual void SetVolume(float volume) = 0;
+    virtual void SetPaused(bool paused) = 0;
+};
+struct AudioStreamFormat {
+    int rate = 0;
+    int channels = 0;
+};
+/// Fills `frames` sample frames (frames × channels samples); called on the audio thread.
+using AudioPull = std::function<void(int16_t* out, int frames)>;
+
 class IAudioDevice {
 public:
+    /// A stream in the device's own format (written to `format`); null where the device
+    /// plays nothing, which callers take as silence.
+    virtual std::unique_ptr<IAudioStream> OpenStream(AudioPull, AudioStreamFormat& /*format*/) { return nullptr; }
     virtual ~IAudioDevice() = default;
     /// Each source gets a channel id; Play replaces what that channel plays.
     virtual int OpenChannel() = 0;

@@ -11,12 +11,21 @@ bool VideoPlayer::Prepare() {
         Log::Error("No video playback on this platform");
         return false;
     }
+    playback->SetVolume(volume);
     return playback->Prepare(path);
 }
 
 void VideoPlayer::Play() {
-    if (!playback && !Prepare()) return;
+    if (!playback && !Prepare()) {
+        failed = true;
+        return;
+    }
     playback->Play();
+}
+
+void VideoPlayer::SetVolume(float v) {
+    volume = v < 0 ? 0 : (v > 1 ? 1 : v);
+    if (playback) playback->SetVolume(volume);
 }
 
 void VideoPlayer::Pause() {
@@ -28,6 +37,11 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::Update() {
+    if (failed) {
+        failed = false;
+        loopPointReached.Invoke();
+        return;
+    }
     if (!playback || !playback->IsPlaying()) return;
     if (playback->Advance(DeltaTime())) {
         if (loop) {

@@ -1,5 +1,8 @@
 #pragma once
-// Plays a video file on the object (drawn by the backend); raises loopPointReached at the end.
+// Plays a video file on the object (drawn by the backend into the object's box, keeping the
+// picture's shape); raises loopPointReached at the end. A file that cannot be played still
+// reaches its end (at once), so a screen waiting for it never hangs.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,13 +24,28 @@ public:
     void Pause();
     void Stop();
     bool IsPlaying() const { return playback && playback->IsPlaying(); }
+    /// Loudness of the video's sound, 0..1 (the game's sound volume).
+    void SetVolume(float v);
+    float Volume() const { return volume; }
+    double Position() const { return playback ? playback->Position() : 0; }
+    /// Changes whenever a new picture is due on screen (0: none yet), so a frame with nothing
+    /// else new still knows it must be drawn.
+    uint64_t PictureSerial() const {
+        const VideoFrame* f = playback ? playback->CurrentFrame() : nullptr;
+        return f ? f->serial : 0;
+    }
     IVideoPlayback* Playback() const { return playback.get(); }
+    /// Lets go of the playback (the backend that made it is shutting down); Prepare or Play
+    /// makes a new one.
+    void Release() { playback.reset(); }
 
 protected:
     void Update() override;
 
 private:
     std::unique_ptr<IVideoPlayback> playback;
+    float volume = 1;
+    bool failed = false;  // Play without a playback: the end is reported on the next frame
 };
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/ScreenKit.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/Parameters.h"
@@ -11,6 +12,8 @@
 #include "engagement/rating/RateButton.h"
 #include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
+#include "presentation/howto/HowToSeen.h"
+#include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/navigation/StartLevel.h"
 #include "presentation/navigation/VersionText.h"
@@ -64,6 +67,8 @@ void BuildMainMenuScreen(rt::World& world) {
     std::vector<rt::Ref<rt::GameObject>> playButtons;
 
     const float rowY[] = {80, -140, -360};
+    // A new player's first game starts with the instructions.
+    const bool seen = howto::Seen(world.Prefs());
     for (Difficulty d : kAllDifficulties) {
         const int i = static_cast<int>(d);
         const rt::Vec2 at{0, rowY[i]};
@@ -77,7 +82,7 @@ void BuildMainMenuScreen(rt::World& world) {
         MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
                            false, {std::to_string(Parameters::baseSize(d)), std::to_string(BestScore(d))});
         auto* start = button->AddComponent<StartLevel>();
-        start->sceneName = kGameScreen;
+        start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->difficulty = d;
         playButtons.emplace_back(button);
     }
@@ -87,8 +92,8 @@ void BuildMainMenuScreen(rt::World& world) {
     welcome->playButtons = playButtons;
     welcome->restHeights = {rowY[0], rowY[1], rowY[2]};
 
+    // The maker's other apps are shown on the information panel (its row reads the promotion list).
     canvas->AddComponent<MenuPanel>()->updatePanel = UpdatePanelTemplate();
-    MakeMoreGames(canvas, {0, -785});
 
     // The leaderboard, achievements, rating, invitations and the information page.
     const float iconY = -580;
@@ -99,6 +104,10 @@ void BuildMainMenuScreen(rt::World& world) {
         ->AddComponent<SendInvitationButton>();
     MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {400, iconY}, 120);
     AddEngagementManagers(*canvas);
+
+    rt::GameObject* howTo =
+        MakeTextButton(canvas, "HowToPlay", "how_to_play", {0, -785}, {480, 104}, SecondaryButton());
+    howTo->AddComponent<LoadSceneButton>()->sceneName = kHowToScreen;
 
     rt::Text* version =
         MakeLabel(canvas, "Version", "", Theme::captionSize, &Palette::backgroundTextSoft, {0, -880}, {600, 60}, false);

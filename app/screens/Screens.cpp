@@ -1,6 +1,7 @@
 #include "app/screens/Screens.h"
 
 #include "app/screens/GameScreen.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/LoginScreen.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/StartScreen.h"
@@ -12,6 +13,7 @@ void RegisterScreens(rt::World& world) {
     world.RegisterScreen(kLoginScreen, BuildLoginScreen);
     world.RegisterScreen(kMainMenuScreen, BuildMainMenuScreen);
     world.RegisterScreen(kGameScreen, BuildGameScreenAuthored);
+    world.RegisterScreen(kHowToScreen, BuildHowToScreen);
 }
 
 void StartGame(rt::World& world) { world.LoadScreenNow(kStartScreen); }

@@ -1,7 +1,7 @@
 #pragma once
 // The rewarded-video service of this platform: house ads for the game itself, played locally.
-// A loaded spot is a few seconds of animation over the whole screen with a countdown and a
-// close button; it pays only when it ran to its end and reports closed in every case.
+// A loaded spot is a few seconds of animation (or of the how-to-play video) over the whole
+// screen with a countdown and a close button; it pays only when it ran to its end and reports closed in every case.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +25,9 @@ struct HouseAdOptions {
     /// Colours of the spot's cells (value 1..9) and of their numbers; the app passes the theme's.
     std::function<rt::Color(int)> cellColor;
     std::function<rt::Color(int)> numberColor;
+    /// A video the spot plays in place of its falling cells (the how-to-play video); empty:
+    /// the animation.
+    std::string videoPath;
     /// Localized text of a key; the spot shows keys as they are without one.
     std::function<std::string(const std::string&)> localize;
 };

@@ -73,17 +73,20 @@ void HouseAdSpot::Build() {
     close->AddComponent<rt::Image>(rt::Color{226, 230, 240, 255}, "close");
     closeClicked = close->AddComponent<rt::Button>()->onClick.Subscribe([this] { Close(); });
 
-    rt::GameObject* frame = world.CreateObject("Board", root);
-    frame->SetLocalPosition({0, 20, 0});
-    frame->SetSize({kPitch * kSide + 28, kPitch * kSide + 28});
-    frame->AddComponent<rt::Image>(rt::Color{44, 52, 78, 255}, "", 36);
-    for (int i = 0; i < kSide * kSide; ++i) {
-        rt::GameObject* well = world.CreateObject("Well", frame);
-        well->SetLocalPosition(SlotPosition(i));
-        well->SetSize({kCell, kCell});
-        well->AddComponent<rt::Image>(rt::Color{64, 74, 102, 255}, "", 26);
+    HouseAdService* owner = service.Get();
+    if (owner && !owner->options.videoPath.empty()) {
+        // The how-to-play video in place of the falling cells, under a smaller title.
+        rt::GameObject* screen = world.CreateObject("Video", root);
+        screen->SetLocalPosition({0, 60, 0});
+        screen->SetSize({540, 960});
+        auto* player = screen->AddComponent<rt::VideoPlayer>();
+        player->path = owner->options.videoPath;
+        video = player;
+        title->Object()->SetLocalPosition({0, 720, 0});
+        title->size = 96;
+    } else {
+        BuildBoard(root);
     }
-    board = frame;
 
     countdown = text("Countdown", {0, -540, 0}, {940, 90}, "", 56, light);
     hint = text("Hint", {0, -630, 0}, {940, 70}, Text("video_skip_warning"), 38, soft);
@@ -99,9 +102,28 @@ void HouseAdSpot::Build() {
     progress = fill;
 }
 
+void HouseAdSpot::BuildBoard(rt::GameObject* root) {
+    rt::GameObject* frame = GetWorld().CreateObject("Board", root);
+    frame->SetLocalPosition({0, 20, 0});
+    frame->SetSize({kPitch * kSide + 28, kPitch * kSide + 28});
+    frame->AddComponent<rt::Image>(rt::Color{44, 52, 78, 255}, "", 36);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        rt::GameObject* well = GetWorld().CreateObject("Well", frame);
+        well->SetLocalPosition(SlotPosition(i));
+        well->SetSize({kCell, kCell});
+        well->AddComponent<rt::Image>(rt::Color{64, 74, 102, 255}, "", 26);
+    }
+    board = frame;
+}
+
 void HouseAdSpot::Start() {
     startTime = GetWorld().Time();
     nextDrop = startTime + 0.3;
+    if (rt::VideoPlayer* v = video.Get()) {
+        v->Play();
+        if (HouseAdService* s = service.Get()) s->RewardedVideo().started.Invoke();
+        return;
+    }
     // A board in the middle of a game, a few merges away from a 9.
     for (auto [index, value] : {std::pair{5, 8}, {6, 7}, {9, 5}, {10, 6}, {0, 2}}) {
         rt::GameObject* cell = MakeCell(value);

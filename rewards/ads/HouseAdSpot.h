@@ -1,6 +1,7 @@
 #pragma once
-// The house ad on screen: numbered cells fall onto a small board and merge up to a 9, over the
-// whole screen, with a countdown to the reward and a close button that works at any time.
+// The house ad on screen: numbered cells fall onto a small board and merge up to a 9 (or the
+// how-to-play video plays, when the service has one), over the whole screen, with a countdown
+// to the reward and a close button that works at any time.
 #include <array>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 #include "runtime/Component.h"
 #include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
+#include "runtime/VideoPlayer.h"
 #include "runtime/ui/Text.h"
 
 namespace veltrane::ads {
@@ -41,6 +43,7 @@ private:
         bool busy = false;  // a cell is on its way to or from it
     };
     std::string Text(const std::string& key) const;
+    void BuildBoard(rt::GameObject* root);
     void Drop();
     void Land(int index);
     void Score(int index);
@@ -50,6 +53,7 @@ private:
 
     std::array<Slot, kSide * kSide> slots{};
     rt::Ref<rt::GameObject> board;
+    rt::Ref<rt::VideoPlayer> video;
     rt::Ref<rt::Text> countdown;
     rt::Ref<rt::Text> hint;
     rt::Ref<rt::GameObject> progress;

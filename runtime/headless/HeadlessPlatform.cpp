@@ -78,24 +78,35 @@ public:
         return prepared;
     }
     bool IsPrepared() const override { return prepared; }
-    void Play() override { playing = prepared; }
+    void Play() override {
+        if (atEnd) position = 0;  // from the end, again from the start
+        atEnd = false;
+        playing = prepared;
+    }
     void Pause() override { playing = false; }
-    void Stop() override { playing = false; position = 0; }
+    void Stop() override {
+        playing = atEnd = false;
+        position = 0;
+    }
     bool IsPlaying() const override { return playing; }
     bool Advance(float dt) override {
         if (!playing) return false;
         position += dt;
         if (position < length) return false;
         playing = false;
-        position = 0;
+        position = length;
+        atEnd = true;
         return true;
     }
+    double Position() const override { return position; }
+    double Duration() const override { return length; }
 
 private:
     float length;
     float position = 0;
     bool prepared = false;
     bool playing = false;
+    bool atEnd = false;
 };
 
 }  // namespace

@@ -34,6 +34,8 @@ public:
     bool SavePng(const std::string& path) const;
     /// The pixel at (x, y) from the top left, as last rendered.
     Color Pixel(int x, int y) const;
+    /// The pixels as last rendered (ARGB8888).
+    const SDL_Surface* Surface() const { return surface; }
 
     const SurfaceLayout& Layout() const { return layout; }
     SceneRenderer& Scene() { return *scene; }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/VideoPlayer.h"
 #include "runtime/World.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/ScrollList.h"
 #include "runtime/ui/Slider.h"
@@ -46,7 +48,7 @@ bool IsSoftware(SDL_Renderer* r) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : painter(renderer), shapes(renderer), sprites(renderer), files(renderer), texts(renderer, fonts) {
+    : painter(renderer), shapes(renderer), sprites(renderer), files(renderer), texts(renderer, fonts), videos(renderer) {
     shortcuts = IsSoftware(renderer);
 }
 
@@ -62,6 +64,7 @@ void SceneRenderer::ResetTextures() {
     sprites.Clear();
     files.Clear();
     texts.Clear();
+    videos.Clear();
 }
 
 void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const Colors& colors) {
@@ -92,6 +95,7 @@ void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
     texts.EndFrame();
     shapes.EndFrame();
     files.EndFrame();
+    videos.EndFrame();
     stats.drawCalls = painter.DrawCalls();
 }
 
@@ -108,9 +112,13 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
     const Slider* slider = nullptr;
     const TextInput* input = nullptr;
     const ScrollList* list = nullptr;
+    const VideoPlayer* video = nullptr;
+    const Canvas* canvas = nullptr;
     for (const auto& c : o->Components()) {
         if (!c->IsAlive()) continue;
         Component* p = c.get();
+        if (!video) video = dynamic_cast<const VideoPlayer*>(p);
+        if (!canvas) canvas = dynamic_cast<const Canvas*>(p);
         if (!image) image = dynamic_cast<const Image*>(p);
         if (!text) text = dynamic_cast<const Text*>(p);
         if (!slider) slider = dynamic_cast<const Slider*>(p);
@@ -134,6 +142,8 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
             DrawTextInput(*input, text, m, size);
         } else if (p == list) {
             if (list->color.a) DrawBox(m, size.x, size.y, 0, 0, list->color);
+        } else if (p == video) {
+            if (!videosDrawnAhead) DrawVideo(*video, m, size);
         }
     }
 
@@ -143,10 +153,54 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
         const SDL_Rect box = BoundsInPixels(m, size);
         if (!SDL_IntersectRect(&clip, &box, &inner)) return;
         painter.SetClip(&inner);
-        for (size_t i = 0; i < o->ChildCount(); ++i) DrawObject(o->Child(i), m, inner);
+        DrawChildren(o, m, inner);
         painter.SetClip(&clip);
+    } else if (canvas && canvas->Enabled() && canvas->renderMode == RenderMode::Overlay) {
+        // The backdrop, then what the camera shows (the video pictures), then the controls.
+        GameObject* backdrop = canvas->backdrop.Get();
+        if (backdrop && backdrop->Parent() == o) DrawObject(backdrop, m, clip);
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            if (o->Child(i) != backdrop) DrawVideosOf(o->Child(i), m, clip);
+        ++videosDrawnAhead;
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            if (o->Child(i) != backdrop) DrawObject(o->Child(i), m, clip);
+        --videosDrawnAhead;
     } else {
-        for (size_t i = 0; i < o->ChildCount(); ++i) DrawObject(o->Child(i), m, clip);
+        DrawChildren(o, m, clip);
+    }
+}
+
+void SceneRenderer::DrawChildren(GameObject* o, const Affine& m, const SDL_Rect& clip) {
+    for (size_t i = 0; i < o->ChildCount(); ++i) DrawObject(o->Child(i), m, clip);
+}
+
+void SceneRenderer::DrawVideosOf(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip) {
+    if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
+    const Affine m = parentToPixels * o->LocalMatrix();
+    if (const VideoPlayer* v = o->GetComponent<VideoPlayer>(); v && v->IsAlive() && v->Enabled()) {
+        clipRect = clip;
+        DrawVideo(*v, m, o->Size());
+    }
+    for (size_t i = 0; i < o->ChildCount(); ++i) DrawVideosOf(o->Child(i), m, clip);
+}
+
+void SceneRenderer::DrawVideo(const VideoPlayer& player, const Affine& m, Vec2 size) {
+    const IVideoPlayback* playback = player.Playback();
+    const VideoFrame* frame = playback ? playback->CurrentFrame() : nullptr;
+    if (!frame || !Visible(m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2)) return;
+    SDL_Texture* tex = videos.Get(playback, *frame);
+    if (!tex) return;
+    const float sx = m.ScaleX(), sy = m.ScaleY();
+    const float aspect = static_cast<float>(frame->width) / static_cast<float>(std::max(frame->height, 1));
+    float w = size.x, h = size.y;
+    if (size.x * sx > aspect * size.y * sy) w = size.y * sy * aspect / std::max(sx, 1e-6f);
+    else h = size.x * sx / (aspect * std::max(sy, 1e-6f));
+    const Color white{255, 255, 255, 255};
+    if (AxisAligned(m) && m.a > 0 && m.d < 0) {
+        // Upright: a plain copy, which every renderer takes from a YUV texture.
+        painter.Copy(tex, nullptr, BoundsInPixels(m, {w, h}), white);
+    } else {
+        painter.Quad(tex, m, -w / 2, -h / 2, w / 2, h / 2, {}, white);
     }
 }
 

@@ -14,6 +14,9 @@
 //               the style of a Text on the same object (that Text is not drawn on its own),
 //               else in the body face at 45% of the box height; a blinking caret when focused
 //   ScrollList  its colour as a box, and its children clipped to its box
+//   VideoPlayer the picture due now, as large as fits in the box keeping its shape, centred;
+//               under a Canvas drawn on top of everything (RenderMode::Overlay) the pictures
+//               come first, right after the canvas's backdrop, and its controls over them
 #include <SDL.h>
 
 #include <string_view>
@@ -27,6 +30,7 @@
 #include "runtime/sdl/SpriteAtlas.h"
 #include "runtime/sdl/SurfaceLayout.h"
 #include "runtime/sdl/TextCache.h"
+#include "runtime/sdl/VideoTextures.h"
 #include "runtime/ui/Text.h"
 
 namespace rt {
@@ -35,6 +39,7 @@ class GameObject;
 class Image;
 class Slider;
 class TextInput;
+class VideoPlayer;
 }  // namespace rt
 
 namespace rt::sdl {
@@ -68,6 +73,7 @@ public:
     TextCache& Texts() { return texts; }
     SpriteAtlas& Sprites() { return sprites; }
     FileSprites& Files() { return files; }
+    VideoTextures& Videos() { return videos; }
 
 private:
     struct TextStyle {
@@ -78,6 +84,10 @@ private:
         bool fitWidth = true;
     };
     void DrawObject(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip);
+    void DrawChildren(GameObject* o, const Affine& m, const SDL_Rect& clip);
+    void DrawVideo(const VideoPlayer& player, const Affine& m, Vec2 size);
+    /// The video pictures of a subtree (for a canvas drawn on top of everything).
+    void DrawVideosOf(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip);
     void DrawImage(const Image& img, const Affine& m, Vec2 size);
     void DrawBox(const Affine& m, float w, float h, float radius, float outline, Color c);
     /// Whether local x0..x1, y0..y1 placed by m reaches into the current clip.
@@ -95,6 +105,9 @@ private:
     SpriteAtlas sprites;
     FileSprites files;
     TextCache texts;
+    VideoTextures videos;
+    /// Inside an overlay canvas, whose video pictures were drawn before its controls.
+    int videosDrawnAhead = 0;
     Stats stats;
     double now = 0;  // world time, for the caret
 };

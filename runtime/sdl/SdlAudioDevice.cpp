@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -77,6 +79,7 @@ SdlAudioDevice::SdlAudioDevice(std::string audioDir) : dir(std::move(audioDir)) 
 
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);
+    if (silentChunk) Mix_FreeChunk(silentChunk);
     for (auto& [name, chunk] : chunks)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -166,6 +169,63 @@ void SdlAudioDevice::PlayOneShot(int, const AudioClip& clip, float volume) {
     if (mixer < 0) return;
     Mix_Volume(mixer, MixVolume(volume));
     Mix_PlayChannel(mixer, chunk, 0);
+}
+
+class MixerStream : public IAudioStream {
+public:
+    MixerStream(SdlAudioDevice& d, int id, int m, AudioPull p, int ch) : device(d), channel(id), mixer(m), pull(std::move(p)), channels(ch) {
+        Mix_RegisterEffect(mixer, &MixerStream::Effect, nullptr, this);
+    }
+    ~MixerStream() override {
+        // Unregistering takes the audio lock, so no pull is running once it returns.
+        Mix_UnregisterEffect(mixer, &MixerStream::Effect);
+        device.CloseChannel(channel);
+    }
+    void SetVolume(float volume) override { Mix_Volume(mixer, MixVolume(volume)); }
+    void SetPaused(bool on) override {
+        // The flag holds even where the mixer would not pause (it takes a pause in the first
+        // millisecond after it opened for none).
+        paused = on;
+        if (on) Mix_Pause(mixer);
+        else Mix_Resume(mixer);
+    }
+
+private:
+    static void Effect(int, void* stream, int len, void* self) {
+        auto* s = static_cast<MixerStream*>(self);
+        if (s->paused) {
+            std::memset(stream, 0, static_cast<size_t>(len));
+            return;
+        }
+        const int frames = len / static_cast<int>(sizeof(int16_t)) / s->channels;
+        s->pull(static_cast<int16_t*>(stream), frames);
+    }
+    SdlAudioDevice& device;
+    int channel, mixer;
+    AudioPull pull;
+    int channels;
+    std::atomic<bool> paused{true};
+};
+
+std::unique_ptr<IAudioStream> SdlAudioDevice::OpenStream(AudioPull pull, AudioStreamFormat& format) {
+    int rate = 0, channels = 0;
+    Uint16 sampleFormat = 0;
+    if (!Mix_QuerySpec(&rate, &sampleFormat, &channels) || sampleFormat != AUDIO_S16SYS || channels < 1) {
+        Log::Info("the audio device does not take 16-bit samples: videos play without sound");
+        return nullptr;
+    }
+    if (!silentChunk) {
+        silence.assign(static_cast<size_t>(4096) * channels * sizeof(int16_t), 0);
+        silentChunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+        if (!silentChunk) return nullptr;
+    }
+    const int id = OpenChannel();
+    const int mixer = MixerChannel(id);
+    format = {rate, channels};
+    auto stream = std::make_unique<MixerStream>(*this, id, mixer, std::move(pull), channels);
+    Mix_PlayChannel(mixer, silentChunk, -1);
+    stream->SetPaused(true);
+    return stream;
 }
 
 }  // namespace rt::sdl

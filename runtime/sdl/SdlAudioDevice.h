@@ -29,12 +29,16 @@ public:
     void SetVolume(int channel, float volume) override;
     bool IsPlaying(int channel) const override;
     void PlayOneShot(int channel, const AudioClip& clip, float volume) override;
+    /// A mixer channel of its own playing silence, whose samples the stream writes in (a
+    /// mixer effect), so the stream is mixed and leveled like every other sound.
+    std::unique_ptr<IAudioStream> OpenStream(AudioPull pull, AudioStreamFormat& format) override;
 
     /// Decodes the clip now (start-up, to avoid a hitch at first play); false when missing.
     bool Preload(const std::string& clipName);
 
 private:
     static constexpr int kOneShotChannels = 16;
+    friend class MixerStream;
     Mix_Chunk* Load(const std::string& name);
     int MixerChannel(int channel);
 
@@ -44,6 +48,8 @@ private:
     std::vector<int> freeMixer;
     int mixerCount = kOneShotChannels;
     int next = 1;
+    std::vector<uint8_t> silence;
+    Mix_Chunk* silentChunk = nullptr;
 };
 
 /// SDL_mixer on the default output, or silence (with one log line) when there is no audio

@@ -11,6 +11,7 @@
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
+#include "runtime/VideoPlayer.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
 #include "runtime/sdl/AssetPaths.h"
@@ -147,8 +148,10 @@ int RunGame(World& world, const SdlOptions& opts) {
         const SceneRenderer::Colors colors{opts.barColor, opts.backgroundColor};
 
         const std::string audioDir = opts.audioDir.empty() ? AssetPaths::Folder("audio") : opts.audioDir;
-        world.SetAudio(CreateAudioDevice(audioDir));
+        std::shared_ptr<IAudioDevice> audio = CreateAudioDevice(audioDir);
+        world.SetAudio(audio);
         auto platform = std::make_shared<SdlPlatform>(window, renderer);
+        platform->SetAudio(audio);
         world.SetPlatform(platform);
         world.SetShareSheet(
             std::make_shared<DesktopShareSheet>(world.HasDataFolder() ? world.Data().Path() : std::string()));
@@ -213,6 +216,11 @@ int RunGame(World& world, const SdlOptions& opts) {
         placement.Save(window);
         world.Pointer().Cancel();
         world.Prefs().Flush();
+        // Videos hold the mixer and decoder threads: let them go while both still exist.
+        world.ForEachObject([](GameObject* o) {
+            for (const auto& c : o->Components())
+                if (auto* video = dynamic_cast<VideoPlayer*>(c.get())) video->Release();
+        });
         // The world outlives this backend: leave it services that need no window or mixer.
         platform->Detach();
         world.SetAudio(std::make_shared<SilentAudioDevice>());

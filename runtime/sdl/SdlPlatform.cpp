@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "runtime/Log.h"
+#include "runtime/sdl/FfmpegVideoPlayback.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 
 namespace rt::sdl {
@@ -47,7 +48,12 @@ int SdlPlatform::ScreenHeight() const {
     return h;
 }
 
+std::unique_ptr<IVideoPlayback> SdlPlatform::CreateVideoPlayback() {
+    return std::make_unique<FfmpegVideoPlayback>(audio);
+}
+
 void SdlPlatform::Detach() {
+    audio.reset();
     window = nullptr;
     renderer = nullptr;
     pending.clear();

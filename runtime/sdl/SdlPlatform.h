@@ -3,9 +3,11 @@
 // address with the desktop's handler, and the drawable size.
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/Audio.h"
 #include "runtime/Platform.h"
 
 namespace rt::sdl {
@@ -18,8 +20,9 @@ public:
     /// False at once when the folder of `path` does not exist.
     bool CaptureScreenshot(const std::string& path) override;
     bool OpenUrl(const std::string& url) override;
-    /// Video playback comes later; none yet.
-    std::unique_ptr<IVideoPlayback> CreateVideoPlayback() override { return nullptr; }
+    /// Videos through FFmpeg, their sound through the audio device given with SetAudio.
+    std::unique_ptr<IVideoPlayback> CreateVideoPlayback() override;
+    void SetAudio(std::shared_ptr<IAudioDevice> device) { audio = std::move(device); }
     int ScreenWidth() const override;
     int ScreenHeight() const override;
 
@@ -33,6 +36,7 @@ private:
     SDL_Window* window;
     SDL_Renderer* renderer;
     std::vector<std::string> pending;
+    std::shared_ptr<IAudioDevice> audio;
 };
 
 }  // namespace rt::sdl

@@ -126,7 +126,7 @@ TEST(LanguageData, HoldsEveryKeyTheGameAsksFor) {
         "share_text", "invite_text", "email_subject", "email_body", "share_screenshot",
         // How to play.
         "how_to_play_title", "how_to_step_1", "how_to_step_2", "how_to_step_3", "how_to_step_4",
-        "how_to_step_5",
+        "how_to_step_5", "how_to_video", "howto_merge", "howto_cascade", "howto_refill",
     };
     for (const auto& key : required) {
         EXPECT_TRUE(Table().contains(key)) << "missing key " << key;

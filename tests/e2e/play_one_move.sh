@@ -1,5 +1,6 @@
 #!/bin/sh
-# Starts the real game under Xvfb, signs in under a name, agrees to the consent, chooses Easy, drags the middle deck's piece onto the
+# Starts the real game under Xvfb, signs in under a name, agrees to the consent, chooses Easy (past the
+# instructions a new player gets), drags the middle deck's piece onto the
 # board, then checks the saved game holds the placed values and the window is not blank.
 # Usage: play_one_move.sh VELTRANE_BINARY SAVE_CHECK_BINARY
 set -u
@@ -81,6 +82,9 @@ grep -q '"displayName":"Ann"' "$WORK/data/localUser.user" || fail "the name was 
 # The main menu: Easy, once the play buttons have slid in.
 sleep 2
 xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
+# A new player's first game opens the instructions first; their Play button starts it.
+sleep 1
+xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
 i=0
 while [ ! -s "$SAVE" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 [ -s "$SAVE" ] || fail "the game screen did not save a new game"

@@ -17,7 +17,8 @@ SHOTS=${VELTRANE_E2E_SHOTS:-}
 # For screenshots of other looks: the players' names and a preference file to start with.
 A=${VELTRANE_E2E_NAME_A:-Ann}
 B=${VELTRANE_E2E_NAME_B:-Bob}
-PREFS=${VELTRANE_E2E_PREFS:-}
+# The players have seen the instructions: Easy opens the game at once.
+PREFS=${VELTRANE_E2E_PREFS:-'{"howToSeen":{"i":1}}'}
 
 for tool in Xvfb xdotool import xdpyinfo; do
     command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }

@@ -1,5 +1,5 @@
-// The house-ad provider: loading, failing without a video, and a spot that pays only when it
-// ran to its end and reports its close in every case.
+// The house-ad provider: loading, failing without a video, and a spot (its animation or the
+// how-to-play video) that pays only when it ran to its end and reports its close in every case.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "rewards/ads/HouseAdService.h"
 #include "rewards/ads/HouseAdSpot.h"
+#include "runtime/VideoPlayer.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
@@ -75,6 +76,21 @@ TEST_F(HouseAdFixture, ASpotWatchedToTheEndPaysThenClosesOnTheCloseButton) {
     EXPECT_EQ(service->Spot(), nullptr);
     EXPECT_EQ(tw->FindByName("HouseAdSpot"), nullptr);
     EXPECT_FALSE(service->IsLoaded());
+}
+
+TEST_F(HouseAdFixture, ASpotWithTheHowToVideoPlaysItInPlaceOfTheCellsAndPaysTheSame) {
+    service->options.videoPath = "howto.webm";
+    LoadAndWait();
+    service->Show();
+    tw.Step(2);
+    rt::GameObject* spot = service->Spot();
+    EXPECT_EQ(spot->FindChild("Board"), nullptr);
+    auto* video = spot->FindChild("Video")->GetComponent<rt::VideoPlayer>();
+    EXPECT_TRUE(video->IsPlaying());
+    tw.Advance(service->options.spotSeconds);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "started", "rewarded:rotations:1"}));
+    ClickClose();
+    EXPECT_EQ(events.back(), "closed");
 }
 
 TEST_F(HouseAdFixture, ASpotClosedEarlyPaysNothing) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -84,6 +86,44 @@ TEST_F(SdlAudioTest, ClipsPlayLoopStopAndMissingOnesAreReportedOnce) {
     device->CloseChannel(music);
     device->CloseChannel(music);
     EXPECT_FALSE(device->IsPlaying(music));
+}
+
+TEST_F(SdlAudioTest, AStreamIsPulledWhilePlayingAndNeverAfterItCloses) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = rt::sdl::CreateAudioDevice(dir.string());
+    ASSERT_NE(dynamic_cast<rt::sdl::SdlAudioDevice*>(device.get()), nullptr);
+    std::atomic<int> pulls{0};
+    rt::AudioStreamFormat format;
+    auto stream = device->OpenStream(
+        [&](int16_t* out, int frames) {
+            ++pulls;
+            std::fill(out, out + frames * format.channels, int16_t{1000});
+        },
+        format);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(format.rate, 44100);
+    EXPECT_EQ(format.channels, 2);
+    SDL_Delay(100);
+    EXPECT_EQ(pulls, 0) << "opened paused";
+    stream->SetVolume(0.5f);
+    stream->SetPaused(false);
+    for (int i = 0; i < 100 && pulls == 0; ++i) SDL_Delay(10);
+    EXPECT_GT(pulls, 0);
+    stream->SetPaused(true);
+    SDL_Delay(60);
+    const int paused = pulls;
+    SDL_Delay(100);
+    EXPECT_EQ(pulls, paused);
+    stream->SetPaused(false);
+    stream.reset();
+    const int closed = pulls;
+    SDL_Delay(100);
+    EXPECT_EQ(pulls, closed);
+    // The stream's channel is free again for the game's sounds.
+    const int ch = device->OpenChannel();
+    WriteWav(dir / "tick.wav", 0.2f);
+    device->Play(ch, rt::AudioClip{"tick"}, false, 1);
+    EXPECT_TRUE(device->IsPlaying(ch));
 }
 
 }  // namespace

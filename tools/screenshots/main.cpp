@@ -1,7 +1,8 @@
 // Writes screenshots of the real screens, drawn off-screen by the game's renderer: the game
 // screen by day and by night, the main menu and the settings panel in Arabic and in Russian,
-// the game-over panel in Turkish and Ukrainian (and a few more panels), for checking the
-// look, the glyphs and the layout by eye.
+// the game-over panel in Turkish and Ukrainian, the instructions and a picture of the
+// how-to-play video (and a few more panels), for checking the look, the glyphs and the
+// layout by eye.
 //   veltrane-screenshots [OUTPUT_FOLDER]
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/Sprites.h"
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
+#include "app/screens/HowToScreen.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
 #include "core/flow/GameHolder.h"
@@ -29,6 +31,8 @@
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Button.h"
+#include "runtime/sdl/FilmPlatform.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "runtime/sdl/SpriteRegistry.h"
 #include "core/flow/GameController.h"
@@ -245,5 +249,24 @@ int main(int argc, char** argv) {
         s.Shot(std::string("info_copied_") + name);
         world.DestroyImmediate(panel);
     }
+
+    // The instructions, and the how-to-play video in the middle of its cascade, played by
+    // the real player (every picture waited for, as the clock here is simulated).
+    world.SetPlatform(std::make_shared<rt::sdl::FilmPlatform>());
+    s.SetNight(false);
+    for (auto [language, name] : {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}}) {
+        LocalizationManager::instance->SetLanguage(language);
+        s.Load(screens::kHowToScreen);
+        s.Shot(std::string("howto_") + name);
+    }
+    s.SetNight(true);
+    s.Load(screens::kHowToScreen);
+    s.Shot("howto_night_ukrainian");
+    s.SetNight(false);
+    LocalizationManager::instance->SetLanguage(Language::French);
+    s.Load(screens::kHowToScreen);
+    if (rt::GameObject* watch = world.FindByName("WatchVideo")) watch->GetComponent<rt::Button>()->Click();
+    s.tw.Advance(14.4);
+    s.Shot("howto_video_french");
     return s.failures == 0 ? 0 : 1;
 }
