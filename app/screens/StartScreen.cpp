@@ -36,7 +36,7 @@ void BuildStartScreen(rt::World& world) {
     Manager<PromotionController>(world, "PromotionController");
     CreateSettingsManagers(world);
     // The advertising service starts with the player's consent, after the sign-in.
-    ConfigureHouseAds();
+    ConfigureHouseAds(world);
     // The settings reopen the consent panel; closing it records the new answer.
     AdPreferencesAction() = [&world] {
         GDPRManager* consent = GDPRManager::instance.Get();

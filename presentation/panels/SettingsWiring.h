@@ -24,8 +24,8 @@ rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, fl
 void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position);
 
 /// Starts the rewarded video as without consent (tools that skip the consent step).
-void StartAdsAtStartUp();
+void StartAdsAtStartUp(rt::World& world);
 /// The house ads' language and colours; the service itself starts with the player's consent.
-void ConfigureHouseAds();
+void ConfigureHouseAds(rt::World& world);
 
 }  // namespace veltrane

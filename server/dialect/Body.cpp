@@ -61,11 +61,21 @@ static const std::string* FindBadKey(const Json& value) {
     return nullptr;
 }
 
-std::optional<ApiError> ParseBody(std::string_view body, Json& out) {
+std::optional<ApiError> ParseBody(std::string_view body, Json& out, bool memberPaths) {
     if (!NestingWithinLimit(body)) return ApiError{400, errors::kBadJson};
     out = Json::parse(body, nullptr, false);
     if (out.is_discarded()) return ApiError{400, errors::kBadJson};
-    if (const std::string* bad = FindBadKey(out)) {
+    const std::string* bad = nullptr;
+    if (memberPaths && out.is_object()) {
+        for (auto it = out.begin(); it != out.end() && !bad; ++it) {
+            auto path = ParseRelativePath(it.key());
+            if (!path || path->empty()) bad = &it.key();
+            else bad = FindBadKey(it.value());
+        }
+    } else {
+        bad = FindBadKey(out);
+    }
+    if (bad) {
         return ApiError{400, "Invalid data; couldn't parse key beginning at " + PositionOf(body, *bad) +
                                  ". Key value can't be empty or contain $ # [ ] / or ."};
     }

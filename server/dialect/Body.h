@@ -17,7 +17,8 @@ using Json = nlohmann::json;
 
 /// Parses a body: malformed JSON, invalid UTF-8 and nesting past the depth limit are the generic
 /// parse error; an invalid key names its position. Nothing is normalised yet.
-std::optional<ApiError> ParseBody(std::string_view body, Json& out);
+/// With memberPaths, the top-level member names may be slash paths (an update of several places).
+std::optional<ApiError> ParseBody(std::string_view body, Json& out, bool memberPaths = false);
 
 /// The stored form: arrays to objects, nulls and empty objects dropped, ".priority" dropped and
 /// {".value": v} unwrapped. Server values ({".sv": …}) are kept for ResolveServerValues.

@@ -122,8 +122,8 @@ private:
 
     static HttpResponse HeadAnswer() {
         HttpResponse r;
-        r.status = 405;
-        r.body = ErrorBody(errors::kUnsupportedMethod);
+        r.status = 405;  // and no body: an answer to HEAD never has one
+        r.contentType.clear();
         return r;
     }
 

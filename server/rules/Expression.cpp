@@ -1,5 +1,7 @@
 #include "server/rules/Expression.h"
 
+#include "server/dialect/Body.h"
+
 #include <cmath>
 #include <regex>
 #include <stdexcept>
@@ -519,22 +521,11 @@ private:
             for (const auto& item : args[0]) {
                 if (!item.is_string()) throw RuleError("child names are strings");
                 auto rel = ParseRelativePath(item.get_ref<const std::string&>());
-                if (!rel || ValueAt(j, *rel).is_null()) return Plain(false);
+                if (!rel || vs::ValueAt(j, *rel).is_null()) return Plain(false);
             }
             return Plain(true);
         }
         throw RuleError("no snapshot method " + name);
-    }
-
-    static Json ValueAt(const Json& j, const Path& rel) {
-        const Json* at = &j;
-        for (const auto& key : rel) {
-            if (!at->is_object()) return Json();
-            auto it = at->find(key);
-            if (it == at->end()) return Json();
-            at = &*it;
-        }
-        return *at;
     }
 
     const Path& location;

@@ -34,21 +34,41 @@ std::string ETagOf(const Json& value) {
     return Base64UrlEncode(digest.substr(0, 21));
 }
 
-// Reads of the stored tree during one request, each location read once.
+// Reads of the stored tree during one request, each location read once; the read transaction
+// starts with the first read (an answer kept from before may need none).
 class CachedReader {
 public:
-    explicit CachedReader(TreeTransaction& t) : tx(t) {}
+    CachedReader(TreeStore& s, std::unique_ptr<TreeTransaction>& t) : store(&s), tx(t) {}
+    explicit CachedReader(std::unique_ptr<TreeTransaction>& t) : store(nullptr), tx(t) {}
+    TreeTransaction& Tx() {
+        if (!tx) tx = store->Begin(false);
+        return *tx;
+    }
     Json operator()(const Path& path) {
         std::string key = StoragePath(path);
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
-        return cache.emplace(key, tx.Read(path)).first->second;
+        return cache.emplace(key, Tx().Read(path)).first->second;
     }
 
 private:
-    TreeTransaction& tx;
+    TreeStore* store;
+    std::unique_ptr<TreeTransaction>& tx;
     std::map<std::string, Json> cache;
 };
+
+// What a read's answer depends on besides the data: never the credentials.
+static std::string CacheKey(const Path& path, const Query& q) {
+    std::string key = StoragePath(path) + '\n' + std::to_string(static_cast<int>(q.order)) + StoragePath(q.orderChild);
+    for (const auto* b : {&q.startAt, &q.endAt})
+        key += *b ? "|" + (*b)->value.dump() + "," + ((*b)->key ? *(*b)->key : "~") : "|-";
+    key += "|" + (q.limitToFirst ? std::to_string(*q.limitToFirst) : "-") + "|" +
+           (q.limitToLast ? std::to_string(*q.limitToLast) : "-");
+    key += q.shallow ? "s" : "-";
+    key += q.pretty ? "p" : "-";
+    key += q.silent ? "q" : "-";
+    return key;
+}
 
 static std::optional<ApiError> ParsePath(const std::string& text, Path& out) {
     auto path = ParseRelativePath(text);
@@ -78,7 +98,7 @@ HttpResponse DatabaseEndpoint::Handle(const HttpRequest& request, const std::str
     if (method == "DELETE") return ApplyWrites(request, method, path, {{path, Json()}}, query, caller, "null");
 
     Json body;
-    if (auto err = ParseBody(request.body, body)) return Error(*err);
+    if (auto err = ParseBody(request.body, body, method == "PATCH")) return Error(*err);
     if (method == "PUT") {
         Json value = Normalize(body);
         return ApplyWrites(request, method, path, {{path, std::move(value)}}, query, caller, "");
@@ -95,8 +115,7 @@ HttpResponse DatabaseEndpoint::Handle(const HttpRequest& request, const std::str
         std::vector<Write> writes;
         for (auto it = body.begin(); it != body.end(); ++it) {
             auto rel = ParseRelativePath(it.key());
-            if (!rel || rel->empty())
-                return Error({400, "Invalid data; couldn't parse key beginning at 1:1. Key value can't be empty or contain $ # [ ] / or ."});
+            if (!rel || rel->empty()) return Error({400, errors::kBadJson});  // ParseBody checked them
             Path target = Concat(path, *rel);
             for (const auto& w : writes)
                 if (StartsWith(target, w.path) || StartsWith(w.path, target))
@@ -127,13 +146,26 @@ static std::string ChildName(const Query& query) {
 HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path, const Query& query,
                                    const Caller& caller) {
     if (!request.Header("if-match").empty()) return Error({400, "if-match is not supported on GET requests"});
-    auto tx = ctx.store->Begin(false);
-    CachedReader reader(*tx);
+    bool wantETag = request.Header(ctx.config.etagHeader) == "true";
+    bool cacheable = !wantETag && request.Header("if-none-match").empty();
+    // The generation is read before any data, so an answer is never kept under a newer one.
+    std::int64_t generation = cacheable ? ctx.store->Generation() : 0;
+    std::unique_ptr<TreeTransaction> tx;
+    CachedReader reader(*ctx.store, tx);
     if (!caller.admin) {
         RuleContext rc{caller.auth, std::ref(reader), nullptr, ServerContext::NowMs()};
         if (!ctx.rules.CanRead(path, rc)) return Error({401, errors::kPermissionDenied});
     }
-    bool wantETag = request.Header(ctx.config.etagHeader) == "true";
+    std::string cacheKey = cacheable ? CacheKey(path, query) : "";
+    if (cacheable)
+        if (auto kept = cache.Find(cacheKey, generation)) return *kept;
+    HttpResponse answer = Answer(request, path, query, reader, wantETag);
+    if (cacheable && answer.status < 300) cache.Store(cacheKey, generation, answer);
+    return answer;
+}
+
+HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& path, const Query& query,
+                                      CachedReader& reader, bool wantETag) {
     if (!query.Shapes()) {
         Json value = reader(path);
         if (query.shallow && value.is_object())
@@ -165,7 +197,7 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
             range.upper = {ValueSortBytes(query.endAt->value), query.endAt->key ? KeySortBytes(*query.endAt->key) : KeySortCeiling()};
         range.limit = query.limitToFirst ? *query.limitToFirst : query.limitToLast ? *query.limitToLast : 0;
         range.fromEnd = query.limitToLast.has_value();
-        for (auto& key : tx->QueryIndex(path, child, range)) {
+        for (auto& key : reader.Tx().QueryIndex(path, child, range)) {
             Json value = reader(Concat(path, {key}));
             children.emplace_back(std::move(key), std::move(value));
         }
@@ -214,8 +246,8 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         if (StoragePath(w.path).size() > kMaxPathBytes) return Error({400, errors::kInvalidPath});
     }
     std::int64_t now = ServerContext::NowMs();
-    auto tx = ctx.store->Begin(true);
-    CachedReader reader(*tx);
+    std::unique_ptr<TreeTransaction> tx = ctx.store->Begin(true);
+    CachedReader reader(tx);
 
     std::string ifMatch = request.Header("if-match");
     if (!ifMatch.empty()) {

@@ -3,6 +3,7 @@
 // ETags and the dialect's error answers.
 #include "server/dialect/Query.h"
 #include "server/service/HttpMessage.h"
+#include "server/service/ReadCache.h"
 #include "server/service/ServerContext.h"
 
 namespace vs {
@@ -22,12 +23,15 @@ private:
     };
 
     HttpResponse Get(const HttpRequest& request, const Path& path, const Query& query, const Caller& caller);
+    HttpResponse Answer(const HttpRequest& request, const Path& path, const Query& query, class CachedReader& reader,
+                        bool wantETag);
     HttpResponse ApplyWrites(const HttpRequest& request, const std::string& method, const Path& path,
                              std::vector<Write> writes, const Query& query, const Caller& caller,
                              const std::string& echo);
     HttpResponse RulesDocument(const std::string& method, const Caller& caller);
 
     ServerContext& ctx;
+    ReadCache cache;
 };
 
 /// The content-derived ETag of a value ("null_etag" for none).

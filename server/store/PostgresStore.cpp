@@ -21,6 +21,8 @@ CREATE INDEX IF NOT EXISTS refresh_tokens_uid ON refresh_tokens (uid);
 CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms BIGINT NOT NULL, name TEXT NOT NULL,
     uid TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
+CREATE TABLE IF NOT EXISTS generation (id INTEGER PRIMARY KEY, value BIGINT NOT NULL);
+INSERT INTO generation (id, value) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;
 )";
 
 // Every write transaction holds this lock: one writer at a time across all servers.
@@ -69,8 +71,10 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
         lengths.push_back(static_cast<int>(p.value.size()));
         formats.push_back(p.binary ? 1 : 0);
     }
-    PGresult* res = PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                                 lengths.data(), formats.data(), 0);
+    // Without parameters the simple protocol runs, which also takes several statements at once.
+    PGresult* res = params.empty() ? PQexec(conn, sql.c_str())
+                                   : PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), nullptr,
+                                                  values.data(), lengths.data(), formats.data(), 0);
     ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::string message = PQresultErrorMessage(res);
@@ -92,6 +96,7 @@ public:
         Exec(conn->conn, write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         open = true;
         if (write) Exec(conn->conn, kWriteLock);
+        writing = write;
     }
     ~PostgresTransaction() override {
         if (open) {
@@ -104,6 +109,8 @@ public:
     }
 
     void Commit() override {
+        // Every committed write moves the generation, which every server process can see.
+        if (writing) Exec(conn->conn, "UPDATE generation SET value = value + 1 WHERE id = 1");
         Exec(conn->conn, "COMMIT");
         open = false;
     }
@@ -164,28 +171,36 @@ public:
     }
 
 protected:
+    // Two index ranges each: the path itself, and everything from "path/" up to "path0".
     std::vector<std::pair<std::string, std::string>> LeavesUnder(const std::string& path) override {
-        auto r = Exec(conn->conn, "SELECT path, value FROM nodes WHERE path = $1 OR (path >= $2 AND path < $3) ORDER BY path",
-                      {T(path), T(Lower(path)), T(Upper(path))});
         std::vector<std::pair<std::string, std::string>> out;
+        auto exact = Exec(conn->conn, "SELECT value FROM nodes WHERE path = $1", {T(path)});
+        if (exact->Rows() > 0) {
+            out.emplace_back(path, exact->Get(0, 0));
+            return out;  // a leaf has nothing below it
+        }
+        auto r = Exec(conn->conn, "SELECT path, value FROM nodes WHERE path >= $1 AND path < $2 ORDER BY path",
+                      {T(Lower(path)), T(Upper(path))});
         for (int i = 0; i < r->Rows(); ++i) out.emplace_back(r->Get(i, 0), r->Get(i, 1));
         return out;
     }
     bool AnyLeafUnder(const std::string& path) override {
-        return Exec(conn->conn, "SELECT 1 FROM nodes WHERE path = $1 OR (path >= $2 AND path < $3) LIMIT 1",
-                    {T(path), T(Lower(path)), T(Upper(path))})->Rows() > 0;
+        return Exec(conn->conn, "SELECT 1 FROM nodes WHERE path = $1", {T(path)})->Rows() > 0 ||
+               Exec(conn->conn, "SELECT 1 FROM nodes WHERE path >= $1 AND path < $2 LIMIT 1",
+                    {T(Lower(path)), T(Upper(path))})->Rows() > 0;
     }
     void DeleteLeavesUnder(const std::string& path) override {
-        Exec(conn->conn, "DELETE FROM nodes WHERE path = $1 OR (path >= $2 AND path < $3)",
-             {T(path), T(Lower(path)), T(Upper(path))});
+        Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
+        Exec(conn->conn, "DELETE FROM nodes WHERE path >= $1 AND path < $2", {T(Lower(path)), T(Upper(path))});
     }
     void DeleteLeaf(const std::string& path) override { Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)}); }
     void InsertLeaf(const std::string& path, const std::string& valueJson) override {
         Exec(conn->conn, "INSERT INTO nodes (path, value) VALUES ($1, $2)", {T(path), T(valueJson)});
     }
     void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
-        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND (loc = $2 OR (loc >= $3 AND loc < $4))",
-             {T(child), T(location), T(Lower(location)), T(Upper(location))});
+        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc = $2", {T(child), T(location)});
+        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc >= $2 AND loc < $3",
+             {T(child), T(Lower(location)), T(Upper(location))});
     }
     void DeleteAllIndexRows() override { Exec(conn->conn, "DELETE FROM idx"); }
     void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) override {
@@ -227,6 +242,7 @@ private:
     PostgresStore& store;
     std::unique_ptr<PostgresStore::Connection> conn;
     bool open = false;
+    bool writing = false;
 };
 
 }  // namespace
@@ -267,6 +283,14 @@ std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
 void PostgresStore::Release(std::unique_ptr<Connection> connection) {
     std::lock_guard lock(mutex);
     idle.push_back(std::move(connection));
+}
+
+std::int64_t PostgresStore::Generation() {
+    auto c = Acquire();
+    auto r = Exec(c->conn, "SELECT value FROM generation WHERE id = 1");
+    std::int64_t value = r->Rows() ? r->GetInt(0, 0) : -1;
+    Release(std::move(c));
+    return value;
 }
 
 std::unique_ptr<TreeTransaction> PostgresStore::Begin(bool write) {

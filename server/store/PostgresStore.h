@@ -18,6 +18,7 @@ public:
     ~PostgresStore() override;
 
     std::unique_ptr<TreeTransaction> Begin(bool write) override;
+    std::int64_t Generation() override;
 
     struct Connection;
     void Release(std::unique_ptr<Connection> connection);

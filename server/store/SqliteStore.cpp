@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 
 namespace vs {
@@ -105,6 +106,7 @@ public:
     SqliteTransaction(SqliteStore& s, std::unique_ptr<SqliteStore::Connection> c, bool write,
                       const std::vector<IndexSpec>& specs)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
+        if (write) writeLock = std::unique_lock(store.WriteMutex());
         conn->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
         open = true;
     }
@@ -118,6 +120,7 @@ public:
     void Commit() override {
         conn->Exec("COMMIT");
         open = false;
+        store.Committed();
     }
 
     void CreateAccount(const Account& a) override {
@@ -181,21 +184,31 @@ public:
     }
 
 protected:
+    // Two index ranges each: the path itself, and everything from "path/" up to "path0".
     std::vector<std::pair<std::string, std::string>> LeavesUnder(const std::string& path) override {
         std::vector<std::pair<std::string, std::string>> out;
-        Statement st(*conn, "SELECT path, value FROM nodes WHERE path = ?1 OR (path >= ?2 AND path < ?3) ORDER BY path");
-        st.Text(path).Text(Lower(path)).Text(Upper(path));
+        Statement exact(*conn, "SELECT value FROM nodes WHERE path = ?");
+        exact.Text(path);
+        if (exact.Step()) {
+            out.emplace_back(path, exact.Column(0));
+            return out;  // a leaf has nothing below it
+        }
+        Statement st(*conn, "SELECT path, value FROM nodes WHERE path >= ? AND path < ? ORDER BY path");
+        st.Text(Lower(path)).Text(Upper(path));
         while (st.Step()) out.emplace_back(st.Column(0), st.Column(1));
         return out;
     }
     bool AnyLeafUnder(const std::string& path) override {
-        Statement st(*conn, "SELECT 1 FROM nodes WHERE path = ?1 OR (path >= ?2 AND path < ?3) LIMIT 1");
-        st.Text(path).Text(Lower(path)).Text(Upper(path));
+        Statement exact(*conn, "SELECT 1 FROM nodes WHERE path = ?");
+        exact.Text(path);
+        if (exact.Step()) return true;
+        Statement st(*conn, "SELECT 1 FROM nodes WHERE path >= ? AND path < ? LIMIT 1");
+        st.Text(Lower(path)).Text(Upper(path));
         return st.Step();
     }
     void DeleteLeavesUnder(const std::string& path) override {
-        Statement(*conn, "DELETE FROM nodes WHERE path = ?1 OR (path >= ?2 AND path < ?3)")
-            .Text(path).Text(Lower(path)).Text(Upper(path)).Run();
+        Statement(*conn, "DELETE FROM nodes WHERE path = ?").Text(path).Run();
+        Statement(*conn, "DELETE FROM nodes WHERE path >= ? AND path < ?").Text(Lower(path)).Text(Upper(path)).Run();
     }
     void DeleteLeaf(const std::string& path) override {
         Statement(*conn, "DELETE FROM nodes WHERE path = ?").Text(path).Run();
@@ -204,8 +217,9 @@ protected:
         Statement(*conn, "INSERT INTO nodes (path, value) VALUES (?, ?)").Text(path).Text(valueJson).Run();
     }
     void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
-        Statement(*conn, "DELETE FROM idx WHERE child = ?1 AND (loc = ?2 OR (loc >= ?3 AND loc < ?4))")
-            .Text(child).Text(location).Text(Lower(location)).Text(Upper(location)).Run();
+        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc = ?").Text(child).Text(location).Run();
+        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc >= ? AND loc < ?")
+            .Text(child).Text(Lower(location)).Text(Upper(location)).Run();
     }
     void DeleteAllIndexRows() override { Statement(*conn, "DELETE FROM idx").Run(); }
     void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) override {
@@ -239,15 +253,38 @@ protected:
 private:
     SqliteStore& store;
     std::unique_ptr<SqliteStore::Connection> conn;
+    std::unique_lock<std::mutex> writeLock;
     bool open = false;
 };
 
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, bool sync) : file(path), fullSync(sync) {
+    // Memory statistics take a process-wide lock on every allocation; nothing reads them.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK || true;
+    (void)configured;
     auto c = Acquire();
     c->Exec(kSchema);
     Release(std::move(c));
+    watch = Acquire();
+}
+
+// This process's commits count exactly. Commits of other processes on the same file (the
+// operator commands) are noticed through SQLite's data version, asked at most once a
+// millisecond: asking on every read would serialise the readers on a file lock.
+std::int64_t SqliteStore::Generation() {
+    std::int64_t own = ownCommits.load();
+    std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - dataVersionCheckedNs.load() >= 1000000) {
+        std::unique_lock lock(watchMutex, std::try_to_lock);
+        if (lock.owns_lock()) {
+            Statement st(*watch, "PRAGMA data_version");
+            if (st.Step()) dataVersion = st.ColumnInt(0);
+            dataVersionCheckedNs = now;
+        }
+    }
+    return (own << 24) ^ dataVersion.load();
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -262,7 +299,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire() {
         }
     }
     auto c = std::make_unique<Connection>();
-    if (sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
         std::string why = c->db ? sqlite3_errmsg(c->db) : "out of memory";
         throw StoreError("cannot open " + file + ": " + why);

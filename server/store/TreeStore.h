@@ -109,6 +109,9 @@ public:
     virtual ~TreeStore() = default;
     /// A transaction; writes are serialised across every process sharing the database.
     virtual std::unique_ptr<TreeTransaction> Begin(bool write) = 0;
+    /// A number that changes whenever any process commits a change to the database, so that
+    /// answers computed at one generation can be reused until it moves on.
+    virtual std::int64_t Generation() = 0;
     /// The indexes the rules declare; rebuilds the index rows when they differ from the stored set.
     void UseIndexes(const std::vector<IndexSpec>& specs);
 
