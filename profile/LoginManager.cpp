@@ -132,26 +132,28 @@ void LoginManager::GetLocalUser() {
     rt::DataFolder& data = GetWorld().Data();
     std::string failure;
     bool keepAside = false;
-    if (auto text = data.Read(localUserFileName)) {
-        rt::Log::Info("dataAsJson " + *text);
-        auto parsed = User::FromJson(*text);
+    auto read = data.ReadChecked(localUserFileName, User::kMaxFileBytes);
+    if (read) {
+        // The record's contents stay out of the log: it would grow by every start.
+        rt::Log::Info("dataAsJson (" + std::to_string(read.bytes.size()) + " bytes)");
+        auto parsed = User::FromJson(read.bytes);
         if (parsed.user) {
             localUser = std::move(*parsed.user);
+            // The rewrite below drops what could not be read: keep the file as it was first.
+            if (!parsed.lost.empty()) data.KeepCopy(localUserFileName, parsed.lost);
         } else {
             failure = parsed.error;
             keepAside = true;
         }
-    } else if (data.Exists(localUserFileName)) {
-        failure = "the local user file cannot be read";
+    } else if (read.status != rt::safefile::ReadStatus::Missing) {
+        failure = "the local user file cannot be read: " + read.error;
         keepAside = true;
     } else {
         failure = "there is no local user file";
     }
     if (keepAside) {
         // Keep what was there for inspection instead of overwriting it below.
-        const std::string damaged = std::string(localUserFileName) + ".damaged";
-        data.Remove(damaged);
-        if (data.Rename(localUserFileName, damaged)) failure += " (kept as " + damaged + ")";
+        if (auto kept = data.SetAside(localUserFileName, failure)) failure += " (kept as " + *kept + ")";
     }
     if (!failure.empty()) {
         if (user) {
@@ -168,7 +170,7 @@ void LoginManager::SaveLocalUser() {
     const std::string json = localUser->ToJson();
     if (!GetWorld().Data().Write(localUserFileName, json))
         rt::Log::Error(std::string("SaveLocalUser: cannot write ") + localUserFileName);
-    rt::Log::Info("saved local user is " + json);
+    rt::Log::Info("saved local user is (" + std::to_string(json.size()) + " bytes)");
 }
 
 void LoginManager::UpdateHighScore(Difficulty difficulty, int bestScore) {

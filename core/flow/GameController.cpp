@@ -24,6 +24,7 @@
 #include "profile/User.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
+#include "runtime/Math.h"
 #include "runtime/World.h"
 #include "settings/SFXController.h"
 
@@ -235,7 +236,7 @@ void GameController::AltScoreCalculation(GamePiece* piece) {
                 Invoke([this] { NewAchivement(); }, 2.0f);
             }
         }
-        totalScore += points.score;
+        totalScore = rt::SaturatingAdd(totalScore, points.score);
     }
     piece->promotion = std::make_shared<std::vector<int>>();
     UpdateScore();

@@ -172,7 +172,9 @@ TEST_F(SavedGameTest, DamagedFilesStartANewGameAndAreKept) {
         EXPECT_EQ(gc().totalScore, 0);
         EXPECT_EQ(Value(0, 0), 0);
         EXPECT_EQ(screen.deckController->filledDeckCount(), 3) << "fresh decks";
-        EXPECT_EQ(tw.Data().Read("/MySavedGameEasyNew.gameData.damaged"), c.file);
+        const auto copies = tw.Data().DamagedCopies("/MySavedGameEasyNew.gameData");
+        ASSERT_FALSE(copies.empty());
+        EXPECT_EQ(tw.Data().Read(copies.back()), c.file);
         EXPECT_TRUE(tw.LogContains("cannot be restored"));
         EXPECT_TRUE(ReadSaved(Difficulty::Easy)) << "a good file replaces it";
     }

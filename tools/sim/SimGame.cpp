@@ -40,7 +40,8 @@ SimGame::SimGame(const SimOptions& options, Difficulty d) : difficulty(d) {
     o.captureLog = false;
     o.dataDir = options.dataDir;
     if (o.dataDir.empty()) o.dataDir = tempDir = MakeTempDir();
-    std::filesystem::create_directories(o.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
     tw = std::make_unique<rt::TestWorld>(o);
     rt::World& w = tw->world();
     w.CreateObject("GameHolder")->AddComponent<GameHolder>()->difficulty = d;

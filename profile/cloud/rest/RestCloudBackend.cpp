@@ -205,7 +205,7 @@ bool RestCloudBackend::SaveAccount() {
               {"userId", account->userId},
               {"displayName", account->displayName},
               {"refreshToken", refreshToken}};
-    if (folder.WritePrivate(accountFileName, j.dump(-1, ' ', false, json::error_handler_t::replace))) return true;
+    if (folder.Write(accountFileName, j.dump(-1, ' ', false, json::error_handler_t::replace), 0600)) return true;
     rt::Log::Error(std::string("Online account: cannot write ") + accountFileName);
     return false;
 }
