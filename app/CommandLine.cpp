@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "profile/cloud/rest/HttpClient.h"
+
 namespace veltrane {
 namespace {
 
@@ -58,6 +60,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.dataDir = v;
+        } else if (a == "--cloud") {
+            if (!value(v)) return r;
+            if (std::string why = cloud::HttpClient::CheckUrl(v); !why.empty()) {
+                r.error = "--cloud needs the online service's address (" + why + "), not \"" + v + "\"";
+                return r;
+            }
+            o.cloud = v;
         } else if (a == "--seed") {
             if (!value(v)) return r;
             o.seed = ParseSeed(v);
@@ -81,9 +90,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: veltrane [--data-dir DIR] [--seed N] [--window WxH] [--fullscreen] [--debug] [--no-video]\n"
-           "                [--help] [--version]\n"
+    return "usage: veltrane [--data-dir DIR] [--cloud URL] [--seed N] [--window WxH] [--fullscreen] [--debug]\n"
+           "                [--no-video] [--help] [--version]\n"
            "  --data-dir DIR  folder of saved games, the player's record, settings and the log\n"
+           "  --cloud URL     the online service (https, or http on this machine); default: the\n"
+           "                  \"cloud\" line of cloud.conf in the data folder, else play offline\n"
            "  --seed N        seed of the run's random source (default: from the clock)\n"
            "  --window WxH    window size in pixels, e.g. 540x960 (default: as it was last time)\n"
            "  --fullscreen    start full screen (F11 toggles)\n"

@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line:
-//   veltrane [--data-dir DIR] [--seed N] [--window WxH] [--fullscreen] [--debug] [--no-video] [--help] [--version]
+//   veltrane [--data-dir DIR] [--cloud URL] [--seed N] [--window WxH] [--fullscreen] [--debug] [--no-video] [--help] [--version]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@ namespace veltrane {
 
 struct LaunchOptions {
     std::string dataDir;          ///< empty: the default data folder
+    std::string cloud;            ///< the online service; empty: the data folder's setting or none
     std::optional<uint64_t> seed; ///< none: taken from the clock
     int windowWidth = 540, windowHeight = 960;
     bool windowGiven = false;     ///< --window given: its size wins over the remembered one

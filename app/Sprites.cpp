@@ -55,6 +55,11 @@ const char* const kShare =
     R"(<circle cx="28" cy="50" r="14" fill="#fff"/><circle cx="72" cy="22" r="14" fill="#fff"/>)"
     R"(<circle cx="72" cy="78" r="14" fill="#fff"/>)";
 
+// Three steps of a podium: the leaderboard.
+const char* const kPodium =
+    R"(<rect x="36" y="14" width="28" height="78" rx="4" fill="#fff"/>)"
+    R"(<rect x="6" y="40" width="26" height="52" rx="4" fill="#fff"/><rect x="68" y="56" width="26" height="36" rx="4" fill="#fff"/>)";
+
 }  // namespace
 
 void RegisterGameSprites() {
@@ -62,6 +67,7 @@ void RegisterGameSprites() {
     rt::sdl::SpriteRegistry::RegisterSvg("trophy", Icon(kTrophy));
     rt::sdl::SpriteRegistry::RegisterSvg("info", Icon(kInfo));
     rt::sdl::SpriteRegistry::RegisterSvg("share", Icon(kShare));
+    rt::sdl::SpriteRegistry::RegisterSvg("podium", Icon(kPodium));
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kColourAidSprite, theme::kColourAidSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kCascadePreviewSprite, theme::kCascadePreviewSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kPreviewArrowSprite, theme::kPreviewArrowSvg);

@@ -13,6 +13,8 @@
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
+#include "presentation/theme/ThemeSprites.h"
+#include "profile/cloud/CloudServices.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/AssetRoot.h"
 #include "runtime/DataFolder.h"
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
     debug::ControlsEnabled() = o.debug;
     ads::HouseAdService::Defaults(world).noVideo = o.noVideo;
+    cloud::CloudServices::CommandLineService() = o.cloud;
     // The house ad shows the how-to-play video where the build made one.
     if (const std::string film = screens::HowToVideoPath(); std::filesystem::is_regular_file(film))
         ads::HouseAdService::Defaults(world).videoPath = film;

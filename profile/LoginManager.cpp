@@ -11,14 +11,121 @@
 #include "runtime/Log.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/World.h"
+#include "runtime/DeviceInfo.h"
 
 namespace veltrane {
 
 rt::Ref<LoginManager> LoginManager::instance;
+std::function<void(bool show, rt::Component* requester)> LoginManager::loadingOverlay;
 
 void LoginManager::Awake() {
     if (!rt::RegisterSingleInstance(instance, this)) return;
     Object()->MarkSurvive();
+    loginEvent = std::make_unique<LoginEvent>();
+}
+
+void LoginManager::Start() {
+    auth = cloud::CloudServices::instance;
+    cloud::CloudServices* services = auth.Get();
+    if (!services) {
+        rt::Log::Error("LoginManager: no cloud services; playing without an account");
+        return;
+    }
+    if (auto kept = services->Backend().CurrentAccount()) {
+        user = *kept;
+        GetLocalUser();
+        LoginStatusChanged(LoginStatus::SignedIn);
+    }
+}
+
+void LoginManager::Update() {
+    if (userSignedIn) {
+        rt::Log::Info("test userSignedIn in loginManager");
+        userSignedIn = false;
+        UserSignedIn();
+    }
+    if (signInAnonymouslySuccessful) {
+        signInAnonymouslySuccessful = false;
+        SaveUserName(displayName);
+    }
+}
+
+void LoginManager::ShowLoading(bool show) {
+    if (loadingOverlay) loadingOverlay(show, this);
+}
+
+void LoginManager::SignInAnonymously(const std::string& name) {
+    ShowLoading(true);
+    displayName = name;
+    signInError.clear();
+    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::instance.Get();
+    if (!services) {
+        signInError = "no cloud services";
+        rt::Log::Error("LoginManager SignInAnonymously: " + signInError);
+        ShowLoading(false);
+        return;
+    }
+    rt::Ref<LoginManager> self(this);
+    services->Backend().SignInAnonymously([self](const cloud::CloudResult<cloud::Account>& r) {
+        LoginManager* me = self.Get();
+        if (!me) return;
+        if (!r.Completed()) {
+            me->signInError = r.error.empty() ? cloud::RequestStatusName(r.status) : r.error;
+            rt::Log::Error(std::string("LoginManager SignInAnonymously ") + cloud::RequestStatusName(r.status) +
+                           (r.error.empty() ? "" : ": " + r.error));
+            // The player gets the sign-in button back with a message; nothing stays covered.
+            me->ShowLoading(false);
+            return;
+        }
+        me->user = r.value;
+        rt::Log::Info("LoginManager SignInAnonymously signedIn ");
+        me->userSignedIn = true;
+        me->signInAnonymouslySuccessful = true;
+    });
+}
+
+void LoginManager::UserSignedIn() {
+    GetLocalUser();
+    ShowLoading(false);
+    LoginStatusChanged(LoginStatus::SignedIn);
+}
+
+void LoginManager::SaveUserName(const std::string& name) {
+    GetLocalUser();
+    localUser->displayName = name;
+    if (user) localUser->userID = user->userId;
+    SaveLocalUser();
+    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::instance.Get();
+    if (!services || !user) return;
+    cloud::CloudBackend& backend = services->Backend();
+    backend.SetProfileDisplayName(*user, name, [](const cloud::CloudResult<cloud::Nothing>& r) {
+        if (r.status == cloud::RequestStatus::Cancelled) rt::Log::Error("User profile update was cancelled.");
+        else if (!r.Completed()) rt::Log::Error("User profile update failed: " + r.error);
+        else rt::Log::Info("User profile updated successfully.");
+    });
+    // The account keeps its own copy of the name once the profile update is through.
+    user->displayName = name;
+    backend.SetValue(backend.Child("users").Child(user->userId).Child("displayName"), name,
+                     [name](const cloud::CloudResult<cloud::Nothing>& r) {
+                         if (!r.Completed()) rt::Log::Error("displayName write failed: " + r.error);
+                         rt::Log::Info("displayName is set to: " + name + " at users");
+                     });
+}
+
+std::string LoginManager::LoggedInEventName(const std::string& appVersion) {
+    std::string suffix = appVersion;
+    std::replace(suffix.begin(), suffix.end(), '.', '_');
+    return "loggedIn_Android_" + suffix;
+}
+
+void LoginManager::LoginStatusChanged(LoginStatus newStatus) {
+    rt::Log::Info("LoginStatusChanged");
+    loginStatus = newStatus;
+    if (loginEvent) loginEvent->Invoke(newStatus);
+    if (!IsSignedIn(newStatus)) return;
+    const std::string event = LoggedInEventName(GetWorld().Device().appVersion);
+    rt::Log::Info(event);
+    if (cloud::CloudServices* services = cloud::CloudServices::instance.Get()) services->Backend().LogEvent(event);
 }
 
 void LoginManager::GetLocalUser() {

@@ -23,7 +23,7 @@ rt::GameObject* MakePanelButton(rt::GameObject* parent, const char* name, const 
     if (captionKey) {
         // Straight on the background: a colour that reads on it by day and by night.
         MakeLocalizedLabel(button, "Caption", captionKey, Theme::captionSize * 0.8f, &Palette::backgroundTextSoft,
-                           {0, -size / 2 - 34}, {250, 44}, false);
+                           {0, -size / 2 - 34}, {196, 44}, false);
     }
     return button;
 }

@@ -11,6 +11,8 @@
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/navigation/RestartButton.h"
+#include "presentation/leaderboard/BestPlayersList.h"
+#include "app/screens/OnlinePanels.h"
 #include "presentation/score/ScoreStar.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "runtime/ui/Animator.h"
@@ -130,10 +132,11 @@ rt::TemplatePtr GameOverPanelTemplate() {
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
 
-        // The top-players list fills this card once it exists.
+        // The top-players list, filled once the player's own new best has been published.
         MakeCard(window, "TopPlayers", {0, -65}, {780, 270}, &Palette::inset, 32, false);
         MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
                            {0, 30}, {700, 50}, false);
+        BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105}, {760, 176}, 58);
 
         rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295}, {410, 110},
                                              SecondaryButton());
@@ -166,6 +169,9 @@ rt::TemplatePtr GameOverPanelTemplate() {
 
         auto* manager = root.AddComponent<GameOverManager>();
         manager->highScore = score;
+        manager->prepareLeaderBoard = [list = rt::Ref<BestPlayersList>(topPlayers)](Difficulty d) {
+            if (auto* l = list.Get()) l->PrepareLeaderBoard(d);
+        };
         manager->newHighScorePanel = best;
         manager->screenshotPanel = view;
         manager->imagePanel = image;

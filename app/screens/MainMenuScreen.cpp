@@ -18,6 +18,13 @@
 #include "presentation/navigation/StartLevel.h"
 #include "presentation/navigation/VersionText.h"
 #include "core/flow/BestScores.h"
+#include "profile/LoginManager.h"
+#include "app/screens/OnlinePanels.h"
+#include "app/screens/Overlays.h"
+#include "presentation/loading/LoadingViewItem.h"
+#include "presentation/menu/MenuPanel.h"
+#include "presentation/menu/WelcomePanel.h"
+#include "presentation/panels/InstantiateGO.h"
 
 namespace veltrane::screens {
 namespace {
@@ -28,6 +35,8 @@ struct Texts {
     const char* tagline = "tagline";
     /// "{0} x {0} board · best {1}": the board's side and the best score.
     const char* boardBest = "board_best";
+    const char* greeting = "greeting";
+    const char* leaderboard = "leaderboard";
 };
 
 }  // namespace
@@ -44,8 +53,11 @@ void BuildMainMenuScreen(rt::World& world) {
     // Straight on the background: colours that read on it by day and by night.
     MakeLocalizedLabel(canvas, "Title", texts.title, Theme::titleSize * 1.25f, &Palette::backgroundText, {0, 400},
                        {960, 150});
-    MakeLocalizedLabel(canvas, "Tagline", texts.tagline, Theme::bodySize, &Palette::backgroundTextSoft, {0, 300},
-                       {900, 70}, false);
+    rt::Text* greeting = MakeLocalizedLabel(canvas, "Greeting", texts.greeting, Theme::bodySize + 4,
+                                            &Palette::backgroundTextSoft, {0, 300}, {900, 70}, false, {""});
+    auto* loading = canvas->AddComponent<LoadingViewItem>();
+    loading->loadingTemplate = LoadingOverlayTemplate();
+    std::vector<rt::Ref<rt::GameObject>> playButtons;
 
     const float rowY[] = {80, -140, -360};
     // A new player's first game starts with the instructions.
@@ -65,15 +77,25 @@ void BuildMainMenuScreen(rt::World& world) {
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->difficulty = d;
+        playButtons.emplace_back(button);
     }
+    // The greeting waits for the name; the play buttons slide in to their rows.
+    auto* welcome = canvas->AddComponent<WelcomePanel>();
+    welcome->displayNameText = greeting;
+    welcome->playButtons = playButtons;
+    welcome->restHeights = {rowY[0], rowY[1], rowY[2]};
 
-    // Achievements, rating, invitations and the information page.
-    const float iconY = -590;
-    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {-360, iconY}, 120);
-    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {-120, iconY}, 120)->AddComponent<RateButton>();
-    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {120, iconY}, 120)
+    // The maker's other apps are shown on the information panel (its row reads the promotion list).
+    canvas->AddComponent<MenuPanel>()->updatePanel = UpdatePanelTemplate();
+
+    // The leaderboard, achievements, rating, invitations and the information page.
+    const float iconY = -580;
+    MakePanelButton(canvas, "Leaderboard", "podium", texts.leaderboard, LeaderboardPanelTemplate(), {-400, iconY}, 120);
+    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {-200, iconY}, 120);
+    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {0, iconY}, 120)->AddComponent<RateButton>();
+    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {200, iconY}, 120)
         ->AddComponent<SendInvitationButton>();
-    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {360, iconY}, 120);
+    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {400, iconY}, 120);
     AddEngagementManagers(*canvas);
 
     rt::GameObject* howTo =

@@ -2,6 +2,7 @@
 
 #include "app/screens/GameScreen.h"
 #include "app/screens/HowToScreen.h"
+#include "app/screens/LoginScreen.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/StartScreen.h"
 #include "app/Sprites.h"
@@ -12,6 +13,7 @@ namespace veltrane::screens {
 
 void RegisterScreens(rt::World& world) {
     world.RegisterScreen(kStartScreen, BuildStartScreen);
+    world.RegisterScreen(kLoginScreen, BuildLoginScreen);
     world.RegisterScreen(kMainMenuScreen, BuildMainMenuScreen);
     world.RegisterScreen(kGameScreen, BuildGameScreenAuthored);
     world.RegisterScreen(kHowToScreen, BuildHowToScreen);

@@ -1,15 +1,21 @@
 #include "app/screens/StartScreen.h"
 
+#include "app/screens/LoginScreen.h"
+#include "app/screens/OnlinePanels.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/ScreenKit.h"
 #include "core/flow/GameHolder.h"
 #include "presentation/Theme.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/loading/LoadingViewItem.h"
-#include "profile/LoginManager.h"
+#include "engagement/consent/GDPRManager.h"
+#include "engagement/sharing/OtherApps.h"
+#include "presentation/panels/SettingsPanel.h"
+#include "profile/PlayerName.h"
+#include "profile/StartupManager.h"
+#include "profile/promotion/PromotionController.h"
 #include "profile/cloud/CloudServices.h"
 #include "rewards/DealManager.h"
-#include "runtime/Log.h"
 #include "settings/LocalizationManager.h"
 
 namespace veltrane::screens {
@@ -26,41 +32,44 @@ void Manager(rt::World& world, const char* name) {
 void BuildStartScreen(rt::World& world) {
     Manager<GameHolder>(world, "GameHolder");
     Manager<cloud::CloudServices>(world, "CloudServices");
-    Manager<LoginManager>(world, "LoginManager");
     Manager<DealManager>(world, "DealManager");
+    Manager<PromotionController>(world, "PromotionController");
     CreateSettingsManagers(world);
+    // The advertising service starts with the player's consent, after the sign-in.
+    ConfigureHouseAds(world);
+    // The settings reopen the consent panel; closing it records the new answer.
+    AdPreferencesAction() = [&world] {
+        GDPRManager* consent = GDPRManager::instance.Get();
+        rt::GameObject* canvas = world.FindWithTag("Canvas");
+        if (consent && consent->panelGDPR && canvas) world.Instantiate(consent->panelGDPR, canvas);
+    };
+    // The information page's other apps are the promotion list read after the sign-in.
+    OtherAppsProvider() = [] {
+        std::vector<OtherApp> apps;
+        for (const AppInfo& info : PromotedApps())
+            if (info.Name.value_or("") != "Veltrane" && !info.Link.value_or("").empty())
+                apps.push_back({CleanPlayerName(*info.Name, 40), *info.Link});
+        return apps;
+    };
 
     rt::GameObject* canvas = MakeCanvas(world);
     // The table is not loaded yet: the game's name is a name in every language.
     MakeLabel(canvas, "Title", "Veltrane", Theme::titleSize * 1.2f, &Palette::backgroundText, {0, 120}, {900, 160});
     auto* loading = canvas->AddComponent<LoadingViewItem>();
     loading->loadingTemplate = LoadingOverlayTemplate();
-    canvas->AddComponent<StartFlow>();
-}
 
-void StartFlow::Start() { StartCoroutine(Run()); }
-
-rt::Task StartFlow::Run() {
-    StartAdsAtStartUp(GetWorld());  // as without consent, until the game asks for it
-    if (auto* loading = LoadingViewItem::instance.Get()) loading->Show(true, this);
+    auto* startup = canvas->AddComponent<StartupManager>();
+    startup->nextScene = kLoginScreen;
     // Every later screen takes its texts from the table: wait for it (a little, at most).
-    const double until = GetWorld().Time() + textTableWait;
-    while (LocalizationManager::instance && !LocalizationManager::instance->GetIsReady() && GetWorld().Time() < until)
-        co_await rt::WaitNextFrame();
-    rt::Ref<StartFlow> self(this);
-    auto next = [self] {
-        if (auto* s = self.Get()) s->GetWorld().LoadScreen(s->nextScreen);
+    const double textsBy = world.Time() + 5;
+    startup->textsReady = [&world, textsBy] {
+        LocalizationManager* texts = LocalizationManager::instance.Get();
+        return !texts || texts->GetIsReady() || world.Time() >= textsBy;
     };
-    LoginManager* login = LoginManager::instance.Get();
-    if (!login) {
-        rt::Log::Error("Start: no LoginManager; playing without an account");
-        next();
-        co_return;
-    }
-    login->SignInLocally([next](bool signedIn) {
-        if (!signedIn) rt::Log::Error("Start: not signed in; playing without an account");
-        next();
-    });
+    startup->problemPanel = MakeStartupProblemPanel(canvas, startup);
+    startup->showLoading = [ref = rt::Ref<StartupManager>(startup)](bool show) {
+        if (LoadingViewItem* l = LoadingViewItem::instance.Get()) l->Show(show, ref.Get());
+    };
 }
 
 }  // namespace veltrane::screens

@@ -20,6 +20,7 @@
 #include "core/flow/Promotion.h"
 #include "core/flow/SavedGameStore.h"
 #include "core/grid/PieceHelper.h"
+#include "profile/leaderboard/OnlineBest.h"
 #include "profile/User.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
@@ -169,6 +170,11 @@ void GameController::NewAchivement() {
 void GameController::UpdateScoreFromDB() {
     const int32_t best = bestScores.BestOrNew(difficulty);
     if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(best);
+    rt::Ref<GameController> self(this);
+    OnlineBest::Merge(difficulty, Parameters::LeaderboardName(difficulty), [self](int merged) {
+        if (GameController* me = self.Get(); me && !me->newHighScore)
+            if (IScoreDisplay* b = me->BestDisplay()) b->DisplayValue(merged);
+    });
 }
 
 // ---------------------------------------------------------------- match passes

@@ -3,13 +3,12 @@
 #include <ctime>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/Analytics.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/leaderboard/OnlineBest.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/ShareSheet.h"
@@ -49,17 +48,10 @@ void GameOverManager::PublishBest(int score) {
         return;
     }
     const cloud::Account& account = *login->user;
-    std::string name = account.displayName;
-    if (name.empty() && login->localUser && login->localUser->displayName) name = *login->localUser->displayName;
-    nlohmann::ordered_json record;
-    record["userID"] = account.userId;
-    record["displayName"] = name;
-    record["score"] = score;
-    record["scoreTime"] = ScoreTimeText();
     const cloud::DatabaseReference where =
         mDatabase.Child(Parameters::LeaderboardName(GameHolder::CurrentDifficulty())).Child(account.userId);
     rt::Ref<GameOverManager> self(this);
-    services->Backend().SetJsonText(where, record.dump(), [self](const cloud::CloudResult<cloud::Nothing>& r) {
+    services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText()), [self](const cloud::CloudResult<cloud::Nothing>& r) {
         if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
         if (auto* me = self.Get()) me->showLeaders = true;
     });

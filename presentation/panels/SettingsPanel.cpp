@@ -114,6 +114,15 @@ void Build(rt::GameObject& root) {
         b->AddComponent<LanguageButtonHighlight>()->language = language;
     }
 
+    if (AdPreferencesAction()) {
+        // The consent can be changed here, as its panel promises.
+        rt::GameObject* ads =
+            panelkit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -634}, {500, 74});
+        ads->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
+            if (auto* s = slideRef.Get()) s->Hide();
+            if (AdPreferencesAction()) AdPreferencesAction()();
+        });
+    }
     rt::GameObject* done = panelkit::MakeTextButton(card, "Done", "ok", {0, -750}, {420, Theme::buttonHeight}, true);
     done->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
         if (auto* s = slideRef.Get()) s->Hide();
@@ -124,6 +133,11 @@ void Build(rt::GameObject& root) {
 }  // namespace
 
 rt::TemplatePtr SettingsPanelTemplate() { return rt::MakeTemplate("SettingsPanel", Build); }
+
+std::function<void()>& AdPreferencesAction() {
+    static std::function<void()> action;
+    return action;
+}
 
 void LanguageButtonHighlight::Update() {
     const bool now = LocalizationManager::currentLanguage == LanguageName(language);

@@ -2,6 +2,8 @@
 // The settings panel: music and sound sliders, the day/night toggle, the colour-blind aid and
 // the nine languages.
 // Opened over the menu or the game screen, under the object tagged "Canvas".
+#include <functional>
+
 #include "runtime/Component.h"
 #include "runtime/Template.h"
 #include "settings/Language.h"
@@ -10,6 +12,10 @@ namespace veltrane {
 
 /// The template of the settings panel; it slides in when created and out when closed.
 rt::TemplatePtr SettingsPanelTemplate();
+
+/// Opens the consent panel again from the settings ("Ad preferences"); installed by the app.
+/// None: the settings show no such button.
+std::function<void()>& AdPreferencesAction();
 
 /// Marks the button of the current language: accent colours on it, surface colours on the others.
 class LanguageButtonHighlight : public rt::Component {

@@ -89,12 +89,16 @@ void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position) {
 }
 
 void StartAdsAtStartUp(rt::World& world) {
+    ConfigureHouseAds(world);
+    if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(false);
+}
+
+void ConfigureHouseAds(rt::World& world) {
     // The house ads speak the game's language and show its colours.
     ads::HouseAdOptions& houseAds = ads::HouseAdService::Defaults(world);
     houseAds.localize = [](const std::string& key) { return Localize(key); };
     houseAds.cellColor = [](int value) { return Theme::Day().piece[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)]; };
     houseAds.numberColor = [](int value) { return Theme::Day().number[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)]; };
-    if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(false);
 }
 
 }  // namespace veltrane

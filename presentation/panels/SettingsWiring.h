@@ -23,7 +23,9 @@ rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, fl
 /// the debug switch.
 void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position);
 
-/// Starts the rewarded video as without consent, until the game asks for consent.
+/// Starts the rewarded video as without consent (tools that skip the consent step).
 void StartAdsAtStartUp(rt::World& world);
+/// The house ads' language and colours; the service itself starts with the player's consent.
+void ConfigureHouseAds(rt::World& world);
 
 }  // namespace veltrane

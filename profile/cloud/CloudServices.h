@@ -19,6 +19,9 @@ public:
     /// Installs a backend built on Queue() (before or after Awake).
     void SetBackend(std::unique_ptr<CloudBackend> b) { backend = std::move(b); }
     const std::shared_ptr<MainLoopQueue>& Queue() const { return queue; }
+    /// The online service given on the command line; empty: the data folder's setting, else
+    /// the embedded local service.
+    static std::string& CommandLineService();
 
 protected:
     void Awake() override;

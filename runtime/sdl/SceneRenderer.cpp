@@ -373,17 +373,32 @@ void SceneRenderer::DrawTextInput(const TextInput& input, const Text* styleFrom,
     }
     const float pad = size.y * 0.22f;
     const float innerW = std::max(size.x - 2 * pad, 1.0f);
-    const bool empty = input.text.empty();
+    const size_t caret = input.Caret();
+    const std::string shownText = input.text.substr(0, caret) + input.composition + input.text.substr(caret);
+    const bool empty = shownText.empty();
     TextStyle shown = style;
     if (empty) shown.color = WithAlpha(style.color, 0.45f);
-    const float drawn = DrawText(m, innerW, empty ? std::string_view(input.placeholder) : std::string_view(input.text), shown);
-    if (!input.Focused() || std::fmod(now, 1.0) >= kCaretShown) return;
-    const float textW = empty ? 0 : drawn;
-    const float x = style.align == TextAlign::Left ? -innerW / 2 + textW
-                    : style.align == TextAlign::Right ? innerW / 2
-                                                      : textW / 2;
+    const float drawn = DrawText(m, innerW, empty ? std::string_view(input.placeholder) : std::string_view(shownText), shown);
+    if (!input.Focused()) return;
+    // The caret sits after the text before it (and the composition); the composition is
+    // underlined. Widths are measured at one size and scaled to the drawn line.
+    const int bucket = TextCache::BucketPixelSize(std::max(style.size, 8.0f));
+    auto measure = [&](const std::string& t) {
+        return t.empty() ? 0.0f : static_cast<float>(texts.Get(style.font, bucket, t, 0, 0).width);
+    };
+    const float full = measure(shownText);
+    const float k = full > 0 ? drawn / full : 0;
+    const float before = measure(input.text.substr(0, caret)) * k;
+    const float upTo = measure(input.text.substr(0, caret) + input.composition) * k;
+    const float left = style.align == TextAlign::Left ? -innerW / 2
+                       : style.align == TextAlign::Right ? innerW / 2 - (empty ? 0 : drawn)
+                                                         : -(empty ? 0 : drawn) / 2;
+    const float lineW = std::max(style.size * 0.05f, 1.5f / std::max(m.ScaleX(), 1e-4f));
+    if (!input.composition.empty())
+        DrawBox(m * Translate(left + (before + upTo) / 2, -style.size * 0.62f), upTo - before, lineW, 0, 0, style.color);
+    if (std::fmod(now, 1.0) >= kCaretShown) return;
     const float caretW = std::max(style.size * 0.07f, 2.0f / std::max(m.ScaleX(), 1e-4f));
-    DrawBox(m * Translate(x + caretW, 0), caretW, style.size * 1.1f, caretW / 2, 0, style.color);
+    DrawBox(m * Translate(left + upTo + caretW, 0), caretW, style.size * 1.1f, caretW / 2, 0, style.color);
 }
 
 }  // namespace rt::sdl

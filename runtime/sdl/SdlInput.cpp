@@ -78,7 +78,13 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
             }
             break;
         case SDL_TEXTINPUT:
-            if (TextInput* field = TextInput::FocusedInput()) field->Type(e.text.text);
+            if (TextInput* field = TextInput::FocusedInput()) {
+                field->SetComposition({});
+                field->Type(e.text.text);
+            }
+            break;
+        case SDL_TEXTEDITING:
+            if (TextInput* field = TextInput::FocusedInput()) field->SetComposition(e.edit.text);
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;
@@ -92,8 +98,25 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
                 if (e.key.repeat) break;
                 if (field) TextInput::ClearFocus();
                 else if (onBack) onBack();
+            } else if (field && !field->composition.empty()) {
+                // The input method owns the keys while it composes.
             } else if (field && key == SDLK_BACKSPACE) {
                 field->Backspace();
+            } else if (field && key == SDLK_DELETE) {
+                field->Delete();
+            } else if (field && key == SDLK_LEFT) {
+                field->MoveCaret(-1);
+            } else if (field && key == SDLK_RIGHT) {
+                field->MoveCaret(1);
+            } else if (field && key == SDLK_HOME) {
+                field->CaretHome();
+            } else if (field && key == SDLK_END) {
+                field->CaretEnd();
+            } else if (field && key == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
+                if (char* clip = SDL_GetClipboardText()) {
+                    field->Type(clip);  // line breaks and other control characters are dropped
+                    SDL_free(clip);
+                }
             } else if (field && (key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.key.repeat) {
                 field->Submit();
             }

@@ -1,5 +1,7 @@
 #pragma once
-// A one-line text field: a tap focuses it; the backend sends typed text to the focused field.
+// A one-line text field: a tap focuses it; the backend sends typed text (UTF-8), the input
+// method's composition, editing keys and pasted text to the focused field. The caret is a
+// byte offset that always sits between two code points.
 #include <string>
 
 #include "runtime/EventChannel.h"
@@ -12,17 +14,29 @@ class TextInput : public Component, public ITapHandler {
 public:
     std::string text;
     std::string placeholder;
-    size_t maxLength = 24;  ///< in characters (UTF-8 code points)
+    size_t maxLength = 24;  ///< in characters (code points)
     bool interactable = true;
+    /// The input method's text being composed at the caret; not part of text yet.
+    std::string composition;
     EventChannel<const std::string&> onValueChanged;
     EventChannel<const std::string&> onSubmit;
 
     void OnTap(const PointerEvent&) override;
     bool Focused() const;
     void Focus();
-    /// Typed text (UTF-8), a backspace, or Enter.
+    /// Inserts typed or pasted text at the caret: control characters and line breaks are
+    /// dropped, malformed bytes too, and nothing goes past maxLength.
     void Type(const std::string& utf8);
+    /// Removes the code point before the caret / after it.
     void Backspace();
+    void Delete();
+    /// Moves the caret by whole code points; Home and End.
+    void MoveCaret(int codePoints);
+    void CaretHome() { caret = 0; }
+    void CaretEnd() { caret = text.size(); }
+    /// The caret, kept inside the text even when text was changed directly.
+    size_t Caret() const;
+    void SetComposition(const std::string& utf8) { composition = utf8; }
     void Submit() { onSubmit.Invoke(text); }
 
     static TextInput* FocusedInput();
@@ -30,6 +44,9 @@ public:
 
 protected:
     void OnDisable() override;
+
+private:
+    size_t caret = std::string::npos;  ///< npos: at the end
 };
 
 }  // namespace rt

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Starts the real game under Xvfb, chooses Easy (past the instructions a new player gets), drags
-# the middle deck's piece onto the board, then checks the saved game holds the placed values and
-# the window is not blank; then that a second copy on the same folder says so and leaves, and
-# that a SIGKILL keeps the move for the next start.
+# Starts the real game under Xvfb, signs in under a name, agrees to the consent, chooses Easy
+# (past the instructions a new player gets), drags the middle deck's piece onto the board, then
+# checks the saved game holds the placed values and the window is not blank; then that a second
+# copy on the same folder says so and leaves, and that a SIGKILL keeps the move for the next start.
 # Usage: play_one_move.sh VELTRANE_BINARY SAVE_CHECK_BINARY
 set -u
 GAME=$1
@@ -35,29 +35,8 @@ fail() {
     exit 1
 }
 
-# A free display: Xvfb picks one and reports its number; tried again if it does not answer.
-n=""
-for attempt in 1 2 3; do
-    rm -f "$WORK/display"
-    Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    i=0
-    while [ $i -lt 50 ]; do
-        n=$(cat "$WORK/display" 2>/dev/null)
-        if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-        i=$((i + 1))
-    done
-    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-    n=""
-done
-[ -n "$XVFB_PID" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$n"
-echo "e2e: Xvfb on $DISPLAY"
+. "$(dirname "$0")/lib.sh"
+start_xvfb
 
 # Everything is over after 60 seconds, whatever happens.
 (
@@ -81,12 +60,27 @@ echo "e2e: window $WID"
 # The interface's 1080 x 1920 surface is fitted to the window and centred; positions below
 # are in units from the surface centre (y up), as the screens are laid out.
 eval "$(xdotool getwindowgeometry --shell "$WID")"
-px() { awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" 'BEGIN { s = (w / 1080 < h / 1920) ? w / 1080 : h / 1920; printf "%d", w / 2 + x * s }'; }
-py() { awk -v w="$WIDTH" -v h="$HEIGHT" -v y="$1" 'BEGIN { s = (w / 1080 < h / 1920) ? w / 1080 : h / 1920; printf "%d", h / 2 - y * s }'; }
 
 SAVE="$WORK/data/MySavedGameEasyNew.gameData"
 
-# The main menu: Easy. Wait for the sign-in to open the menu first.
+# First run: the sign-in screen asks for a name, then the consent panel for an answer.
+sleep 2
+xdotool mousemove --window "$WID" "$(px 0)" "$(py 90)" click 1
+sleep 0.3
+xdotool type --delay 40 "Ann"
+xdotool key Return
+i=0
+while ! grep -q "showing gdpr panel" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q "showing gdpr panel" "$WORK/data/veltrane.log" || fail "the sign-in did not reach the consent step"
+sleep 0.8
+xdotool mousemove --window "$WID" "$(px -200)" "$(py -90)" click 1
+sleep 0.5
+xdotool mousemove --window "$WID" "$(px 0)" "$(py -470)" click 1
+[ -f "$WORK/data/statusGDPR.gdpr" ] || sleep 1
+grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
+grep -q '"displayName":"Ann"' "$WORK/data/localUser.user" || fail "the name was not saved"
+
+# The main menu: Easy, once the play buttons have slid in.
 sleep 2
 xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
 # A new player's first game opens the instructions first; their Play button starts it.

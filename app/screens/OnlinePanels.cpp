@@ -1,0 +1,216 @@
+#include "app/screens/OnlinePanels.h"
+
+#include "app/screens/ScreenKit.h"
+#include "core/flow/Parameters.h"
+#include "engagement/consent/PanelGDPR.h"
+#include "presentation/Theme.h"
+#include "presentation/leaderboard/BestPlayersList.h"
+#include "presentation/leaderboard/LeaderboardPanel.h"
+#include "presentation/leaderboard/LeaderboardRow.h"
+#include "presentation/navigation/BackKeyButton.h"
+#include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/promotion/PromotionBuildListofApps.h"
+#include "presentation/promotion/PromotionItem.h"
+#include "profile/StartupManager.h"
+#include "runtime/ui/ScrollList.h"
+#include "runtime/ui/Button.h"
+
+namespace veltrane::screens {
+namespace {
+
+/// A dimmed full-surface root with a sliding window on it.
+rt::GameObject* ModalWindow(rt::GameObject& root, rt::Vec2 size) {
+    root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+    ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
+    rt::GameObject* window =
+        MakeCard(&root, "Window", {0, 0}, size, &Palette::surface, Theme::panelCorner, false)->Object();
+    auto* slide = root.AddComponent<PanelDisplayControl>();
+    slide->myWindow = window;
+    slide->enterFrom = PanelDirection::Bottom;
+    slide->exitTo = PanelDirection::Bottom;
+    slide->settlePoint = 0;
+    slide->restPoint = 1500;
+    return window;
+}
+
+template <class F>
+void OnClick(rt::GameObject* button, F fn) {
+    button->GetComponent<rt::Button>()->onClick.AddListener(std::move(fn));
+}
+
+/// The button slides the panel out and removes it.
+void HidesPanel(rt::GameObject* button, rt::GameObject& root) {
+    button->AddComponent<BackKeyButton>();
+    OnClick(button, [panel = rt::Ref<PanelDisplayControl>(root.GetComponent<PanelDisplayControl>())] {
+        if (auto* p = panel.Get()) p->Hide();
+    });
+}
+
+}  // namespace
+
+rt::TemplatePtr ConsentPanelTemplate() {
+    return rt::MakeTemplate("ConsentPanel", [](rt::GameObject& root) {
+        rt::GameObject* window = ModalWindow(root, {940, 1300});
+        MakeLocalizedLabel(window, "Title", "consent_title", Theme::headingSize, &Palette::text, {0, 530}, {820, 110},
+                           true);
+        rt::Text* body = MakeLocalizedLabel(window, "Text", "consent_text", Theme::bodySize, &Palette::text, {0, 230},
+                                            {820, 440});
+        body->fitWidth = false;
+        auto* panel = root.AddComponent<PanelGDPR>();
+        rt::Ref<PanelGDPR> ref(panel);
+        rt::GameObject* agree =
+            MakeTextButton(window, "Agree", "consent_agree", {-200, -90}, {360, 130}, PrimaryButton());
+        rt::GameObject* refuse =
+            MakeTextButton(window, "Refuse", "consent_refuse", {200, -90}, {360, 130}, SecondaryButton());
+        OnClick(agree, [ref] {
+            if (auto* p = ref.Get()) p->SelectionMade(true);
+        });
+        OnClick(refuse, [ref] {
+            if (auto* p = ref.Get()) p->SelectionMade(false);
+        });
+
+        // The confirmation: what the choice means, and the button that ends the step.
+        rt::GameObject* confirm = root.GetWorld().CreateObject("Confirm", window);
+        confirm->SetLocalPosition({0, -380, 0});
+        confirm->SetSize({820, 400});
+        rt::Text* confirmText = MakeLocalizedLabel(confirm, "ConfirmText", "yesText", Theme::bodySize, &Palette::text,
+                                                   {0, 90}, {800, 160});
+        confirmText->fitWidth = false;
+        rt::GameObject* ok = MakeTextButton(confirm, "Continue", "continue", {0, -90}, {480, 130}, PrimaryButton());
+        OnClick(ok, [ref] {
+            if (auto* p = ref.Get()) p->CloseGDPR();
+        });
+        panel->confirmPanel = confirm;
+        panel->confirmText = confirmText;
+    });
+}
+
+rt::TemplatePtr LeaderboardRowTemplate(float width, float height) {
+    return rt::MakeTemplate("LeaderboardRow", [width, height](rt::GameObject& root) {
+        root.SetSize({width, height});
+        rt::World& w = root.GetWorld();
+        rt::GameObject* me = MakeCard(&root, "ThatsMe", {0, 0}, {width - 8, height - 8}, &Palette::accent, height / 3,
+                                      false)->Object();
+        // The own row is ringed in the accent, so its texts keep their own colours.
+        me->GetComponent<rt::Image>()->outline = std::max(3.0f, height * 0.06f);
+        const float text = std::min(Theme::bodySize, height * 0.5f);
+        auto* row = root.AddComponent<LeaderboardRow>();
+        row->thatsMe = me;
+        row->userRank = MakeLabel(&root, "Rank", "", text, &Palette::textSoft, {-width / 2 + 60, 0}, {90, height}, true);
+        rt::Text* name = MakeLabel(&root, "Name", "", text, &Palette::text, {-30, 0}, {width - 330, height});
+        name->alignment = rt::TextAlign::Left;
+        row->displayName = name;
+        rt::Text* score = MakeLabel(&root, "Score", "", text, &Palette::text, {width / 2 - 100, 0}, {170, height}, true);
+        score->alignment = rt::TextAlign::Right;
+        row->scoreValue = score;
+        (void)w;
+    });
+}
+
+BestPlayersList* MakeBestPlayersList(rt::GameObject* parent, rt::Vec2 position, rt::Vec2 size, float rowHeight) {
+    rt::World& w = parent->GetWorld();
+    rt::GameObject* box = w.CreateObject("BestPlayers", parent);
+    box->SetLocalPosition({position.x, position.y, 0});
+    box->SetSize(size);
+    box->AddComponent<rt::ScrollList>();
+    rt::GameObject* content = w.CreateObject("Content", box);
+    content->SetSize({size.x, 0});
+    rt::Text* empty = MakeLocalizedLabel(parent, "NoScores", "no_scores_yet", Theme::captionSize, &Palette::textSoft,
+                                         position, {size.x - 40, 60});
+    empty->Object()->SetActive(false);
+    auto* list = box->AddComponent<BestPlayersList>();
+    list->leaderBoardContentView = content;
+    list->leaderBoardItemTemplate = LeaderboardRowTemplate(size.x - 20, rowHeight);
+    list->rowHeight = rowHeight;
+    list->emptyText = empty;
+    list->boardName = [](Difficulty d) { return Parameters::LeaderboardName(d); };
+    return list;
+}
+
+rt::TemplatePtr LeaderboardPanelTemplate() {
+    return rt::MakeTemplate("LeaderboardPanel", [](rt::GameObject& root) {
+        rt::GameObject* window = ModalWindow(root, {960, 1500});
+        MakeLocalizedLabel(window, "Title", "leaderboard", Theme::headingSize, &Palette::text, {0, 650}, {800, 110},
+                           true);
+        HidesPanel(MakeIconButton(window, "Close", "close", {400, 650}, 100), root);
+        MakeCard(window, "Well", {0, -90}, {880, 1080}, &Palette::inset, 32, false);
+        BestPlayersList* list = MakeBestPlayersList(window, {0, -90}, {860, 1060}, 96);
+        auto* panel = root.AddComponent<LeaderboardPanel>();
+        panel->bestPlayersList = list;
+        rt::Ref<LeaderboardPanel> ref(panel);
+        const float tabX[] = {-290, 0, 290};
+        for (Difficulty d : kAllDifficulties) {
+            const int i = static_cast<int>(d);
+            ButtonStyle style = SecondaryButton();
+            style.textSize = Theme::captionSize;
+            const char* keys[] = {"easy", "normal", "hard"};
+            rt::GameObject* tab =
+                MakeTextButton(window, std::string("Tab") + DifficultyName(d), keys[i], {tabX[i], 530}, {270, 100}, style);
+            rt::GameObject* mark = MakeCard(tab, "Chosen", {0, -62}, {120, 10}, &Palette::accent, 5, false)->Object();
+            mark->GetComponent<rt::Image>()->raycastTarget = false;
+            panel->tabMarks.emplace_back(mark);
+            OnClick(tab, [ref, d] {
+                if (auto* p = ref.Get()) p->ShowDifficulty(d);
+            });
+        }
+    });
+}
+
+rt::TemplatePtr UpdatePanelTemplate() {
+    return rt::MakeTemplate("UpdatePanel", [](rt::GameObject& root) {
+        rt::GameObject* window = ModalWindow(root, {900, 700});
+        MakeLocalizedLabel(window, "Title", "update_available", Theme::headingSize * 0.8f, &Palette::text, {0, 220},
+                           {800, 110}, true);
+        rt::Text* body = MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text, {0, 40},
+                                            {780, 200});
+        body->fitWidth = false;
+        HidesPanel(MakeTextButton(window, "Later", "later", {0, -220}, {420, 130}, SecondaryButton()), root);
+    });
+}
+
+void MakeMoreGames(rt::GameObject* parent, rt::Vec2 position) {
+    rt::World& w = parent->GetWorld();
+    rt::GameObject* row = w.CreateObject("MoreGames", parent);
+    row->SetLocalPosition({position.x, position.y, 0});
+    row->SetSize({960, 170});
+    rt::GameObject* content = w.CreateObject("Content", row);
+    auto* list = row->AddComponent<PromotionBuildListofApps>();
+    list->content = content;
+    list->rowSpacing = 220;
+    list->promoItem = rt::MakeTemplate("PromotionItem", [](rt::GameObject& item) {
+        item.SetSize({200, 170});
+        rt::Image* icon = MakeCard(&item, "Icon", {0, 25}, {110, 110}, &Palette::surface, 26);
+        icon->Object()->AddComponent<rt::Button>();
+        rt::Text* name = MakeLabel(&item, "Name", "", 28, &Palette::backgroundTextSoft, {0, -60}, {200, 40});
+        auto* p = item.AddComponent<PromotionItem>();
+        p->Icon = icon;
+        p->Name = name;
+        p->button = icon->Object()->GetComponent<rt::Button>();
+    });
+}
+
+rt::GameObject* MakeStartupProblemPanel(rt::GameObject* canvas, StartupManager* startup) {
+    rt::World& w = canvas->GetWorld();
+    rt::GameObject* panel = w.CreateObject("StartupProblem", canvas);
+    panel->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+    ApplyPaint(panel->AddComponent<rt::Image>(), &Palette::dim);
+    rt::GameObject* window =
+        MakeCard(panel, "Window", {0, 0}, {900, 720}, &Palette::surface, Theme::panelCorner, false)->Object();
+    MakeLocalizedLabel(window, "Title", "offline", Theme::headingSize * 0.8f, &Palette::text, {0, 230}, {800, 110}, true);
+    rt::Text* body = MakeLocalizedLabel(window, "Text", "service_unreachable", Theme::bodySize, &Palette::text,
+                                        {0, 60}, {780, 200});
+    body->fitWidth = false;
+    rt::Ref<StartupManager> ref(startup);
+    rt::GameObject* retry = MakeTextButton(window, "Retry", "try_again", {-200, -200}, {360, 130}, PrimaryButton());
+    rt::GameObject* offline = MakeTextButton(window, "Offline", "play_offline", {200, -200}, {360, 130}, SecondaryButton());
+    OnClick(retry, [ref] {
+        if (auto* s = ref.Get()) s->Retry();
+    });
+    OnClick(offline, [ref] {
+        if (auto* s = ref.Get()) s->PlayOffline();
+    });
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace veltrane::screens

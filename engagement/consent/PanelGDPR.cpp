@@ -1,0 +1,38 @@
+#include "engagement/consent/PanelGDPR.h"
+
+#include "engagement/consent/GDPRManager.h"
+#include "presentation/panels/PanelDisplayControl.h"
+#include "settings/LocalizationManager.h"
+#include "settings/LocalizedText.h"
+#include "runtime/World.h"
+
+namespace veltrane {
+
+void PanelGDPR::Awake() { HideConfirm(); }
+
+void PanelGDPR::SelectionMade(bool agree) {
+    if (GDPRManager* manager = GDPRManager::instance.Get()) manager->SelectionMade(agree);
+    if (auto* panel = confirmPanel.Get()) panel->SetActive(true);
+    if (rt::Text* text = confirmText.Get()) {
+        const char* key = agree ? "yesText" : "noText";
+        // A localized label follows the language; a plain one gets the text once.
+        if (auto* localized = text->Object()->GetComponent<LocalizedText>()) {
+            localized->key = key;
+            localized->SetMyLanguage();
+        } else if (LocalizationManager* texts = LocalizationManager::instance.Get()) {
+            text->text = texts->GetLocalizedValue(key);
+        }
+    }
+}
+
+void PanelGDPR::HideConfirm() {
+    if (auto* panel = confirmPanel.Get()) panel->SetActive(false);
+}
+
+void PanelGDPR::CloseGDPR() {
+    if (GDPRManager* manager = GDPRManager::instance.Get()) manager->GDPRClose();
+    if (auto* slide = Object()->GetComponent<PanelDisplayControl>()) slide->Hide();
+    else GetWorld().Destroy(Object());
+}
+
+}  // namespace veltrane

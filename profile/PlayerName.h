@@ -1,0 +1,21 @@
+#pragma once
+// Names of players come from outside (the leaderboard is written by every player) and are
+// shown to everyone: before a name is drawn it is cut to a length and freed of control and
+// bidirectional-override characters, so no name can reorder or hide the text around it.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veltrane {
+
+/// Longest name shown or typed, in characters (code points).
+inline constexpr std::size_t kMaxPlayerNameLength = 24;
+
+/// Valid UTF-8 of at most `maxChars` code points, without control characters (C0, C1),
+/// bidi embeddings, overrides, isolates and marks; malformed bytes are dropped.
+std::string CleanPlayerName(std::string_view name, std::size_t maxChars = kMaxPlayerNameLength);
+
+/// The length in UTF-16 code units, as the name's minimum length is counted.
+std::size_t Utf16Length(std::string_view utf8);
+
+}  // namespace veltrane

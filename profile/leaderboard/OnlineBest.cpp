@@ -1,0 +1,80 @@
+#include "profile/leaderboard/OnlineBest.h"
+
+#include <algorithm>
+
+#include "profile/LoginManager.h"
+#include "profile/cloud/CloudServices.h"
+#include "profile/leaderboard/LeaderBoard.h"
+#include "runtime/Log.h"
+
+namespace veltrane::OnlineBest {
+namespace {
+
+int LocalBest(LoginManager& login, Difficulty d) {
+    if (!login.localUser) return 0;
+    auto it = login.localUser->highScore.find(d);
+    return it == login.localUser->highScore.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+void Merge(Difficulty difficulty, const std::string& board, std::function<void(int mergedBest)> shown) {
+    LoginManager* login = LoginManager::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    if (!login || !login->user || !services) return;
+    cloud::CloudBackend& backend = services->Backend();
+    backend.GetValue(backend.Child(board).Child(login->user->userId).Child("score"),
+                     [difficulty, shown](const cloud::CloudResult<cloud::DataSnapshot>& r) {
+                         LoginManager* me = LoginManager::instance.Get();
+                         if (!r.Completed() || !r.value.Exists() || !me) return;
+                         const int online = LeaderBoard::ParseScore(r.value.value);
+                         if (online <= LocalBest(*me, difficulty)) return;
+                         rt::Log::Info("Online best of " + std::string(DifficultyName(difficulty)) + " is " +
+                                       std::to_string(online) + ", higher than this device's; keeping it");
+                         me->UpdateHighScore(difficulty, online);
+                         if (shown) shown(LocalBest(*me, difficulty));
+                     });
+}
+
+std::string EntryJson(int score, const std::string& scoreTime) {
+    LeaderBoard entry;
+    LoginManager* login = LoginManager::instance.Get();
+    if (login && login->user) {
+        entry.userID = login->user->userId;
+        std::string name = login->user->displayName;
+        if (name.empty() && login->localUser && login->localUser->displayName) name = *login->localUser->displayName;
+        entry.displayName = name;
+    }
+    entry.scoreTime = scoreTime;
+    entry.score = score;
+    return entry.ToJson();
+}
+
+void SendOfflineBests(const std::function<std::string(Difficulty)>& board,
+                      const std::function<std::string()>& scoreTime) {
+    LoginManager* login = LoginManager::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    if (!login || !login->user || !login->localUser || !services) return;
+    cloud::CloudBackend& backend = services->Backend();
+    for (Difficulty d : kAllDifficulties) {
+        const int local = LocalBest(*login, d);
+        if (local <= 0) continue;
+        const cloud::DatabaseReference where = backend.Child(board(d)).Child(login->user->userId);
+        const std::string time = scoreTime();
+        backend.GetValue(where.Child("score"), [d, local, where, time](const cloud::CloudResult<cloud::DataSnapshot>& r) {
+            if (!r.Completed()) return;  // the service is still away: the next start tries again
+            if (r.value.Exists() && LeaderBoard::ParseScore(r.value.value) >= local) return;
+            cloud::CloudServices* s = cloud::CloudServices::instance.Get();
+            if (!s || !LoginManager::instance) return;
+            rt::Log::Info("Leaderboard: sending the best of " + std::string(DifficultyName(d)) + " (" +
+                          std::to_string(local) + ") that has not reached it yet");
+            s->Backend().SetJsonText(where, EntryJson(local, time), [d](const cloud::CloudResult<cloud::Nothing>& w) {
+                if (!w.Completed())
+                    rt::Log::Error("Leaderboard: the best of " + std::string(DifficultyName(d)) +
+                                   " was not sent: " + w.error);
+            });
+        });
+    }
+}
+
+}  // namespace veltrane::OnlineBest

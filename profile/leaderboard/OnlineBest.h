@@ -1,0 +1,26 @@
+#pragma once
+// The online side of the best scores: the player's online best merged into the local record
+// at the start of a game, and bests that never reached the leaderboard (made offline, while
+// the service was down, or before an account was made anew) sent at the next sign-in.
+#include <functional>
+#include <string>
+
+#include "core/types/Difficulty.h"
+
+namespace veltrane::OnlineBest {
+
+/// Reads board / user id / "score" and, when it is higher than the local best, raises the
+/// local best to it, in memory and in the record's file (so a later re-read of the file
+/// keeps it and a lower score never counts as a new best). `shown` gets the merged best on
+/// the main loop; it is not called when nothing changed or the read failed.
+void Merge(Difficulty difficulty, const std::string& board, std::function<void(int mergedBest)> shown);
+
+/// The entry a new best uploads: this account, the time text, its display name, the score.
+std::string EntryJson(int score, const std::string& scoreTime);
+
+/// For each difficulty, uploads the local best when the online entry is lower or missing.
+/// `board` names a difficulty's leaderboard; `scoreTime` gives the time text of an upload.
+void SendOfflineBests(const std::function<std::string(Difficulty)>& board,
+                      const std::function<std::string()>& scoreTime);
+
+}  // namespace veltrane::OnlineBest

@@ -1,0 +1,122 @@
+// The consent step on its own (a damaged record asks again, closing unchosen refuses, a
+// stored answer starts the ads at once), the version check, and the promotion list's choice.
+#include <gtest/gtest.h>
+
+#include "app/screens/OnlinePanels.h"
+#include "engagement/consent/GDPRManager.h"
+#include "presentation/menu/MenuPanel.h"
+#include "presentation/promotion/PromotionBuildListofApps.h"
+#include "presentation/promotion/PromotionItem.h"
+#include "profile/cloud/CloudServices.h"
+#include "profile/promotion/PromotionController.h"
+#include "rewards/DealManager.h"
+#include "runtime/headless/TestWorld.h"
+
+namespace {
+
+using namespace veltrane;
+
+struct OnlineFixture : ::testing::Test {
+    rt::TestWorld tw;
+    void SetUp() override {
+        tw->CreateObject("Cloud")->AddComponent<cloud::CloudServices>();
+        tw->CreateObject("Deals")->AddComponent<DealManager>();
+        tw->CreateObject("Canvas")->SetTag("Canvas");
+        tw.Step();
+    }
+    void Put(const std::string& path, nlohmann::json v) {
+        auto& b = cloud::CloudServices::instance->Backend();
+        cloud::DatabaseReference ref = b.Root();
+        for (size_t a = 0, z; a < path.size(); a = z + 1) {
+            z = path.find('/', a);
+            if (z == std::string::npos) z = path.size();
+            ref = ref.Child(path.substr(a, z - a));
+        }
+        b.SetJson(ref, std::move(v), {});
+        tw.Step();
+    }
+    GDPRManager* Consent() {
+        auto* m = tw->CreateObject("GDPR")->AddComponent<GDPRManager>();
+        m->panelGDPR = screens::ConsentPanelTemplate();
+        tw.Step();
+        return m;
+    }
+};
+
+TEST_F(OnlineFixture, ADamagedRecordAsksAgainAndClosingUnchosenRefuses) {
+    tw.Data().Write(GDPRManager::fileName, "{not json");
+    GDPRManager* m = Consent();
+    m->CheckGDPR();
+    tw.Step();
+    EXPECT_TRUE(tw->FindByName("ConsentPanel"));
+    EXPECT_TRUE(tw.LogContains("gdpr file not found"));
+    EXPECT_FALSE(m->gdprProcessed());
+    m->GDPRClose();
+    EXPECT_TRUE(m->gdprProcessed());
+    EXPECT_EQ(*tw.Data().Read(GDPRManager::fileName), R"({"consentStatus":{"status":false}})");
+    EXPECT_NE(tw.Data().Read("/analytics.log")->find("GDPR_False"), std::string::npos);
+}
+
+TEST_F(OnlineFixture, AStoredAnswerStartsTheAdsWithoutAPanel) {
+    tw.Data().Write(GDPRManager::fileName, R"({"consentStatus":{"status":true}})");
+    GDPRManager* m = Consent();
+    m->CheckGDPR();
+    tw.Step();
+    EXPECT_FALSE(tw->FindByName("ConsentPanel"));
+    EXPECT_TRUE(m->gdprProcessed());
+    EXPECT_TRUE(DealManager::instance->consentStatus);
+}
+
+TEST_F(OnlineFixture, TheUpdatePanelOpensOnlyForANewerPublishedVersion) {
+    struct Case {
+        const char *installed, *latest;
+        bool panel;
+    };
+    const Case cases[] = {{"1.2", "1.10", true}, {"2.0.5", "2.0", false}, {"1.0", "1.0", false},
+                          {"1.0", "soon", false}, {"1.0", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.installed) + " / " + (c.latest ? c.latest : "none"));
+        tw->Device().appVersion = c.installed;
+        Put("version/android", c.latest ? nlohmann::json(c.latest) : nlohmann::json(nullptr));
+        rt::GameObject* menu = tw->CreateObject("Menu");
+        menu->AddComponent<MenuPanel>()->updatePanel = screens::UpdatePanelTemplate();
+        tw.Step(3);
+        rt::GameObject* shown = tw->FindByName("UpdatePanel");
+        EXPECT_EQ(shown != nullptr, c.panel);
+        if (shown) tw->Destroy(shown);
+        tw->Destroy(menu);
+        tw.Step();
+    }
+}
+
+TEST_F(OnlineFixture, ThePromotionListLeavesOutThisAppAndAppsWithoutALinkAndWaitsForTheRead) {
+    Put("promotion", {{"a", {{"Name", "Veltrane"}, {"Link", "https://example.org/v"}}},
+                      {"b", {{"Name", "Nine Rows"}, {"Link", "https://example.org/n"}}},
+                      {"c", {{"Name", "No Link"}}}});
+    auto* controller = tw->CreateObject("Promo")->AddComponent<PromotionController>();
+    tw.Step();
+    rt::GameObject* early = tw->CreateObject("Early");
+    screens::MakeMoreGames(early, {0, 0});
+    tw.Step(2);
+    EXPECT_FALSE(tw->FindByName("MoreGames"));  // opened before the read: removed
+
+    controller->GetAppInfos();
+    tw.Step();
+    ASSERT_TRUE(controller->appInfos);
+    EXPECT_EQ(controller->appInfos->size(), 3u);
+    EXPECT_EQ(PromotedApps().size(), 3u);
+    screens::MakeMoreGames(early, {0, 0});
+    tw.Step(2);
+    rt::GameObject* row = tw->FindByName("MoreGames");
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->FindChild("Content")->ChildCount(), 1u);
+    auto* item = row->FindChild("Content")->Child(0)->GetComponent<PromotionItem>();
+    EXPECT_EQ(item->Name->text, "Nine Rows");
+    item->OpenApp();
+    EXPECT_EQ(tw.Platform().openedUrls.back(), "https://example.org/n");
+    item->appInfo.Link = "file:///etc/passwd";  // only web addresses are opened
+    item->OpenApp();
+    EXPECT_EQ(tw.Platform().openedUrls.size(), 1u);
+}
+
+}  // namespace

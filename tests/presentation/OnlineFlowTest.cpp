@@ -1,0 +1,201 @@
+// The road from launch to the menu as players get it, on the embedded local service: a first
+// run asks for a name and the consent, a kept account goes straight on; and the top-players
+// list with its own row, ties and hostile names.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/screens/LoginScreen.h"
+#include "app/screens/MainMenuScreen.h"
+#include "app/screens/OnlinePanels.h"
+#include "app/screens/Screens.h"
+#include "engagement/consent/GDPRManager.h"
+#include "engagement/consent/PanelGDPR.h"
+#include "presentation/leaderboard/BestPlayersList.h"
+#include "presentation/leaderboard/LeaderboardRow.h"
+#include "profile/LoginManager.h"
+#include "profile/cloud/CloudServices.h"
+#include "profile/leaderboard/OnlineBest.h"
+#include "rewards/DealManager.h"
+#include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Text.h"
+#include "runtime/ui/TextInput.h"
+
+namespace {
+
+using namespace veltrane;
+
+rt::TestWorld::Options In(const rt::TestWorld& keeper) {
+    rt::TestWorld::Options o;
+    o.dataDir = keeper.DataDir();
+    return o;
+}
+
+struct Game {
+    rt::TestWorld tw;
+    explicit Game(const rt::TestWorld::Options& o) : tw(o) {
+        tw->Device().language = "en_GB.UTF-8";
+        screens::RegisterScreens(tw.world());
+        screens::StartGame(tw.world());
+    }
+    bool On(const char* screen) {
+        return tw.StepUntil([&] { return tw->ActiveScreenName() == screen; }, 8);
+    }
+    template <class T>
+    T* Find(const char* name) {
+        rt::GameObject* o = tw->FindByName(name);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+};
+
+TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightOn) {
+    rt::TestWorld keeper;
+    std::string id;
+    {
+        Game g(In(keeper));
+        ASSERT_TRUE(g.On(screens::kLoginScreen));
+        auto* field = g.Find<rt::TextInput>("NameField");
+        auto* signIn = g.Find<rt::Button>("SignIn");
+        ASSERT_TRUE(field && signIn);
+        field->Type("An");
+        g.tw.Step();
+        EXPECT_FALSE(signIn->interactable);
+        signIn->onClick.Invoke();  // two characters are never sent, whatever the button says
+        g.tw.Step(3);
+        EXPECT_FALSE(LoginManager::instance->user);
+        field->Type("n");
+        g.tw.Step();
+        EXPECT_TRUE(signIn->interactable);
+        signIn->Click();
+        ASSERT_TRUE(g.tw.StepUntil([&] { return g.tw->FindByName("ConsentPanel") != nullptr; }, 3));
+        ASSERT_TRUE(LoginManager::instance->user);
+        id = LoginManager::instance->user->userId;
+        EXPECT_EQ(LoginManager::instance->loginStatus, LoginStatus::SignedIn);
+        EXPECT_FALSE(GDPRManager::instance->gdprProcessed());
+        g.tw.Advance(1);
+        EXPECT_EQ(g.tw->ActiveScreenName(), screens::kLoginScreen);  // waits for the answer
+
+        // Agreeing, then refusing before closing, records the refusal; the text follows.
+        auto* panel = g.Find<PanelGDPR>("ConsentPanel");
+        ASSERT_TRUE(panel);
+        panel->SelectionMade(true);
+        EXPECT_EQ(panel->confirmText->text, "Thank you! You will see ads tailored to you.");
+        panel->SelectionMade(false);
+        EXPECT_EQ(panel->confirmText->text, "Thank you! You will see ads that are not personalised.");
+        panel->CloseGDPR();
+        ASSERT_TRUE(g.On(screens::kMainMenuScreen));
+        EXPECT_EQ(*g.tw.Data().Read(GDPRManager::fileName), R"({"consentStatus":{"status":false}})");
+        ASSERT_TRUE(DealManager::instance);
+        EXPECT_FALSE(DealManager::instance->consentStatus);
+
+        g.tw.Advance(1);
+        auto* greeting = g.tw->FindByName("Greeting");
+        ASSERT_TRUE(greeting);
+        EXPECT_TRUE(greeting->ActiveInHierarchy());
+        EXPECT_EQ(greeting->GetComponent<rt::Text>()->text, "Hello, Ann!");
+        const std::string record = *g.tw.Data().Read(LoginManager::localUserFileName);
+        EXPECT_NE(record.find("\"userID\":\"" + id + "\",\"displayName\":\"Ann\""), std::string::npos) << record;
+        EXPECT_EQ(g.tw->FindByName("StartEasy")->LocalPosition().y, 80);  // slid in to its row
+    }
+    const std::string events = *keeper.Data().Read("/analytics.log");
+    EXPECT_NE(events.find("loggedIn_Android_"), std::string::npos);
+    EXPECT_NE(events.find("GDPR_False"), std::string::npos);
+
+    Game again(In(keeper));
+    ASSERT_TRUE(again.On(screens::kMainMenuScreen));  // no name entry, no consent panel
+    EXPECT_EQ(LoginManager::instance->user->userId, id);
+    EXPECT_FALSE(again.tw->FindByName("ConsentPanel"));
+}
+
+struct ListFixture : ::testing::Test {
+    rt::TestWorld tw;
+    BestPlayersList* list = nullptr;
+
+    void SetUp() override {
+        tw->CreateObject("Cloud")->AddComponent<cloud::CloudServices>();
+        tw->CreateObject("Login")->AddComponent<LoginManager>();
+        tw.Step();
+        bool done = false;
+        LoginManager::instance->SignInLocally([&](bool) { done = true; });
+        ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
+        rt::GameObject* canvas = tw->CreateObject("Canvas");
+        list = screens::MakeBestPlayersList(canvas, {0, 0}, {800, 600}, 60);
+        tw.Step();
+    }
+    const std::string& Me() { return LoginManager::instance->user->userId; }
+    void Put(const std::string& uid, nlohmann::json entry) {
+        bool done = false;
+        auto& b = cloud::CloudServices::instance->Backend();
+        b.SetJson(b.Child("leaderBoardEasyNew").Child(uid), std::move(entry), [&](const auto&) { done = true; });
+        ASSERT_TRUE(tw.StepUntil([&] { return done; }, 1));
+    }
+    std::vector<LeaderboardRow*> Rows() {
+        list->PrepareLeaderBoard(Difficulty::Easy);
+        tw.Advance(0.3);
+        std::vector<LeaderboardRow*> rows;
+        for (rt::GameObject* r : list->leaderBoardContentView->Children())
+            if (auto* row = r->GetComponent<LeaderboardRow>(); row && r->ActiveSelf()) rows.push_back(row);
+        return rows;
+    }
+};
+
+TEST_F(ListFixture, HighestFirstTiesByLaterKeyOwnRowMarkedNamesCleaned) {
+    Put("uA", {{"userID", "uA"}, {"score", 300}, {"displayName", "Ann"}});
+    Put("uB", {{"userID", "uB"}, {"score", 300}, {"displayName", "\u202Eevil\u202C\n\x01name"}});
+    Put("uC", {{"userID", "uC"}, {"score", 50}});  // no name: an empty name, the list goes on
+    Put(Me(), {{"userID", Me()}, {"score", 120}, {"displayName", "Me"}});
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0]->displayName->text, "evilname");  // uB sorts after uA: listed first
+    EXPECT_EQ(rows[1]->displayName->text, "Ann");
+    EXPECT_EQ(rows[1]->userRank->text, "2");
+    EXPECT_EQ(rows[2]->displayName->text, "Me");
+    EXPECT_TRUE(rows[2]->thatsMe->ActiveSelf());
+    EXPECT_FALSE(rows[0]->thatsMe->ActiveSelf());
+    EXPECT_EQ(rows[3]->displayName->text, "");
+    EXPECT_EQ(rows[3]->scoreValue->text, "50");
+}
+
+TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheOwnRowWithoutARank) {
+    nlohmann::json board = nlohmann::json::object();
+    for (int i = 0; i < 101; ++i) board["u" + std::to_string(1000 + i)] = {{"userID", "x"}, {"score", 500 + i}};
+    bool done = false;
+    auto& b = cloud::CloudServices::instance->Backend();
+    b.SetJson(b.Child("leaderBoardEasyNew"), board, [&](const auto&) { done = true; });
+    ASSERT_TRUE(tw.StepUntil([&] { return done; }, 1));
+    Put(Me(), {{"userID", Me()}, {"score", 7}, {"displayName", "Me"}});
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 101u);
+    EXPECT_EQ(rows[0]->scoreValue->text, "600");
+    EXPECT_EQ(rows[99]->userRank->text, "100");
+    EXPECT_EQ(rows[100]->userRank->text, "");
+    EXPECT_EQ(rows[100]->scoreValue->text, "7");
+    EXPECT_TRUE(rows[100]->thatsMe->ActiveSelf());
+}
+
+TEST_F(ListFixture, TheOnlineBestIsMergedAndKeptAndOfflineBestsAreSentLater) {
+    auto best = [&] { return LoginManager::instance->localUser->highScore[Difficulty::Easy]; };
+    LoginManager::instance->UpdateHighScore(Difficulty::Easy, 300);
+    Put(Me(), {{"userID", Me()}, {"score", 100}});
+    int shown = -1;
+    OnlineBest::Merge(Difficulty::Easy, "leaderBoardEasyNew", [&](int m) { shown = m; });
+    tw.Advance(0.2);
+    EXPECT_EQ(best(), 300);  // a lower online score never replaces the local one
+    EXPECT_EQ(shown, -1);
+
+    // The device's best of 300 never reached the board: the next sign-in sends it.
+    OnlineBest::SendOfflineBests([](Difficulty) { return std::string("leaderBoardEasyNew"); },
+                                 [] { return std::string("12/23/2026 10:00:00 PM"); });
+    tw.Advance(0.3);
+    EXPECT_EQ(Rows().at(0)->scoreValue->text, "300");
+
+    Put(Me(), {{"userID", Me()}, {"score", 900}});
+    OnlineBest::Merge(Difficulty::Easy, "leaderBoardEasyNew", [&](int m) { shown = m; });
+    tw.Advance(0.2);
+    EXPECT_EQ(shown, 900);
+    LoginManager::instance->GetLocalUser();  // a re-read of the file keeps it
+    EXPECT_EQ(best(), 900);
+}
+
+}  // namespace
