@@ -90,6 +90,25 @@ far() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d > limit) }'; }
 
 EASY="$WORK/data/MySavedGameEasyNew.gameData"
 NORMAL="$WORK/data/MySavedGameNormalNew.gameData"
+
+# First run: a name on the sign-in screen, then the consent panel.
+sleep 2
+xdotool mousemove --window "$WID" "$(px 0)" "$(py 90)" click 1
+sleep 0.3
+xdotool type --delay 40 "Ann"
+xdotool key Return
+i=0
+while ! grep -q "showing gdpr panel" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q "showing gdpr panel" "$WORK/data/veltrane.log" || fail "the sign-in did not reach the consent step"
+sleep 0.8
+xdotool mousemove --window "$WID" "$(px -200)" "$(py -90)" click 1
+sleep 0.5
+xdotool mousemove --window "$WID" "$(px 0)" "$(py -470)" click 1
+i=0
+while [ ! -s "$WORK/data/statusGDPR.gdpr" ] && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$WORK/data/statusGDPR.gdpr" ] || fail "the consent was not recorded"
+
+# The main menu, once the play buttons have slid in.
 sleep 2
 xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1   # Easy
 # A new player's first game opens the instructions first; their Play button starts it.

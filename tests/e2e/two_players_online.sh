@@ -124,7 +124,7 @@ drag_to_free_cell() {
     xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
     sleep 0.2
     xdotool mousedown 1
-    for y in -450 -400 -330 -250 -170 -90 -30 0 20 22; do
+    for y in -450 -400 -330 -250 -170 -90 -30 40 100 120 122; do
         xdotool mousemove --window "$WID" "$(px -42)" "$(py $y)"
         sleep 0.05
     done
@@ -168,7 +168,7 @@ first_run() {
     shot "$NAME-4-menu"
     grep -q "\"displayName\":\"$NAME\"" "$DATA/localUser.user" || fail "$NAME: the name was not saved"
     click 0 80
-    # The middle deck's 5 onto the free cell (3, 3); the piece is held 100 units above.
+    # The middle deck's 5 onto the free cell (3, 3); with a mouse the piece is held under the pointer.
     tries=0
     until grep -q "Top players of leaderBoardEasyNew" "$LOG"; do
         tries=$((tries + 1))
