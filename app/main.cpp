@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Sprites.h"
 #include "app/screens/HowToScreen.h"
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
-#include "presentation/theme/ThemeSprites.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/AssetRoot.h"
 #include "runtime/DataFolder.h"
@@ -20,7 +18,6 @@
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
 #include "runtime/sdl/SdlGame.h"
-#include "runtime/sdl/SpriteRegistry.h"
 #include "settings/DebugFlags.h"
 
 int main(int argc, char** argv) {
@@ -71,14 +68,11 @@ int main(int argc, char** argv) {
     world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
     debug::ControlsEnabled() = o.debug;
-    ads::HouseAdService::Defaults().noVideo = o.noVideo;
+    ads::HouseAdService::Defaults(world).noVideo = o.noVideo;
     // The house ad shows the how-to-play video where the build made one.
     if (const std::string film = screens::HowToVideoPath(); std::filesystem::is_regular_file(film))
-        ads::HouseAdService::Defaults().videoPath = film;
-    rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
-    rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
-    screens::RegisterScreens(world);
-    RegisterGameSprites();
+        ads::HouseAdService::Defaults(world).videoPath = film;
+    screens::InstallGameContent(world);
 
     rt::sdl::SdlOptions sdl;
     sdl.windowWidth = o.windowWidth;

@@ -1,5 +1,7 @@
 #include "presentation/Theme.h"
 
+#include "settings/SettingsHolder.h"
+
 namespace veltrane {
 namespace {
 
@@ -86,5 +88,7 @@ rt::Color Theme::PieceColor(int value) {
 rt::Color Theme::NumberColor(int value) {
     return value >= 1 && value <= 9 ? Current().number[value] : Current().text;
 }
+
+bool Theme::IsNight() { return SettingsHolder::NightOn(); }
 
 }  // namespace veltrane

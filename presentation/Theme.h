@@ -40,10 +40,9 @@ public:
     static const Palette& Day();
     /// Night look: dark background and board, light cards that carry the black night texts.
     static const Palette& Night();
-    /// The look in use.
-    static const Palette& Current() { return night ? Night() : Day(); }
-    static void SetNight(bool on) { night = on; }
-    static bool IsNight() { return night; }
+    /// The look in use: the settings' night flag, read where it is kept (there is no copy).
+    static const Palette& Current() { return IsNight() ? Night() : Day(); }
+    static bool IsNight();
 
     static rt::Color PieceColor(int value);
     static rt::Color NumberColor(int value);
@@ -66,9 +65,6 @@ public:
     /// The reference surface.
     static constexpr float surfaceWidth = 1080;
     static constexpr float surfaceHeight = 1920;
-
-private:
-    static inline bool night = false;
 };
 
 }  // namespace veltrane

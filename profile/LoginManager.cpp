@@ -6,6 +6,7 @@
 #include "profile/cloud/CloudServices.h"
 #include "runtime/DataFolder.h"
 #include "runtime/GameObject.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/World.h"
@@ -56,10 +57,7 @@ void LoginManager::GetLocalUser() {
 }
 
 void LoginManager::SaveLocalUser() {
-    if (!localUser) {
-        rt::Log::Error("SaveLocalUser: there is no local user record yet");
-        return;
-    }
+    RT_CHECK(localUser, "there is no local user record yet");
     const std::string json = localUser->ToJson();
     if (!GetWorld().Data().Write(localUserFileName, json))
         rt::Log::Error(std::string("SaveLocalUser: cannot write ") + localUserFileName);

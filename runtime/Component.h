@@ -1,14 +1,9 @@
 #pragma once
 // A behaviour attached to a GameObject.
 //
-// Lifecycle, in this order (see docs/ARCHITECTURE.md, "Frame order"):
-//   Awake      once, when the component exists on an object that is active in the hierarchy
-//              (for objects built from a template or a screen: after the whole build)
-//   OnEnable   right after Awake, and whenever it becomes enabled and active again
-//   Start      once, at the start of the first frame step after it was enabled
-//   Update     once per frame step while enabled and active, from the frame after Start
-//   OnDisable  when it stops being enabled and active (also before destruction)
-//   OnDestroy  once, when it or its object is destroyed
+// Its calls come in this order: Awake, OnEnable, Start, Update (every step), OnDisable,
+// OnDestroy. When and in which phase of the frame each one runs is written once, in
+// docs/ARCHITECTURE.md, "Frame lifecycle".
 #include <functional>
 #include <memory>
 #include <vector>

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 
 namespace rt {
@@ -31,28 +32,36 @@ DataFolder::DataFolder(std::string path) : root(std::move(path)) {
 }
 
 std::string DataFolder::FullPath(std::string_view name) const {
+    if (!IsSet()) return {};
     std::string n(name);
     if (n.empty() || n.front() != '/') n.insert(n.begin(), '/');
     return root + n;
 }
 
 bool DataFolder::Exists(std::string_view name) const {
+    if (!IsSet()) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(FullPath(name), ec);
 }
 
-std::optional<std::string> DataFolder::Read(std::string_view name) const { return ReadFile(FullPath(name)); }
+std::optional<std::string> DataFolder::Read(std::string_view name) const {
+    RT_CHECK(IsSet(), "no data folder to read " + std::string(name) + " from", std::nullopt);
+    return ReadFile(FullPath(name));
+}
 
 bool DataFolder::Write(std::string_view name, std::string_view bytes) const {
+    RT_CHECK(IsSet(), "no data folder to write " + std::string(name) + " to", false);
     return WriteFileAtomic(FullPath(name), bytes);
 }
 
 bool DataFolder::Remove(std::string_view name) const {
+    if (!IsSet()) return false;
     std::error_code ec;
     return std::filesystem::remove(FullPath(name), ec);
 }
 
 bool DataFolder::Rename(std::string_view from, std::string_view to) const {
+    RT_CHECK(IsSet(), "no data folder to rename " + std::string(from) + " in", false);
     std::error_code ec;
     std::filesystem::rename(FullPath(from), FullPath(to), ec);
     if (ec) Log::Error("Cannot rename " + std::string(from) + ": " + ec.message());

@@ -13,6 +13,10 @@ public:
     static std::string DefaultPath();
 
     explicit DataFolder(std::string path);
+    /// No folder: what a world has until a backend gives it one. Nothing exists, every read
+    /// and write fails with a log line, and FullPath is empty, so nothing lands anywhere.
+    DataFolder() = default;
+    bool IsSet() const { return !root.empty(); }
     const std::string& Path() const { return root; }
 
     /// Files are named like "/localUser.user": the name is appended to the folder path.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 
@@ -54,10 +55,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         SetAsLastSibling();
         return;
     }
-    if (newParent && (newParent == this || newParent->IsDescendantOf(this))) {
-        Log::Error("SetParent: an object cannot become a child of itself or of its own child");
-        return;
-    }
+    RT_CHECK(!newParent || (newParent != this && !newParent->IsDescendantOf(this)),
+             "an object cannot become a child of itself or of its own child");
     const Affine worldBefore = WorldMatrix();
     auto self = std::static_pointer_cast<GameObject>(shared_from_this());
     world->Detach(this);
@@ -83,6 +82,7 @@ int GameObject::SiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+    world->AssertTreeMayChange();
     auto& list = parent ? parent->children : world->roots;
     const int from = SiblingIndex();
     auto self = list[from];

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+
+#include "runtime/Check.h"
 
 namespace rt {
 namespace {
@@ -43,3 +46,15 @@ Log::Sink Log::SetSink(Sink s) {
 }
 
 }  // namespace rt
+
+namespace rt::detail {
+
+void CheckFailed(std::string_view function, std::string_view what, std::string_view file, int line) {
+    // The file's own name is enough to find the line, and keeps the build's folders out of the log.
+    const size_t slash = file.find_last_of('/');
+    if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    Log::Error(std::string(function) + ": " + std::string(what) + " (" + std::string(file) + ":" + std::to_string(line) +
+               ")");
+}
+
+}  // namespace rt::detail

@@ -30,6 +30,7 @@ void Visit(GameObject* o, Vec2 p, GameObject*& best) {
 }  // namespace
 
 GameObject* PointerRouter::HitTest(Vec2 p) const {
+    const World::TreeWalk walk(world);
     GameObject* best = nullptr;
     for (auto& root : world.Roots()) Visit(root.get(), p, best);
     return best;
@@ -57,6 +58,12 @@ void PointerRouter::Press(Vec2 p) {
     pressTarget = HitTest(p);
 }
 
+IDragHandler* PointerRouter::LiveHandler() const {
+    auto owner = dragOwner.lock();
+    auto* c = static_cast<Component*>(owner.get());
+    return dragHandler && c && c->IsAlive() && c->IsActiveAndEnabled() ? dragHandler : nullptr;
+}
+
 void PointerRouter::Move(Vec2 p) {
     if (!pressed) return;
     const PointerEvent e{p, pressAt};
@@ -69,24 +76,25 @@ void PointerRouter::Move(Vec2 p) {
         dragOwner = owner ? owner->weak_from_this() : std::weak_ptr<Destroyable>{};
         if (!dragHandler) return;
         dragHandler->OnBeginDrag(e);
+        if (!dragging) return;  // the handler switched itself off at the start
     }
-    auto owner = dragOwner.lock();
-    auto* c = static_cast<Component*>(owner.get());
-    if (dragHandler && c && c->IsAlive() && c->IsActiveAndEnabled()) dragHandler->OnDrag(e);
+    if (!dragHandler) return;
+    if (IDragHandler* h = LiveHandler()) h->OnDrag(e);
+    else CancelDrag();
 }
 
 void PointerRouter::Release(Vec2 p) {
     if (!pressed) return;
     Move(p);
+    if (!pressed) return;  // the drag ended on the way
     pressed = false;
     const PointerEvent e{p, pressAt};
     if (dragging) {
         dragging = false;
-        auto owner = dragOwner.lock();
-        auto* c = static_cast<Component*>(owner.get());
-        if (dragHandler && c && c->IsAlive() && c->IsActiveAndEnabled()) dragHandler->OnEndDrag(e);
+        IDragHandler* h = LiveHandler();
         dragHandler = nullptr;
         dragOwner.reset();
+        if (h) h->OnEndDrag(e);
         return;
     }
     GameObject* target = pressTarget.Get();
@@ -96,15 +104,29 @@ void PointerRouter::Release(Vec2 p) {
 
 void PointerRouter::Cancel() {
     if (!pressed) return;
-    pressed = false;
     if (dragging) {
-        dragging = false;
-        auto owner = dragOwner.lock();
-        auto* c = static_cast<Component*>(owner.get());
-        if (dragHandler && c && c->IsAlive()) dragHandler->OnCancelDrag(PointerEvent{pressAt, pressAt});
+        CancelDrag();
+        return;
     }
+    pressed = false;
     dragHandler = nullptr;
     dragOwner.reset();
+}
+
+void PointerRouter::OwnerDisabled(const Component* c) {
+    if (!dragging || !c || dragOwner.lock().get() != c) return;
+    CancelDrag();
+}
+
+void PointerRouter::CancelDrag() {
+    // The state is cleared first: the handler may start a new gesture or switch things off.
+    auto owner = dragOwner.lock();
+    IDragHandler* h = dragHandler;
+    pressed = false;
+    dragging = false;
+    dragHandler = nullptr;
+    dragOwner.reset();
+    if (h && owner && owner->IsAlive()) h->OnCancelDrag(PointerEvent{pressAt, pressAt});
 }
 
 }  // namespace rt

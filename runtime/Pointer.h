@@ -1,7 +1,9 @@
 #pragma once
 // Pointer gestures on objects. A press on the topmost hit object becomes either a tap
 // (released without moving far) or a drag (begin, steps, end), delivered to the nearest
-// enabled handler on the hit object or its parents. A cancelled gesture sends a cancel.
+// enabled handler on the hit object or its parents. A cancelled gesture sends a cancel, and
+// so does a drag whose handler is switched off or destroyed mid-gesture: it gets one cancel
+// and the gesture ends there (its later moves and its release go nowhere).
 #include <memory>
 
 #include "runtime/Math.h"
@@ -48,6 +50,9 @@ public:
     void Move(Vec2 p);
     void Release(Vec2 p);
     void Cancel();
+    /// Called by the world when a component stops being enabled and active (also before it
+    /// is destroyed): a drag it owns is cancelled and ends.
+    void OwnerDisabled(const Component* c);
     bool Dragging() const { return dragging; }
     bool Pressed() const { return pressed; }
 
@@ -59,6 +64,10 @@ public:
 private:
     template <class H>
     H* FindHandler(GameObject* from, Component** owner) const;
+    /// The drag's handler while its owner lives and is enabled and active, else null.
+    IDragHandler* LiveHandler() const;
+    /// Ends the gesture; the handler gets one cancel when its owner is still alive.
+    void CancelDrag();
 
     World& world;
     bool pressed = false;

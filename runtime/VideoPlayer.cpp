@@ -1,5 +1,6 @@
 #include "runtime/VideoPlayer.h"
 
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 
@@ -7,10 +8,7 @@ namespace rt {
 
 bool VideoPlayer::Prepare() {
     if (!playback) playback = GetWorld().Platform().CreateVideoPlayback();
-    if (!playback) {
-        Log::Error("No video playback on this platform");
-        return false;
-    }
+    RT_CHECK(playback, "no video playback on this platform", false);
     playback->SetVolume(volume);
     return playback->Prepare(path);
 }

@@ -8,6 +8,7 @@
 #include "runtime/BoxCollider2D.h"
 #include "runtime/Coroutine.h"
 #include "runtime/DataFolder.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/ShareSheet.h"
@@ -39,6 +40,7 @@ World::World()
     : tweens(*this),
       pointer(std::make_unique<PointerRouter>(*this)),
       prefs(std::make_shared<PreferenceStore>()),
+      data(std::make_shared<DataFolder>()),
       audio(std::make_shared<SilentAudioDevice>()),
       platform(std::make_shared<NullPlatform>()),
       shareSheet(std::make_shared<NullShareSheet>()) {}
@@ -53,14 +55,19 @@ World::~World() {
 }
 
 void World::SetPrefs(std::shared_ptr<PreferenceStore> p) { prefs = std::move(p); }
-void World::SetDataFolder(std::shared_ptr<DataFolder> d) { data = std::move(d); }
+void World::SetDataFolder(std::shared_ptr<DataFolder> d) { data = d ? std::move(d) : std::make_shared<DataFolder>(); }
 void World::SetAudio(std::shared_ptr<IAudioDevice> a) { audio = std::move(a); }
 void World::SetPlatform(std::shared_ptr<IPlatform> p) { platform = std::move(p); }
 void World::SetShareSheet(std::shared_ptr<IShareSheet> s) { shareSheet = std::move(s); }
 
 // ---------------------------------------------------------------- objects
 
+void World::AssertTreeMayChange() const {
+    assert(treeWalks == 0 && "the object tree was restructured during a walk that forbids it");
+}
+
 GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
+    AssertTreeMayChange();
     auto obj = std::make_shared<GameObject>(*this, name);
     obj->parent = parent;
     if (parent) {
@@ -81,10 +88,7 @@ GameObject* World::Instantiate(const Template& tmpl, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const TemplatePtr& tmpl, GameObject* parent) {
-    if (!tmpl) {
-        Log::Error("Instantiate: no template");
-        return nullptr;
-    }
+    RT_CHECK(tmpl, "no template", nullptr);
     return Instantiate(*tmpl, parent);
 }
 
@@ -133,6 +137,7 @@ void World::Disable(Component* c) {
     if (!c->enabledCalled) return;
     c->enabledCalled = false;
     c->OnDisable();
+    pointer->OwnerDisabled(c);
 }
 
 void World::Destroy(GameObject* obj) {
@@ -168,6 +173,7 @@ void World::KillTree(GameObject* obj) {
 }
 
 void World::Detach(GameObject* obj) {
+    AssertTreeMayChange();
     auto& list = obj->parent ? obj->parent->children : roots;
     auto it = std::find_if(list.begin(), list.end(), [obj](auto& p) { return p.get() == obj; });
     if (it != list.end()) list.erase(it);
@@ -213,6 +219,7 @@ void World::ForEachIn(GameObject* obj, const std::function<void(GameObject*)>& f
 }
 
 void World::ForEachObject(const std::function<void(GameObject*)>& fn) const {
+    const TreeWalk walk(*this);
     for (size_t i = 0; i < roots.size(); ++i) ForEachIn(roots[i].get(), fn);
 }
 

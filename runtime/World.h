@@ -2,17 +2,9 @@
 // The world: the scene tree of the current screen and the survivors, the frame clock,
 // timed steps, tweens, screens, colliders, pointer routing and the platform services.
 //
-// One frame step (Step), in order:
-//   1. the clock advances by the frame time
-//   2. Start of every component enabled since the last step (in the order they were enabled)
-//   3. Update of every enabled component on an active object (in the order they were created);
-//      components created during this phase are started in the next step
-//   4. steps waiting for the next frame resume
-//   5. tweens advance; then timed events fall due in order of their due time: waits of N seconds,
-//      delayed calls and tween completions. A step started from a timed event counts its time
-//      from that event's due time, so chains of waits stay exact even across a long frame.
-//   6. steps waiting for the end of the frame resume
-//   7. objects destroyed with Destroy are removed, then a requested screen change takes place
+// One frame step (Step): Start, Update, next-frame waits, tweens and timed events, end-of-frame
+// waits, the destroy flush, a requested screen change. docs/ARCHITECTURE.md, "Frame lifecycle",
+// is the one full description of each phase.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +12,8 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "runtime/Coroutine.h"
@@ -78,7 +72,24 @@ public:
     }
     const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots; }
     /// Visits every object in drawing order (parents before children, children in order).
+    /// The walk forbids restructuring the tree: fn may read and change objects, not add,
+    /// remove or move them (a debug build asserts).
     void ForEachObject(const std::function<void(GameObject*)>& fn) const;
+
+    /// Held for the length of a walk over the tree that must not see it restructured
+    /// (searches, hit tests, drawing). In a debug build, creating, destroying, re-parenting
+    /// or reordering an object meanwhile asserts, as a busy tree refuses changes.
+    class TreeWalk {
+    public:
+        explicit TreeWalk(const World& w) : world(w) { ++world.treeWalks; }
+        ~TreeWalk() { --world.treeWalks; }
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+
+    private:
+        const World& world;
+    };
+    bool InTreeWalk() const { return treeWalks > 0; }
 
     /// Builds objects as one batch: Awake/OnEnable of everything built run at the end of it.
     void BeginBuild() { ++buildDepth; }
@@ -114,6 +125,7 @@ public:
     DeviceInfo& Device() { return device; }
     PreferenceStore& Prefs() { return *prefs; }
     void SetPrefs(std::shared_ptr<PreferenceStore> p);
+    /// Never null: a world without a folder of its own has one where nothing is stored.
     DataFolder& Data() { return *data; }
     bool HasDataFolder() const { return data != nullptr; }
     void SetDataFolder(std::shared_ptr<DataFolder> d);
@@ -129,6 +141,16 @@ public:
     /// The enabled collider on `layer` overlapping the axis-aligned box from a (lower left) to
     /// b (upper right); where several overlap, the one whose centre is nearest the box centre.
     BoxCollider2D* OverlapArea(Vec2 a, Vec2 b, int layer) const;
+
+    // --- state of this world ---
+    /// The world's own instance of T (options, caches that would otherwise be process-wide),
+    /// made on first use and gone with the world, so two worlds never share it.
+    template <class T>
+    T& Local() {
+        auto& slot = locals[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(slot);
+    }
 
     // --- quitting ---
     void RequestQuit() { quitRequested = true; }
@@ -156,6 +178,8 @@ private:
     void FlushDestroyed();
     void SwitchScreen(const std::string& name);
     void ForEachIn(GameObject* obj, const std::function<void(GameObject*)>& fn) const;
+    /// Debug builds: the tree is not being walked by a walk that forbids changes.
+    void AssertTreeMayChange() const;
 
     struct Timed {
         double due;
@@ -178,6 +202,7 @@ private:
     std::vector<std::weak_ptr<RoutineState>> endOfFrame;
     uint64_t timedSeq = 0;
     int buildDepth = 0;
+    mutable int treeWalks = 0;
     double now = 0;
     float deltaTime = 0;
     uint64_t frameCount = 0;
@@ -186,6 +211,7 @@ private:
     std::string activeScreen;
     std::optional<std::string> pendingScreen;
     bool quitRequested = false;
+    std::map<std::type_index, std::shared_ptr<void>> locals;
 
     TweenManager tweens;
     std::unique_ptr<PointerRouter> pointer;

@@ -5,7 +5,8 @@
 //   nightEnabled               int     1 night look, 0 day look
 //   language                   string  name of the chosen interface language
 //   colourAid                  int     1 shapes on the values and the colour-safe palette, 0 off
-//   deviceBestScore<Diff>New   string  best score on this device, per difficulty (written at game over)
+//   deviceBestScore<Diff>New   string  best score on this device, per difficulty (written at game over;
+//                                      the keys are in the difficulties' table, kDifficultyFacts)
 namespace veltrane::prefs {
 
 inline constexpr const char* kMusicVolume = "musicVolume";
@@ -13,9 +14,6 @@ inline constexpr const char* kSoundVolume = "soundVolume";
 inline constexpr const char* kNightEnabled = "nightEnabled";
 inline constexpr const char* kLanguage = "language";
 inline constexpr const char* kColourAid = "colourAid";
-inline constexpr const char* kDeviceBestScoreEasy = "deviceBestScoreEasyNew";
-inline constexpr const char* kDeviceBestScoreNormal = "deviceBestScoreNormalNew";
-inline constexpr const char* kDeviceBestScoreHard = "deviceBestScoreHardNew";
 
 /// Volume used while nothing is stored.
 inline constexpr float kDefaultVolume = 0.8f;

@@ -1,7 +1,7 @@
 #include "settings/SFXController.h"
 
 #include <string>
-#include <utility>
+#include <iterator>
 
 #include "runtime/GameObject.h"
 #include "runtime/SingleInstance.h"
@@ -15,27 +15,27 @@ void SFXController::Awake() {
     audioSource = Object()->GetComponent<rt::AudioSource>();
 }
 
+namespace {
+
+// The field of each effect, in enum order.
+constexpr rt::AudioClipPtr SFXController::* kClipFields[] = {
+    &SFXController::dozen,          &SFXController::comboSound,         &SFXController::dropSound,
+    &SFXController::invalidSound,   &SFXController::invitationReceived, &SFXController::invitationAccepted,
+    &SFXController::invitationRejected, &SFXController::invitationNoResponse, &SFXController::invitationStarting,
+    &SFXController::cancelled,      &SFXController::win,                &SFXController::lose,
+    &SFXController::draw,           &SFXController::score,              &SFXController::explosion,
+    &SFXController::starAchieved,
+};
+static_assert(std::size(kClipFields) == kSoundEffectCount, "one field per effect");
+
+}  // namespace
+
 const rt::AudioClipPtr* SFXController::ClipOf(SoundSFX soundSFX) const {
-    switch (soundSFX) {
-        case SoundSFX::Dozen: return &dozen;
-        case SoundSFX::Combo: return &comboSound;
-        case SoundSFX::Drop: return &dropSound;
-        case SoundSFX::Invalid: return &invalidSound;
-        case SoundSFX::InvitationReceived: return &invitationReceived;
-        case SoundSFX::Accepted: return &invitationAccepted;
-        case SoundSFX::Rejected: return &invitationRejected;
-        case SoundSFX::NoResponse: return &invitationNoResponse;
-        case SoundSFX::Starting: return &invitationStarting;
-        case SoundSFX::Cancelled: return &cancelled;
-        case SoundSFX::Win: return &win;
-        case SoundSFX::Lose: return &lose;
-        case SoundSFX::Draw: return &draw;
-        case SoundSFX::Score: return &score;
-        case SoundSFX::Explosion: return &explosion;
-        case SoundSFX::Achieved: return &starAchieved;
-    }
-    return nullptr;
+    const auto i = static_cast<size_t>(soundSFX);
+    return i < kSoundEffectCount ? &(this->*kClipFields[i]) : nullptr;
 }
+
+rt::AudioClipPtr* SFXController::ClipSlot(SoundSFX soundSFX) { return const_cast<rt::AudioClipPtr*>(ClipOf(soundSFX)); }
 
 void SFXController::PlaySoundFX(SoundSFX soundSFX) {
     rt::AudioSource* output = audioSource.Get();
@@ -54,25 +54,7 @@ void SFXController::PlayNumberSound(int number) {
 void SFXController::UseGameClips(SFXController& c) {
     c.numbers.clear();
     for (int n = 1; n <= 9; ++n) c.numbers.push_back(rt::MakeClip("number_" + std::to_string(n)));
-    const std::pair<rt::AudioClipPtr*, const char*> effects[] = {
-        {&c.dozen, "dozen"},
-        {&c.comboSound, "combo"},
-        {&c.dropSound, "drop"},
-        {&c.invalidSound, "invalid"},
-        {&c.invitationReceived, "invitation_received"},
-        {&c.invitationAccepted, "invitation_accepted"},
-        {&c.invitationRejected, "invitation_rejected"},
-        {&c.invitationNoResponse, "invitation_no_response"},
-        {&c.invitationStarting, "invitation_starting"},
-        {&c.cancelled, "cancelled"},
-        {&c.win, "win"},
-        {&c.lose, "lose"},
-        {&c.draw, "draw"},
-        {&c.score, "score"},
-        {&c.explosion, "explosion"},
-        {&c.starAchieved, "achieved"},
-    };
-    for (auto [clip, name] : effects) *clip = rt::MakeClip(std::string("sfx_") + name);
+    for (const SoundEffect& e : kSoundEffects) *c.ClipSlot(e.effect) = rt::MakeClip(std::string("sfx_") + e.stem);
 }
 
 }  // namespace veltrane

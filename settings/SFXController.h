@@ -33,6 +33,7 @@ public:
 
     /// The clip an effect plays, or none.
     const rt::AudioClipPtr* ClipOf(SoundSFX soundSFX) const;
+    rt::AudioClipPtr* ClipSlot(SoundSFX soundSFX);
 
     /// Conveniences for callers that may run on a screen without a controller.
     static void Play(SoundSFX soundSFX) {

@@ -1,5 +1,6 @@
 #pragma once
 // The one-shot sound effects of the game.
+#include <cstddef>
 #include <cstdint>
 
 namespace veltrane {
@@ -22,5 +23,31 @@ enum class SoundSFX : int32_t {
     Explosion = 14,
     Achieved = 15,
 };
+
+struct SoundEffect {
+    SoundSFX effect;
+    const char* stem;  ///< the clip is "sfx_" + stem
+};
+
+/// Every effect in enum order with the stem of its generated clip: the one list of the sixteen.
+inline constexpr SoundEffect kSoundEffects[] = {
+    {SoundSFX::Dozen, "dozen"},
+    {SoundSFX::Combo, "combo"},
+    {SoundSFX::Drop, "drop"},
+    {SoundSFX::Invalid, "invalid"},
+    {SoundSFX::InvitationReceived, "invitation_received"},
+    {SoundSFX::Accepted, "invitation_accepted"},
+    {SoundSFX::Rejected, "invitation_rejected"},
+    {SoundSFX::NoResponse, "invitation_no_response"},
+    {SoundSFX::Starting, "invitation_starting"},
+    {SoundSFX::Cancelled, "cancelled"},
+    {SoundSFX::Win, "win"},
+    {SoundSFX::Lose, "lose"},
+    {SoundSFX::Draw, "draw"},
+    {SoundSFX::Score, "score"},
+    {SoundSFX::Explosion, "explosion"},
+    {SoundSFX::Achieved, "achieved"},
+};
+inline constexpr size_t kSoundEffectCount = sizeof(kSoundEffects) / sizeof(kSoundEffects[0]);
 
 }  // namespace veltrane

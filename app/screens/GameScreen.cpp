@@ -79,10 +79,10 @@ void MakeScorePanel(rt::GameObject& o, const char* caption) {
     panel->largeVector = {1, 1, 1};
 }
 
-void Decorate(rt::GameObject& o, const std::string& role) {
+void Decorate(rt::GameObject& o, ScreenRole role) {
     const Texts texts;
     rt::World& w = o.GetWorld();
-    if (role == "Canvas") {
+    if (role == ScreenRole::Canvas) {
         auto* scaler = o.AddComponent<rt::InterfaceScaler>();
         scaler->referenceSize = {Theme::surfaceWidth, Theme::surfaceHeight};
         scaler->matchWidthOrHeight = 1;
@@ -97,14 +97,14 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         auto* loading = o.AddComponent<LoadingViewItem>();
         loading->loadingTemplate = LoadingOverlayTemplate();
         AddEngagementManagers(o);
-    } else if (role == "Logo") {
+    } else if (role == ScreenRole::Logo) {
         o.SetSize({150, 150});
         o.AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
-    } else if (role == "Score") {
+    } else if (role == ScreenRole::Score) {
         MakeScorePanel(o, texts.score);
-    } else if (role == "BestScore") {
+    } else if (role == ScreenRole::BestScore) {
         MakeScorePanel(o, texts.best);
-    } else if (role == "Difficulty") {
+    } else if (role == ScreenRole::Difficulty) {
         o.SetLocalPosition({0, kBarY, 0});
         o.SetSize({360, 70});
         if (auto* t = o.GetComponent<rt::Text>()) {
@@ -117,13 +117,13 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         // The word of the held difficulty, in whichever language is chosen later too.
         const std::string key = DifficultyTextEnabler::GetDifficultyKey(GameHolder::CurrentDifficulty());
         if (!key.empty()) o.AddComponent<LocalizedText>(key);
-    } else if (role == "DeckSlot") {
+    } else if (role == ScreenRole::DeckSlot) {
         rt::GameObject* well = w.CreateObject("Well", &o);
         well->SetSize({300, 300});
         auto* image = well->AddComponent<rt::Image>(rt::Color{}, "", 44.0f);
         image->raycastTarget = false;
         ApplyPaint(image, &Palette::deckSlot);
-    } else if (role == "RotationIndicator") {
+    } else if (role == ScreenRole::RotationIndicator) {
         o.AddComponent<ThemedRotationIndicator>();
         o.SetLocalPosition({110, 110, 0});
         o.SetSize({44, 44});
@@ -131,11 +131,11 @@ void Decorate(rt::GameObject& o, const std::string& role) {
             img->sprite = "arrow_rotate";
             img->cornerRadius = 0;
         }
-    } else if (role == "Hand") {
+    } else if (role == ScreenRole::Hand) {
         auto* image = o.AddComponent<rt::Image>(rt::Color{}, "hand");
         image->raycastTarget = false;
         ApplyPaint(image, &Palette::backgroundText);
-    } else if (role == "GamePanel") {
+    } else if (role == ScreenRole::GamePanel) {
         // The board's frame, under whichever board is active.
         rt::GameObject* frame = w.CreateObject("BoardFrame", &o);
         frame->SetLocalPosition({0, 80, 0});
@@ -173,7 +173,7 @@ void Decorate(rt::GameObject& o, const std::string& role) {
         MakeSettingsButton(&o, {250, kBottomBarY}, 120);
         MakePanelButton(&o, "Achievements", "trophy", nullptr, AchievementPanelTemplate(), {-250, kBottomBarY}, 120);
         MakeRotationTestControls(&o, {-330, kBottomBarY - 112});  // under the achievements button
-    } else if (role == "Managers") {
+    } else if (role == ScreenRole::Managers) {
         FollowSoundVolume(o);
     }
 }

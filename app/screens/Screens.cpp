@@ -4,6 +4,9 @@
 #include "app/screens/HowToScreen.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/StartScreen.h"
+#include "app/Sprites.h"
+#include "presentation/theme/ThemeSprites.h"
+#include "runtime/sdl/SpriteRegistry.h"
 
 namespace veltrane::screens {
 
@@ -12,6 +15,13 @@ void RegisterScreens(rt::World& world) {
     world.RegisterScreen(kMainMenuScreen, BuildMainMenuScreen);
     world.RegisterScreen(kGameScreen, BuildGameScreenAuthored);
     world.RegisterScreen(kHowToScreen, BuildHowToScreen);
+}
+
+void InstallGameContent(rt::World& world) {
+    RegisterGameSprites();
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
+    RegisterScreens(world);
 }
 
 void StartGame(rt::World& world) { world.LoadScreenNow(kStartScreen); }

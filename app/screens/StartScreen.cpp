@@ -41,7 +41,7 @@ void BuildStartScreen(rt::World& world) {
 void StartFlow::Start() { StartCoroutine(Run()); }
 
 rt::Task StartFlow::Run() {
-    StartAdsAtStartUp();  // as without consent, until the game asks for it
+    StartAdsAtStartUp(GetWorld());  // as without consent, until the game asks for it
     if (auto* loading = LoadingViewItem::instance.Get()) loading->Show(true, this);
     // Every later screen takes its texts from the table: wait for it (a little, at most).
     const double until = GetWorld().Time() + textTableWait;

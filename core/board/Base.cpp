@@ -5,6 +5,7 @@
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
 #include "core/flow/Parameters.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 
@@ -13,10 +14,7 @@ namespace veltrane {
 void Base::SetGrid() {
     size = Parameters::baseSize(difficulty);
     grid.assign(static_cast<size_t>(size), std::vector<rt::Ref<rt::GameObject>>(static_cast<size_t>(size)));
-    if (!cellTemplate) {
-        rt::Log::Error("Base: no cell template");
-        return;
-    }
+    RT_CHECK(cellTemplate, "no cell template");
     rt::World& world = GetWorld();
     const float spacing = Parameters::BoardSpacing(difficulty);
     const float half = static_cast<float>(size - 1) / 2;

@@ -33,8 +33,9 @@ void GamePiece::Update() {
 
 void GamePiece::SetValue(int newValue) {
     value = newValue;
-    if (valueText) valueText->text = std::to_string(value);
-    if (image && value >= 0 && value < static_cast<int>(valueColors.size())) image->color = valueColors[static_cast<size_t>(value)];
+    if (rt::Text* t = valueText.Get()) t->text = std::to_string(value);
+    if (rt::Image* img = image.Get(); img && value >= 0 && value < static_cast<int>(valueColors.size()))
+        img->color = valueColors[static_cast<size_t>(value)];
 }
 
 void GamePiece::IncreaseValue() {
@@ -48,7 +49,7 @@ void GamePiece::DropPiece(rt::GameObject* parentTransform) {
     obj->SetParent(parentTransform, false);
     obj->SetLocalPosition({0, 0, 0});
     obj->SetLocalScale(1);
-    if (box2D) box2D->SetEnabled(true);
+    if (rt::BoxCollider2D* box = box2D.Get()) box->SetEnabled(true);
     obj->SetLocalRotation(0);
     GetWorld().Tweens().PunchPosition(obj, {0, 10, 0}, 0.3f, 10, 1).SetSnapping(true);
 }
@@ -86,7 +87,7 @@ void GamePiece::Nirvana(rt::GameObject* logo) {
     const float finalScale = logo && ownWidth > 0 ? logo->Size().x / ownWidth : 1.0f;
     obj->SetParent(Elevator(), true);
     // A piece on its way out no longer blocks drops onto the board.
-    if (box2D) box2D->SetEnabled(false);
+    if (rt::BoxCollider2D* box = box2D.Get()) box->SetEnabled(false);
     rt::Ref<rt::GameObject> target(logo);
     rt::TweenManager& tweens = GetWorld().Tweens();
     tweens.Scale(obj, 2.0f, 0.5f).OnComplete([this, obj, target, finalScale] {

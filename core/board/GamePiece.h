@@ -21,16 +21,16 @@ using PromotionList = std::shared_ptr<std::vector<int>>;
 class GamePiece : public rt::Component {
 public:
     int value = 0;
-    rt::Text* valueText = nullptr;
+    rt::Ref<rt::Text> valueText;
     bool matched = false;
-    rt::BoxCollider2D* box2D = nullptr;
+    rt::Ref<rt::BoxCollider2D> box2D;
     rt::Ref<rt::GameObject> elevator;
     rt::TemplatePtr myParticle;
     std::vector<rt::Color> particalColor;
     PromotionList promotion = std::make_shared<std::vector<int>>();
 
     /// The cell's picture and its colour per value (index = value; missing entries keep the colour).
-    rt::Image* image = nullptr;
+    rt::Ref<rt::Image> image;
     std::vector<rt::Color> valueColors;
 
     // --- data ---

@@ -27,7 +27,7 @@ void GridCell::CheckHlStatus(const std::vector<XY>& cells) {
 
 void GridCell::SetHLState(bool on) {
     lit = on;
-    if (bgImg) bgImg->color = on ? hlColor : normalColor;
+    if (rt::Image* img = bgImg.Get()) img->color = on ? hlColor : normalColor;
 }
 
 }  // namespace veltrane

@@ -17,7 +17,7 @@ public:
     int posX = 0;
     int posY = 0;
     XY xy;
-    rt::Image* bgImg = nullptr;
+    rt::Ref<rt::Image> bgImg;
 
     /// Lit exactly when the list holds this cell's coordinates.
     void CheckHlStatus(const std::vector<XY>& cells);

@@ -29,7 +29,7 @@ rt::Task ParticleScript::Animate() {
         obj->SetLocalPosition(rt::Lerp(obj->LocalPosition(), targetLocation, k));
         obj->SetLocalRotation(initialRotation + rt::DeltaAngle(initialRotation, finalRotation) * k);
         obj->SetLocalScale(rt::Lerp(startScale, 0.0f, k));
-        if (image) image->color = rt::LerpColor(image->color, clear, t / 3);
+        if (rt::Image* img = image.Get()) img->color = rt::LerpColor(img->color, clear, t / 3);
         co_await rt::WaitNextFrame();
         if (t >= 1) {
             GetWorld().Destroy(Object());

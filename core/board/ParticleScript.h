@@ -13,7 +13,7 @@ public:
     float initialRotation = 0;
     float finalRotation = 0;
     rt::Vec3 targetLocation;
-    rt::Image* image = nullptr;
+    rt::Ref<rt::Image> image;
 
 protected:
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "core/deck/Deck.h"
 #include "rewards/DealManager.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 
@@ -50,10 +51,7 @@ void DeckController::ClearDecks() {
 
 void DeckController::ShowMessage() {
     rt::GameObject* canvas = GetWorld().FindWithTag("Canvas");
-    if (!messagePanel || !canvas) {
-        rt::Log::Error("ShowMessage: no message panel or no canvas");
-        return;
-    }
+    RT_CHECK(messagePanel && canvas, "no message panel or no canvas");
     shownMessage = GetWorld().Instantiate(messagePanel, canvas);
 }
 

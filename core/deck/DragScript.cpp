@@ -14,6 +14,7 @@
 #include "core/flow/Parameters.h"
 #include "core/grid/EnumUtil.h"
 #include "rewards/DealManager.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/Tween.h"
 #include "runtime/World.h"
@@ -60,8 +61,8 @@ void DragScript::TestDrop() {
     rt::GameObject* obj = Object();
     const size_t n = obj->ChildCount();
     cube.assign(n, {});
-    overlapCube.assign(n, nullptr);
-    overlapGrid.assign(n, nullptr);
+    overlapCube.assign(n, {});
+    overlapGrid.assign(n, {});
     isDropValid = false;
     const rt::World& world = GetWorld();
     const float b = boxOffset;
@@ -76,11 +77,12 @@ void DragScript::TestDrop() {
     }
     bool valid = n > 0;
     for (size_t i = 0; i < n; ++i) {
-        if (overlapCube[i] || !overlapGrid[i]) valid = false;
+        rt::BoxCollider2D* grid = overlapGrid[i].Get();
+        if (overlapCube[i] || !grid) valid = false;
         // On the smallest board a test square reaches past a neighbouring cell, so a cell held
         // just off the edge can find the edge cell that another cell of the piece is over.
         for (size_t j = 0; j < i; ++j)
-            if (overlapGrid[i] && overlapGrid[i] == overlapGrid[j]) valid = false;
+            if (grid && grid == overlapGrid[j].Get()) valid = false;
     }
     isDropValid = valid;
 }
@@ -88,8 +90,8 @@ void DragScript::TestDrop() {
 void DragScript::SetCellStatus(bool isDropped) {
     std::vector<XY> list;
     if (isDropValid && !isDropped) {
-        for (rt::BoxCollider2D* box : overlapGrid)
-            if (box)
+        for (const auto& ref : overlapGrid)
+            if (rt::BoxCollider2D* box = ref.Get())
                 if (auto* cell = box->Object()->GetComponent<GridCell>()) list.push_back(XY(cell->posX, cell->posY));
     }
     if (GameController* gc = gameController.Get())
@@ -104,7 +106,10 @@ void DragScript::OnEndDrag(const rt::PointerEvent&) {
     const bool valid = isDropValid;
     if (valid) {
         std::vector<GridCell*> targets;
-        for (rt::BoxCollider2D* box : overlapGrid) targets.push_back(box ? box->Object()->GetComponent<GridCell>() : nullptr);
+        for (const auto& ref : overlapGrid) {
+            rt::BoxCollider2D* box = ref.Get();
+            targets.push_back(box ? box->Object()->GetComponent<GridCell>() : nullptr);
+        }
         PlaceCells(targets);
     }
     SFXController::Play(valid ? SoundSFX::Drop : SoundSFX::Invalid);
@@ -119,17 +124,18 @@ void DragScript::OnCancelDrag(const rt::PointerEvent&) {
     // Nothing stays lit and nothing counts as a valid place once the gesture is gone.
     isDropValid = false;
     SetCellStatus(true);
-    ResetHolder();
+    // Switched off mid-gesture (a move is being processed): the piece flies home, and the
+    // decks stay locked until whoever switched them off lets go.
+    if (IsActiveAndEnabled()) ResetHolder();
+    else ReturnToSlot();
 }
 
 void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
     GameController* gc = gameController.Get();
     const std::vector<rt::GameObject*> cells = Object()->Children();
     const bool complete = std::all_of(targets.begin(), targets.end(), [](GridCell* c) { return c != nullptr; });
-    if (!gc || cells.empty() || cells.size() != targets.size() || !complete) {
-        rt::Log::Error("PlaceCells: the piece and its board cells do not match; nothing placed");
-        return;
-    }
+    RT_CHECK(gc && !cells.empty() && cells.size() == targets.size() && complete,
+             "the piece and its board cells do not match; nothing placed");
     if (rotationState != RotationState::Default)
         if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(-1);
     std::vector<XY> list;
@@ -151,6 +157,10 @@ void DragScript::DropAt(const std::vector<GridCell*>& targets) {
 
 void DragScript::ResetHolder() {
     if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(nullptr);
+    ReturnToSlot();
+}
+
+void DragScript::ReturnToSlot() {
     rt::GameObject* obj = Object();
     rt::GameObject* slot = firstParent.Get();
     rt::TweenManager& tweens = GetWorld().Tweens();

@@ -26,8 +26,8 @@ public:
     std::vector<rt::Ref<rt::GameObject>> cube;
     /// The last drag step found a valid place; shared by all decks.
     static bool isDropValid;
-    std::vector<rt::BoxCollider2D*> overlapGrid;
-    std::vector<rt::BoxCollider2D*> overlapCube;
+    std::vector<rt::Ref<rt::BoxCollider2D>> overlapGrid;
+    std::vector<rt::Ref<rt::BoxCollider2D>> overlapCube;
     int gridLayer = 8;
     int cubeLayer = 9;
     rt::Vec2 pointA0, pointB0;
@@ -50,6 +50,8 @@ public:
     void SetCellStatus(bool isDropped);
     /// Puts the deck back into its slot and lets every deck be dragged again.
     void ResetHolder();
+    /// Puts the deck back into its slot (flying there while it holds cells), locks untouched.
+    void ReturnToSlot();
     /// A quarter turn clockwise, when the piece has two or more cells and a rotation is left.
     void Rotate();
 

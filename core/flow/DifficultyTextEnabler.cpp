@@ -9,11 +9,9 @@ namespace veltrane {
 std::function<std::string(const std::string& key)> DifficultyTextEnabler::localize;
 
 std::string DifficultyTextEnabler::GetDifficultyKey(Difficulty difficulty) {
-    switch (difficulty) {
-        case Difficulty::Easy: return "easy";
-        case Difficulty::Normal: return "normal";
-        case Difficulty::Hard: return "hard";
-    }
+    // Strict here: a value outside the three has no word, rather than reading as Normal.
+    for (const DifficultyFacts& f : kDifficultyFacts)
+        if (f.difficulty == difficulty) return f.textKey;
     return "";
 }
 

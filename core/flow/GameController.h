@@ -2,11 +2,11 @@
 // Runs one game on the game screen: the drop cycle (match passes, merges, the target-value
 // check, end-of-cycle scoring), the score and best score, saving after every move, game over.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/flow/BestScores.h"
 #include "core/flow/DropState.h"
 #include "core/grid/XY.h"
 #include "core/save/Game.h"
@@ -53,11 +53,6 @@ public:
     int newAchievement = 0;
     /// The numbered cell of each difficulty, index = Difficulty value.
     std::vector<rt::TemplatePtr> pieceTemplates;
-
-    /// Online side of the best score, installed by the leaderboard layer: asked for the
-    /// player's online best at the start of a game, and told about a new best at game over.
-    static std::function<void(GameController&)> requestOnlineBest;
-    static std::function<void(GameController&)> reportOnlineBest;
 
     // --- game flow ---
     void StartGame();
@@ -109,8 +104,9 @@ protected:
 private:
     IScoreDisplay* ScoreDisplay() const;
     IScoreDisplay* BestDisplay() const;
-    void KeepDamagedSave(const std::string& fileName, const std::string& why);
-    std::shared_ptr<User> fallbackUser;
+    /// The numbered cell of the current difficulty, or none.
+    rt::TemplatePtr PieceTemplate() const;
+    BestScores bestScores;
 };
 
 }  // namespace veltrane

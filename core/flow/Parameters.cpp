@@ -16,42 +16,12 @@ const Parameters& Parameters::Current() {
     return *defaults;
 }
 
-int Parameters::baseSize(Difficulty difficulty) {
-    if (difficulty == Difficulty::Easy) return 8;
-    if (difficulty == Difficulty::Hard) return 6;
-    return 7;
-}
-
-float Parameters::cellSize(Difficulty) { return 60; }
-
-float Parameters::deckScale(Difficulty difficulty) {
-    if (difficulty == Difficulty::Easy) return 0.71428573f;
-    if (difficulty == Difficulty::Hard) return 0.53571427f;
-    return 0.625f;
-}
-
-std::string Parameters::DeviceBestScore(Difficulty difficulty) {
-    if (difficulty == Difficulty::Easy) return "deviceBestScoreEasyNew";
-    if (difficulty == Difficulty::Hard) return "deviceBestScoreHardNew";
-    return "deviceBestScoreNormalNew";
-}
-
-std::string Parameters::SavedGameFileName(Difficulty difficulty) {
-    if (difficulty == Difficulty::Easy) return "/MySavedGameEasyNew.gameData";
-    if (difficulty == Difficulty::Hard) return "/MySavedGameHardNew.gameData";
-    return "/MySavedGameNormalNew.gameData";
-}
-
-std::string Parameters::LeaderboardName(Difficulty difficulty) {
-    if (difficulty == Difficulty::Easy) return "leaderBoardEasyNew";
-    if (difficulty == Difficulty::Hard) return "leaderBoardHardNew";
-    return "leaderBoardNormalNew";
-}
-
-std::string Parameters::ScreenshotName(Difficulty difficulty) {
-    if (difficulty == Difficulty::Easy) return "screenshotEasy";
-    if (difficulty == Difficulty::Hard) return "screenshotHard";
-    return "screenshotNormal";
-}
+int Parameters::baseSize(Difficulty difficulty) { return FactsOf(difficulty).boardSide; }
+float Parameters::cellSize(Difficulty difficulty) { return FactsOf(difficulty).cellSize; }
+float Parameters::deckScale(Difficulty difficulty) { return FactsOf(difficulty).deckScale; }
+std::string Parameters::DeviceBestScore(Difficulty difficulty) { return FactsOf(difficulty).deviceBestKey; }
+std::string Parameters::SavedGameFileName(Difficulty difficulty) { return FactsOf(difficulty).savedGameFile; }
+std::string Parameters::LeaderboardName(Difficulty difficulty) { return FactsOf(difficulty).leaderboard; }
+std::string Parameters::ScreenshotName(Difficulty difficulty) { return FactsOf(difficulty).screenshot; }
 
 }  // namespace veltrane

@@ -15,7 +15,7 @@ public:
     /// The registered instance, or a default one when the screen has none (tools, tests).
     static const Parameters& Current();
 
-    // Per difficulty; anything but Easy and Hard reads as Normal.
+    // Per difficulty, from the difficulties' table; anything but Easy and Hard reads as Normal.
     static int baseSize(Difficulty difficulty);
     static float cellSize(Difficulty difficulty);
     static float deckScale(Difficulty difficulty);

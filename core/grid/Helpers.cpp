@@ -28,7 +28,7 @@ std::optional<XY> Helpers::NextGridXY(int x, int y, Direction direction, int siz
     XY next(x, y);
     const auto d = static_cast<int>(direction);
     if (d >= 0 && d < 8) next = XY(x + kSteps[d].dx, y + kSteps[d].dy);
-    if (next.posx < 0 || next.posy < 0 || next.posx >= size || next.posy >= size) return std::nullopt;
+    if (!IsLocationValid(next, size, size)) return std::nullopt;
     return next;
 }
 

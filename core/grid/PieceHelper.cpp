@@ -1,5 +1,7 @@
 #include "core/grid/PieceHelper.h"
 
+#include "core/grid/Helpers.h"
+
 namespace veltrane {
 
 std::vector<XY> PieceHelper::PieceTemplate(int pieceType) {
@@ -19,7 +21,7 @@ std::vector<XY> PieceHelper::PieceTemplate(int pieceType) {
 }
 
 std::optional<XY> PieceHelper::VerifyLocation(XY location, int size) {
-    if (location.posx < 0 || location.posy < 0 || location.posx >= size || location.posy >= size) return std::nullopt;
+    if (!Helpers::IsLocationValid(location, size, size)) return std::nullopt;
     return location;
 }
 

@@ -23,7 +23,6 @@
 namespace veltrane {
 namespace {
 
-constexpr Difficulty kOrder[3] = {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard};
 constexpr float kDeckX[3] = {-340, 0, 340};
 constexpr DeckName kDeckNames[3] = {DeckName::Deck0, DeckName::Deck1, DeckName::Deck2};
 
@@ -37,7 +36,7 @@ void CreateSurvivors(rt::World& world) {
 
 GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     GameScreen s;
-    auto decorate = [&a](rt::GameObject* o, const char* role) {
+    auto decorate = [&a](rt::GameObject* o, ScreenRole role) {
         if (a.decorate) a.decorate(*o, role);
         return o;
     };
@@ -54,17 +53,12 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     managers->AddComponent<rt::AudioSource>();
     auto* sfx = managers->AddComponent<SFXController>();
     sfx->numbers = a.numberClips;
-    rt::AudioClipPtr* effects[16] = {&sfx->dozen, &sfx->comboSound, &sfx->dropSound, &sfx->invalidSound,
-                                     &sfx->invitationReceived, &sfx->invitationAccepted, &sfx->invitationRejected,
-                                     &sfx->invitationNoResponse, &sfx->invitationStarting, &sfx->cancelled,
-                                     &sfx->win, &sfx->lose, &sfx->draw, &sfx->score, &sfx->explosion,
-                                     &sfx->starAchieved};
-    for (size_t i = 0; i < 16; ++i) *effects[i] = a.effectClips[i];
+    for (const SoundEffect& e : kSoundEffects) *sfx->ClipSlot(e.effect) = a.effectClips[static_cast<size_t>(e.effect)];
     s.sfx = sfx;
     auto* deckController = managers->AddComponent<DeckController>();
     deckController->messagePanel = a.messagePanel;
     s.deckController = deckController;
-    decorate(managers, "Managers");
+    decorate(managers, ScreenRole::Managers);
 
     rt::GameObject* panel = world.CreateObject("GamePanel", canvas);
     panel->SetTag("GamePanel");
@@ -74,9 +68,9 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     rt::GameObject* logo = world.CreateObject("Logo", panel);
     logo->SetLocalPosition({0, 700, 0});
     logo->SetSize({360, 140});
-    s.logo = decorate(logo, "Logo");
+    s.logo = decorate(logo, ScreenRole::Logo);
 
-    auto scoreObject = [&](const char* name, float x, const char* role) {
+    auto scoreObject = [&](const char* name, float x, ScreenRole role) {
         rt::GameObject* o = world.CreateObject(name, panel);
         o->SetLocalPosition({x, 520, 0});
         o->SetSize({360, 110});
@@ -85,26 +79,26 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         o->AddComponent<ScoreLabel>();
         return decorate(o, role);
     };
-    s.score = scoreObject("Score", -250, "Score");
-    s.bestScore = scoreObject("BestScore", 250, "BestScore");
+    s.score = scoreObject("Score", -250, ScreenRole::Score);
+    s.bestScore = scoreObject("BestScore", 250, ScreenRole::BestScore);
 
     rt::GameObject* difficultyLabel = world.CreateObject("Difficulty", panel);
     difficultyLabel->SetLocalPosition({0, 600, 0});
     difficultyLabel->SetSize({400, 60});
     difficultyLabel->AddComponent<rt::Text>("", 44, rt::Color{90, 90, 110, 255});
     difficultyLabel->AddComponent<DifficultyTextEnabler>();
-    decorate(difficultyLabel, "Difficulty");
+    decorate(difficultyLabel, ScreenRole::Difficulty);
 
     for (size_t i = 0; i < 3; ++i) {
-        rt::GameObject* boardObject = world.CreateObject(std::string("Base") + DifficultyName(kOrder[i]), panel);
+        rt::GameObject* boardObject = world.CreateObject(std::string("Base") + DifficultyName(kAllDifficulties[i]), panel);
         boardObject->SetLocalPosition({0, 80, 0});
         boardObject->SetSize({672, 672});
         auto* board = boardObject->AddComponent<Base>();
-        board->difficulty = kOrder[i];
+        board->difficulty = kAllDifficulties[i];
         board->cellTemplate = a.boardCell[i];
         board->logo = logo;
         s.boards[i] = board;
-        decorate(boardObject, "Board");
+        decorate(boardObject, ScreenRole::Board);
     }
 
     rt::GameObject* hand = world.CreateObject("Hand", canvas);
@@ -119,7 +113,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         rt::GameObject* slot = world.CreateObject("DeckSlot" + std::to_string(i), row);
         slot->SetLocalPosition({kDeckX[i], 0, 0});
         slot->SetSize({300, 300});
-        s.slots[i] = decorate(slot, "DeckSlot");
+        s.slots[i] = decorate(slot, ScreenRole::DeckSlot);
 
         rt::GameObject* deckObject = world.CreateObject("Deck" + std::to_string(i), slot);
         deckObject->SetSize({240, 240});
@@ -134,7 +128,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         deckObject->AddComponent<DeckTouchArea>();
         s.decks[i] = deck;
         s.drags[i] = drag;
-        decorate(deckObject, "Deck");
+        decorate(deckObject, ScreenRole::Deck);
 
         // Beside the deck, not in it: the deck's children are the cells of its piece.
         rt::GameObject* marker = world.CreateObject("RotationIndicator" + std::to_string(i), slot);
@@ -147,16 +141,16 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         indicator->inactiveColor = a.rotationInactive;
         drag->rotationIndicator = indicator;
         s.rotationIndicators[i] = indicator;
-        decorate(marker, "RotationIndicator");
+        decorate(marker, ScreenRole::RotationIndicator);
         deckController->deck.emplace_back(deck);
     }
 
     rt::GameObject* elevator = world.CreateObject("Elevator", canvas);
     elevator->blocksPointer = false;  // flying pieces and particles never take a touch
-    s.elevator = decorate(elevator, "Elevator");
+    s.elevator = decorate(elevator, ScreenRole::Elevator);
     hand->SetAsLastSibling();
     hand->SetActive(false);
-    decorate(hand, "Hand");
+    decorate(hand, ScreenRole::Hand);
 
     // Last, so that it starts after every other component of the screen.
     rt::GameObject* controllerObject = world.CreateObject("GameController", canvas);
@@ -172,9 +166,9 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     gc->pieceTemplates.assign(a.pieceCell.begin(), a.pieceCell.end());
     for (auto& d : s.drags) d->gameController = gc;
     s.gameController = gc;
-    decorate(controllerObject, "GameController");
-    decorate(panel, "GamePanel");
-    decorate(canvas, "Canvas");
+    decorate(controllerObject, ScreenRole::GameController);
+    decorate(panel, ScreenRole::GamePanel);
+    decorate(canvas, ScreenRole::Canvas);
     return s;
 }
 

@@ -13,15 +13,11 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
+#include "settings/SoundSFX.h"
 
 namespace veltrane {
 namespace {
 
-constexpr Difficulty kOrder[3] = {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard};
-constexpr const char* kEffectNames[16] = {"dozen", "combo", "drop", "invalid", "invitation_received",
-                                          "invitation_accepted", "invitation_rejected", "invitation_no_response",
-                                          "invitation_starting", "cancelled", "win", "lose", "draw", "score",
-                                          "explosion", "achieved"};
 
 void AddLabel(rt::GameObject& obj, const std::string& name, float textSize, rt::Color color) {
     rt::GameObject* label = obj.GetWorld().CreateObject(name, &obj);
@@ -39,7 +35,7 @@ GameScreenAuthoring GameScreenAuthoring::Defaults() {
     a.particalColor = {{250, 210, 60, 255}, {240, 150, 90, 255}, {120, 190, 230, 255}};
 
     for (int i = 0; i < 3; ++i) {
-        const Difficulty d = kOrder[i];
+        const Difficulty d = kAllDifficulties[i];
         const float spacing = Parameters::BoardSpacing(d);
         const float square = a.gridColliderSize[static_cast<size_t>(i)];
         const rt::Color normal = a.gridNormal, lit = a.gridHighlight;
@@ -63,7 +59,7 @@ GameScreenAuthoring GameScreenAuthoring::Defaults() {
     });
 
     for (int i = 0; i < 3; ++i) {
-        const Difficulty d = kOrder[i];
+        const Difficulty d = kAllDifficulties[i];
         const float spacing = Parameters::BoardSpacing(d);
         const float box = a.pieceColliderSize;
         const auto colors = a.pieceColors;
@@ -102,7 +98,8 @@ GameScreenAuthoring GameScreenAuthoring::Defaults() {
     });
 
     for (int n = 1; n <= 9; ++n) a.numberClips.push_back(rt::MakeClip("number_" + std::to_string(n)));
-    for (size_t i = 0; i < 16; ++i) a.effectClips[i] = rt::MakeClip(std::string("sfx_") + kEffectNames[i]);
+    for (const SoundEffect& e : kSoundEffects)
+        a.effectClips[static_cast<size_t>(e.effect)] = rt::MakeClip(std::string("sfx_") + e.stem);
     return a;
 }
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/deck/Entry.h"
+#include "core/screen/ScreenRole.h"
 #include "runtime/Audio.h"
 #include "runtime/GameObject.h"
 #include "runtime/Math.h"
 #include "runtime/Template.h"
+#include "settings/SoundSFX.h"
 
 namespace veltrane {
 
@@ -46,16 +48,14 @@ struct GameScreenAuthoring {
 
     /// Clips of the sound effects: number sounds 1..9 and the effects by SoundSFX value.
     std::vector<rt::AudioClipPtr> numberClips;
-    std::array<rt::AudioClipPtr, 16> effectClips;
+    std::array<rt::AudioClipPtr, kSoundEffectCount> effectClips;
 
     /// Creates the run's managers (difficulty holder, rotation count, local user) when the
     /// screen is opened without them (tools, tests).
     bool createSurvivors = true;
-    /// Called for every object the builder makes, with its role ("Canvas", "GamePanel",
-    /// "Board", "Deck", "DeckSlot", "RotationIndicator", "Logo", "Score", "BestScore",
-    /// "Difficulty", "Elevator", "Hand", "GameController", "Managers"), after its logic
-    /// components are added.
-    std::function<void(rt::GameObject& obj, const std::string& role)> decorate;
+    /// Called for every object the builder makes, with its role, after its logic components
+    /// are added.
+    std::function<void(rt::GameObject& obj, ScreenRole role)> decorate;
 
     /// Templates, colours and clip names that work headlessly.
     static GameScreenAuthoring Defaults();

@@ -10,19 +10,42 @@ enum class Difficulty : int32_t { Easy = 0, Normal = 1, Hard = 2 };
 
 inline constexpr Difficulty kAllDifficulties[] = {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard};
 
-/// "Easy", "Normal" or "Hard"; the name used in files and the interface's keys.
-inline const char* DifficultyName(Difficulty d) {
-    switch (d) {
-        case Difficulty::Easy: return "Easy";
-        case Difficulty::Hard: return "Hard";
-        default: return "Normal";
-    }
+/// Everything that differs between the difficulties, one row each, in Difficulty order.
+struct DifficultyFacts {
+    Difficulty difficulty;
+    const char* name;           ///< "Easy": the name used in files and the interface's keys
+    const char* textKey;        ///< "easy": the word's key in the text table
+    int boardSide;              ///< cells a side
+    float cellSize;             ///< spacing of a deck's cells, interface units
+    float deckScale;            ///< a deck is drawn this much smaller than the board
+    const char* deviceBestKey;  ///< preference: best score on this device
+    const char* savedGameFile;
+    const char* leaderboard;
+    const char* screenshot;     ///< stem of the game-over screenshot
+};
+
+inline constexpr DifficultyFacts kDifficultyFacts[] = {
+    {Difficulty::Easy, "Easy", "easy", 8, 60, 0.71428573f, "deviceBestScoreEasyNew", "/MySavedGameEasyNew.gameData",
+     "leaderBoardEasyNew", "screenshotEasy"},
+    {Difficulty::Normal, "Normal", "normal", 7, 60, 0.625f, "deviceBestScoreNormalNew",
+     "/MySavedGameNormalNew.gameData", "leaderBoardNormalNew", "screenshotNormal"},
+    {Difficulty::Hard, "Hard", "hard", 6, 60, 0.53571427f, "deviceBestScoreHardNew", "/MySavedGameHardNew.gameData",
+     "leaderBoardHardNew", "screenshotHard"},
+};
+
+/// The row of a difficulty; anything but Easy and Hard reads as Normal.
+inline constexpr const DifficultyFacts& FactsOf(Difficulty d) {
+    if (d == Difficulty::Easy) return kDifficultyFacts[0];
+    if (d == Difficulty::Hard) return kDifficultyFacts[2];
+    return kDifficultyFacts[1];
 }
 
+/// "Easy", "Normal" or "Hard"; the name used in files and the interface's keys.
+inline const char* DifficultyName(Difficulty d) { return FactsOf(d).name; }
+
 inline std::optional<Difficulty> ParseDifficulty(std::string_view name) {
-    if (name == "Easy") return Difficulty::Easy;
-    if (name == "Normal") return Difficulty::Normal;
-    if (name == "Hard") return Difficulty::Hard;
+    for (const DifficultyFacts& f : kDifficultyFacts)
+        if (name == f.name) return f.difficulty;
     return std::nullopt;
 }
 

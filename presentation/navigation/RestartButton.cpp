@@ -1,6 +1,7 @@
 #include "presentation/navigation/RestartButton.h"
 
 #include "core/flow/GameController.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 
@@ -9,10 +10,7 @@ namespace veltrane {
 void RestartButton::RestartGame() {
     rt::GameObject* holder = GetWorld().FindWithTag("GameController");
     GameController* controller = holder ? holder->GetComponent<GameController>() : nullptr;
-    if (!controller) {
-        rt::Log::Error("RestartButton: no GameController on this screen");
-        return;
-    }
+    RT_CHECK(controller, "no GameController on this screen");
     controller->RestartGame();
 }
 

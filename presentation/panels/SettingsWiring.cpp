@@ -6,11 +6,11 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/PanelKit.h"
 #include "presentation/panels/SettingsPanel.h"
-#include "presentation/theme/ThemedImage.h"
 #include "rewards/DealManager.h"
 #include "rewards/TestRotationCount.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/Audio.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -27,7 +27,6 @@ void CreateSettingsManagers(rt::World& world) {
     if (!SettingsHolder::instance) {
         rt::GameObject* settings = world.CreateObject("SettingsHolder");
         settings->AddComponent<SettingsHolder>();
-        settings->AddComponent<ThemeFollower>();
     }
     if (!LocalizationManager::instance) world.CreateObject("LocalizationManager")->AddComponent<LocalizationManager>();
     if (!MusicController::instance) {
@@ -54,10 +53,7 @@ rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, fl
     rt::World* world = &parent->GetWorld();
     button->GetComponent<rt::Button>()->onClick.AddListener([world] {
         rt::GameObject* canvas = world->FindWithTag("Canvas");
-        if (!canvas) {
-            rt::Log::Error("Settings: no canvas to open the panel on");
-            return;
-        }
+        RT_CHECK(canvas, "no canvas to open the settings panel on");
         world->Instantiate(SettingsPanelTemplate(), canvas);
     });
     return button;
@@ -92,9 +88,9 @@ void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position) {
     });
 }
 
-void StartAdsAtStartUp() {
+void StartAdsAtStartUp(rt::World& world) {
     // The house ads speak the game's language and show its colours.
-    ads::HouseAdOptions& houseAds = ads::HouseAdService::Defaults();
+    ads::HouseAdOptions& houseAds = ads::HouseAdService::Defaults(world);
     houseAds.localize = [](const std::string& key) { return Localize(key); };
     houseAds.cellColor = [](int value) { return Theme::Day().piece[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)]; };
     houseAds.numberColor = [](int value) { return Theme::Day().number[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)]; };

@@ -24,6 +24,6 @@ rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, fl
 void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position);
 
 /// Starts the rewarded video as without consent, until the game asks for consent.
-void StartAdsAtStartUp();
+void StartAdsAtStartUp(rt::World& world);
 
 }  // namespace veltrane

@@ -1,8 +1,9 @@
 #include "presentation/theme/GamePanelBackGround.h"
 
+#include "presentation/Theme.h"
+
 #include "runtime/GameObject.h"
 #include "runtime/ui/Image.h"
-#include "settings/SettingsHolder.h"
 
 namespace veltrane {
 
@@ -12,8 +13,7 @@ void GamePanelBackGround::Start() {
 }
 
 void GamePanelBackGround::SetMyState() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
-    myState = holder && holder->nightEnabled;
+    myState = Theme::IsNight();
     auto* image = Object()->GetComponent<rt::Image>();
     if (!image) return;
     image->overrideSprite = myState ? nightSprite : std::string();
@@ -21,8 +21,7 @@ void GamePanelBackGround::SetMyState() {
 }
 
 void GamePanelBackGround::Update() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
-    if (holder && holder->nightEnabled != myState) SetMyState();
+    if (Theme::IsNight() != myState) SetMyState();
 }
 
 }  // namespace veltrane

@@ -1,25 +1,25 @@
 #include "presentation/theme/SetTextColor.h"
 
+#include "presentation/Theme.h"
+
 #include "runtime/GameObject.h"
 #include "runtime/ui/Text.h"
-#include "settings/SettingsHolder.h"
 
 namespace veltrane {
 
 rt::Color SetTextColor::ColorFor(bool night, bool placeholder) {
-    const uint8_t alpha = placeholder ? 150 : 255;
-    return night ? rt::Color{0, 0, 0, alpha} : rt::Color{155, 38, 7, alpha};
+    rt::Color c = (night ? Theme::Night() : Theme::Day()).text;
+    c.a = placeholder ? 150 : 255;
+    return c;
 }
 
 void SetTextColor::SetMyState() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
-    myState = holder && holder->nightEnabled;
+    myState = Theme::IsNight();
     if (auto* text = Object()->GetComponent<rt::Text>()) text->color = ColorFor(myState, placeHolder);
 }
 
 void SetTextColor::Update() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
-    if (holder && holder->nightEnabled != myState) SetMyState();
+    if (Theme::IsNight() != myState) SetMyState();
 }
 
 }  // namespace veltrane

@@ -16,7 +16,7 @@ public:
     bool placeHolder = false;
 
     void SetMyState();
-    /// Day texts are the brick red of the logo, night texts black; placeholders at alpha 150.
+    /// The palette's text colour of the look (brick red by day, black by night); placeholders at alpha 150.
     static rt::Color ColorFor(bool night, bool placeholder);
 
 protected:

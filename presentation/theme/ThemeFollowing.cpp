@@ -1,16 +1,15 @@
 #include "presentation/theme/ThemeFollowing.h"
 
-#include "settings/SettingsHolder.h"
 
 namespace veltrane {
 
 void ThemeFollowing::SetMyState() {
-    myState = SettingsHolder::NightOn();
+    myState = Theme::IsNight();
     ApplyPalette(myState ? Theme::Night() : Theme::Day());
 }
 
 void ThemeFollowing::Update() {
-    if (SettingsHolder::NightOn() != myState) SetMyState();
+    if (Theme::IsNight() != myState) SetMyState();
 }
 
 }  // namespace veltrane

@@ -19,12 +19,4 @@ protected:
     void ApplyPalette(const Palette& palette) override;
 };
 
-/// Keeps the theme's look in step with the settings' night flag, for the screens that read
-/// the current palette while they are built. Lives beside the settings holder.
-class ThemeFollower : public rt::Component {
-protected:
-    void Start() override { Update(); }
-    void Update() override;
-};
-
 }  // namespace veltrane

@@ -1,15 +1,13 @@
 #include "rewards/ads/HouseAdService.h"
 
 #include "rewards/ads/HouseAdSpot.h"
+#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 
 namespace veltrane::ads {
 
-HouseAdOptions& HouseAdService::Defaults() {
-    static HouseAdOptions defaults;
-    return defaults;
-}
+HouseAdOptions& HouseAdService::Defaults(rt::World& world) { return world.Local<HouseAdOptions>(); }
 
 void HouseAdService::Initialize(const std::string& id) { appId = id.empty() ? "house" : id; }
 
@@ -43,10 +41,7 @@ void HouseAdService::LoadFinished(uint64_t ticket) {
 }
 
 void HouseAdService::Show() {
-    if (state != State::Loaded) {
-        rt::Log::Error("House ad: nothing loaded to show");
-        return;
-    }
+    RT_CHECK(state == State::Loaded, "house ad: nothing loaded to show");
     state = State::Showing;
     rt::World& world = GetWorld();
     rt::GameObject* root = world.CreateObject("HouseAdSpot");

@@ -38,10 +38,11 @@ class HouseAdService : public rt::Component, public IAdService, public IRewarded
 public:
     enum class State { NotRequested, Loading, Loaded, Failed, Showing };
 
-    /// The options new services start with (the command line sets them).
-    static HouseAdOptions& Defaults();
+    /// The options new services of this world start with (the command line sets them).
+    static HouseAdOptions& Defaults(rt::World& world);
 
-    HouseAdOptions options = Defaults();
+    /// Taken from the world's defaults when the service wakes.
+    HouseAdOptions options;
     /// Every request received, oldest first.
     std::vector<AdRequest> requests;
 
@@ -55,6 +56,9 @@ public:
     bool Initialized() const { return !appId.empty(); }
     /// The spot on screen, or none.
     rt::GameObject* Spot() const;
+
+protected:
+    void Awake() override { options = Defaults(GetWorld()); }
 
 private:
     friend class HouseAdSpot;

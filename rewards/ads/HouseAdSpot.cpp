@@ -169,7 +169,7 @@ rt::Vec3 HouseAdSpot::SlotPosition(int index) {
 
 void HouseAdSpot::ShowValue(rt::GameObject* cell, int value) const {
     HouseAdService* s = service.Get();
-    const auto& opts = s ? s->options : HouseAdService::Defaults();
+    const auto& opts = s ? s->options : HouseAdService::Defaults(GetWorld());
     if (auto* image = cell->GetComponent<rt::Image>())
         image->color = opts.cellColor ? opts.cellColor(value) : DefaultCellColor(value);
     if (rt::GameObject* label = cell->Child(0))

@@ -90,6 +90,7 @@ void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
 
     painter.SetClip(&surface);
     const Affine toPixels = layout.UnitsToPixels();
+    const World::TreeWalk walk(world);
     for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, surface);
     painter.SetClip(nullptr);
     texts.EndFrame();

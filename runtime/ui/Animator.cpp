@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/Check.h"
 #include "runtime/GameObject.h"
 #include "runtime/Log.h"
 
@@ -9,10 +10,7 @@ namespace rt {
 
 void Animator::Play(const std::string& name) {
     auto it = states.find(name);
-    if (it == states.end()) {
-        Log::Error("Animator on " + Object()->Name() + " has no state " + name);
-        return;
-    }
+    RT_CHECK(it != states.end(), "animator on " + Object()->Name() + " has no state " + name);
     current = name;
     time = 0;
     if (it->second.sample) it->second.sample(*Object(), 0);

@@ -143,6 +143,35 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     EXPECT_NE(screen.canvas->FindChild("MessagePanel"), nullptr);
 }
 
+TEST_F(DragTest, ASecondDeckLiftedInTheFrameOfAValidDropReturnsAndTheGameGoesOn) {
+    // Two quick touches in one input batch: deck 2 lands, and deck 0 is lifted before the
+    // frame that processes the move switches every deck off.
+    const rt::Vec2 landed = DragTo(2, 4, 4, false);
+    rt::PointerRouter& pointer = tw->Pointer();
+    pointer.Release(landed);
+    const rt::Vec2 from = At(deck(0).Object()->Child(0));
+    pointer.Press(from);
+    pointer.Move(from + rt::Vec2{0, 40});
+    ASSERT_TRUE(pointer.Dragging());
+    ASSERT_NE(deck(0).Object()->Parent(), screen.slots[0].Get()) << "deck 0 is lifted";
+
+    tw.Step();  // the move is processed: no deck may be dragged now
+    EXPECT_FALSE(drag(0).Enabled());
+    EXPECT_FALSE(pointer.Pressed()) << "the lifted deck's gesture ended with its handler";
+    tw.Move(CellAt(3, 3));
+    tw.Release(CellAt(3, 3));
+    Settle();
+    tw.Advance(0.35);
+    EXPECT_EQ(deck(0).Object()->Parent(), screen.slots[0].Get()) << "flown back into its slot";
+    EXPECT_EQ(deck(0).Object()->LocalPosition(), rt::Vec3(0, 0, 0));
+    EXPECT_TRUE(deck(0).Object()->blocksPointer);
+    EXPECT_EQ(DeckValues(0), (std::vector<int>{3, 5}));
+    EXPECT_TRUE(drag(0).Enabled() && drag(1).Enabled());
+
+    DragTo(0, 3, 1);  // and it can be played
+    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+}
+
 TEST_F(DragTest, AnEmptyDeckIsNoTarget) {
     SetDecks({{0, {6}}});
     tw.Advance(0.7);

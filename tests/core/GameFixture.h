@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/board/Base.h"
+#include "core/board/BoardQuery.h"
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
 #include "core/deck/Deck.h"
@@ -86,10 +87,10 @@ protected:
     /// Drops deck i's piece, unturned or as it shows, with its first cell on (x, y).
     void Drop(int i, int x, int y) {
         std::vector<GridCell*> targets;
-        for (const XY& o : DeckLayout::BoardOffsets(deck(i).pieceType, drag(i).rotationState)) {
-            rt::GameObject* cell = board().Cell(x + o.posx, y + o.posy);
-            ASSERT_NE(cell, nullptr) << "off the board";
-            targets.push_back(cell->GetComponent<GridCell>());
+        const auto offsets = DeckLayout::BoardOffsets(deck(i).pieceType, drag(i).rotationState);
+        for (const XY& t : BoardQuery::Cover(offsets, XY(x, y))) {
+            ASSERT_TRUE(BoardQuery::InBounds(t, board().size)) << "off the board";
+            targets.push_back(board().Cell(t.posx, t.posy)->GetComponent<GridCell>());
         }
         drag(i).DropAt(targets);
     }

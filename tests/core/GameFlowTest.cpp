@@ -21,6 +21,25 @@ protected:
     }
 };
 
+TEST_F(GameFlowTest, BoardQueriesSeeEdgesRestingPiecesAndEqualNeighbours) {
+    SetBoard({{3, 3, 5}, {4, 4, 5}, {2, 3, 5}, {3, 2, 6}});
+    const std::vector<XY> pair{{0, 0}, {1, 0}};
+    struct Case {
+        const char* what;
+        XY anchor;
+        bool fits;
+    } cases[] = {
+        {"free cells", {0, 0}, true},         {"last column and beyond", {7, 0}, false},
+        {"onto a resting piece", {2, 2}, false}, {"off the bottom", {0, 8}, false},
+        {"below the board's left edge", {-1, 5}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoardQuery::Fits(board(), pair, c.anchor), c.fits) << c.what;
+    EXPECT_FALSE(BoardQuery::Fits(board(), {}, XY(0, 0))) << "an empty shape fits nowhere";
+    EXPECT_FALSE(BoardQuery::IsFree(board(), XY(3, 3)));
+    EXPECT_EQ(BoardQuery::EqualNeighbours(board(), XY(3, 3), 5), (std::vector<XY>{{2, 3}, {4, 4}}));
+    EXPECT_TRUE(BoardQuery::EqualNeighbours(board(), XY(0, 0), 5).empty());
+}
+
 TEST_F(GameFlowTest, GameOverTestUsesTheUnrotatedShape) {
     struct Case {
         const char* what;

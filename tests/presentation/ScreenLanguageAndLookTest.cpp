@@ -40,7 +40,6 @@ struct ScreenFixture : ::testing::Test {
         CreateSettingsManagers(tw.world());
         tw.Step(2);
     }
-    void TearDown() override { Theme::SetNight(false); }
 
     void Load(const char* screen) {
         tw->LoadScreen(screen);

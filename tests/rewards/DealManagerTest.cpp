@@ -26,9 +26,8 @@ struct DealFixture : ::testing::Test {
     rt::GameObject* canvas = nullptr;
 
     void SetUp() override {
-        ads::HouseAdService::Defaults() = {};
-        ads::HouseAdService::Defaults().rewardAmount = 7;  // the game pays 3 whatever is reported
-        ads::HouseAdService::Defaults().rewardType = "coins";
+        ads::HouseAdService::Defaults(tw.world()).rewardAmount = 7;  // the game pays 3 whatever is reported
+        ads::HouseAdService::Defaults(tw.world()).rewardType = "coins";
         tw->CreateObject("Localization")->AddComponent<LocalizationManager>();
         deals = tw->CreateObject("DealManager")->AddComponent<DealManager>();
         canvas = tw->CreateObject("Canvas");
@@ -36,14 +35,13 @@ struct DealFixture : ::testing::Test {
         canvas->SetLocalPosition({540, 960, 0});
         tw.Step();
     }
-    void TearDown() override { ads::HouseAdService::Defaults() = {}; }
 
     ads::HouseAdService* House() { return deals->Object()->GetComponent<ads::HouseAdService>(); }
     void StartAndLoad(bool consent = true) {
         deals->StartAds(consent);
         WaitForLoad();
     }
-    void WaitForLoad() { tw.Advance(ads::HouseAdService::Defaults().loadSeconds + 0.05); }
+    void WaitForLoad() { tw.Advance(ads::HouseAdService::Defaults(tw.world()).loadSeconds + 0.05); }
     void CloseSpot() {
         ASSERT_NE(House()->Spot(), nullptr);
         House()->Spot()->FindChild("Close")->GetComponent<rt::Button>()->Click();
@@ -84,7 +82,7 @@ TEST_F(DealFixture, AWatchedVideoPaysThreeAndTheCounterSpinsOnce) {
     EXPECT_TRUE(tw.LogContains("HandleRewardBasedVideoLoaded event received"));
     ASSERT_TRUE(deals->IsRewardVideoReady());
     deals->ShowRewardedVideo();
-    tw.Advance(ads::HouseAdService::Defaults().spotSeconds - 0.2);
+    tw.Advance(ads::HouseAdService::Defaults(tw.world()).spotSeconds - 0.2);
     EXPECT_EQ(deals->rotationLeft, 0);
     const double turned = TurnDuring(display, 2.0);  // the reward comes, and with it the spin
     EXPECT_NEAR(turned, 360, 0.5);
@@ -122,7 +120,7 @@ TEST_F(DealFixture, ASpotClosedEarlyPaysNothingAndANewOneIsRequested) {
     deals->ShowRewardedVideo();
     tw.Advance(1);
     CloseSpot();
-    tw.Advance(ads::HouseAdService::Defaults().spotSeconds);
+    tw.Advance(ads::HouseAdService::Defaults(tw.world()).spotSeconds);
     EXPECT_EQ(deals->rotationLeft, 0);
     EXPECT_FALSE(tw.LogContains("HandleRewardBasedVideoRewarded"));
     EXPECT_EQ(House()->requests.size(), 2u);
@@ -141,7 +139,7 @@ TEST_F(DealFixture, TwoTurnedPiecesOnTheLastRotationGoBelowZero) {
 
     StartAndLoad();
     deals->ShowRewardedVideo();
-    tw.Advance(ads::HouseAdService::Defaults().spotSeconds + 0.05);
+    tw.Advance(ads::HouseAdService::Defaults(tw.world()).spotSeconds + 0.05);
     EXPECT_EQ(deals->rotationLeft, 2);
 }
 
@@ -162,13 +160,13 @@ TEST_F(DealFixture, StartingTwiceStillPaysEachVideoOnce) {
     deals->StartAds(true);
     EXPECT_EQ(House()->requests.size(), 1u) << "a loaded video is kept";
     deals->ShowRewardedVideo();
-    tw.Advance(ads::HouseAdService::Defaults().spotSeconds + 0.05);
+    tw.Advance(ads::HouseAdService::Defaults(tw.world()).spotSeconds + 0.05);
     EXPECT_EQ(deals->rotationLeft, 3);
     EXPECT_TRUE(deals->consentStatus);
 }
 
 TEST_F(DealFixture, WithoutAVideoThePanelSaysSoAndNothingShows) {
-    ads::HouseAdService::Defaults().noVideo = true;
+    ads::HouseAdService::Defaults(tw.world()).noVideo = true;
     StartAndLoad();
     EXPECT_TRUE(tw.LogContains("HandleRewardBasedVideoFailedToLoad event received with message: "));
     EXPECT_FALSE(deals->IsRewardVideoReady());

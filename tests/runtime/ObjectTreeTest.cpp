@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/BoxCollider2D.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/headless/TestWorld.h"
@@ -95,6 +97,43 @@ TEST(Physics, OverlapOnLayerNearestTheBoxCentre) {
     piece->SetEnabled(false);
     EXPECT_EQ(tw->OverlapArea({-50, -50}, {50, 50}, 9), nullptr);
     EXPECT_EQ(tw->OverlapArea({500, 500}, {600, 600}, 8), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectTreeDeathTest, RestructuringDuringAWalkThatForbidsItAsserts) {
+    rt::TestWorld tw;
+    rt::GameObject* a = tw->CreateObject("a");
+    rt::GameObject* b = tw->CreateObject("b");
+    const auto walkAnd = [&](const std::function<void()>& change) {
+        bool once = false;
+        tw->ForEachObject([&](rt::GameObject*) {
+            if (!once) change();
+            once = true;
+        });
+    };
+    EXPECT_DEBUG_DEATH(walkAnd([&] { tw->CreateObject("c"); }), "restructured during a walk");
+    EXPECT_DEBUG_DEATH(walkAnd([&] { b->SetParent(a); }), "restructured during a walk");
+    EXPECT_DEBUG_DEATH(walkAnd([&] { a->SetSiblingIndex(1); }), "restructured during a walk");
+    // Changing an object's state is what a walk may do.
+    walkAnd([&] { a->SetActive(false); });
+    EXPECT_FALSE(a->ActiveInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldLocal, EachWorldHasItsOwnInstanceMadeOnFirstUse) {
+    struct Options {
+        int loadMs = 500;
+    };
+    rt::World first, second;
+    first.Local<Options>().loadMs = 100;
+    EXPECT_EQ(first.Local<Options>().loadMs, 100) << "the same instance on every call";
+    EXPECT_EQ(second.Local<Options>().loadMs, 500) << "another world starts from the defaults";
 }
 
 }  // namespace

@@ -56,6 +56,42 @@ TEST_F(PointerTest, SwitchedOffHandlerAndTransparentObjectsGetNothing) {
     EXPECT_EQ(tw->Pointer().HitTest({0, 0}), nullptr);
 }
 
+TEST_F(PointerTest, AGestureWhoseOwnerIsSwitchedOffOrDestroyedGetsOneCancelAndEnds) {
+    // Records into a list that outlives the handler, so a destroyed one can be checked too.
+    struct Recorder : rt::Component, rt::IDragHandler {
+        std::vector<std::string>* out = nullptr;
+        void OnBeginDrag(const rt::PointerEvent&) override { out->push_back("begin"); }
+        void OnDrag(const rt::PointerEvent&) override { out->push_back("drag"); }
+        void OnEndDrag(const rt::PointerEvent&) override { out->push_back("end"); }
+        void OnCancelDrag(const rt::PointerEvent&) override { out->push_back("cancel"); }
+    };
+    enum class Ends { SwitchedOff, Destroyed, DestroyedAtFrameEnd };
+    for (Ends how : {Ends::SwitchedOff, Ends::Destroyed, Ends::DestroyedAtFrameEnd}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        std::vector<std::string> seen;
+        rt::GameObject* owner = tw->CreateObject("owner");
+        const rt::Ref<rt::GameObject> keep(owner);
+        auto* handler = owner->AddComponent<Recorder>();
+        handler->out = &seen;
+        rt::GameObject* face = tw->CreateObject("face", owner);
+        face->SetSize({60, 60});
+        face->SetLocalPosition({300, 0, 0});
+        face->AddComponent<rt::Image>();
+        tw.Press({300, 0});
+        tw.Move({340, 0});
+        ASSERT_TRUE(tw->Pointer().Dragging());
+        if (how == Ends::SwitchedOff) handler->SetEnabled(false);
+        else if (how == Ends::Destroyed) tw->DestroyImmediate(owner);
+        else tw->Destroy(owner);
+        tw.Step();
+        EXPECT_FALSE(tw->Pointer().Pressed()) << "the gesture has ended";
+        tw.Move({380, 0});
+        tw.Release({380, 0});
+        EXPECT_EQ(seen, (std::vector<std::string>{"begin", "drag", "cancel"}));
+        if (rt::GameObject* o = keep.Get()) tw->DestroyImmediate(o);
+    }
+}
+
 TEST_F(PointerTest, TopmostObjectWins) {
     rt::GameObject* cover = tw->CreateObject("cover");
     cover->SetSize({500, 500});

@@ -51,3 +51,15 @@ TEST(PreferenceStore, DamagedFileStartsEmpty) {
 }
 
 }  // namespace
+
+TEST(DataFolder, AWorldWithoutAFolderStoresNothingAnywhere) {
+    rt::World world;
+    rt::DataFolder& none = world.Data();
+    EXPECT_FALSE(none.IsSet());
+    EXPECT_EQ(none.FullPath("/x.png"), "") << "no path a caller could write to";
+    EXPECT_FALSE(none.Write("/x", "bytes"));
+    EXPECT_FALSE(none.Read("/x"));
+    EXPECT_FALSE(none.Exists("/x"));
+    world.SetDataFolder(nullptr);
+    EXPECT_FALSE(world.Data().IsSet()) << "a null folder falls back to none, never to a null reference";
+}

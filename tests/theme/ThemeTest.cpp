@@ -34,7 +34,6 @@ struct ThemeFixture : ::testing::Test {
     void SetUp() override {
         auto* settings = tw->CreateObject("Settings");
         holder = settings->AddComponent<SettingsHolder>();
-        settings->AddComponent<ThemeFollower>();
         auto* button = tw->CreateObject("DayNight");
         button->AddComponent<rt::Button>();
         smallImage = tw->CreateObject("Icon", button)->AddComponent<rt::Image>(rt::Color{}, "sun");
@@ -42,7 +41,6 @@ struct ThemeFixture : ::testing::Test {
         toggle->smallImage = smallImage;
         tw.Step();
     }
-    void TearDown() override { Theme::SetNight(false); }
 
     // A panel opened now: a text, a placeholder, the game panel's background and a card.
     void OpenPanel() {

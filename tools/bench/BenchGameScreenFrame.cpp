@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Sprites.h"
 #include "app/screens/GameScreen.h"
 #include "app/screens/MainMenuScreen.h"
+#include "app/screens/Screens.h"
 #include "core/board/Base.h"
 #include "core/board/GamePiece.h"
 #include "core/flow/GameController.h"
@@ -50,7 +50,7 @@ struct Scene {
         const auto bytes = EncodeGame(BusyBoard());
         tw.Data().Write("/MySavedGameEasyNew.gameData",
                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        tw->RegisterScreen(screens::kGameScreen, screens::BuildGameScreenAuthored);
+        screens::InstallGameContent(tw.world());
         tw->LoadScreenNow(screens::kGameScreen);
         tw.Advance(1.0);
         controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
@@ -85,7 +85,6 @@ struct Scene {
 void GameScreenFrame(benchmark::State& state, bool draw, bool effects = true) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     rt::Log::SetQuiet(true);
-    RegisterGameSprites();
     Scene scene;
     rt::sdl::OffscreenRenderer out(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (draw && !out.Ok()) {

@@ -11,7 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/Sprites.h"
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/HowToScreen.h"
@@ -27,14 +26,12 @@
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
-#include "presentation/theme/ThemeSprites.h"
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "runtime/sdl/FilmPlatform.h"
 #include "runtime/sdl/OffscreenRenderer.h"
-#include "runtime/sdl/SpriteRegistry.h"
 #include "core/flow/GameController.h"
 #include "settings/ColourAid.h"
 #include "settings/LocalizationManager.h"
@@ -94,14 +91,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no off-screen renderer\n");
         return 1;
     }
-    RegisterGameSprites();
-    rt::sdl::SpriteRegistry::RegisterSvg(theme::kSunSprite, theme::kSunSvg);
-    rt::sdl::SpriteRegistry::RegisterSvg(theme::kMoonSprite, theme::kMoonSvg);
-
     rt::World& world = s.tw.world();
     world.Device().language = "en_GB.UTF-8";
-    ads::HouseAdService::Defaults().loadSeconds = 0.1f;
-    screens::RegisterScreens(world);
+    ads::HouseAdService::Defaults(world).loadSeconds = 0.1f;
+    screens::InstallGameContent(world);
     world.RegisterScreen("Blank", [](rt::World&) {});
     world.LoadScreenNow("Blank");
     CreateSettingsManagers(world);
@@ -180,7 +173,7 @@ int main(int argc, char** argv) {
     s.Shot("message_no_video_russian");
 
     LocalizationManager::instance->SetLanguage(Language::Arabic);
-    StartAdsAtStartUp();
+    StartAdsAtStartUp(world);
     s.tw.Advance(0.5);
     s.Load("Game");
     s.Open(MessagePanelTemplate());

@@ -4,17 +4,18 @@
 #include <filesystem>
 
 #include "core/board/Base.h"
+#include "core/board/BoardQuery.h"
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
 #include "core/deck/Deck.h"
 #include "core/deck/DeckController.h"
 #include "core/deck/DeckLayout.h"
 #include "core/deck/DragScript.h"
+#include "core/flow/BoardRecord.h"
 #include "core/flow/FindInterface.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/IScoreDisplay.h"
-#include "core/grid/Helpers.h"
 #include "profile/LoginManager.h"
 #include "profile/User.h"
 #include "rewards/DealManager.h"
@@ -95,12 +96,13 @@ void SimGame::Apply(const SimScript& s) {
     }
 }
 
-std::vector<XY> SimGame::Targets(const SimMove& m) const {
-    std::vector<XY> out;
+std::vector<XY> SimGame::Offsets(const SimMove& m) const {
     const Deck& deck = *screen.decks[static_cast<size_t>(m.deck)];
-    for (const XY& o : DeckLayout::BoardOffsets(deck.pieceType, static_cast<RotationState>(m.rotation)))
-        out.push_back(XY(m.x + o.posx, m.y + o.posy));
-    return out;
+    return DeckLayout::BoardOffsets(deck.pieceType, static_cast<RotationState>(m.rotation));
+}
+
+std::vector<XY> SimGame::Targets(const SimMove& m) const {
+    return BoardQuery::Cover(Offsets(m), XY(m.x, m.y));
 }
 
 SimGame::Result SimGame::Play(const SimMove& m) {
@@ -108,13 +110,9 @@ SimGame::Result SimGame::Play(const SimMove& m) {
     if (gc.dropState != DropState::CanDrag || m.deck < 0 || m.deck > 2 || m.rotation < 0 || m.rotation > 3) return {};
     Deck& deck = *screen.decks[static_cast<size_t>(m.deck)];
     DragScript& drag = *screen.drags[static_cast<size_t>(m.deck)];
-    if (!deck.HasCells()) return {};
+    if (!deck.HasCells() || !BoardQuery::Fits(*gc.myBase, Offsets(m), XY(m.x, m.y))) return {};
     std::vector<GridCell*> cells;
-    for (const XY& t : Targets(m)) {
-        rt::GameObject* cell = gc.myBase->Cell(t.posx, t.posy);
-        if (!cell || cell->ChildCount() > 0) return {};
-        cells.push_back(cell->GetComponent<GridCell>());
-    }
+    for (const XY& t : Targets(m)) cells.push_back(gc.myBase->Cell(t.posx, t.posy)->GetComponent<GridCell>());
     // A single cell ignores taps, so its turn never matters.
     for (int taps = 0; deck.Cells().size() >= 2 && drag.rotationState != static_cast<RotationState>(m.rotation) && taps < 4; ++taps) {
         DealManager* deals = DealManager::instance.Get();
@@ -140,13 +138,8 @@ std::vector<SimMove> SimGame::ValidMoves(bool withTurns) const {
         for (int r = 0; r < (withTurns ? 4 : 1); ++r) {
             for (int y = 0; y < board.size; ++y) {
                 for (int x = 0; x < board.size; ++x) {
-                    SimMove m{d, x, y, r};
-                    bool fits = true;
-                    for (const XY& t : Targets(m)) {
-                        rt::GameObject* cell = board.Cell(t.posx, t.posy);
-                        if (!cell || cell->ChildCount() > 0) fits = false;
-                    }
-                    if (fits) out.push_back(m);
+                    const SimMove m{d, x, y, r};
+                    if (BoardQuery::Fits(board, Offsets(m), XY(x, y))) out.push_back(m);
                 }
             }
         }
@@ -172,9 +165,7 @@ int SimGame::Touches(const SimMove& m) const {
     const auto targets = Targets(m);
     int n = 0;
     for (size_t i = 0; i < targets.size() && i < cells.size(); ++i)
-        for (int d = 0; d < 8; ++d)
-            if (auto next = Helpers::NextGridXY(targets[i].posx, targets[i].posy, static_cast<Direction>(d), board.size))
-                if (GamePiece* p = board.GetGamePiece(next->posx, next->posy); p && p->value == cells[i]->value) ++n;
+        n += static_cast<int>(BoardQuery::EqualNeighbours(board, targets[i], cells[i]->value).size());
     return n;
 }
 
@@ -191,21 +182,17 @@ nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seco
     Json line = Json::object();
     line["move"] = moveIndex;
     line["valid"] = valid;
-    Json cells = Json::array();
-    for (int y = 0; y < board.size; ++y)
-        for (int x = 0; x < board.size; ++x) {
-            GamePiece* p = board.GetGamePiece(x, y);
-            cells.push_back(p ? p->value : 0);
-        }
-    line["board"] = std::move(cells);
+    // The very record the game saves after the move.
+    const Game record = BoardRecord::Capture(&board, board.size, gc.deck);
+    line["board"] = record.onBoardValues;
     Json decks = Json::array();
-    for (const auto& d : screen.decks) {
+    const std::vector<int32_t>* lists[3] = {&record.deck0, &record.deck1, &record.deck2};
+    const int32_t types[3] = {record.deck0type, record.deck1type, record.deck2type};
+    for (size_t n = 0; n < 3; ++n) {
         Json deck = Json::object();
-        if (d->HasCells()) {
-            deck["type"] = d->pieceType;
-            Json values = Json::array();
-            for (GamePiece* p : d->Cells()) values.push_back(p->value);
-            deck["values"] = std::move(values);
+        if (!lists[n]->empty()) {
+            deck["type"] = types[n];
+            deck["values"] = *lists[n];
         }
         decks.push_back(std::move(deck));
     }

@@ -60,6 +60,8 @@ public:
     rt::TestWorld& World() { return *tw; }
 
 private:
+    /// The moved deck's cell offsets for the move's turn, and the board cells they cover.
+    std::vector<XY> Offsets(const SimMove& move) const;
     std::vector<XY> Targets(const SimMove& move) const;
     void WaitForDecks();
     std::unique_ptr<rt::TestWorld> tw;

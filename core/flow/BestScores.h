@@ -1,0 +1,37 @@
+#pragma once
+// The player's best scores per difficulty: read from the local user record (the signed-in
+// manager's, else one kept for the screen), raised by the score, merged with the best a saved
+// game knew, and recorded on the device and in the record's file at game over.
+#include <cstdint>
+#include <memory>
+
+#include "core/types/Difficulty.h"
+
+namespace rt {
+class World;
+}
+
+namespace veltrane {
+
+class User;
+
+class BestScores {
+public:
+    /// The local user record; never null.
+    User* LocalUser();
+    /// The best of the difficulty (0 when missing).
+    int32_t Best(Difficulty difficulty);
+    /// The best of the difficulty, entered as 0 when the record has none yet.
+    int32_t BestOrNew(Difficulty difficulty);
+    /// Raises the record's best to score when it is higher; true when it was.
+    bool Raise(Difficulty difficulty, int32_t score);
+    /// Takes over a saved game's best when it is higher than the record's.
+    void MergeSaved(Difficulty difficulty, int32_t savedBest);
+    /// A new best at game over: kept as the device best and in the record's file.
+    void RecordGameOverBest(rt::World& world, Difficulty difficulty, int32_t score);
+
+private:
+    std::shared_ptr<User> fallbackUser;
+};
+
+}  // namespace veltrane

@@ -1,0 +1,34 @@
+#pragma once
+// The saved game of one difficulty in the data folder: read with a size cap, decoded and
+// checked against the board, set aside when it cannot be restored, written atomically.
+#include <optional>
+#include <string>
+
+#include "core/save/Game.h"
+#include "core/types/Difficulty.h"
+
+namespace rt {
+class DataFolder;
+}
+
+namespace veltrane {
+
+class SavedGameStore {
+public:
+    SavedGameStore(rt::DataFolder& data, Difficulty difficulty);
+
+    /// The saved game, or none when there is none or it cannot be restored on a board of
+    /// boardSize cells a side (then it is kept aside under another name, with a log line).
+    std::optional<Game> Load(int boardSize);
+    /// Writes the record; on failure the previous saved game stays whole (and a log line says so).
+    bool Save(const Game& game);
+
+    const std::string& FileName() const { return fileName; }
+
+private:
+    void KeepDamagedSave(const std::string& why);
+    rt::DataFolder& data;
+    std::string fileName;
+};
+
+}  // namespace veltrane

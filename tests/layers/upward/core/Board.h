@@ -1,0 +1,3 @@
+#pragma once
+// A rule that reaches up into the look: the check must refuse it.
+#include "presentation/Theme.h"

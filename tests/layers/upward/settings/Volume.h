@@ -1,0 +1,3 @@
+#pragma once
+// A setting that draws through SDL itself: the check must refuse it.
+#include <SDL2/SDL.h>
