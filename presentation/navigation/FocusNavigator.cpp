@@ -39,10 +39,13 @@ bool FocusNavigator::IsReachable(const Target& t) const {
         if (!keys) return false;
         rt::GameObject* deck = keys->DeckObject(t.deck);
         if (keys->Lifted() == t.deck) {
-            // Held over the board: reachable while no panel covers the board.
+            // Held over the board: reachable while no panel covers the board (a panel opens
+            // outside the game's own panel, which holds the board).
             rt::GameObject* board = keys->BoardObject();
-            rt::GameObject* hit = board ? world.Pointer().HitTest(Centre(board)) : nullptr;
-            return hit && (hit == board || hit->IsDescendantOf(board));
+            rt::GameObject* area = board ? board->Parent() : nullptr;
+            if (!area) return false;
+            rt::GameObject* hit = world.Pointer().HitTest(Centre(board));
+            return !hit || hit == area || hit->IsDescendantOf(area);
         }
         if (!deck || deck->ChildCount() == 0 || !deck->ActiveInHierarchy()) return false;
         rt::GameObject* hit = world.Pointer().HitTest(Centre(deck));
