@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vs {
+
+/// The shipped rules document (default.rules.json).
+const char* DefaultRulesText();
+
+}  // namespace vs

@@ -1,0 +1,149 @@
+#include "server/admin/AdminCommand.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "server/ServerSetup.h"
+#include "server/dialect/Body.h"
+#include "server/dialect/Render.h"
+
+namespace vs {
+
+const char* kAdminUsage =
+    "admin commands:\n"
+    "  version set VERSION            publish the latest app version (version/android)\n"
+    "  version show\n"
+    "  promotion add KEY NAME ICON LINK\n"
+    "  promotion list\n"
+    "  promotion remove KEY\n"
+    "  export [FILE]                  the whole tree as JSON (standard output without FILE)\n"
+    "  import FILE                    replace the whole tree with a JSON file\n"
+    "  accounts list\n"
+    "  accounts delete UID            remove an account and revoke its refresh tokens\n"
+    "  analytics                      events per day and name\n";
+
+static int Usage(const std::string& why) {
+    std::cerr << "veltrane-server admin: " << why << "\n" << kAdminUsage;
+    return 2;
+}
+
+static std::unique_ptr<TreeStore> Open(const ServerConfig& config) {
+    std::string error;
+    auto rules = LoadRules(config, error);
+    auto store = rules ? OpenStore(DatabaseSetting(config), config.fullSync, error) : nullptr;
+    if (store) store->UseIndexes(rules->Indexes());
+    if (!store) std::cerr << "veltrane-server admin: " << error << "\n";
+    return store;
+}
+
+static int WriteValue(TreeStore& store, const Path& path, const Json& value) {
+    auto tx = store.Begin(true);
+    tx->Write(path, Normalize(value));
+    tx->Commit();
+    return 0;
+}
+
+static int Run(TreeStore& store, const std::vector<std::string>& a) {
+    auto is = [&](std::size_t n, const char* first, const char* second = nullptr) {
+        return a.size() == n && a[0] == first && (!second || a[1] == second);
+    };
+    if (is(3, "version", "set")) {
+        auto parts = a[2];
+        if (parts.empty() || parts.find_first_not_of("0123456789.") != std::string::npos)
+            return Usage("a version is dot-separated numbers, such as 1.4 or 1.4.2");
+        return WriteValue(store, {"version", "android"}, a[2]);
+    }
+    if (is(2, "version", "show")) {
+        std::cout << RenderJson(store.Begin(false)->Read({"version", "android"}), false) << "\n";
+        return 0;
+    }
+    if (is(6, "promotion", "add")) {
+        if (!IsValidKey(a[2])) return Usage("invalid key: " + a[2]);
+        return WriteValue(store, {"promotion", a[2]}, Json{{"Name", a[3]}, {"Icon", a[4]}, {"Link", a[5]}});
+    }
+    if (is(2, "promotion", "list")) {
+        Json list = store.Begin(false)->Read({"promotion"});
+        if (list.is_object())
+            for (auto it = list.begin(); it != list.end(); ++it) std::cout << it.key() << "\t" << it.value().dump() << "\n";
+        return 0;
+    }
+    if (is(3, "promotion", "remove")) {
+        if (!IsValidKey(a[2])) return Usage("invalid key: " + a[2]);
+        return WriteValue(store, {"promotion", a[2]}, Json());
+    }
+    if ((a.size() == 1 || a.size() == 2) && a[0] == "export") {
+        std::string text = RenderJson(store.Begin(false)->Read({}), true) + "\n";
+        if (a.size() == 1) {
+            std::cout << text;
+            return 0;
+        }
+        std::ofstream out(a[1], std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::cerr << "veltrane-server admin: cannot write " << a[1] << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (is(2, "import")) {
+        std::ifstream in(a[1], std::ios::binary);
+        if (!in) {
+            std::cerr << "veltrane-server admin: cannot read " << a[1] << "\n";
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        Json value;
+        if (auto err = ParseBody(text.str(), value)) {
+            std::cerr << "veltrane-server admin: " << a[1] << ": " << err->message << "\n";
+            return 1;
+        }
+        return WriteValue(store, {}, value);
+    }
+    if (is(2, "accounts", "list")) {
+        for (const auto& acc : store.Begin(false)->ListAccounts())
+            std::cout << acc.uid << "\t" << Quote(acc.displayName) << "\t" << acc.createdAtMs << "\t" << acc.lastLoginAtMs << "\n";
+        return 0;
+    }
+    if (is(3, "accounts", "delete")) {
+        auto tx = store.Begin(true);
+        if (!tx->DeleteAccount(a[2])) {
+            std::cerr << "veltrane-server admin: no account " << a[2] << "\n";
+            return 1;
+        }
+        tx->Commit();
+        return 0;
+    }
+    if (is(1, "analytics")) {
+        std::map<std::string, std::int64_t> perDay;
+        auto counts = store.Begin(false)->CountEvents();
+        for (const auto& c : counts) perDay[c.day] += c.count;
+        for (const auto& [day, total] : perDay) {
+            std::cout << day << "\t" << total << "\n";
+            for (const auto& c : counts)
+                if (c.day == day) std::cout << "  " << c.name << "\t" << c.count << "\n";
+        }
+        return 0;
+    }
+    return Usage(a.empty() ? "missing command" : "unknown command '" + a[0] + "'");
+}
+
+int RunAdmin(const ServerConfig& config, const std::vector<std::string>& args) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        if (args.empty()) return Usage("missing command");
+        std::cout << kAdminUsage;
+        return 0;
+    }
+    auto store = Open(config);
+    if (!store) return 1;
+    try {
+        return Run(*store, args);
+    } catch (const StoreError& e) {
+        std::cerr << "veltrane-server admin: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace vs

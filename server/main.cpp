@@ -1,0 +1,96 @@
+// veltrane-server: the game's online side — a JSON tree database with anonymous accounts, access
+// rules and an analytics sink.
+#include <sys/resource.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "server/ServerSetup.h"
+#include "server/admin/AdminCommand.h"
+#include "server/http/HttpServer.h"
+#include "server/service/Service.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: veltrane-server [options]\n"
+    "       veltrane-server [options] admin COMMAND ...\n"
+    "options:\n"
+    "  --listen ADDR:PORT   where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
+    "  --data-dir DIR       folder of the SQLite database and the token secret (default .)\n"
+    "  --database URL       sqlite:FILE or postgresql://… (default SQLite in the data folder)\n"
+    "  --rules FILE         access rules (default: the shipped rules)\n"
+    "  --config FILE        settings file of key = value lines (see the README)\n"
+    "  --threads N          request threads (default 4)\n"
+    "  --help, --version\n"
+    "On start the server prints one line to standard output: \"listening on ADDR:PORT\".\n";
+
+// Descriptors for many connections: the soft limit goes up to the hard one.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+int Fail(const std::string& why) {
+    std::cerr << "veltrane-server: " << why << "\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vs::ServerConfig config;
+    // The config file first, so that the command line overrides it.
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "admin") break;
+        if (args[i] == "--config") {
+            std::string error;
+            if (!vs::LoadConfigFile(args[i + 1], config, error)) return Fail(error);
+        }
+    }
+    static const std::pair<const char*, const char*> kFlags[] = {
+        {"--listen", "listen"}, {"--data-dir", "data_dir"}, {"--database", "database"},
+        {"--rules", "rules"},   {"--threads", "threads"},   {"--config", nullptr}};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage << "\n" << vs::kAdminUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "veltrane-server " << VELTRANE_SERVER_VERSION << "\n";
+            return 0;
+        }
+        if (a == "admin") return vs::RunAdmin(config, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+        bool known = false;
+        for (const auto& [flag, setting] : kFlags) {
+            if (a != flag) continue;
+            known = true;
+            if (i + 1 >= args.size()) return Fail(a + " needs a value");
+            std::string error;
+            if (setting && !vs::ApplySetting(setting, args[i + 1], config, error)) return Fail(error);
+            ++i;
+        }
+        if (!known) return Fail("unknown option '" + a + "' (see --help)");
+    }
+
+    RaiseDescriptorLimit();
+    std::string error;
+    auto context = vs::MakeContext(config, error);
+    if (!context) return Fail(error);
+    vs::Service service(*context);
+    vs::HttpServer server(config, [&service](const vs::HttpRequest& r) { return service.Handle(r); });
+    if (!server.Listen(error)) return Fail(error);
+    std::cout << "listening on " << server.BoundAddress() << std::endl;
+    std::cerr << "veltrane-server: serving " << (config.database.empty() ? "SQLite in " + config.dataDir : std::string("PostgreSQL"))
+              << " with " << config.threads << " threads\n";
+    server.Run(true);
+    std::cerr << "veltrane-server: stopped\n";
+    return 0;
+}

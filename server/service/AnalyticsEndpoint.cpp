@@ -1,0 +1,110 @@
+#include "server/service/AnalyticsEndpoint.h"
+
+#include <ctime>
+
+#include "server/accounts/Crypto.h"
+#include "server/dialect/Query.h"
+#include "server/dialect/Render.h"
+
+namespace vs {
+
+static constexpr std::size_t kMaxEvents = 25;
+static constexpr std::size_t kMaxBodyBytes = 130 * 1000;
+static constexpr std::int64_t kMaxBackdateMs = 72LL * 3600 * 1000;
+
+std::string UtcDay(std::int64_t timeMs) {
+    std::time_t t = static_cast<std::time_t>(timeMs / 1000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &tm);
+    return buffer;
+}
+
+bool AnalyticsEndpoint::IsSinkPath(const std::string& path) {
+    return path == "/collect" || path == "/debug/collect" ||
+           (path.size() > 8 && path.compare(path.size() - 8, 8, "/collect") == 0);
+}
+
+std::string AnalyticsEndpoint::CheckEventName(const std::string& name, const std::vector<std::string>& reservedPrefixes) {
+    if (name.empty() || name.size() > 40 || !std::isalpha(static_cast<unsigned char>(name[0]))) return "NAME_INVALID";
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return "NAME_INVALID";
+    static const char* kReserved[] = {"ad_activeview", "ad_click", "ad_exposure", "ad_query", "ad_reward",
+                                      "adunit_exposure", "app_clear_data", "app_exception", "app_install",
+                                      "app_remove", "app_store_refund", "app_update", "app_upgrade", "click",
+                                      "error", "first_open", "first_visit", "in_app_purchase", "notification_dismiss",
+                                      "notification_foreground", "notification_open", "notification_receive",
+                                      "os_update", "page_view", "screen_view", "scroll", "session_start",
+                                      "user_engagement"};
+    for (const char* r : kReserved)
+        if (name == r) return "NAME_RESERVED";
+    for (const auto& prefix : reservedPrefixes)
+        if (name.rfind(prefix, 0) == 0) return "NAME_RESERVED";
+    return "";
+}
+
+HttpResponse AnalyticsEndpoint::Handle(const HttpRequest& request, const std::string& path, const std::string& rawQuery) {
+    bool debug = path.rfind("/debug/", 0) == 0;
+    Json messages = Json::array();
+    auto note = [&](const std::string& field, const std::string& what, const std::string& code) {
+        messages.push_back({{"fieldPath", field}, {"description", what}, {"validationCode", code}});
+    };
+    std::vector<AnalyticsEvent> events;
+    Json body = request.body.size() > kMaxBodyBytes ? Json() : Json::parse(request.body, nullptr, false);
+    auto params = SplitQuery(rawQuery);
+    std::string secret;
+    if (params)
+        if (auto it = params->find("api_secret"); it != params->end()) secret = it->second;
+
+    if (request.method != "POST" || !body.is_object()) {
+        note("", "The body must be a JSON object below 130 kB", "VALUE_INVALID");
+    } else if (!debug && !ctx.config.analyticsSecret.empty() && !ConstantTimeEqual(secret, ctx.config.analyticsSecret)) {
+        // Dropped quietly, like every other refusal of the sink.
+    } else {
+        std::int64_t now = ServerContext::NowMs();
+        std::int64_t time = now;
+        if (auto it = body.find("timestamp_micros"); it != body.end() && it->is_number_integer()) {
+            std::int64_t t = it->get<std::int64_t>() / 1000;
+            if (t <= now && t >= now - kMaxBackdateMs) time = t;
+            else note("timestamp_micros", "Out of the accepted range", "VALUE_OUT_OF_BOUNDS");
+        }
+        std::string uid;
+        for (const char* field : {"user_id", "app_instance_id", "client_id"}) {
+            auto it = body.find(field);
+            if (uid.empty() && it != body.end() && it->is_string()) uid = it->get<std::string>().substr(0, 256);
+        }
+        const Json* list = body.contains("events") ? &body["events"] : nullptr;
+        if (!list || !list->is_array() || list->empty()) {
+            note("events", "A batch needs events", "VALUE_REQUIRED");
+        } else if (list->size() > kMaxEvents) {
+            note("events", "At most 25 events per request", "EXCEEDED_MAX_ENTITIES");
+        } else {
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const Json& e = (*list)[i];
+                std::string name = e.is_object() && e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "";
+                std::string code = CheckEventName(name, ctx.config.analyticsReservedPrefixes);
+                if (!code.empty()) {
+                    note("events[" + std::to_string(i) + "].name", "Event name '" + name + "' is not allowed", code);
+                    continue;
+                }
+                events.push_back({UtcDay(time), time, name, uid});
+            }
+        }
+    }
+    HttpResponse r;
+    if (debug) {
+        r.body = RenderJson(Json{{"validationMessages", messages}}, false);
+        return r;
+    }
+    if (!events.empty()) {
+        auto tx = ctx.store->Begin(true);
+        tx->AddEvents(events);
+        tx->Commit();
+    }
+    r.status = 204;
+    r.contentType.clear();
+    return r;
+}
+
+}  // namespace vs

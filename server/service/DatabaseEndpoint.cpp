@@ -1,0 +1,302 @@
+#include "server/service/DatabaseEndpoint.h"
+
+#include <algorithm>
+#include <map>
+
+#include "server/accounts/Crypto.h"
+#include "server/dialect/Body.h"
+#include "server/dialect/Ordering.h"
+#include "server/dialect/Render.h"
+
+namespace vs {
+
+static HttpResponse Error(const ApiError& e) {
+    HttpResponse r;
+    r.status = e.status;
+    r.body = ErrorBody(e.message);
+    return r;
+}
+
+static HttpResponse Json200(std::string body, const Query& query) {
+    HttpResponse r;
+    if (query.silent) {
+        r.status = 204;
+        r.contentType.clear();
+        return r;
+    }
+    r.body = std::move(body);
+    return r;
+}
+
+std::string ETagOf(const Json& value) {
+    if (value.is_null()) return "null_etag";
+    std::string digest = Sha256Hex(value.dump());
+    return Base64UrlEncode(digest.substr(0, 21));
+}
+
+// Reads of the stored tree during one request, each location read once; the read transaction
+// starts with the first read (an answer kept from before may need none).
+class CachedReader {
+public:
+    CachedReader(TreeStore& s, std::unique_ptr<TreeTransaction>& t) : store(&s), tx(t) {}
+    explicit CachedReader(std::unique_ptr<TreeTransaction>& t) : store(nullptr), tx(t) {}
+    TreeTransaction& Tx() {
+        if (!tx) tx = store->Begin(false);
+        return *tx;
+    }
+    Json operator()(const Path& path) {
+        std::string key = StoragePath(path);
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+        return cache.emplace(key, Tx().Read(path)).first->second;
+    }
+
+private:
+    TreeStore* store;
+    std::unique_ptr<TreeTransaction>& tx;
+    std::map<std::string, Json> cache;
+};
+
+// What a read's answer depends on besides the data: never the credentials.
+static std::string CacheKey(const Path& path, const Query& q) {
+    std::string key = StoragePath(path) + '\n' + std::to_string(static_cast<int>(q.order)) + StoragePath(q.orderChild);
+    for (const auto* b : {&q.startAt, &q.endAt})
+        key += *b ? "|" + (*b)->value.dump() + "," + ((*b)->key ? *(*b)->key : "~") : "|-";
+    key += "|" + (q.limitToFirst ? std::to_string(*q.limitToFirst) : "-") + "|" +
+           (q.limitToLast ? std::to_string(*q.limitToLast) : "-");
+    key += q.shallow ? "s" : "-";
+    key += q.pretty ? "p" : "-";
+    key += q.silent ? "q" : "-";
+    return key;
+}
+
+static std::optional<ApiError> ParsePath(const std::string& text, Path& out) {
+    auto path = ParseRelativePath(text);
+    if (!path) return ApiError{400, errors::kInvalidPath};
+    if (path->size() > kMaxDepth) return ApiError{400, errors::kPathTooDeep};
+    out = std::move(*path);
+    return std::nullopt;
+}
+
+HttpResponse DatabaseEndpoint::Handle(const HttpRequest& request, const std::string& method, const std::string& pathText,
+                                      const std::string& rawQuery) {
+    Query query;
+    if (auto err = ParseQuery(rawQuery, query)) return Error(*err);
+    std::string bearer = request.Header("authorization");
+    bearer = bearer.rfind("Bearer ", 0) == 0 ? bearer.substr(7) : std::string();
+    Caller caller;
+    if (auto err = ctx.Identify(query.auth, query.accessToken, bearer, caller)) return Error(*err);
+
+    if (pathText == "/.settings/rules" || pathText == ".settings/rules") return RulesDocument(method, caller);
+    Path path;
+    if (auto err = ParsePath(pathText, path)) return Error(*err);
+
+    if (method == "GET") return Get(request, path, query, caller);
+    if (query.Shapes()) return Error({400, "Query parameters are only valid on GET requests"});
+    if (!request.Header("if-match").empty() && method != "PUT" && method != "DELETE")
+        return Error({400, "if-match is only valid on PUT and DELETE requests"});
+    if (method == "DELETE") return ApplyWrites(request, method, path, {{path, Json()}}, query, caller, "null");
+
+    Json body;
+    if (auto err = ParseBody(request.body, body, method == "PATCH")) return Error(*err);
+    if (method == "PUT") {
+        Json value = Normalize(body);
+        return ApplyWrites(request, method, path, {{path, std::move(value)}}, query, caller, "");
+    }
+    if (method == "POST") {
+        std::string id = ctx.pushIds.Next(ServerContext::NowMs());
+        Path child = Concat(path, {id});
+        if (child.size() > kMaxDepth) return Error({400, errors::kPathTooDeep});
+        return ApplyWrites(request, method, child, {{child, Normalize(body)}}, query, caller,
+                           RenderJson(Json{{"name", id}}, query.pretty));
+    }
+    if (method == "PATCH") {
+        if (!body.is_object()) return Error({400, errors::kPatchNotObject});
+        std::vector<Write> writes;
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            auto rel = ParseRelativePath(it.key());
+            if (!rel || rel->empty()) return Error({400, errors::kBadJson});  // ParseBody checked them
+            Path target = Concat(path, *rel);
+            for (const auto& w : writes)
+                if (StartsWith(target, w.path) || StartsWith(w.path, target))
+                    return Error({400, "Invalid data; the paths of one update overlap: " + DisplayPath(target)});
+            writes.push_back({std::move(target), Normalize(it.value())});
+        }
+        return ApplyWrites(request, method, path, std::move(writes), query, caller, RenderJson(body, query.pretty));
+    }
+    return Error({405, errors::kUnsupportedMethod});
+}
+
+HttpResponse DatabaseEndpoint::RulesDocument(const std::string& method, const Caller& caller) {
+    if (!caller.admin) return Error({403, "Permission denied."});
+    if (method != "GET")
+        return Error({400, "The rules are read from the server's rules file: edit it and restart the server."});
+    HttpResponse r;
+    r.body = ctx.rules.Source();
+    return r;
+}
+
+static std::string ChildName(const Query& query) {
+    if (query.order == OrderKind::Value) return ".value";
+    std::string out;
+    for (const auto& key : query.orderChild) out += (out.empty() ? "" : "/") + key;
+    return out;
+}
+
+HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path, const Query& query,
+                                   const Caller& caller) {
+    if (!request.Header("if-match").empty()) return Error({400, "if-match is not supported on GET requests"});
+    bool wantETag = request.Header(ctx.config.etagHeader) == "true";
+    bool cacheable = !wantETag && request.Header("if-none-match").empty();
+    // The generation is read before any data, so an answer is never kept under a newer one.
+    std::int64_t generation = cacheable ? ctx.store->Generation() : 0;
+    std::unique_ptr<TreeTransaction> tx;
+    CachedReader reader(*ctx.store, tx);
+    if (!caller.admin) {
+        RuleContext rc{caller.auth, std::ref(reader), nullptr, ServerContext::NowMs()};
+        if (!ctx.rules.CanRead(path, rc)) return Error({401, errors::kPermissionDenied});
+    }
+    std::string cacheKey = cacheable ? CacheKey(path, query) : "";
+    if (cacheable)
+        if (auto kept = cache.Find(cacheKey, generation)) return *kept;
+    HttpResponse answer = Answer(request, path, query, reader, wantETag);
+    if (cacheable && answer.status < 300) cache.Store(cacheKey, generation, answer);
+    return answer;
+}
+
+HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& path, const Query& query,
+                                      CachedReader& reader, bool wantETag) {
+    if (!query.Shapes()) {
+        Json value = reader(path);
+        if (query.shallow && value.is_object())
+            for (auto it = value.begin(); it != value.end(); ++it) it.value() = true;
+        std::string etag = wantETag || !request.Header("if-none-match").empty() ? ETagOf(value) : "";
+        if (!etag.empty() && request.Header("if-none-match") == etag) {
+            HttpResponse r;
+            r.status = 304;
+            r.contentType.clear();
+            r.headers.emplace_back("ETag", etag);
+            return r;
+        }
+        HttpResponse r = Json200(RenderJson(value, query.pretty), query);
+        if (wantETag) r.headers.emplace_back("ETag", etag);
+        return r;
+    }
+
+    std::vector<std::pair<std::string, Json>> children;
+    if (query.order == OrderKind::Child || query.order == OrderKind::Value) {
+        std::string child = ChildName(query);
+        if (!ctx.rules.HasIndex(path, child)) {
+            return Error({400, "Index not defined, add \".indexOn\": \"" + child + "\", for path \"" +
+                                   DisplayPath(path) + "\", to the rules"});
+        }
+        IndexRange range;
+        if (query.startAt)
+            range.lower = {ValueSortBytes(query.startAt->value), query.startAt->key ? KeySortBytes(*query.startAt->key) : ""};
+        if (query.endAt)
+            range.upper = {ValueSortBytes(query.endAt->value), query.endAt->key ? KeySortBytes(*query.endAt->key) : KeySortCeiling()};
+        range.limit = query.limitToFirst ? *query.limitToFirst : query.limitToLast ? *query.limitToLast : 0;
+        range.fromEnd = query.limitToLast.has_value();
+        for (auto& key : reader.Tx().QueryIndex(path, child, range)) {
+            Json value = reader(Concat(path, {key}));
+            children.emplace_back(std::move(key), std::move(value));
+        }
+    } else {
+        // By key (and by priority, which nothing stores: every priority is empty, so key order).
+        Json value = reader(path);
+        std::vector<std::pair<std::string, std::string>> order;  // sort bytes, key
+        if (value.is_object())
+            for (auto it = value.begin(); it != value.end(); ++it) order.emplace_back(KeySortBytes(it.key()), it.key());
+        std::sort(order.begin(), order.end());
+        auto keep = [&](const std::string& sortBytes) {
+            if (query.order == OrderKind::Key) {
+                if (query.startAt && sortBytes < KeySortBytes(query.startAt->value.get<std::string>())) return false;
+                if (query.endAt && sortBytes > KeySortBytes(query.endAt->value.get<std::string>())) return false;
+                return true;
+            }
+            std::string none = ValueSortBytes(Json());
+            if (query.startAt) {
+                auto low = std::make_pair(ValueSortBytes(query.startAt->value),
+                                          query.startAt->key ? KeySortBytes(*query.startAt->key) : std::string());
+                if (std::make_pair(none, sortBytes) < low) return false;
+            }
+            if (query.endAt) {
+                auto high = std::make_pair(ValueSortBytes(query.endAt->value),
+                                           query.endAt->key ? KeySortBytes(*query.endAt->key) : KeySortCeiling());
+                if (std::make_pair(none, sortBytes) > high) return false;
+            }
+            return true;
+        };
+        std::vector<std::string> keys;
+        for (const auto& [sortBytes, key] : order)
+            if (keep(sortBytes)) keys.push_back(key);
+        if (query.limitToFirst && keys.size() > *query.limitToFirst) keys.resize(*query.limitToFirst);
+        if (query.limitToLast && keys.size() > *query.limitToLast)
+            keys.erase(keys.begin(), keys.end() - static_cast<std::ptrdiff_t>(*query.limitToLast));
+        for (auto& key : keys) children.emplace_back(key, value[key]);
+    }
+    return Json200(RenderOrdered(children, query.pretty), query);
+}
+
+HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std::string& method, const Path& path,
+                                           std::vector<Write> writes, const Query& query, const Caller& caller,
+                                           const std::string& echo) {
+    for (const auto& w : writes) {
+        if (w.path.size() + Depth(w.value) > kMaxDepth) return Error({400, errors::kPathTooDeep});
+        if (StoragePath(w.path).size() > kMaxPathBytes) return Error({400, errors::kInvalidPath});
+    }
+    std::int64_t now = ServerContext::NowMs();
+    std::unique_ptr<TreeTransaction> tx = ctx.store->Begin(true);
+    CachedReader reader(tx);
+
+    std::string ifMatch = request.Header("if-match");
+    if (!ifMatch.empty()) {
+        Json current = reader(path);
+        std::string etag = ETagOf(current);
+        if (ifMatch != etag) {
+            HttpResponse r;
+            r.status = 412;
+            r.body = RenderJson(current, query.pretty);
+            r.headers.emplace_back("ETag", etag);
+            return r;
+        }
+    }
+    for (auto& w : writes) {
+        Path base = w.path;
+        auto err = ResolveServerValues(w.value, now, [&](const Path& rel) { return reader(Concat(base, rel)); });
+        if (err) return Error(*err);
+    }
+    if (!caller.admin) {
+        // A deleted account's tokens stop writing at once, not only when they expire.
+        if (!caller.Uid().empty() && !tx->FindAccount(caller.Uid())) return Error({401, errors::kPermissionDenied});
+        TreeReader newData = [&](const Path& p) {
+            Json result;
+            bool covered = false;
+            for (const auto& w : writes) {
+                if (StartsWith(p, w.path)) {
+                    result = ValueAt(w.value, Path(p.begin() + static_cast<std::ptrdiff_t>(w.path.size()), p.end()));
+                    covered = true;
+                }
+            }
+            if (!covered) result = reader(p);
+            for (const auto& w : writes)
+                if (w.path.size() > p.size() && StartsWith(w.path, p))
+                    SetValueAt(result, Path(w.path.begin() + static_cast<std::ptrdiff_t>(p.size()), w.path.end()), w.value);
+            return result;
+        };
+        RuleContext rc{caller.auth, std::ref(reader), newData, now};
+        for (const auto& w : writes)
+            if (!ctx.rules.CanWrite(w.path, rc)) return Error({401, errors::kPermissionDenied});
+    }
+    for (const auto& w : writes) tx->Write(w.path, w.value);
+    tx->Commit();
+
+    HttpResponse r;
+    if (method == "PUT") r = Json200(RenderJson(writes.front().value, query.pretty), query);
+    else r = Json200(echo, query);
+    if (request.Header(ctx.config.etagHeader) == "true" && method != "PATCH" && !query.silent)
+        r.headers.emplace_back("ETag", ETagOf(method == "DELETE" ? Json() : writes.front().value));
+    return r;
+}
+
+}  // namespace vs

@@ -1,0 +1,40 @@
+#pragma once
+// The tree over REST: GET, PUT, PATCH, POST and DELETE on "<path>.json", with queries, rules,
+// ETags and the dialect's error answers.
+#include "server/dialect/Query.h"
+#include "server/service/HttpMessage.h"
+#include "server/service/ReadCache.h"
+#include "server/service/ServerContext.h"
+
+namespace vs {
+
+class DatabaseEndpoint {
+public:
+    explicit DatabaseEndpoint(ServerContext& context) : ctx(context) {}
+
+    /// `path` is the decoded path without ".json"; `query` the raw query string.
+    HttpResponse Handle(const HttpRequest& request, const std::string& method, const std::string& path,
+                        const std::string& rawQuery);
+
+private:
+    struct Write {
+        Path path;
+        Json value;  // stored form; null deletes
+    };
+
+    HttpResponse Get(const HttpRequest& request, const Path& path, const Query& query, const Caller& caller);
+    HttpResponse Answer(const HttpRequest& request, const Path& path, const Query& query, class CachedReader& reader,
+                        bool wantETag);
+    HttpResponse ApplyWrites(const HttpRequest& request, const std::string& method, const Path& path,
+                             std::vector<Write> writes, const Query& query, const Caller& caller,
+                             const std::string& echo);
+    HttpResponse RulesDocument(const std::string& method, const Caller& caller);
+
+    ServerContext& ctx;
+    ReadCache cache;
+};
+
+/// The content-derived ETag of a value ("null_etag" for none).
+std::string ETagOf(const Json& value);
+
+}  // namespace vs

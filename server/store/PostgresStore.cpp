@@ -1,0 +1,300 @@
+#include "server/store/PostgresStore.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <map>
+
+namespace vs {
+
+static const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS nodes (path TEXT COLLATE "C" PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS idx (
+    child TEXT COLLATE "C" NOT NULL, loc TEXT COLLATE "C" NOT NULL, key TEXT COLLATE "C" NOT NULL,
+    vsort BYTEA NOT NULL, ksort BYTEA NOT NULL, PRIMARY KEY (child, loc, key));
+CREATE INDEX IF NOT EXISTS idx_order ON idx (child, loc, vsort, ksort);
+CREATE TABLE IF NOT EXISTS idx_specs (position INTEGER PRIMARY KEY, pattern TEXT NOT NULL, child TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS accounts (uid TEXT PRIMARY KEY, display_name TEXT NOT NULL, created_at BIGINT NOT NULL,
+    last_login_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS refresh_tokens (hash TEXT PRIMARY KEY, uid TEXT NOT NULL, created_at BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS refresh_tokens_uid ON refresh_tokens (uid);
+CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms BIGINT NOT NULL, name TEXT NOT NULL,
+    uid TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
+CREATE TABLE IF NOT EXISTS generation (id INTEGER PRIMARY KEY, value BIGINT NOT NULL);
+INSERT INTO generation (id, value) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;
+)";
+
+// Every write transaction holds this lock: one writer at a time across all servers.
+static const char* kWriteLock = "SELECT pg_advisory_xact_lock(7652011)";
+
+struct PostgresStore::Connection {
+    PGconn* conn = nullptr;
+    ~Connection() {
+        if (conn) PQfinish(conn);
+    }
+};
+
+namespace {
+
+class Result {
+public:
+    explicit Result(PGresult* r) : res(r) {}
+    ~Result() { PQclear(res); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    int Rows() const { return PQntuples(res); }
+    std::string Get(int row, int col) const {
+        return std::string(PQgetvalue(res, row, col), static_cast<std::size_t>(PQgetlength(res, row, col)));
+    }
+    std::int64_t GetInt(int row, int col) const { return std::stoll(Get(row, col)); }
+    std::string Affected() const { return PQcmdTuples(res); }
+
+private:
+    PGresult* res;
+};
+
+struct Param {
+    std::string value;
+    bool binary = false;
+};
+
+Param T(std::string v) { return {std::move(v), false}; }
+Param B(std::string v) { return {std::move(v), true}; }
+Param I(std::int64_t v) { return {std::to_string(v), false}; }
+
+std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::vector<Param>& params = {}) {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    for (const auto& p : params) {
+        values.push_back(p.value.data());
+        lengths.push_back(static_cast<int>(p.value.size()));
+        formats.push_back(p.binary ? 1 : 0);
+    }
+    // Without parameters the simple protocol runs, which also takes several statements at once.
+    PGresult* res = params.empty() ? PQexec(conn, sql.c_str())
+                                   : PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), nullptr,
+                                                  values.data(), lengths.data(), formats.data(), 0);
+    ExecStatusType status = PQresultStatus(res);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        std::string message = PQresultErrorMessage(res);
+        PQclear(res);
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        throw StoreError("postgresql: " + message);
+    }
+    return std::make_unique<Result>(res);
+}
+
+std::string Upper(const std::string& path) { return path + "0"; }
+std::string Lower(const std::string& path) { return path + "/"; }
+
+class PostgresTransaction : public TreeTransaction {
+public:
+    PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
+                        const std::vector<IndexSpec>& specs)
+        : TreeTransaction(specs), store(s), conn(std::move(c)) {
+        Exec(conn->conn, write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        open = true;
+        if (write) Exec(conn->conn, kWriteLock);
+        writing = write;
+    }
+    ~PostgresTransaction() override {
+        if (open) {
+            PGresult* r = PQexec(conn->conn, "ROLLBACK");
+            PQclear(r);
+        }
+        // A broken connection is dropped rather than handed to the next request.
+        if (PQstatus(conn->conn) == CONNECTION_OK && PQtransactionStatus(conn->conn) == PQTRANS_IDLE)
+            store.Release(std::move(conn));
+    }
+
+    void Commit() override {
+        // Every committed write moves the generation, which every server process can see.
+        if (writing) Exec(conn->conn, "UPDATE generation SET value = value + 1 WHERE id = 1");
+        Exec(conn->conn, "COMMIT");
+        open = false;
+    }
+
+    void CreateAccount(const Account& a) override {
+        Exec(conn->conn, "INSERT INTO accounts (uid, display_name, created_at, last_login_at) VALUES ($1, $2, $3, $4)",
+             {T(a.uid), T(a.displayName), I(a.createdAtMs), I(a.lastLoginAtMs)});
+    }
+    std::optional<Account> FindAccount(const std::string& uid) override {
+        auto r = Exec(conn->conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts WHERE uid = $1", {T(uid)});
+        if (r->Rows() == 0) return std::nullopt;
+        return Account{r->Get(0, 0), r->Get(0, 1), r->GetInt(0, 2), r->GetInt(0, 3)};
+    }
+    void UpdateAccount(const Account& a) override {
+        Exec(conn->conn, "UPDATE accounts SET display_name = $1, last_login_at = $2 WHERE uid = $3",
+             {T(a.displayName), I(a.lastLoginAtMs), T(a.uid)});
+    }
+    bool DeleteAccount(const std::string& uid) override {
+        Exec(conn->conn, "DELETE FROM refresh_tokens WHERE uid = $1", {T(uid)});
+        return Exec(conn->conn, "DELETE FROM accounts WHERE uid = $1", {T(uid)})->Affected() != "0";
+    }
+    std::vector<Account> ListAccounts() override {
+        std::vector<Account> out;
+        auto r = Exec(conn->conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts ORDER BY created_at, uid");
+        for (int i = 0; i < r->Rows(); ++i) out.push_back({r->Get(i, 0), r->Get(i, 1), r->GetInt(i, 2), r->GetInt(i, 3)});
+        return out;
+    }
+    void AddRefreshToken(const std::string& hash, const std::string& uid, std::int64_t nowMs) override {
+        Exec(conn->conn, "INSERT INTO refresh_tokens (hash, uid, created_at) VALUES ($1, $2, $3)", {T(hash), T(uid), I(nowMs)});
+    }
+    std::optional<std::string> RefreshTokenOwner(const std::string& hash) override {
+        auto r = Exec(conn->conn, "SELECT uid FROM refresh_tokens WHERE hash = $1", {T(hash)});
+        if (r->Rows() == 0) return std::nullopt;
+        return r->Get(0, 0);
+    }
+    void AddEvents(const std::vector<AnalyticsEvent>& events) override {
+        for (const auto& e : events)
+            Exec(conn->conn, "INSERT INTO analytics_events (day, time_ms, name, uid) VALUES ($1, $2, $3, $4)",
+                 {T(e.day), I(e.timeMs), T(e.name), T(e.uid)});
+    }
+    std::vector<EventCount> CountEvents() override {
+        std::vector<EventCount> out;
+        auto r = Exec(conn->conn, "SELECT day, name, COUNT(*) FROM analytics_events GROUP BY day, name ORDER BY day, name");
+        for (int i = 0; i < r->Rows(); ++i) out.push_back({r->Get(i, 0), r->Get(i, 1), r->GetInt(i, 2)});
+        return out;
+    }
+    std::vector<IndexSpec> StoredIndexSpecs() override {
+        std::vector<IndexSpec> out;
+        auto r = Exec(conn->conn, "SELECT pattern, child FROM idx_specs ORDER BY position");
+        for (int i = 0; i < r->Rows(); ++i) out.push_back({SplitStoragePath(r->Get(i, 0)), r->Get(i, 1)});
+        return out;
+    }
+    void SetStoredIndexSpecs(const std::vector<IndexSpec>& specs) override {
+        Exec(conn->conn, "DELETE FROM idx_specs");
+        for (std::size_t i = 0; i < specs.size(); ++i)
+            Exec(conn->conn, "INSERT INTO idx_specs (position, pattern, child) VALUES ($1, $2, $3)",
+                 {I(static_cast<std::int64_t>(i)), T(StoragePath(specs[i].pattern)), T(specs[i].child)});
+    }
+
+protected:
+    // Two index ranges each: the path itself, and everything from "path/" up to "path0".
+    std::vector<std::pair<std::string, std::string>> LeavesUnder(const std::string& path) override {
+        std::vector<std::pair<std::string, std::string>> out;
+        auto exact = Exec(conn->conn, "SELECT value FROM nodes WHERE path = $1", {T(path)});
+        if (exact->Rows() > 0) {
+            out.emplace_back(path, exact->Get(0, 0));
+            return out;  // a leaf has nothing below it
+        }
+        auto r = Exec(conn->conn, "SELECT path, value FROM nodes WHERE path >= $1 AND path < $2 ORDER BY path",
+                      {T(Lower(path)), T(Upper(path))});
+        for (int i = 0; i < r->Rows(); ++i) out.emplace_back(r->Get(i, 0), r->Get(i, 1));
+        return out;
+    }
+    bool AnyLeafUnder(const std::string& path) override {
+        return Exec(conn->conn, "SELECT 1 FROM nodes WHERE path = $1", {T(path)})->Rows() > 0 ||
+               Exec(conn->conn, "SELECT 1 FROM nodes WHERE path >= $1 AND path < $2 LIMIT 1",
+                    {T(Lower(path)), T(Upper(path))})->Rows() > 0;
+    }
+    void DeleteLeavesUnder(const std::string& path) override {
+        Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
+        Exec(conn->conn, "DELETE FROM nodes WHERE path >= $1 AND path < $2", {T(Lower(path)), T(Upper(path))});
+    }
+    void DeleteLeaf(const std::string& path) override { Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)}); }
+    void InsertLeaf(const std::string& path, const std::string& valueJson) override {
+        Exec(conn->conn, "INSERT INTO nodes (path, value) VALUES ($1, $2)", {T(path), T(valueJson)});
+    }
+    void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
+        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc = $2", {T(child), T(location)});
+        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc >= $2 AND loc < $3",
+             {T(child), T(Lower(location)), T(Upper(location))});
+    }
+    void DeleteAllIndexRows() override { Exec(conn->conn, "DELETE FROM idx"); }
+    void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) override {
+        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc = $2 AND key = $3", {T(child), T(location), T(key)});
+    }
+    void PutIndexRow(const std::string& child, const std::string& location, const std::string& key,
+                     const std::string& valueSort, const std::string& keySort) override {
+        Exec(conn->conn,
+             "INSERT INTO idx (child, loc, key, vsort, ksort) VALUES ($1, $2, $3, $4, $5) "
+             "ON CONFLICT (child, loc, key) DO UPDATE SET vsort = excluded.vsort, ksort = excluded.ksort",
+             {T(child), T(location), T(key), B(valueSort), B(keySort)});
+    }
+    std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
+                                       const IndexRange& range) override {
+        std::vector<Param> params{T(child), T(location)};
+        std::string sql = "SELECT key FROM idx WHERE child = $1 AND loc = $2";
+        auto next = [&](Param p) {
+            params.push_back(std::move(p));
+            return "$" + std::to_string(params.size());
+        };
+        if (range.lower) {
+            std::string a = next(B(range.lower->first)), b = next(B(range.lower->second));
+            sql += " AND (vsort, ksort) >= (" + a + ", " + b + ")";
+        }
+        if (range.upper) {
+            std::string a = next(B(range.upper->first)), b = next(B(range.upper->second));
+            sql += " AND (vsort, ksort) <= (" + a + ", " + b + ")";
+        }
+        sql += range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
+        if (range.limit) sql += " LIMIT " + next(I(static_cast<std::int64_t>(range.limit)));
+        auto r = Exec(conn->conn, sql, params);
+        std::vector<std::string> out;
+        for (int i = 0; i < r->Rows(); ++i) out.push_back(r->Get(i, 0));
+        if (range.fromEnd) std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    PostgresStore& store;
+    std::unique_ptr<PostgresStore::Connection> conn;
+    bool open = false;
+    bool writing = false;
+};
+
+}  // namespace
+
+PostgresStore::PostgresStore(std::string u) : url(std::move(u)) {
+    auto c = Acquire();
+    // Several servers may start at once: one creates the tables, the others wait for it.
+    Exec(c->conn, "BEGIN");
+    Exec(c->conn, kWriteLock);
+    Exec(c->conn, kSchema);
+    Exec(c->conn, "COMMIT");
+    Release(std::move(c));
+}
+
+PostgresStore::~PostgresStore() = default;
+
+std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
+    {
+        std::lock_guard lock(mutex);
+        if (!idle.empty()) {
+            auto c = std::move(idle.back());
+            idle.pop_back();
+            return c;
+        }
+    }
+    auto c = std::make_unique<Connection>();
+    c->conn = PQconnectdb(url.c_str());
+    if (PQstatus(c->conn) != CONNECTION_OK) {
+        std::string message = PQerrorMessage(c->conn);
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        throw StoreError("cannot connect to PostgreSQL: " + message);
+    }
+    PGresult* r = PQexec(c->conn, "SET client_min_messages TO WARNING");
+    PQclear(r);
+    return c;
+}
+
+void PostgresStore::Release(std::unique_ptr<Connection> connection) {
+    std::lock_guard lock(mutex);
+    idle.push_back(std::move(connection));
+}
+
+std::int64_t PostgresStore::Generation() {
+    auto c = Acquire();
+    auto r = Exec(c->conn, "SELECT value FROM generation WHERE id = 1");
+    std::int64_t value = r->Rows() ? r->GetInt(0, 0) : -1;
+    Release(std::move(c));
+    return value;
+}
+
+std::unique_ptr<TreeTransaction> PostgresStore::Begin(bool write) {
+    return std::make_unique<PostgresTransaction>(*this, Acquire(), write, indexSpecs);
+}
+
+}  // namespace vs

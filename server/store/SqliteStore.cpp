@@ -1,0 +1,324 @@
+#include "server/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <map>
+
+namespace vs {
+
+static const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS nodes (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS idx (
+    child TEXT NOT NULL, loc TEXT NOT NULL, key TEXT NOT NULL, vsort BLOB NOT NULL, ksort BLOB NOT NULL,
+    PRIMARY KEY (child, loc, key)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS idx_order ON idx (child, loc, vsort, ksort);
+CREATE TABLE IF NOT EXISTS idx_specs (pattern TEXT NOT NULL, child TEXT NOT NULL, PRIMARY KEY (pattern, child));
+CREATE TABLE IF NOT EXISTS accounts (uid TEXT PRIMARY KEY, display_name TEXT NOT NULL, created_at INTEGER NOT NULL,
+    last_login_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS refresh_tokens (hash TEXT PRIMARY KEY, uid TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS refresh_tokens_uid ON refresh_tokens (uid);
+CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms INTEGER NOT NULL, name TEXT NOT NULL,
+    uid TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
+)";
+
+struct SqliteStore::Connection {
+    sqlite3* db = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements;
+
+    ~Connection() {
+        for (auto& [sql, st] : statements) sqlite3_finalize(st);
+        if (db) sqlite3_close(db);
+    }
+
+    void Exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message ? message : "unknown error";
+            sqlite3_free(message);
+            throw StoreError("sqlite: " + text);
+        }
+    }
+
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        auto it = statements.find(sql);
+        if (it != statements.end()) {
+            sqlite3_reset(it->second);
+            sqlite3_clear_bindings(it->second);
+            return it->second;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db));
+        statements.emplace(sql, st);
+        return st;
+    }
+};
+
+namespace {
+
+// Binds text or blobs in order and steps through the rows.
+class Statement {
+public:
+    Statement(SqliteStore::Connection& c, const std::string& sql) : conn(c), st(c.Prepare(sql)) {}
+    ~Statement() { sqlite3_reset(st); }
+
+    Statement& Text(const std::string& v) {
+        sqlite3_bind_text(st, ++index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Blob(const std::string& v) {
+        sqlite3_bind_blob(st, ++index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Int(std::int64_t v) {
+        sqlite3_bind_int64(st, ++index, v);
+        return *this;
+    }
+    bool Step() {
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(conn.db));
+    }
+    void Run() {
+        while (Step()) {}
+    }
+    std::string Column(int i) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))) : std::string();
+    }
+    std::int64_t ColumnInt(int i) const { return sqlite3_column_int64(st, i); }
+
+private:
+    SqliteStore::Connection& conn;
+    sqlite3_stmt* st;
+    int index = 0;
+};
+
+// The subtree of a path: the path itself and everything from "path/" up to (not including) "path0".
+std::string Upper(const std::string& path) { return path + "0"; }
+std::string Lower(const std::string& path) { return path + "/"; }
+
+class SqliteTransaction : public TreeTransaction {
+public:
+    SqliteTransaction(SqliteStore& s, std::unique_ptr<SqliteStore::Connection> c, bool write,
+                      const std::vector<IndexSpec>& specs)
+        : TreeTransaction(specs), store(s), conn(std::move(c)) {
+        if (write) writeLock = std::unique_lock(store.WriteMutex());
+        conn->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        open = true;
+    }
+    ~SqliteTransaction() override {
+        if (open) {
+            sqlite3_exec(conn->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        store.Release(std::move(conn));
+    }
+
+    void Commit() override {
+        conn->Exec("COMMIT");
+        open = false;
+        store.Committed();
+    }
+
+    void CreateAccount(const Account& a) override {
+        Statement(*conn, "INSERT INTO accounts (uid, display_name, created_at, last_login_at) VALUES (?, ?, ?, ?)")
+            .Text(a.uid).Text(a.displayName).Int(a.createdAtMs).Int(a.lastLoginAtMs).Run();
+    }
+    std::optional<Account> FindAccount(const std::string& uid) override {
+        Statement st(*conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts WHERE uid = ?");
+        st.Text(uid);
+        if (!st.Step()) return std::nullopt;
+        return Account{st.Column(0), st.Column(1), st.ColumnInt(2), st.ColumnInt(3)};
+    }
+    void UpdateAccount(const Account& a) override {
+        Statement(*conn, "UPDATE accounts SET display_name = ?, last_login_at = ? WHERE uid = ?")
+            .Text(a.displayName).Int(a.lastLoginAtMs).Text(a.uid).Run();
+    }
+    bool DeleteAccount(const std::string& uid) override {
+        Statement(*conn, "DELETE FROM refresh_tokens WHERE uid = ?").Text(uid).Run();
+        Statement(*conn, "DELETE FROM accounts WHERE uid = ?").Text(uid).Run();
+        return sqlite3_changes(conn->db) > 0;
+    }
+    std::vector<Account> ListAccounts() override {
+        std::vector<Account> out;
+        Statement st(*conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts ORDER BY created_at, uid");
+        while (st.Step()) out.push_back({st.Column(0), st.Column(1), st.ColumnInt(2), st.ColumnInt(3)});
+        return out;
+    }
+    void AddRefreshToken(const std::string& hash, const std::string& uid, std::int64_t nowMs) override {
+        Statement(*conn, "INSERT INTO refresh_tokens (hash, uid, created_at) VALUES (?, ?, ?)")
+            .Text(hash).Text(uid).Int(nowMs).Run();
+    }
+    std::optional<std::string> RefreshTokenOwner(const std::string& hash) override {
+        Statement st(*conn, "SELECT uid FROM refresh_tokens WHERE hash = ?");
+        st.Text(hash);
+        if (!st.Step()) return std::nullopt;
+        return st.Column(0);
+    }
+
+    void AddEvents(const std::vector<AnalyticsEvent>& events) override {
+        for (const auto& e : events)
+            Statement(*conn, "INSERT INTO analytics_events (day, time_ms, name, uid) VALUES (?, ?, ?, ?)")
+                .Text(e.day).Int(e.timeMs).Text(e.name).Text(e.uid).Run();
+    }
+    std::vector<EventCount> CountEvents() override {
+        std::vector<EventCount> out;
+        Statement st(*conn, "SELECT day, name, COUNT(*) FROM analytics_events GROUP BY day, name ORDER BY day, name");
+        while (st.Step()) out.push_back({st.Column(0), st.Column(1), st.ColumnInt(2)});
+        return out;
+    }
+
+    std::vector<IndexSpec> StoredIndexSpecs() override {
+        std::vector<IndexSpec> out;
+        Statement st(*conn, "SELECT pattern, child FROM idx_specs ORDER BY rowid");
+        while (st.Step()) out.push_back({SplitStoragePath(st.Column(0)), st.Column(1)});
+        return out;
+    }
+    void SetStoredIndexSpecs(const std::vector<IndexSpec>& specs) override {
+        Statement(*conn, "DELETE FROM idx_specs").Run();
+        for (const auto& s : specs)
+            Statement(*conn, "INSERT INTO idx_specs (pattern, child) VALUES (?, ?)").Text(StoragePath(s.pattern)).Text(s.child).Run();
+    }
+
+protected:
+    // Two index ranges each: the path itself, and everything from "path/" up to "path0".
+    std::vector<std::pair<std::string, std::string>> LeavesUnder(const std::string& path) override {
+        std::vector<std::pair<std::string, std::string>> out;
+        Statement exact(*conn, "SELECT value FROM nodes WHERE path = ?");
+        exact.Text(path);
+        if (exact.Step()) {
+            out.emplace_back(path, exact.Column(0));
+            return out;  // a leaf has nothing below it
+        }
+        Statement st(*conn, "SELECT path, value FROM nodes WHERE path >= ? AND path < ? ORDER BY path");
+        st.Text(Lower(path)).Text(Upper(path));
+        while (st.Step()) out.emplace_back(st.Column(0), st.Column(1));
+        return out;
+    }
+    bool AnyLeafUnder(const std::string& path) override {
+        Statement exact(*conn, "SELECT 1 FROM nodes WHERE path = ?");
+        exact.Text(path);
+        if (exact.Step()) return true;
+        Statement st(*conn, "SELECT 1 FROM nodes WHERE path >= ? AND path < ? LIMIT 1");
+        st.Text(Lower(path)).Text(Upper(path));
+        return st.Step();
+    }
+    void DeleteLeavesUnder(const std::string& path) override {
+        Statement(*conn, "DELETE FROM nodes WHERE path = ?").Text(path).Run();
+        Statement(*conn, "DELETE FROM nodes WHERE path >= ? AND path < ?").Text(Lower(path)).Text(Upper(path)).Run();
+    }
+    void DeleteLeaf(const std::string& path) override {
+        Statement(*conn, "DELETE FROM nodes WHERE path = ?").Text(path).Run();
+    }
+    void InsertLeaf(const std::string& path, const std::string& valueJson) override {
+        Statement(*conn, "INSERT INTO nodes (path, value) VALUES (?, ?)").Text(path).Text(valueJson).Run();
+    }
+    void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
+        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc = ?").Text(child).Text(location).Run();
+        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc >= ? AND loc < ?")
+            .Text(child).Text(Lower(location)).Text(Upper(location)).Run();
+    }
+    void DeleteAllIndexRows() override { Statement(*conn, "DELETE FROM idx").Run(); }
+    void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) override {
+        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc = ? AND key = ?").Text(child).Text(location).Text(key).Run();
+    }
+    void PutIndexRow(const std::string& child, const std::string& location, const std::string& key,
+                     const std::string& valueSort, const std::string& keySort) override {
+        Statement(*conn,
+                  "INSERT INTO idx (child, loc, key, vsort, ksort) VALUES (?, ?, ?, ?, ?) "
+                  "ON CONFLICT (child, loc, key) DO UPDATE SET vsort = excluded.vsort, ksort = excluded.ksort")
+            .Text(child).Text(location).Text(key).Blob(valueSort).Blob(keySort).Run();
+    }
+    std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
+                                       const IndexRange& range) override {
+        std::string sql = "SELECT key FROM idx WHERE child = ? AND loc = ?";
+        if (range.lower) sql += " AND (vsort, ksort) >= (?, ?)";
+        if (range.upper) sql += " AND (vsort, ksort) <= (?, ?)";
+        sql += range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
+        if (range.limit) sql += " LIMIT ?";
+        Statement st(*conn, sql);
+        st.Text(child).Text(location);
+        if (range.lower) st.Blob(range.lower->first).Blob(range.lower->second);
+        if (range.upper) st.Blob(range.upper->first).Blob(range.upper->second);
+        if (range.limit) st.Int(static_cast<std::int64_t>(range.limit));
+        std::vector<std::string> out;
+        while (st.Step()) out.push_back(st.Column(0));
+        if (range.fromEnd) std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    SqliteStore& store;
+    std::unique_ptr<SqliteStore::Connection> conn;
+    std::unique_lock<std::mutex> writeLock;
+    bool open = false;
+};
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path, bool sync) : file(path), fullSync(sync) {
+    // Memory statistics take a process-wide lock on every allocation; nothing reads them.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK || true;
+    (void)configured;
+    auto c = Acquire();
+    c->Exec(kSchema);
+    Release(std::move(c));
+    watch = Acquire();
+}
+
+// This process's commits count exactly. Commits of other processes on the same file (the
+// operator commands) are noticed through SQLite's data version, asked at most once a
+// millisecond: asking on every read would serialise the readers on a file lock.
+std::int64_t SqliteStore::Generation() {
+    std::int64_t own = ownCommits.load();
+    std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - dataVersionCheckedNs.load() >= 1000000) {
+        std::unique_lock lock(watchMutex, std::try_to_lock);
+        if (lock.owns_lock()) {
+            Statement st(*watch, "PRAGMA data_version");
+            if (st.Step()) dataVersion = st.ColumnInt(0);
+            dataVersionCheckedNs = now;
+        }
+    }
+    return (own << 24) ^ dataVersion.load();
+}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire() {
+    {
+        std::lock_guard lock(mutex);
+        if (!idle.empty()) {
+            auto c = std::move(idle.back());
+            idle.pop_back();
+            return c;
+        }
+    }
+    auto c = std::make_unique<Connection>();
+    if (sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
+        std::string why = c->db ? sqlite3_errmsg(c->db) : "out of memory";
+        throw StoreError("cannot open " + file + ": " + why);
+    }
+    sqlite3_busy_timeout(c->db, 10000);
+    c->Exec("PRAGMA journal_mode=WAL");
+    c->Exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    c->Exec("PRAGMA foreign_keys=OFF");
+    return c;
+}
+
+void SqliteStore::Release(std::unique_ptr<Connection> connection) {
+    if (!connection) return;
+    std::lock_guard lock(mutex);
+    idle.push_back(std::move(connection));
+}
+
+std::unique_ptr<TreeTransaction> SqliteStore::Begin(bool write) {
+    return std::make_unique<SqliteTransaction>(*this, Acquire(), write, indexSpecs);
+}
+
+}  // namespace vs

@@ -1,0 +1,47 @@
+#pragma once
+// The one-machine store: an SQLite file in write-ahead-log mode, one connection per concurrent
+// request from a small pool; writes take the database's write lock for their whole transaction.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/store/TreeStore.h"
+
+struct sqlite3;
+
+namespace vs {
+
+class SqliteStore : public TreeStore {
+public:
+    /// Opens (creating when missing) the database file; throws StoreError when it cannot.
+    SqliteStore(const std::string& file, bool fullSync);
+    ~SqliteStore() override;
+
+    std::unique_ptr<TreeTransaction> Begin(bool write) override;
+    std::int64_t Generation() override;
+
+    struct Connection;
+    void Release(std::unique_ptr<Connection> connection);
+    std::mutex& WriteMutex() { return writeMutex; }
+    /// Called after each commit of this process.
+    void Committed() { ++ownCommits; }
+
+private:
+    std::unique_ptr<Connection> Acquire();
+
+    std::string file;
+    bool fullSync;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Connection>> idle;
+    std::mutex writeMutex;  // writers queue here rather than in SQLite's sleeping busy handler
+    std::mutex watchMutex;
+    std::unique_ptr<Connection> watch;  // only asks for the data version: every commit is another's
+    std::atomic<std::int64_t> ownCommits{0};
+    std::atomic<std::int64_t> dataVersion{0};
+    std::atomic<std::int64_t> dataVersionCheckedNs{0};
+};
+
+}  // namespace vs

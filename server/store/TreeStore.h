@@ -1,0 +1,125 @@
+#pragma once
+// Storage behind one interface. The tree is kept as leaves ("/a/b" → JSON primitive) so a
+// subtree is a key range; every declared index keeps one row per child of each indexed location
+// with the sort bytes of its value and key, so an ordered, bounded query walks that index.
+// Index upkeep, reads and writes are written once here over a few primitives per database.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/dialect/Path.h"
+#include "server/rules/Rules.h"
+
+namespace vs {
+
+using Json = nlohmann::json;
+
+/// A database failure (connection lost, disk full): the request was not carried out.
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Account {
+    std::string uid;
+    std::string displayName;
+    std::int64_t createdAtMs = 0;
+    std::int64_t lastLoginAtMs = 0;
+};
+
+struct AnalyticsEvent {
+    std::string day;  ///< UTC, YYYY-MM-DD
+    std::int64_t timeMs = 0;
+    std::string name;
+    std::string uid;
+};
+
+struct EventCount {
+    std::string day;
+    std::string name;
+    std::int64_t count = 0;
+};
+
+/// Inclusive bounds on (value sort bytes, key sort bytes).
+struct IndexRange {
+    std::optional<std::pair<std::string, std::string>> lower, upper;
+    std::uint64_t limit = 0;  ///< 0: no limit
+    bool fromEnd = false;     ///< take the limit from the high end
+};
+
+class TreeTransaction {
+public:
+    virtual ~TreeTransaction() = default;
+
+    Json Read(const Path& path);
+    bool Exists(const Path& path);
+    /// Replaces the value at path (already in stored form; null deletes), keeping indexes current.
+    void Write(const Path& path, const Json& value);
+    /// Keys of the children of location in ascending index order within the range.
+    std::vector<std::string> QueryIndex(const Path& location, const std::string& child, const IndexRange& range);
+    virtual void Commit() = 0;
+
+    virtual void CreateAccount(const Account& account) = 0;
+    virtual std::optional<Account> FindAccount(const std::string& uid) = 0;
+    virtual void UpdateAccount(const Account& account) = 0;
+    /// Removes the account and every refresh token it holds; false when there was none.
+    virtual bool DeleteAccount(const std::string& uid) = 0;
+    virtual std::vector<Account> ListAccounts() = 0;
+    virtual void AddRefreshToken(const std::string& hash, const std::string& uid, std::int64_t nowMs) = 0;
+    virtual std::optional<std::string> RefreshTokenOwner(const std::string& hash) = 0;
+
+    virtual void AddEvents(const std::vector<AnalyticsEvent>& events) = 0;
+    virtual std::vector<EventCount> CountEvents() = 0;
+
+    /// Rebuilds every index row from the tree (when the declared indexes changed).
+    void RebuildIndexes(const std::vector<IndexSpec>& specs);
+    virtual std::vector<IndexSpec> StoredIndexSpecs() = 0;
+    virtual void SetStoredIndexSpecs(const std::vector<IndexSpec>& specs) = 0;
+
+protected:
+    explicit TreeTransaction(const std::vector<IndexSpec>& indexes) : declaredIndexes(indexes) {}
+
+    // Primitives: leaf rows and index rows. Paths are in storage form ("/a/b", root "").
+    virtual std::vector<std::pair<std::string, std::string>> LeavesUnder(const std::string& path) = 0;
+    virtual bool AnyLeafUnder(const std::string& path) = 0;
+    virtual void DeleteLeavesUnder(const std::string& path) = 0;
+    virtual void DeleteLeaf(const std::string& path) = 0;
+    virtual void InsertLeaf(const std::string& path, const std::string& valueJson) = 0;
+    virtual void DeleteIndexRowsUnder(const std::string& child, const std::string& location) = 0;
+    virtual void DeleteAllIndexRows() = 0;
+    virtual void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) = 0;
+    virtual void PutIndexRow(const std::string& child, const std::string& location, const std::string& key,
+                             const std::string& valueSort, const std::string& keySort) = 0;
+    virtual std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
+                                               const IndexRange& range) = 0;
+
+private:
+    void PutEntry(const IndexSpec& spec, const Path& location, const std::string& key, const Json& childValue);
+    void AddEntriesFrom(const IndexSpec& spec, const Path& at, const Json& value);
+    const std::vector<IndexSpec>& declaredIndexes;
+};
+
+class TreeStore {
+public:
+    virtual ~TreeStore() = default;
+    /// A transaction; writes are serialised across every process sharing the database.
+    virtual std::unique_ptr<TreeTransaction> Begin(bool write) = 0;
+    /// A number that changes whenever any process commits a change to the database, so that
+    /// answers computed at one generation can be reused until it moves on.
+    virtual std::int64_t Generation() = 0;
+    /// The indexes the rules declare; rebuilds the index rows when they differ from the stored set.
+    void UseIndexes(const std::vector<IndexSpec>& specs);
+
+protected:
+    std::vector<IndexSpec> indexSpecs;
+};
+
+/// Opens the store a setting names: "sqlite:<file>" or a postgresql:// URL.
+std::unique_ptr<TreeStore> OpenStore(const std::string& database, bool fullSync, std::string& error);
+
+}  // namespace vs

@@ -1,0 +1,122 @@
+#include "server/store/TreeStore.h"
+
+#include "server/dialect/Body.h"
+#include "server/dialect/Ordering.h"
+
+namespace vs {
+
+static std::string ChildOf(const std::string& parent, const std::string& key) { return parent + "/" + key; }
+
+Json TreeTransaction::Read(const Path& path) {
+    std::string base = StoragePath(path);
+    Json out;
+    for (const auto& [leafPath, valueJson] : LeavesUnder(base)) {
+        Json leaf = Json::parse(valueJson, nullptr, false);
+        if (leaf.is_discarded()) throw StoreError("damaged value at " + leafPath);
+        if (leafPath.size() == base.size()) return leaf;
+        SetValueAt(out, SplitStoragePath(std::string_view(leafPath).substr(base.size())), leaf);
+    }
+    return out;
+}
+
+bool TreeTransaction::Exists(const Path& path) { return AnyLeafUnder(StoragePath(path)); }
+
+static bool PatternMatches(const Path& pattern, const Path& path, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (pattern[i][0] != '$' && pattern[i] != path[i]) return false;
+    return true;
+}
+
+static Path ChildPath(const std::string& child) {
+    return child == ".value" ? Path{} : *ParseRelativePath(child);
+}
+
+void TreeTransaction::PutEntry(const IndexSpec& spec, const Path& location, const std::string& key,
+                               const Json& childValue) {
+    PutIndexRow(spec.child, StoragePath(location), key, ValueSortBytes(ValueAt(childValue, ChildPath(spec.child))),
+                KeySortBytes(key));
+}
+
+// Every location below `at` (whose value is `value`) that matches the pattern gets its rows.
+void TreeTransaction::AddEntriesFrom(const IndexSpec& spec, const Path& at, const Json& value) {
+    if (!value.is_object()) return;
+    if (at.size() == spec.pattern.size()) {
+        for (auto it = value.begin(); it != value.end(); ++it) PutEntry(spec, at, it.key(), it.value());
+        return;
+    }
+    const std::string& next = spec.pattern[at.size()];
+    Path child = at;
+    child.emplace_back();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (next[0] != '$' && next != it.key()) continue;
+        child.back() = it.key();
+        AddEntriesFrom(spec, child, it.value());
+    }
+}
+
+void TreeTransaction::Write(const Path& path, const Json& value) {
+    std::string target = StoragePath(path);
+    DeleteLeavesUnder(target);
+    // A primitive on the way down becomes an object.
+    std::string ancestor;
+    DeleteLeaf(ancestor);
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        ancestor = ChildOf(ancestor, path[i]);
+        DeleteLeaf(ancestor);
+    }
+    struct Walker {
+        TreeTransaction& tx;
+        void Run(const std::string& at, const Json& v) {
+            if (v.is_object()) {
+                for (auto it = v.begin(); it != v.end(); ++it) Run(ChildOf(at, it.key()), it.value());
+            } else if (!v.is_null()) {
+                tx.InsertLeaf(at, v.dump());
+            }
+        }
+    };
+    Walker{*this}.Run(target, value);
+
+    // Index rows: the child that changed under an indexed location, or everything below the write.
+    std::vector<const IndexSpec*> rebuild;
+    for (const auto& spec : declaredIndexes) {
+        const Path& p = spec.pattern;
+        if (path.size() > p.size() && PatternMatches(p, path, p.size())) {
+            Path location(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(p.size()));
+            const std::string& key = path[p.size()];
+            Path childPath = Concat(location, {key});
+            if (!Exists(childPath)) {
+                DeleteIndexRow(spec.child, StoragePath(location), key);
+            } else {
+                Json childValue = spec.child == ".value" ? Read(childPath) : Read(Concat(childPath, ChildPath(spec.child)));
+                PutIndexRow(spec.child, StoragePath(location), key, ValueSortBytes(childValue), KeySortBytes(key));
+            }
+        } else if (path.size() <= p.size() && PatternMatches(p, path, path.size())) {
+            DeleteIndexRowsUnder(spec.child, target);
+            rebuild.push_back(&spec);
+        }
+    }
+    for (const IndexSpec* spec : rebuild) AddEntriesFrom(*spec, path, value);
+}
+
+std::vector<std::string> TreeTransaction::QueryIndex(const Path& location, const std::string& child,
+                                                     const IndexRange& range) {
+    return IndexKeys(child, StoragePath(location), range);
+}
+
+void TreeTransaction::RebuildIndexes(const std::vector<IndexSpec>& newSpecs) {
+    DeleteAllIndexRows();
+    Json root = Read({});
+    for (const auto& spec : newSpecs) AddEntriesFrom(spec, {}, root);
+    SetStoredIndexSpecs(newSpecs);
+}
+
+void TreeStore::UseIndexes(const std::vector<IndexSpec>& specs) {
+    indexSpecs = specs;
+    auto tx = Begin(true);
+    if (tx->StoredIndexSpecs() != specs) {
+        tx->RebuildIndexes(specs);
+        tx->Commit();
+    }
+}
+
+}  // namespace vs

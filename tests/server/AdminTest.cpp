@@ -1,0 +1,95 @@
+// The command line and the operator commands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/server/ServerProcess.h"
+
+namespace vstest {
+namespace {
+
+TEST(CommandLine, HelpVersionAndBadOptions) {
+    std::string out, err;
+    EXPECT_EQ(RunServerCommand({"--help"}, &out), 0);
+    EXPECT_NE(out.find("--listen"), std::string::npos);
+    EXPECT_EQ(RunServerCommand({"--version"}, &out), 0);
+    EXPECT_EQ(out.rfind("veltrane-server ", 0), 0u);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--nonsense"}, {"--listen"}, {"--listen", "nowhere"}, {"--threads", "0"}, {"--config", "/nonexistent/file"},
+        {"--rules", "/nonexistent/rules.json"}, {"admin", "frobnicate"}, {"admin"}};
+    TempDir dir;
+    for (const auto& args : bad) {
+        std::vector<std::string> full = {"--data-dir", dir.Path()};
+        full.insert(full.end(), args.begin(), args.end());
+        EXPECT_EQ(RunServerCommand(full, nullptr, &err), 2) << args[0];
+        EXPECT_NE(err.find("veltrane-server"), std::string::npos);
+    }
+    std::ofstream(dir.Path() + "/bad.conf") << "threads = many\n";
+    EXPECT_EQ(RunServerCommand({"--config", dir.Path() + "/bad.conf"}, nullptr, &err), 2);
+    EXPECT_NE(err.find("bad.conf:1"), std::string::npos) << err;
+    std::ofstream(dir.Path() + "/bad.rules") << R"({"rules": {".read": "auth.uid ==="}})";
+    EXPECT_EQ(RunServerCommand({"--data-dir", dir.Path(), "--rules", dir.Path() + "/bad.rules"}, nullptr, &err), 2);
+}
+
+TEST(Admin, VersionPromotionExportImportAndAccounts) {
+    ServerProcess server;
+    auto admin = [&](std::vector<std::string> args, std::string* out = nullptr) {
+        args.insert(args.begin(), {"--database", server.Database(), "admin"});
+        return RunServerCommand(args, out);
+    };
+    HttpClient c(server.Port());
+    EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
+    EXPECT_EQ(admin({"version", "set", "one"}), 2);
+    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
+    // Answers the server keeps are retired by a write of another process too.
+    EXPECT_EQ(admin({"version", "set", "1.5"}), 0);
+    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.5"));
+    EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
+    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
+    EXPECT_EQ(admin({"promotion", "add", "game2", "Game Two", "https://example.org/i.png", "https://example.org/g"}), 0);
+    EXPECT_EQ(c.Send("GET", "/promotion.json").json(),
+              Json({{"game2", {{"Name", "Game Two"}, {"Icon", "https://example.org/i.png"}, {"Link", "https://example.org/g"}}}}));
+    std::string out;
+    EXPECT_EQ(admin({"promotion", "list"}, &out), 0);
+    EXPECT_EQ(out.rfind("game2\t", 0), 0u);
+
+    TempDir dir;
+    std::string file = dir.Path() + "/tree.json";
+    EXPECT_EQ(admin({"export", file}), 0);
+    EXPECT_EQ(admin({"promotion", "remove", "game2"}), 0);
+    EXPECT_EQ(c.Send("GET", "/promotion.json").json(), Json());
+    EXPECT_EQ(admin({"import", file}), 0);
+    EXPECT_EQ(c.Send("GET", "/promotion/game2/Name.json").json(), Json("Game Two"));
+    std::ofstream(dir.Path() + "/broken.json") << "{\"a\":";
+    EXPECT_EQ(admin({"import", dir.Path() + "/broken.json"}), 1);
+    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));  // a bad import changes nothing
+
+    Json signup = c.Send("POST", "/v1/accounts:signUp", R"({"returnSecureToken":true})").json();
+    std::string uid = signup["localId"];
+    EXPECT_EQ(admin({"accounts", "list"}, &out), 0);
+    EXPECT_NE(out.find(uid), std::string::npos);
+    EXPECT_EQ(admin({"accounts", "delete", uid}), 0);
+    EXPECT_EQ(admin({"accounts", "delete", uid}), 1);
+    Reply refresh = c.Send("POST", "/v1/token", "grant_type=refresh_token&refresh_token=" + signup["refreshToken"].get<std::string>());
+    EXPECT_EQ(refresh.json()["error"]["message"], "INVALID_REFRESH_TOKEN");
+}
+
+TEST(Admin, SecretsAreMadePrivateAndNeverLogged) {
+    ServerProcess server;
+    std::string secret = server.TokenSecret();
+    EXPECT_GE(secret.size(), 32u);
+    struct stat st {};
+    ASSERT_EQ(stat((server.DataDir() + "/token-secret").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    HttpClient c(server.Port());
+    Json signup = c.Send("POST", "/v1/accounts:signUp", R"({"returnSecureToken":true})").json();
+    std::string token = signup["idToken"];
+    c.Send("GET", "/users.json?auth=" + token);
+    std::string log = server.Stderr();
+    EXPECT_NE(log.find("GET /users.json 401"), std::string::npos) << log;
+    EXPECT_EQ(log.find(token), std::string::npos);
+    EXPECT_EQ(log.find(secret), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vstest
