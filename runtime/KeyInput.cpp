@@ -24,7 +24,8 @@ bool KeyInput::Press(const KeyPress& press) {
     const std::vector<Entry> asked = keep->listeners;
     for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
         const uint64_t id = it->id;
-        const bool live = std::any_of(keep->listeners.begin(), keep->listeners.end(), [id](const Entry& e) { return e.id == id; });
+        const bool live =
+            std::any_of(keep->listeners.begin(), keep->listeners.end(), [id](const Entry& e) { return e.id == id; });
         if (live && it->fn(press)) return true;
     }
     return false;

@@ -55,7 +55,8 @@ bool FocusNavigator::IsReachable(const Target& t) const {
     if (!o || !o->ActiveInHierarchy()) return false;
     auto* button = o->GetComponent<rt::Button>();
     auto* slider = o->GetComponent<rt::Slider>();
-    const bool usable = (button && button->Enabled() && button->interactable) || (slider && slider->Enabled() && slider->interactable);
+    const bool usable =
+        (button && button->Enabled() && button->interactable) || (slider && slider->Enabled() && slider->interactable);
     if (!usable) return false;
     // Only what a finger could tap: nothing under an open panel.
     rt::GameObject* hit = world.Pointer().HitTest(Centre(o));
@@ -69,7 +70,8 @@ std::vector<FocusNavigator::Target> FocusNavigator::Reachable() const {
             if (IsReachable({i, {}})) found.push_back({i, {}});
     std::vector<rt::GameObject*> controls;
     GetWorld().ForEachObject([&](rt::GameObject* o) {
-        if (o->ActiveInHierarchy() && (o->GetComponent<rt::Button>() || o->GetComponent<rt::Slider>())) controls.push_back(o);
+        if (o->ActiveInHierarchy() && (o->GetComponent<rt::Button>() || o->GetComponent<rt::Slider>()))
+            controls.push_back(o);
     });
     std::vector<Target> others;
     for (rt::GameObject* o : controls)
@@ -153,9 +155,7 @@ bool FocusNavigator::OnDeckKey(const rt::KeyPress& press) {
         case Key::Right: return aim(1, 0);
         case Key::Up: return aim(0, -1);
         case Key::Down: return aim(0, 1);
-        case Key::Rotate:
-            keys->Rotate(deck);
-            return true;
+        case Key::Rotate: keys->Rotate(deck); return true;
         case Key::Enter:
         case Key::Space:
             if (press.repeat) return true;
@@ -183,9 +183,7 @@ bool FocusNavigator::OnControlKey(const rt::KeyPress& press) {
             }
             return true;
         case Key::Up:
-        case Key::Down:
-            Step(press.key == Key::Down ? 1 : -1);
-            return true;
+        case Key::Down: Step(press.key == Key::Down ? 1 : -1); return true;
         case Key::Enter:
         case Key::Space:
             if (press.repeat) return true;
@@ -241,7 +239,7 @@ void FocusNavigator::DrawOutline() {
     rt::GameObject* target = nullptr;
     if (focus.deck >= 0 && keys) {
         rt::GameObject* deck = keys->DeckObject(focus.deck);
-        target = deck ? deck->Parent() : nullptr;  // the slot: the deck's children are its cells
+        target = deck ? deck->Parent() : nullptr;            // the slot: the deck's children are its cells
         if (keys->Lifted() == focus.deck) target = nullptr;  // the cursor shows it on the board
     } else {
         target = focus.object.Get();

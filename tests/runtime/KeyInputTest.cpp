@@ -14,7 +14,10 @@ TEST(KeyInput, NewestListenerFirstAndATakerEndsThePress) {
     rt::TestWorld tw;
     rt::KeyInput& keys = rt::KeyInput::Of(tw.world());
     std::vector<int> asked;
-    rt::Subscription older = keys.Listen([&](const rt::KeyPress&) { asked.push_back(1); return true; });
+    rt::Subscription older = keys.Listen([&](const rt::KeyPress&) {
+        asked.push_back(1);
+        return true;
+    });
     std::optional<rt::Subscription> newer;
     newer = keys.Listen([&](const rt::KeyPress& p) {
         asked.push_back(2);
@@ -31,7 +34,10 @@ TEST(KeyInput, NewestListenerFirstAndATakerEndsThePress) {
     EXPECT_EQ(keys.Serial(), 3u);
 
     // A listener that drops the older one during a press: the older is not asked any more.
-    rt::Subscription dropper = keys.Listen([&](const rt::KeyPress&) { older.Reset(); return false; });
+    rt::Subscription dropper = keys.Listen([&](const rt::KeyPress&) {
+        older.Reset();
+        return false;
+    });
     asked.clear();
     EXPECT_FALSE(keys.Press({rt::Key::Enter})) << "nobody took it";
     EXPECT_TRUE(asked.empty());
