@@ -153,6 +153,7 @@ void KeyboardPlacement::PlaceCursor() {
     Base* board = Board();
     rt::GameObject* cell = board ? board->Cell(cursor.posx, cursor.posy) : nullptr;
     rt::GameObject* o = cursorObject.Get();
+    if (!cursorShown && !o) return;  // made on first use only
     if (!cell) {
         if (o) o->SetActive(false);
         return;

@@ -9,6 +9,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Slider.h"
+#include "runtime/ui/TextInput.h"
 
 namespace veltrane {
 
@@ -55,8 +56,10 @@ bool FocusNavigator::IsReachable(const Target& t) const {
     if (!o || !o->ActiveInHierarchy()) return false;
     auto* button = o->GetComponent<rt::Button>();
     auto* slider = o->GetComponent<rt::Slider>();
-    const bool usable =
-        (button && button->Enabled() && button->interactable) || (slider && slider->Enabled() && slider->interactable);
+    auto* field = o->GetComponent<rt::TextInput>();
+    const bool usable = (button && button->Enabled() && button->interactable) ||
+                        (slider && slider->Enabled() && slider->interactable) ||
+                        (field && field->Enabled() && field->interactable);
     if (!usable) return false;
     // Only what a finger could tap: nothing under an open panel.
     rt::GameObject* hit = world.Pointer().HitTest(Centre(o));
@@ -70,7 +73,8 @@ std::vector<FocusNavigator::Target> FocusNavigator::Reachable() const {
             if (IsReachable({i, {}})) found.push_back({i, {}});
     std::vector<rt::GameObject*> controls;
     GetWorld().ForEachObject([&](rt::GameObject* o) {
-        if (o->ActiveInHierarchy() && (o->GetComponent<rt::Button>() || o->GetComponent<rt::Slider>()))
+        if (o->ActiveInHierarchy() &&
+            (o->GetComponent<rt::Button>() || o->GetComponent<rt::Slider>() || o->GetComponent<rt::TextInput>()))
             controls.push_back(o);
     });
     std::vector<Target> others;
@@ -187,7 +191,10 @@ bool FocusNavigator::OnControlKey(const rt::KeyPress& press) {
         case Key::Enter:
         case Key::Space:
             if (press.repeat) return true;
-            if (auto* button = o->GetComponent<rt::Button>()) button->Click();
+            if (auto* button = o->GetComponent<rt::Button>())
+                button->Click();
+            else if (auto* field = o->GetComponent<rt::TextInput>())
+                field->Focus();  // typing goes there now
             return true;
         default: return false;
     }

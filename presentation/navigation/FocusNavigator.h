@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard's focus: Tab and Shift+Tab (or the arrows) go through what a finger could tap
-// now — the decks holding a piece, then the buttons and sliders from the top down; Enter or
-// Space presses a button, Left and Right move a slider. On a deck the arrows move the board
+// now — the decks holding a piece, then the buttons, sliders and text fields from the top down;
+// Enter or Space presses a button or starts typing in a field, Left and Right move a slider. On a deck the arrows move the board
 // cursor, R turns the piece, Enter or Space places it and Escape sends it home; 1–3 go straight
 // to a deck. Whatever a panel covers is out of reach while it is open; when it closes, the
 // focus goes back to what had it before. The outline shows from the first key until the next
@@ -18,7 +18,7 @@ namespace veltrane {
 
 class FocusNavigator : public rt::Component {
 public:
-    /// What can have the focus: a deck (by number) or a button or slider's object.
+    /// What can have the focus: a deck (by number) or the object of a button, slider or field.
     struct Target {
         int deck = -1;
         rt::Ref<rt::GameObject> object;
