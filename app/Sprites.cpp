@@ -63,6 +63,8 @@ void RegisterGameSprites() {
     rt::sdl::SpriteRegistry::RegisterSvg("info", Icon(kInfo));
     rt::sdl::SpriteRegistry::RegisterSvg("share", Icon(kShare));
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kColourAidSprite, theme::kColourAidSvg);
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kCascadePreviewSprite, theme::kCascadePreviewSvg);
+    rt::sdl::SpriteRegistry::RegisterSvg(theme::kPreviewArrowSprite, theme::kPreviewArrowSvg);
     for (int value = 1; value <= 9; ++value)
         rt::sdl::SpriteRegistry::RegisterSvg(theme::ValueShapeSprite(value), theme::ValueShapeSvg(value));
 }

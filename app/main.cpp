@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -15,10 +17,12 @@
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/AssetRoot.h"
 #include "runtime/DataFolder.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
 #include "runtime/sdl/SdlGame.h"
+#include "runtime/sdl/SdlNotice.h"
 #include "settings/DebugFlags.h"
 
 int main(int argc, char** argv) {
@@ -48,7 +52,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veltrane: cannot use the data folder %s\n", data->Path().c_str());
         return 2;
     }
+    // One game per data folder: a second one would tear the first one's files. It says so
+    // and leaves before it writes anything, not even its log.
+    std::string lockError;
+    bool heldElsewhere = false;
+    std::optional<rt::FolderLock> lock = rt::FolderLock::Acquire(data->Path(), lockError, &heldElsewhere);
+    if (heldElsewhere) {
+        rt::sdl::ShowNotice("Veltrane", "Veltrane is already running with this data folder:\n" + data->Path() +
+                                            "\n\nThis copy closes; the running game keeps its files.");
+        return 0;
+    }
+    if (lock) data->RemoveStaleTemporaries();
     rt::Log::SetFile(data->FullPath("/veltrane.log"));
+    if (!lock) rt::Log::Error("The data folder is not locked (" + lockError + "); another copy could share it");
+    // The terminal shows only errors; the log file in the data folder keeps every line.
+    rt::Log::SetQuiet(true);
+    rt::Log::SetSink([](bool isError, std::string_view line) {
+        if (isError) std::fprintf(stderr, "ERROR: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
 
     const uint64_t seed = o.seed ? *o.seed
                                  : static_cast<uint64_t>(

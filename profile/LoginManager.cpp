@@ -1,6 +1,7 @@
 #include "profile/LoginManager.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "profile/cloud/CloudServices.h"
@@ -25,33 +26,38 @@ void LoginManager::GetLocalUser() {
     rt::DataFolder& data = GetWorld().Data();
     std::string failure;
     bool keepAside = false;
-    if (auto text = data.Read(localUserFileName)) {
-        rt::Log::Info("dataAsJson " + *text);
-        auto parsed = User::FromJson(*text);
+    auto read = data.ReadChecked(localUserFileName, User::kMaxFileBytes);
+    if (read) {
+        // The record's contents stay out of the log: it would grow by every start.
+        rt::Log::Info("dataAsJson (" + std::to_string(read.bytes.size()) + " bytes)");
+        auto parsed = User::FromJson(read.bytes);
         if (parsed.user) {
             localUser = std::move(*parsed.user);
+            // The rewrite below drops what could not be read: keep the file as it was first.
+            if (!parsed.lost.empty()) data.KeepCopy(localUserFileName, parsed.lost);
         } else {
             failure = parsed.error;
             keepAside = true;
         }
-    } else if (data.Exists(localUserFileName)) {
-        failure = "the local user file cannot be read";
+    } else if (read.status != rt::safefile::ReadStatus::Missing) {
+        failure = "the local user file cannot be read: " + read.error;
         keepAside = true;
     } else {
         failure = "there is no local user file";
     }
     if (keepAside) {
         // Keep what was there for inspection instead of overwriting it below.
-        const std::string damaged = std::string(localUserFileName) + ".damaged";
-        data.Remove(damaged);
-        if (data.Rename(localUserFileName, damaged)) failure += " (kept as " + damaged + ")";
+        if (auto kept = data.SetAside(localUserFileName, failure)) failure += " (kept as " + *kept + ")";
     }
     if (!failure.empty()) {
         if (user) {
             localUser->displayName = user->displayName;
             localUser->userID = user->userId;
         }
-        rt::Log::Error("GetLocalUser: " + failure + "; rebuilt the record from the account");
+        // A first start has no record yet: that is no fault. A damaged one is.
+        const std::string line = "GetLocalUser: " + failure + "; rebuilt the record from the account";
+        if (keepAside) rt::Log::Error(line);
+        else rt::Log::Info(line);
     }
     SaveLocalUser();
 }
@@ -61,18 +67,32 @@ void LoginManager::SaveLocalUser() {
     const std::string json = localUser->ToJson();
     if (!GetWorld().Data().Write(localUserFileName, json))
         rt::Log::Error(std::string("SaveLocalUser: cannot write ") + localUserFileName);
-    rt::Log::Info("saved local user is " + json);
+    rt::Log::Info("saved local user is (" + std::to_string(json.size()) + " bytes)");
+}
+
+void LoginManager::RereadKeepingBests() {
+    const std::map<Difficulty, int32_t> held = localUser ? localUser->highScore : std::map<Difficulty, int32_t>{};
+    GetLocalUser();
+    bool raised = false;
+    for (const auto& [difficulty, best] : held) {
+        int32_t& stored = localUser->highScore[difficulty];
+        if (stored < best) {
+            stored = best;
+            raised = true;
+        }
+    }
+    if (raised) SaveLocalUser();
 }
 
 void LoginManager::UpdateHighScore(Difficulty difficulty, int bestScore) {
-    GetLocalUser();
+    RereadKeepingBests();
     int32_t& stored = localUser->highScore[difficulty];
     stored = std::max<int32_t>(stored, bestScore);
     SaveLocalUser();
 }
 
 void LoginManager::UpdateAchievements(Difficulty difficulty, int achieved) {
-    GetLocalUser();
+    RereadKeepingBests();
     auto& list = localUser->achievements[difficulty];
     if (std::find(list.begin(), list.end(), achieved) == list.end()) list.push_back(achieved);
     SaveLocalUser();

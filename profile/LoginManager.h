@@ -39,6 +39,11 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    /// GetLocalUser before a change, keeping every best higher than the file's that is held
+    /// only in memory (raised during a game, taken over from a saved game).
+    void RereadKeepingBests();
 };
 
 }  // namespace veltrane

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "profile/LoginManager.h"
+#include "runtime/JsonLimits.h"
 #include "runtime/Log.h"
 
 namespace veltrane {
@@ -28,11 +29,19 @@ std::optional<int32_t> AsInt32(const Json& v) {
 }
 
 // A member of the wrong type keeps the default; the record itself is still usable.
-void ReadText(const Json& obj, const char* name, std::optional<std::string>& out) {
+void ReadText(const Json& obj, const char* name, std::optional<std::string>& out, std::vector<std::string>& lost) {
     auto it = obj.find(name);
     if (it == obj.end() || it->is_null()) return;
     if (it->is_string()) out = it->get<std::string>();
-    else rt::Log::Error(std::string("Local user member ") + name + " is not text; kept the default");
+    else lost.push_back(std::string(name) + " is not text");
+}
+
+// A name from the file, shown short and on one line in the log.
+std::string Quoted(const std::string& name) {
+    std::string shown = name.substr(0, 32);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return "\"" + shown + (name.size() > 32 ? "...\"" : "\"");
 }
 
 }  // namespace
@@ -70,35 +79,57 @@ std::string User::ToJson() const {
 
 UserParseResult User::FromJson(std::string_view text) {
     UserParseResult result;
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        result.error = "the local user file is not valid JSON";
+    std::string why;
+    auto parsed = rt::ParseJson<Json>(text, {kMaxFileBytes, 4}, why);
+    if (!parsed) {
+        result.error = "the local user file is not usable: " + why;
         return result;
     }
+    const Json& j = *parsed;
     if (!j.is_object()) {
         result.error = "the local user file does not hold a JSON object";
         return result;
     }
+    // Whatever is left out here would be gone at the next write: say what, so the file is kept.
+    std::vector<std::string> lost;
     User u;
-    ReadText(j, "userID", u.userID);
-    ReadText(j, "displayName", u.displayName);
-    if (auto it = j.find("highScore"); it != j.end() && it->is_object()) {
-        for (const auto& [name, value] : it->items()) {
-            auto d = ParseDifficulty(name);
-            if (!d) continue;
-            if (auto v = AsInt32(value)) u.highScore[*d] = *v;
-            else rt::Log::Error("Local user best score for " + name + " is not a 32-bit integer; kept the default");
-        }
+    ReadText(j, "userID", u.userID, lost);
+    ReadText(j, "displayName", u.displayName, lost);
+    for (const auto& [name, value] : j.items())
+        if (name != "userID" && name != "displayName" && name != "highScore" && name != "achievements")
+            lost.push_back("unknown member " + Quoted(name));
+    if (auto it = j.find("highScore"); it != j.end() && !it->is_null()) {
+        if (!it->is_object()) lost.push_back("highScore is not an object");
+        else
+            for (const auto& [name, value] : it->items()) {
+                auto d = ParseDifficulty(name);
+                auto v = AsInt32(value);
+                if (!d) lost.push_back("best score of unknown difficulty " + Quoted(name));
+                else if (!v || *v < 0) lost.push_back("best score for " + name + " is not a score");
+                else u.highScore[*d] = *v;
+            }
     }
-    if (auto it = j.find("achievements"); it != j.end() && it->is_object()) {
-        for (const auto& [name, value] : it->items()) {
-            auto d = ParseDifficulty(name);
-            if (!d || !value.is_array()) continue;
-            std::vector<int32_t> list;
-            for (const auto& e : value)
-                if (auto v = AsInt32(e)) list.push_back(*v);
-            u.achievements[*d] = std::move(list);
-        }
+    if (auto it = j.find("achievements"); it != j.end() && !it->is_null()) {
+        if (!it->is_object()) lost.push_back("achievements is not an object");
+        else
+            for (const auto& [name, value] : it->items()) {
+                auto d = ParseDifficulty(name);
+                if (!d || !value.is_array()) {
+                    lost.push_back("achievements of " + Quoted(name) + " are not readable");
+                    continue;
+                }
+                std::vector<int32_t> list;
+                for (const auto& e : value) {
+                    auto v = AsInt32(e);
+                    if (v && *v >= kMinAchievement && *v <= kMaxAchievement) list.push_back(*v);
+                    else lost.push_back("an achievement of " + name + " is not an achievement number");
+                }
+                u.achievements[*d] = std::move(list);
+            }
+    }
+    for (const std::string& what : lost) {
+        if (!result.lost.empty()) result.lost += "; ";
+        result.lost += what;
     }
     result.user = std::move(u);
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 // The player's record kept on the device: account id and name, the best score and the
 // achievements earned on each difficulty. Stored as compact JSON in "/localUser.user".
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -34,13 +35,23 @@ public:
     std::string ToJson() const;
 
     /// Reads a record; members or difficulty keys the text lacks keep a fresh record's
-    /// defaults. Fails (with a message) only when the text is not a JSON object.
+    /// defaults. Fails (with a message) when the text is not a JSON object or breaks the size
+    /// and depth limits; a readable object with parts that cannot be taken (an unknown key, a
+    /// value out of range) is read without them and says so in `lost`.
     static UserParseResult FromJson(std::string_view text);
+
+    /// A record is a few hundred bytes; a much larger file is not one.
+    static constexpr size_t kMaxFileBytes = 64u << 10;
+    /// Achievement numbers are lengths of a climb to the target value.
+    static constexpr int32_t kMinAchievement = 1;
+    static constexpr int32_t kMaxAchievement = 9;
 };
 
 struct UserParseResult {
     std::optional<User> user;
     std::string error;
+    /// What a readable file held that the record leaves out; empty when nothing.
+    std::string lost;
 };
 
 }  // namespace veltrane

@@ -48,6 +48,7 @@ void Component::Invoke(std::function<void()> fn, float delay) {
 }
 
 float Component::DeltaTime() const { return GetWorld().DeltaTime(); }
+void Component::RequestFrame() const { GetWorld().RequestFrame(); }
 Random& Component::Rand() const { return GetWorld().Rand(); }
 
 void ResumeRoutine(const std::shared_ptr<RoutineState>& state) {

@@ -38,6 +38,8 @@ public:
 
     // Conveniences on the world.
     float DeltaTime() const;
+    /// World::RequestFrame: this component changes the picture in the next step.
+    void RequestFrame() const;
     Random& Rand() const;
 
 protected:
@@ -45,7 +47,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    /// Components without an Update of their own are not called again after the first frame.
+    virtual void Update() { hasNoUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -58,6 +61,7 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued = false;
+    bool hasNoUpdate = false;  // the empty Update ran: nothing to call each frame
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

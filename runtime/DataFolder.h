@@ -1,9 +1,15 @@
 #pragma once
-// The app's private data folder: whole-file read, atomic write and existence test.
-#include <functional>
+// The app's private data folder: bounded whole-file reads, atomic writes that never follow a
+// link, appends, and the one way a damaged file is set aside.
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "runtime/SafeFile.h"
 
 namespace rt {
 
@@ -11,6 +17,12 @@ class DataFolder {
 public:
     /// The folder given by --data-dir, else $XDG_DATA_HOME/veltrane, else ~/.local/share/veltrane.
     static std::string DefaultPath();
+
+    /// What a reader takes when it names no cap of its own.
+    static constexpr size_t kDefaultReadCap = 4u << 20;
+    /// How many damaged copies of one file are kept, and how much of each.
+    static constexpr size_t kDamagedCopies = 5;
+    static constexpr size_t kDamagedCopyBytes = 4u << 20;
 
     explicit DataFolder(std::string path);
     /// No folder: what a world has until a backend gives it one. Nothing exists, every read
@@ -23,21 +35,53 @@ public:
     std::string FullPath(std::string_view name) const;
 
     bool Exists(std::string_view name) const;
-    std::optional<std::string> Read(std::string_view name) const;
+    /// The file's bytes when it is a regular file of at most maxBytes; nothing otherwise.
+    std::optional<std::string> Read(std::string_view name, size_t maxBytes = kDefaultReadCap) const;
+    /// As Read, telling a missing file from one that is there but cannot be used (and why).
+    safefile::ReadResult ReadChecked(std::string_view name, size_t maxBytes) const;
     /// Writes a temporary file beside the target, flushes it and renames it over the target,
     /// so an interrupted write leaves the previous file whole. False (and a log line) on failure.
-    bool Write(std::string_view name, std::string_view bytes) const;
+    bool Write(std::string_view name, std::string_view bytes, mode_t mode = 0644) const;
+    /// Appends to a regular file (never through a link); when it would pass rotateAt bytes,
+    /// the file first moves to "<name>.1", replacing the previous one. 0: no rotation.
+    bool Append(std::string_view name, std::string_view bytes, size_t rotateAt = 0, mode_t mode = 0644) const;
     bool Remove(std::string_view name) const;
     bool Rename(std::string_view from, std::string_view to) const;
 
-    /// Test hook: runs after the temporary file is complete and before the rename;
-    /// returning false abandons the write there, as if the app had stopped.
-    using BeforeRename = std::function<bool(const std::string& tempPath)>;
+    /// Moves a file that cannot be used out of the way under its own time-stamped name
+    /// ("<name>.damaged-20261223T215324.123Z"), with its companions (such as "-journal") under
+    /// the same stamp, logs why, and keeps at most kDamagedCopies copies of that file, each cut
+    /// to keepBytes. Returns the copy's name, or nothing when there was nothing to move.
+    std::optional<std::string> SetAside(std::string_view name, std::string_view why,
+                                        const std::vector<std::string>& companions = {},
+                                        size_t keepBytes = kDamagedCopyBytes) const;
+    /// The same for a file given by its absolute path (the preference store's).
+    static std::optional<std::string> SetAsidePath(const std::string& path, std::string_view why,
+                                                   const std::vector<std::string>& companions = {},
+                                                   size_t keepBytes = kDamagedCopyBytes);
+    /// Copies a file under a damaged-copy name without moving it (the file is still in use
+    /// but about to be rewritten with less than it holds).
+    std::optional<std::string> KeepCopy(std::string_view name, std::string_view why,
+                                        size_t keepBytes = kDamagedCopyBytes) const;
+    static std::optional<std::string> KeepCopyPath(const std::string& path, std::string_view why,
+                                                   size_t keepBytes = kDamagedCopyBytes);
+
+    /// The names ("/<name>.damaged-<stamp>") of the kept copies of a file, oldest first.
+    std::vector<std::string> DamagedCopies(std::string_view name) const;
+
+    /// Removes the temporaries of writes that a stopped run left behind. Only safe while
+    /// this process holds the folder's lock.
+    size_t RemoveStaleTemporaries() const;
+    /// Removes the files whose names start with prefix and end with suffix, except `keep`.
+    size_t RemoveMatching(std::string_view prefix, std::string_view suffix, std::string_view keep) const;
+
+    /// Test hook: see safefile::SetBeforeRenameHook.
+    using BeforeRename = safefile::BeforeRename;
     static void SetBeforeRenameHook(BeforeRename hook);
 
     /// Atomic write of an absolute path (used by the preference store too).
-    static bool WriteFileAtomic(const std::string& path, std::string_view bytes);
-    static std::optional<std::string> ReadFile(const std::string& path);
+    static bool WriteFileAtomic(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+    static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = kDefaultReadCap);
 
 private:
     std::string root;

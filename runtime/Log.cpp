@@ -1,25 +1,58 @@
 #include "runtime/Log.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "runtime/Check.h"
 
+#include "runtime/SafeFile.h"
+
 namespace rt {
 namespace {
 std::mutex mutex;
-FILE* file = nullptr;
+int file = -1;
+std::string filePath;
+size_t fileBytes = 0;
+size_t rotateAt = 0;
 bool quiet = false;
 Log::Sink sink;
+
+// A line longer than this (a huge name, a whole record) is cut in the file: the log must
+// not grow by what a file or a player types.
+constexpr size_t kMaxFileLine = 2048;
+
+void OpenFile() {
+    std::string error;
+    file = safefile::OpenForAppend(filePath, 0644, error);
+    fileBytes = 0;
+    struct stat st{};
+    if (file >= 0 && ::fstat(file, &st) == 0) fileBytes = static_cast<size_t>(st.st_size);
+    if (file < 0 && !quiet) std::fprintf(stderr, "ERROR: cannot write the log %s: %s\n", filePath.c_str(), error.c_str());
+}
+
+void Rotate() {
+    ::close(file);
+    ::rename(filePath.c_str(), (filePath + ".1").c_str());
+    OpenFile();
+}
 
 void Write(bool isError, std::string_view line) {
     std::lock_guard lock(mutex);
     const char* prefix = isError ? "ERROR: " : "";
     if (!quiet) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
-    if (file) {
-        std::fprintf(file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
-        std::fflush(file);
+    if (file >= 0) {
+        std::string text = prefix;
+        if (line.size() > kMaxFileLine)
+            text.append(line.substr(0, kMaxFileLine)).append("... (" + std::to_string(line.size()) + " bytes)");
+        else
+            text.append(line);
+        text.push_back('\n');
+        if (rotateAt > 0 && fileBytes > 0 && fileBytes + text.size() > rotateAt) Rotate();
+        if (file >= 0 && safefile::WriteAll(file, text)) fileBytes += text.size();
     }
     if (sink) sink(isError, line);
 }
@@ -28,10 +61,13 @@ void Write(bool isError, std::string_view line) {
 void Log::Info(std::string_view line) { Write(false, line); }
 void Log::Error(std::string_view line) { Write(true, line); }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, size_t rotateAtBytes) {
     std::lock_guard lock(mutex);
-    if (file) std::fclose(file);
-    file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    if (file >= 0) ::close(file);
+    file = -1;
+    filePath = path;
+    rotateAt = rotateAtBytes;
+    if (!path.empty()) OpenFile();
 }
 
 void Log::SetQuiet(bool q) {

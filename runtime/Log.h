@@ -1,5 +1,6 @@
 #pragma once
 // Plain-text log with normal and error lines, to standard error and a log file.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,10 @@ public:
     static void Info(std::string_view line);
     static void Error(std::string_view line);
 
-    /// Sends the log to a file as well (appended); an empty path stops the file.
-    static void SetFile(const std::string& path);
+    /// Sends the log to a file as well (appended, never through a link); an empty path stops
+    /// the file. Past rotateAtBytes the file moves to "<path>.1" and a fresh one starts.
+    static constexpr size_t kRotateAt = 1u << 20;
+    static void SetFile(const std::string& path, size_t rotateAtBytes = kRotateAt);
     /// Silences standard error (tests and tools keep their output clean).
     static void SetQuiet(bool quiet);
     /// Observes every line (tests); returns the previous observer.

@@ -28,6 +28,14 @@ struct Vec3 {
 
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+/// a + b held at the ends of the int32 range instead of wrapping (scores never turn negative).
+constexpr int32_t SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(sum);
+}
 inline float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
 inline float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

@@ -50,12 +50,42 @@ H* PointerRouter::FindHandler(GameObject* from, Component** owner) const {
     return nullptr;
 }
 
-void PointerRouter::Press(Vec2 p) {
+void PointerRouter::Turn(Vec2 p) {
+    if (pressed) return;
+    GameObject* target = HitTest(p);
+    if (auto* turn = target ? FindHandler<ITurnHandler>(target, nullptr) : nullptr) turn->OnTurn(PointerEvent{p, p, true});
+}
+
+void PointerRouter::Press(Vec2 p, bool mouse) {
     if (pressed) Cancel();
+    pressMouse = mouse;
     pressed = true;
     dragging = false;
-    pressAt = p;
+    pressAt = lastAt = p;
     pressTarget = HitTest(p);
+    GameObject* target = pressTarget.Get();
+    waiting = target && !FindHandler<IDragHandler>(target, nullptr);
+}
+
+void PointerRouter::ResumeWaitingPress() {
+    if (!pressed || !waiting || (dragging && dragHandler)) return;
+    GameObject* target = pressTarget.Get();
+    if (!target || !target->ActiveInHierarchy()) {
+        waiting = false;
+        return;
+    }
+    Component* owner = nullptr;
+    IDragHandler* handler = FindHandler<IDragHandler>(target, &owner);
+    if (!handler) return;
+    waiting = false;
+    dragging = true;
+    dragHandler = handler;
+    dragOwner = owner->weak_from_this();
+    const PointerEvent e = Event(lastAt);
+    handler->OnBeginDrag(e);
+    if (!dragging) return;  // the handler switched itself off at the start
+    if (IDragHandler* h = LiveHandler()) h->OnDrag(e);  // the piece under the pointer at once
+    else CancelDrag();
 }
 
 IDragHandler* PointerRouter::LiveHandler() const {
@@ -66,7 +96,8 @@ IDragHandler* PointerRouter::LiveHandler() const {
 
 void PointerRouter::Move(Vec2 p) {
     if (!pressed) return;
-    const PointerEvent e{p, pressAt};
+    lastAt = p;
+    const PointerEvent e = Event(p);
     if (!dragging) {
         if (Distance(p, pressAt) < dragThreshold) return;
         dragging = true;
@@ -74,7 +105,8 @@ void PointerRouter::Move(Vec2 p) {
         Component* owner = nullptr;
         dragHandler = target ? FindHandler<IDragHandler>(target, &owner) : nullptr;
         dragOwner = owner ? owner->weak_from_this() : std::weak_ptr<Destroyable>{};
-        if (!dragHandler) return;
+        if (!dragHandler) return;  // a waiting press: the drag begins when a handler is enabled
+        waiting = false;
         dragHandler->OnBeginDrag(e);
         if (!dragging) return;  // the handler switched itself off at the start
     }
@@ -88,7 +120,8 @@ void PointerRouter::Release(Vec2 p) {
     Move(p);
     if (!pressed) return;  // the drag ended on the way
     pressed = false;
-    const PointerEvent e{p, pressAt};
+    waiting = false;
+    const PointerEvent e = Event(p);
     if (dragging) {
         dragging = false;
         IDragHandler* h = LiveHandler();
@@ -126,7 +159,7 @@ void PointerRouter::CancelDrag() {
     dragging = false;
     dragHandler = nullptr;
     dragOwner.reset();
-    if (h && owner && owner->IsAlive()) h->OnCancelDrag(PointerEvent{pressAt, pressAt});
+    if (h && owner && owner->IsAlive()) h->OnCancelDrag(Event(pressAt));
 }
 
 }  // namespace rt

@@ -3,7 +3,9 @@
 // (released without moving far) or a drag (begin, steps, end), delivered to the nearest
 // enabled handler on the hit object or its parents. A cancelled gesture sends a cancel, and
 // so does a drag whose handler is switched off or destroyed mid-gesture: it gets one cancel
-// and the gesture ends there (its later moves and its release go nowhere).
+// and the gesture ends there (its later moves and its release go nowhere). A press whose object
+// has no enabled drag handler yet (the decks are locked while a move plays out) waits: the
+// moment a handler is enabled while the pointer is still down, the drag begins there.
 #include <memory>
 
 #include "runtime/Math.h"
@@ -18,6 +20,7 @@ class World;
 struct PointerEvent {
     Vec2 position;  ///< interface units, origin at the bottom left, y up
     Vec2 pressPosition;
+    bool mouse = false;  ///< a mouse's gesture (else a finger's)
 };
 
 class IDragHandler {
@@ -35,6 +38,13 @@ public:
     virtual void OnTap(const PointerEvent& e) = 0;
 };
 
+/// The desktop's second way to act on an object: a right click or the wheel over it.
+class ITurnHandler {
+public:
+    virtual ~ITurnHandler() = default;
+    virtual void OnTurn(const PointerEvent& e) = 0;
+};
+
 /// Marks an object as a hit target of pointer tests (images and texts are, by default).
 class IHitTarget {
 public:
@@ -46,13 +56,19 @@ class PointerRouter {
 public:
     explicit PointerRouter(World& w) : world(w) {}
 
-    void Press(Vec2 p);
+    /// A press of a finger, or of the mouse's main button when `mouse`.
+    void Press(Vec2 p, bool mouse = false);
+    /// A right click or a wheel step at p: the nearest enabled turn handler under it, unless a
+    /// gesture is under way.
+    void Turn(Vec2 p);
     void Move(Vec2 p);
     void Release(Vec2 p);
     void Cancel();
     /// Called by the world when a component stops being enabled and active (also before it
     /// is destroyed): a drag it owns is cancelled and ends.
     void OwnerDisabled(const Component* c);
+    /// Once per frame step: begins the drag of a waiting press whose handler is now enabled.
+    void ResumeWaitingPress();
     bool Dragging() const { return dragging; }
     bool Pressed() const { return pressed; }
 
@@ -73,6 +89,11 @@ private:
     bool pressed = false;
     bool dragging = false;
     Vec2 pressAt;
+    Vec2 lastAt;
+    bool pressMouse = false;
+    PointerEvent Event(Vec2 p) const { return PointerEvent{p, pressAt, pressMouse}; }
+    /// The press found no enabled drag handler: it begins a drag as soon as one is enabled.
+    bool waiting = false;
     Ref<GameObject> pressTarget;
     std::weak_ptr<Destroyable> dragOwner;
     IDragHandler* dragHandler = nullptr;

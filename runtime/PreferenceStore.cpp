@@ -1,30 +1,74 @@
 #include "runtime/PreferenceStore.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "runtime/DataFolder.h"
+#include "runtime/JsonLimits.h"
 #include "runtime/Log.h"
+#include "runtime/SafeFile.h"
 
 namespace rt {
+namespace {
+
+bool FitsInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    const auto i = v.get<int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+}
+
+// A double beyond the float range has no float value (the conversion would be undefined).
+bool FitsFloat(const nlohmann::json& v) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+}  // namespace
 
 PreferenceStore::PreferenceStore(std::string filePath) : path(std::move(filePath)) { Load(); }
 
 void PreferenceStore::Load() {
     if (path.empty()) return;
-    auto text = DataFolder::ReadFile(path);
-    if (!text) return;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (!doc.is_object()) {
+    auto read = safefile::ReadRegular(path, kMaxFileBytes);
+    if (read.status == safefile::ReadStatus::Missing) return;
+    std::string why = read.error;
+    const int unreadable = read ? LoadText(read.bytes, why) : -1;
+    if (unreadable < 0) {
+        // Set aside before the defaults are flushed over it.
+        DataFolder::SetAsidePath(path, why);
         Log::Error("Preferences file is damaged, starting with defaults: " + path);
-        return;
+    } else if (unreadable > 0) {
+        // The next flush rewrites the file without what could not be read: keep it first.
+        DataFolder::KeepCopyPath(path, std::to_string(unreadable) + " preference entries cannot be read");
     }
+}
+
+int PreferenceStore::LoadText(std::string_view text, std::string& why) {
+    values.clear();
+    auto doc = ParseJson<nlohmann::json>(text, {kMaxFileBytes, 4}, why);
+    if (doc && !doc->is_object()) {
+        why = "not a JSON object";
+        return -1;
+    }
+    if (!doc) return -1;
     // Each entry is {"i": int} | {"f": float} | {"s": string}, so the type survives the file.
-    for (auto& [key, entry] : doc.items()) {
-        if (!entry.is_object() || entry.size() != 1) continue;
-        if (auto it = entry.find("i"); it != entry.end() && it->is_number_integer()) values[key] = it->get<int>();
-        else if (auto f = entry.find("f"); f != entry.end() && f->is_number()) values[key] = f->get<float>();
-        else if (auto s = entry.find("s"); s != entry.end() && s->is_string()) values[key] = s->get<std::string>();
+    int unreadable = 0;
+    for (auto& [key, entry] : doc->items()) {
+        const bool one = entry.is_object() && entry.size() == 1;
+        if (auto it = entry.find("i"); one && it != entry.end() && it->is_number_integer() && FitsInt(*it))
+            values[key] = it->get<int>();
+        else if (auto f = entry.find("f"); one && f != entry.end() && f->is_number() && FitsFloat(*f))
+            values[key] = f->get<float>();
+        else if (auto s = entry.find("s"); one && s != entry.end() && s->is_string())
+            values[key] = s->get<std::string>();
+        else
+            ++unreadable;
     }
+    return unreadable;
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
@@ -63,7 +107,7 @@ bool PreferenceStore::Flush() {
         else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"f", *f}};
         else doc[key] = {{"s", std::get<std::string>(value)}};
     }
-    if (!DataFolder::WriteFileAtomic(path, doc.dump())) return false;
+    if (!DataFolder::WriteFileAtomic(path, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) return false;
     dirty = false;
     return true;
 }

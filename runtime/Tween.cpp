@@ -217,7 +217,24 @@ void TweenManager::Clear() {
     tweens.clear();
 }
 
-void TweenManager::Update(double now) {
+bool TweenManager::Animating(double now) const {
+    for (const auto& t : tweens)
+        if (t->IsActive() && (t->apply || t->begin) && now + kTimeEpsilon >= t->start &&
+            now + kTimeEpsilon < t->EndTime())
+            return true;
+    return false;
+}
+
+std::optional<double> TweenManager::NextStart(double now) const {
+    std::optional<double> next;
+    for (const auto& t : tweens)
+        if (t->IsActive() && (t->apply || t->begin) && now + kTimeEpsilon < t->start && (!next || t->start < *next))
+            next = t->start;
+    return next;
+}
+
+bool TweenManager::Update(double now) {
+    bool sampled = false;
     // Values between start and end; the end itself is a timed event (exact value + completion).
     const size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
@@ -234,8 +251,10 @@ void TweenManager::Update(double now) {
         if (now + kTimeEpsilon < t->start || now + kTimeEpsilon >= t->EndTime()) continue;
         const float raw = t->duration > 0 ? static_cast<float>((now - t->start) / t->duration) : 1.0f;
         t->Sample(std::clamp(raw, 0.0f, 1.0f));
+        sampled = true;
     }
     std::erase_if(tweens, [](auto& t) { return !t->IsActive(); });
+    return sampled;
 }
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 // A tween is killed with its target; a killed tween never calls its completion.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/Ease.h"
@@ -91,7 +92,12 @@ public:
     void Clear();
 
     /// Advances every running tween to the world's current time (called by the frame step).
-    void Update(double now);
+    /// Returns whether a value was set.
+    bool Update(double now);
+    /// Whether a tween with a value is between its start and its end at `now`.
+    bool Animating(double now) const;
+    /// The earliest start after `now` of a tween with a value that has not begun.
+    std::optional<double> NextStart(double now) const;
 
 private:
     Tween& Make(Destroyable* owner, float duration);

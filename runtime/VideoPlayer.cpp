@@ -41,6 +41,7 @@ void VideoPlayer::Update() {
         return;
     }
     if (!playback || !playback->IsPlaying()) return;
+    GetWorld().RequestFrame();  // a playing video shows a frame as each falls due
     if (playback->Advance(DeltaTime())) {
         if (loop) {
             playback->Stop();

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/JsonLimits.h"
+
 namespace rt {
 namespace {
 
@@ -26,11 +28,13 @@ int Overlap(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1
 
 WindowPlacement WindowPlacement::Parse(std::string_view text, std::vector<std::string>& problems) {
     WindowPlacement p;
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        problems.push_back("not a JSON object");
+    std::string why;
+    const auto parsed = ParseJson<nlohmann::json>(text, {kMaxFileBytes, 4}, why);
+    if (!parsed || !parsed->is_object()) {
+        problems.push_back(parsed ? "not a JSON object" : "not a JSON object (" + why + ")");
         return p;
     }
+    const nlohmann::json& j = *parsed;
     const auto w = IntIn(j, "width", 100, kMaxSide), h = IntIn(j, "height", 100, kMaxSide);
     if (w && h) p.size = Size{*w, *h};
     else if (j.contains("width") || j.contains("height")) problems.push_back("bad size");

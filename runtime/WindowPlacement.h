@@ -2,6 +2,7 @@
 // The window's size and place as the player left them, kept in a small JSON file of the data
 // folder, and how a stored placement is fitted to the displays there are now. No SDL here: the
 // backend reads the displays and applies the result.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ struct WindowPlacement {
     /// Reads a stored placement. Each damaged value (not a number, out of range, a lone x
     /// without y) is left out and named in `problems`; what remains is still used.
     static WindowPlacement Parse(std::string_view json, std::vector<std::string>& problems);
+    /// A placement is a few numbers; a larger file is not one.
+    static constexpr size_t kMaxFileBytes = 4096;
     std::string ToJson() const;
 
     /// The placement to open with on these displays (`usable` are their work areas, the first

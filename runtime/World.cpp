@@ -158,6 +158,7 @@ void World::KillComponent(Component* c) {
         c->OnDestroy();
     }
     c->alive = false;
+    componentsKilled = true;
     c->StopAllCoroutines();
     tweens.Kill(c);
 }
@@ -206,6 +207,8 @@ void World::FlushDestroyed() {
         for (auto& w : comps)
             if (auto c = w.lock()) DestroyImmediate(c.get());
     }
+    if (!componentsKilled) return;  // the lists hold only live components
+    componentsKilled = false;
     std::erase_if(components, [](auto& c) { return !c->IsAlive(); });
     std::erase_if(colliders, [](auto& w) {
         auto c = w.lock();
@@ -223,12 +226,28 @@ void World::ForEachObject(const std::function<void(GameObject*)>& fn) const {
     for (size_t i = 0; i < roots.size(); ++i) ForEachIn(roots[i].get(), fn);
 }
 
+namespace {
+/// The first object in drawing order that matches, without visiting the rest of the tree.
+template <class Match>
+GameObject* FindIn(GameObject* o, const Match& match) {
+    if (match(o)) return o;
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        if (GameObject* found = FindIn(o->Child(i), match)) return found;
+    return nullptr;
+}
+template <class Match>
+GameObject* FindFirst(const std::vector<std::shared_ptr<GameObject>>& roots, const Match& match) {
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (GameObject* found = FindIn(roots[i].get(), match)) return found;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* World::FindWithTag(const std::string& tag, bool includeInactive) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject* o) {
-        if (!found && o->IsAlive() && o->tag == tag && (includeInactive || o->ActiveInHierarchy())) found = o;
+    const TreeWalk walk(*this);
+    return FindFirst(roots, [&](GameObject* o) {
+        return o->IsAlive() && o->tag == tag && (includeInactive || o->ActiveInHierarchy());
     });
-    return found;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
@@ -240,11 +259,10 @@ std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
 }
 
 GameObject* World::FindByName(const std::string& name, bool includeInactive) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject* o) {
-        if (!found && o->IsAlive() && o->name == name && (includeInactive || o->ActiveInHierarchy())) found = o;
+    const TreeWalk walk(*this);
+    return FindFirst(roots, [&](GameObject* o) {
+        return o->IsAlive() && o->name == name && (includeInactive || o->ActiveInHierarchy());
     });
-    return found;
 }
 
 // ---------------------------------------------------------------- frame step
@@ -255,7 +273,8 @@ uint64_t World::ScheduleAt(double due, std::function<void()> fn, std::weak_ptr<D
     return timedSeq;
 }
 
-void World::RunTimedEvents() {
+bool World::RunTimedEvents() {
+    bool ran = false;
     while (!timed.empty() && timed.top().due <= now + kTimeEpsilon) {
         Timed t = timed.top();
         timed.pop();
@@ -264,15 +283,54 @@ void World::RunTimedEvents() {
             if (!o || !o->IsAlive()) continue;
         }
         schedulingTime = t.due;
-        t.fn();
+        if (t.fn) t.fn();
         schedulingTime.reset();
+        ran = true;
     }
+    return ran;
+}
+
+// ---------------------------------------------------------------- idle
+
+bool World::NeedsFrame() const {
+    if (frameRequested || stepDidWork || wakeRequested.load(std::memory_order_relaxed)) return true;
+    if (!startQueue.empty() || !buildQueue.empty() || !nextFrame.empty() || !nextFrameIncoming.empty() ||
+        !endOfFrame.empty())
+        return true;
+    if (!destroyQueue.empty() || !destroyComponentQueue.empty() || pendingScreen) return true;
+    if (!timed.empty() && timed.top().due <= now + kTimeEpsilon) return true;
+    return animationsNeedFrames && tweens.Animating(now);
+}
+
+std::optional<double> World::NextDeadline() const {
+    std::optional<double> next;
+    if (!timed.empty()) next = timed.top().due;
+    if (const auto start = tweens.NextStart(now); start && (!next || *start < *next)) next = start;
+    return next;
+}
+
+void World::RequestFrameFromAnyThread() {
+    wakeRequested.store(true, std::memory_order_relaxed);
+    if (wakeHook) wakeHook();
+}
+
+void World::WakeAt(double t) { ScheduleAt(t, nullptr); }
+
+void World::IdleFrames(uint64_t frames, float frameTime) {
+    // The same additions a step makes, so the clock matches stepping frame by frame exactly.
+    for (uint64_t i = 0; i < frames; ++i) now += frameTime;
+    frameCount += frames;
 }
 
 void World::Step(float dt) {
     deltaTime = dt;
     now += dt;
     ++frameCount;
+    // Requests made before this step are served by it; Updates ask again for the next one.
+    frameRequested = false;
+    wakeRequested.store(false, std::memory_order_relaxed);
+    bool worked = !startQueue.empty() || !nextFrame.empty() || !endOfFrame.empty() || !destroyQueue.empty() ||
+                  !destroyComponentQueue.empty() || pendingScreen.has_value();
 
     // Start: everything enabled since the last step, in the order it was enabled.
     for (size_t i = 0; i < startQueue.size(); ++i) {
@@ -290,6 +348,7 @@ void World::Step(float dt) {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i].get();
+        if (c->hasNoUpdate) continue;
         if (c->started && c->IsAlive() && c->enabled && c->object->ActiveInHierarchy()) c->Update();
     }
 
@@ -300,8 +359,9 @@ void World::Step(float dt) {
     for (auto& w : resume)
         if (auto s = w.lock()) ResumeRoutine(s);
 
-    tweens.Update(now);
-    RunTimedEvents();
+    const bool animated = tweens.Update(now);
+    if (animationsNeedFrames && animated) worked = true;
+    if (RunTimedEvents()) worked = true;
 
     // End of frame: a step that waits for the end of the frame again resumes at the next one.
     auto eof = std::move(endOfFrame);
@@ -309,16 +369,21 @@ void World::Step(float dt) {
     for (auto& w : eof)
         if (auto s = w.lock()) ResumeRoutine(s);
 
+    // A press held on a locked deck becomes its drag once the decks reopen.
+    pointer->ResumeWaitingPress();
+
     // Steps suspended for the next frame during this one resume in the next step.
     for (auto& w : nextFrameIncoming) nextFrame.push_back(w);
     nextFrameIncoming.clear();
 
+    if (!destroyQueue.empty() || !destroyComponentQueue.empty() || pendingScreen) worked = true;
     FlushDestroyed();
     if (pendingScreen) {
         std::string name = std::move(*pendingScreen);
         pendingScreen.reset();
         SwitchScreen(name);
     }
+    stepDidWork = worked;
 }
 
 // ---------------------------------------------------------------- screens

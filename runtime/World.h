@@ -5,6 +5,7 @@
 // One frame step (Step): Start, Update, next-frame waits, tweens and timed events, end-of-frame
 // waits, the destroy flush, a requested screen change. docs/ARCHITECTURE.md, "Frame lifecycle",
 // is the one full description of each phase.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -107,6 +108,36 @@ public:
     /// Runs fn at `due` (world time) unless owner is gone by then. Returns a ticket.
     uint64_t ScheduleAt(double due, std::function<void()> fn, std::weak_ptr<Destroyable> owner = {});
 
+    // --- idle: frames only while something moves or may change ---
+    /// Whether the next frame step has work however soon it runs: components waiting for Start,
+    /// steps waiting for a frame, tweens between their start and end, removals or a screen change
+    /// pending, a frame asked for, or a previous step that did work (so a change another
+    /// component polls for reaches it in the next step).
+    bool NeedsFrame() const;
+    /// World time of the earliest timed event still waiting (waits, delayed calls, tween ends,
+    /// tween starts, WakeAt); none when nothing waits.
+    std::optional<double> NextDeadline() const;
+    /// Asks for the next frame step: an Update that animates by itself (a playing video, a
+    /// progress bar, a blinking caret) asks again in every step it wants the next one.
+    void RequestFrame() { frameRequested = true; }
+    /// The same from any thread (a worker delivering a completion): also calls the wake hook.
+    void RequestFrameFromAnyThread();
+    /// Called by RequestFrameFromAnyThread, on the calling thread: the backend wakes its loop.
+    void SetWakeHook(std::function<void()> hook) { wakeHook = std::move(hook); }
+    /// Asks for a frame step at world time t with nothing else to do (a timed redraw).
+    void WakeAt(double t);
+    /// Lets time pass with no frame step while nothing needs one (the main loop after a sleep):
+    /// the clock advances, nothing runs; the next step starts from there with its own frame time.
+    void Idle(double seconds) { now += seconds; }
+    /// Skips `frames` frame steps of `frameTime` that would have nothing to do: the clock ends
+    /// where stepping them would have left it, to the last bit.
+    void IdleFrames(uint64_t frames, float frameTime);
+    /// Off, tweens between their start and end ask no frames of their own (their ends and
+    /// starts still do): for a world nobody watches, such as the simulator's. On by default.
+    void SetAnimationsNeedFrames(bool on) { animationsNeedFrames = on; }
+    /// Components that animate frame by frame may then wait for their end instead.
+    bool AnimationsNeedFrames() const { return animationsNeedFrames; }
+
     // --- screens ---
     void RegisterScreen(const std::string& name, ScreenBuilder builder);
     bool HasScreen(const std::string& name) const { return screens.count(name) != 0; }
@@ -174,7 +205,8 @@ private:
     void KillComponent(Component* c);
     void KillTree(GameObject* obj);
     void Detach(GameObject* obj);
-    void RunTimedEvents();
+    /// Whether a timed event ran.
+    bool RunTimedEvents();
     void FlushDestroyed();
     void SwitchScreen(const std::string& name);
     void ForEachIn(GameObject* obj, const std::function<void(GameObject*)>& fn) const;
@@ -212,6 +244,12 @@ private:
     std::optional<std::string> pendingScreen;
     bool quitRequested = false;
     std::map<std::type_index, std::shared_ptr<void>> locals;
+    bool componentsKilled = false;  // since the lists were last pruned
+    bool frameRequested = false;
+    bool stepDidWork = false;
+    bool animationsNeedFrames = true;
+    std::atomic<bool> wakeRequested{false};
+    std::function<void()> wakeHook;
 
     TweenManager tweens;
     std::unique_ptr<PointerRouter> pointer;

@@ -4,8 +4,10 @@
 
 #include "runtime/DataFolder.h"
 #include "runtime/GameObject.h"
+#include "runtime/JsonLimits.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/SafeFile.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/World.h"
 #include "settings/AssetFolder.h"
@@ -40,10 +42,11 @@ void LocalizationManager::LoadLocalizedText() {
     const std::string folder = resourceFolder.empty() ? AssetFolder() : resourceFolder;
     const std::string path = folder + "/languageData.json";
     languageItem.clear();
-    if (auto text = rt::DataFolder::ReadFile(path)) {
-        LoadTable(*text);
+    // Shipped with the game, so it may be a link (a packaged install); still a regular file of a sane size.
+    if (auto text = rt::safefile::ReadRegular(path, kMaxTableBytes, true)) {
+        LoadTable(text.bytes);
     } else {
-        rt::Log::Error("Cannot read the text table " + path);
+        rt::Log::Error("Cannot read the text table " + path + ": " + text.error);
     }
     rt::Log::Info("Data loaded, dictionary contains: " + std::to_string(languageItem.size()) + " entries");
     // Even without a table the game goes on; every text then reads as missing.
@@ -51,12 +54,13 @@ void LocalizationManager::LoadLocalizedText() {
 }
 
 size_t LocalizationManager::LoadTable(std::string_view jsonText) {
-    const auto doc = nlohmann::json::parse(jsonText, nullptr, false);
-    if (!doc.is_object()) {
-        rt::Log::Error("The text table is damaged: not a JSON object");
+    std::string why;
+    const auto parsed = rt::ParseJson<nlohmann::json>(jsonText, {kMaxTableBytes, 4}, why);
+    if (!parsed || !parsed->is_object()) {
+        rt::Log::Error("The text table is damaged: " + (parsed ? std::string("not a JSON object") : why));
         return 0;
     }
-    for (const auto& [key, entry] : doc.items()) {
+    for (const auto& [key, entry] : parsed->items()) {
         if (!entry.is_object()) {
             rt::Log::Error("The text table entry " + key + " is not an object; left out");
             continue;

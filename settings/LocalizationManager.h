@@ -34,6 +34,8 @@ public:
 
     /// Parses the table; a damaged table or entry is logged and left out. Returns the key count.
     size_t LoadTable(std::string_view jsonText);
+    /// The table is tens of kilobytes; anything past this is not ours.
+    static constexpr size_t kMaxTableBytes = 4u << 20;
 
 protected:
     void Awake() override;

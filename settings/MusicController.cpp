@@ -31,8 +31,10 @@ bool MusicController::gamePanelLastSibling() const {
 }
 
 void MusicController::ActiveSceneChanged(const std::string&, const std::string& next) {
+    // Before its first frame (the very first screen change of a run) the controller has not
+    // found its output yet: expected, and the output starts the menu track by itself.
     if (next != mySceneName && !SwitchClips())
-        rt::Log::Error("MusicController could not switch clips: no audio output yet");
+        rt::Log::Info("MusicController could not switch clips: no audio output yet");
     mySceneName = next;
 }
 

@@ -5,6 +5,7 @@
 //   nightEnabled               int     1 night look, 0 day look
 //   language                   string  name of the chosen interface language
 //   colourAid                  int     1 shapes on the values and the colour-safe palette, 0 off
+//   cascadePreview             int     1 the held piece's merges and points shown before the drop, 0 off
 //   deviceBestScore<Diff>New   string  best score on this device, per difficulty (written at game over;
 //                                      the keys are in the difficulties' table, kDifficultyFacts)
 namespace veltrane::prefs {
@@ -14,6 +15,7 @@ inline constexpr const char* kSoundVolume = "soundVolume";
 inline constexpr const char* kNightEnabled = "nightEnabled";
 inline constexpr const char* kLanguage = "language";
 inline constexpr const char* kColourAid = "colourAid";
+inline constexpr const char* kCascadePreview = "cascadePreview";
 
 /// Volume used while nothing is stored.
 inline constexpr float kDefaultVolume = 0.8f;

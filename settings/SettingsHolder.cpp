@@ -4,6 +4,7 @@
 #include "runtime/PreferenceStore.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/World.h"
+#include "settings/CascadePreview.h"
 #include "settings/ColourAid.h"
 
 namespace veltrane {
@@ -20,6 +21,7 @@ void SettingsHolder::Start() {
     CheckNight();
     CheckSound();
     ColourAid::Load(GetWorld().Prefs());
+    CascadePreview::Load(GetWorld().Prefs());
 }
 
 float SettingsHolder::LoadVolume(const std::string& key, MusicVolumeEvent& channel) {

@@ -12,7 +12,9 @@
 #include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/navigation/RestartButton.h"
 #include "presentation/score/ScoreStar.h"
+#include "presentation/panels/PanelDisplayControl.h"
 #include "runtime/ui/Animator.h"
+#include "runtime/ui/BackKeyTarget.h"
 
 namespace veltrane::screens {
 namespace {
@@ -84,6 +86,24 @@ rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
 }
 
 }  // namespace
+
+rt::TemplatePtr RestartConfirmPanelTemplate() {
+    return rt::MakeTemplate("RestartConfirmPanel", [](rt::GameObject& root) {
+        Veil(root);
+        rt::GameObject* window = Window(root, {860, 520}, PanelDirection::Bottom);
+        MakeLocalizedLabel(window, "Question", "restart_confirm", Theme::bodySize + 4, &Palette::text, {0, 110},
+                           {760, 180}, false);
+        rt::GameObject* yes = MakeTextButton(window, "NewGame", "new_game", {-195, -120}, {350, 120}, PrimaryButton());
+        yes->AddComponent<RestartButton>();  // no confirm panel of its own: it restarts
+        rt::GameObject* no = MakeTextButton(window, "Cancel", "cancel", {195, -120}, {350, 120}, SecondaryButton());
+        rt::Ref<PanelDisplayControl> slide(root.GetComponent<PanelDisplayControl>());
+        auto hide = [slide] {
+            if (auto* s = slide.Get()) s->Hide();
+        };
+        no->GetComponent<rt::Button>()->onClick.AddListener(hide);
+        root.GetComponent<rt::BackKeyTarget>()->close = hide;
+    });
+}
 
 rt::TemplatePtr GameOverPanelTemplate() {
     return rt::MakeTemplate("GameOverPanel", [](rt::GameObject& root) {

@@ -6,6 +6,8 @@
 namespace veltrane::screens {
 
 rt::TemplatePtr GameOverPanelTemplate();
+/// "Start a new game? This game will be lost." with New game and Cancel; the back key cancels.
+rt::TemplatePtr RestartConfirmPanelTemplate();
 rt::TemplatePtr AchievementPanelTemplate();
 
 }  // namespace veltrane::screens

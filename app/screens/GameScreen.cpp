@@ -14,6 +14,7 @@
 #include "core/flow/ScoreLabel.h"
 #include "core/screen/GameScreen.h"
 #include "presentation/Theme.h"
+#include "presentation/board/CascadePreviewView.h"
 #include "presentation/board/PieceStyle.h"
 #include "presentation/board/ValueAid.h"
 #include "presentation/loading/LoadingViewItem.h"
@@ -131,6 +132,8 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
             img->sprite = "arrow_rotate";
             img->cornerRadius = 0;
         }
+    } else if (role == ScreenRole::Board) {
+        o.AddComponent<CascadePreviewView>();
     } else if (role == ScreenRole::Hand) {
         auto* image = o.AddComponent<rt::Image>(rt::Color{}, "hand");
         image->raycastTarget = false;
@@ -168,7 +171,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
 
         // Bottom bar: restart.
         rt::GameObject* restart = MakeIconButton(&o, "Restart", "restart", {0, kBottomBarY}, 130);
-        restart->AddComponent<RestartButton>();
+        restart->AddComponent<RestartButton>()->confirmPanel = RestartConfirmPanelTemplate();
         // Settings beside it; the developers' rotation controls only with --debug.
         MakeSettingsButton(&o, {250, kBottomBarY}, 120);
         MakePanelButton(&o, "Achievements", "trophy", nullptr, AchievementPanelTemplate(), {-250, kBottomBarY}, 120);

@@ -17,7 +17,7 @@
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/navigation/StartLevel.h"
 #include "presentation/navigation/VersionText.h"
-#include "profile/LoginManager.h"
+#include "core/flow/BestScores.h"
 
 namespace veltrane::screens {
 namespace {
@@ -29,14 +29,6 @@ struct Texts {
     /// "{0} x {0} board · best {1}": the board's side and the best score.
     const char* boardBest = "board_best";
 };
-
-
-int BestScore(Difficulty d) {
-    LoginManager* login = LoginManager::instance.Get();
-    if (!login || !login->localUser) return 0;
-    auto it = login->localUser->highScore.find(d);
-    return it == login->localUser->highScore.end() ? 0 : it->second;
-}
 
 }  // namespace
 
@@ -69,7 +61,7 @@ void BuildMainMenuScreen(rt::World& world) {
                                                 DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 180}, style);
         button->FindChild("Label")->SetLocalPosition({0, 18, 0});
         MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
-                           false, {std::to_string(Parameters::baseSize(d)), std::to_string(BestScore(d))});
+                           false, {std::to_string(Parameters::baseSize(d)), std::to_string(HighestKnownBest(world, d))});
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->difficulty = d;

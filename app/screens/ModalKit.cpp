@@ -3,12 +3,14 @@
 #include "app/screens/ScreenKit.h"
 #include "presentation/Theme.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "runtime/ui/BackKeyTarget.h"
 
 namespace veltrane::screens {
 
 void Veil(rt::GameObject& root) {
     root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
     ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
+    root.AddComponent<rt::BackKeyTarget>();  // the panel sets its close action or marks its close button
 }
 
 rt::GameObject* Window(rt::GameObject& root, rt::Vec2 size, PanelDirection from) {

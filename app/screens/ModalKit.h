@@ -10,7 +10,9 @@
 
 namespace veltrane::screens {
 
-/// The full-screen veil a modal panel sits on; it takes the pointer.
+/// The full-screen veil a modal panel sits on; it takes the pointer and the back key (the
+/// panel's close button marked with BackKeyButton, or its rt::BackKeyTarget's close action,
+/// answers it).
 void Veil(rt::GameObject& root);
 
 /// The window that slides in from `from` (and out again when the panel hides); the panel

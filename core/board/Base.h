@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/board/GridHighlightEvent.h"
+#include "core/board/PieceHoverEvent.h"
 #include "core/grid/XY.h"
 #include "core/types/Difficulty.h"
 #include "runtime/Component.h"
@@ -21,6 +22,8 @@ public:
     /// Indexed [posx][posy].
     std::vector<std::vector<rt::Ref<rt::GameObject>>> grid;
     GridHighlightEvent gridHighlightEvent;
+    /// Raised with every highlight request, with the numbers of the held piece.
+    PieceHoverEvent pieceHoverEvent;
     int size = 0;
     /// Where a piece that reaches the target value flies to.
     rt::Ref<rt::GameObject> logo;

@@ -20,6 +20,12 @@ void ParticleScript::Start() {
 
 rt::Task ParticleScript::Animate() {
     const float lifeTime = Parameters::Current().particleLifeTime;
+    if (!GetWorld().AnimationsNeedFrames()) {
+        // Nobody watches (the simulator): only the end of the particle matters.
+        co_await rt::WaitSeconds(lifeTime > 0 ? lifeTime : 1);
+        GetWorld().Destroy(Object());
+        co_return;
+    }
     const rt::Color clear{255, 255, 255, 0};
     float t = 0;
     while (true) {

@@ -1,8 +1,10 @@
 #include "core/deck/DragScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/board/Base.h"
+#include "core/board/BoardQuery.h"
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
 #include "core/deck/Deck.h"
@@ -50,7 +52,8 @@ void DragScript::OnBeginDrag(const rt::PointerEvent&) {
 
 void DragScript::OnDrag(const rt::PointerEvent& e) {
     if (!dragging) return;
-    const rt::Vec2 at{e.position.x, e.position.y + yOffset};
+    const float above = e.mouse && mouseHoldsUnderPointer ? 0 : yOffset;
+    const rt::Vec2 at{e.position.x, e.position.y + above};
     if (ShowSelfTouch* hand = Hand()) hand->ShowHand(at);
     Object()->SetWorldPosition({at.x, at.y, 0});
     TestDrop();
@@ -84,18 +87,82 @@ void DragScript::TestDrop() {
         for (size_t j = 0; j < i; ++j)
             if (grid && grid == overlapGrid[j].Get()) valid = false;
     }
+    if (!valid && n > 0 && snapToNearestPlacement) valid = SnapToNearestPlacement();
     isDropValid = valid;
+}
+
+bool DragScript::SnapToNearestPlacement() {
+    GameController* gc = gameController.Get();
+    Base* board = gc ? gc->myBase.Get() : nullptr;
+    if (!board || board->size < 2) return false;
+    rt::GameObject* origin = board->Cell(0, 0);
+    rt::GameObject* right = board->Cell(1, 0);
+    rt::GameObject* up = board->Cell(0, 1);
+    if (!origin || !right || !up) return false;
+    // Board coordinates of a world point, in cells (the board may stand in any direction).
+    const rt::Vec3 o = origin->WorldPosition();
+    const rt::Vec3 ex = right->WorldPosition() - o, ey = up->WorldPosition() - o;
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (std::fabs(det) < 1e-6f) return false;
+    auto toGrid = [&](rt::Vec3 p) {
+        const float dx = p.x - o.x, dy = p.y - o.y;
+        return rt::Vec2{(dx * ey.y - dy * ey.x) / det, (ex.x * dy - ex.y * dx) / det};
+    };
+    rt::GameObject* obj = Object();
+    const size_t n = obj->ChildCount();
+    const rt::Vec2 first = toGrid(obj->Child(0)->WorldPosition());
+    std::vector<XY> offsets;  // of every cell from the first, whole cells
+    for (size_t i = 0; i < n; ++i) {
+        const rt::Vec2 g = toGrid(obj->Child(i)->WorldPosition());
+        offsets.push_back(XY(static_cast<int>(std::lround(g.x - first.x)), static_cast<int>(std::lround(g.y - first.y))));
+    }
+    constexpr float kReach = 0.5f;
+    float bestDistance = 0;
+    std::vector<XY> best;
+    for (int ax = static_cast<int>(std::floor(first.x)); ax <= static_cast<int>(std::ceil(first.x)); ++ax)
+        for (int ay = static_cast<int>(std::floor(first.y)); ay <= static_cast<int>(std::ceil(first.y)); ++ay) {
+            const float dx = first.x - static_cast<float>(ax), dy = first.y - static_cast<float>(ay);
+            if (std::fabs(dx) > kReach + 1e-4f || std::fabs(dy) > kReach + 1e-4f) continue;
+            const float distance = dx * dx + dy * dy;
+            if (!best.empty() && distance >= bestDistance) continue;
+            const std::vector<XY> cover = BoardQuery::Cover(offsets, XY(ax, ay));
+            bool fits = true;
+            for (size_t i = 0; i < cover.size() && fits; ++i) {
+                fits = BoardQuery::InBounds(cover[i], board->size) && BoardQuery::IsFree(*board, cover[i]);
+                for (size_t j = 0; j < i && fits; ++j) fits = !(cover[j] == cover[i]);
+            }
+            if (!fits) continue;
+            best = cover;
+            bestDistance = distance;
+        }
+    if (best.empty()) return false;
+    for (size_t i = 0; i < n; ++i) {
+        rt::GameObject* cell = board->Cell(best[i].posx, best[i].posy);
+        overlapGrid[i] = cell ? cell->GetComponent<rt::BoxCollider2D>() : nullptr;
+        overlapCube[i] = nullptr;
+        if (!overlapGrid[i]) return false;
+    }
+    return true;
 }
 
 void DragScript::SetCellStatus(bool isDropped) {
     std::vector<XY> list;
+    std::vector<int> values;
     if (isDropValid && !isDropped) {
-        for (const auto& ref : overlapGrid)
-            if (rt::BoxCollider2D* box = ref.Get())
-                if (auto* cell = box->Object()->GetComponent<GridCell>()) list.push_back(XY(cell->posX, cell->posY));
+        for (size_t i = 0; i < overlapGrid.size(); ++i)
+            if (rt::BoxCollider2D* box = overlapGrid[i].Get())
+                if (auto* cell = box->Object()->GetComponent<GridCell>()) {
+                    list.push_back(XY(cell->posX, cell->posY));
+                    const rt::GameObject* held = i < cube.size() ? cube[i].Get() : nullptr;
+                    const GamePiece* piece = held ? held->GetComponent<GamePiece>() : nullptr;
+                    values.push_back(piece ? piece->value : 0);
+                }
     }
     if (GameController* gc = gameController.Get())
-        if (Base* board = gc->myBase.Get()) board->gridHighlightEvent.Invoke(list);
+        if (Base* board = gc->myBase.Get()) {
+            board->gridHighlightEvent.Invoke(list);
+            board->pieceHoverEvent.Invoke(list, values);
+        }
 }
 
 void DragScript::OnEndDrag(const rt::PointerEvent&) {
@@ -146,6 +213,7 @@ void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
     if (Base* board = gc->myBase.Get()) board->ResetPieceMatch();
     gc->firstDropLocations = std::move(list);
     gc->dropState = DropState::Dropped;
+    GetWorld().RequestFrame();  // the controller takes the drop in the next Update
 }
 
 void DragScript::DropAt(const std::vector<GridCell*>& targets) {

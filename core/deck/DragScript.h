@@ -19,10 +19,13 @@ class GridCell;
 class RotationIndicator;
 class ShowSelfTouch;
 
-class DragScript : public rt::Component, public rt::IDragHandler, public rt::ITapHandler {
+class DragScript : public rt::Component, public rt::IDragHandler, public rt::ITapHandler, public rt::ITurnHandler {
 public:
     rt::Ref<rt::GameObject> firstParent;
     float yOffset = 100;
+    /// Feel: with a mouse the piece is held under the pointer; a finger holds it yOffset above,
+    /// clear of the fingertip. Off, the mouse holds it above too.
+    static inline bool mouseHoldsUnderPointer = true;
     std::vector<rt::Ref<rt::GameObject>> cube;
     /// The last drag step found a valid place; shared by all decks.
     static bool isDropValid;
@@ -37,6 +40,9 @@ public:
     bool showHand = false;
     float resetTime = 0.3f;
     RotationState rotationState = RotationState::Default;
+    /// Feel: a piece held mostly over free cells lands on the nearest free placement within
+    /// half a cell (lit the same while dragging); off, only the strict test squares decide.
+    static inline bool snapToNearestPlacement = true;
     rt::Ref<RotationIndicator> rotationIndicator;
 
     // Pointer gestures.
@@ -45,6 +51,8 @@ public:
     void OnEndDrag(const rt::PointerEvent& e) override;
     void OnCancelDrag(const rt::PointerEvent& e) override;
     void OnTap(const rt::PointerEvent& e) override;
+    /// A right click or the wheel over the deck: the same turn as a tap, at the same cost.
+    void OnTurn(const rt::PointerEvent& e) override { OnTap(e); }
 
     /// Sends the board's highlight request (nothing lit when isDropped or not valid).
     void SetCellStatus(bool isDropped);
@@ -68,6 +76,9 @@ protected:
 private:
     ShowSelfTouch* Hand() const;
     void TestDrop();
+    /// The nearest placement within half a cell of where the piece is held whose cells are all
+    /// on the board and free; fills overlapGrid and returns true when there is one.
+    bool SnapToNearestPlacement();
     bool dragging = false;
 };
 

@@ -1,9 +1,12 @@
 #include "core/flow/BestScores.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "core/flow/Parameters.h"
+#include "core/flow/SavedGameStore.h"
 #include "profile/LoginManager.h"
 #include "profile/User.h"
 #include "runtime/Log.h"
@@ -54,6 +57,20 @@ void BestScores::MergeSaved(Difficulty difficulty, int32_t savedBest) {
         // the record's file too, or the next re-read of the record would drop it for good.
         if (LoginManager* login = LoginManager::instance.Get()) login->UpdateHighScore(difficulty, savedBest);
     }
+}
+
+int32_t HighestKnownBest(rt::World& world, Difficulty difficulty) {
+    int32_t best = 0;
+    if (LoginManager* login = LoginManager::instance.Get(); login && login->localUser) {
+        auto it = login->localUser->highScore.find(difficulty);
+        if (it != login->localUser->highScore.end()) best = it->second;
+    }
+    const std::string device = world.Prefs().GetString(Parameters::DeviceBestScore(difficulty), "0");
+    char* end = nullptr;
+    const long deviceBest = std::strtol(device.c_str(), &end, 10);
+    if (end && *end == '\0' && deviceBest > best && deviceBest <= INT32_MAX) best = static_cast<int32_t>(deviceBest);
+    if (auto saved = SavedGameStore(world.Data(), difficulty).PeekBest()) best = std::max(best, *saved);
+    return best;
 }
 
 void BestScores::RecordGameOverBest(rt::World& world, Difficulty difficulty, int32_t score) {

@@ -34,4 +34,8 @@ private:
     std::shared_ptr<User> fallbackUser;
 };
 
+/// The highest best of the difficulty the game knows anywhere: the player's record, the device
+/// best and the saved game's (a game left before its end may hold a best the record lacks).
+int32_t HighestKnownBest(rt::World& world, Difficulty difficulty);
+
 }  // namespace veltrane

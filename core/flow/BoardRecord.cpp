@@ -1,8 +1,12 @@
 #include "core/flow/BoardRecord.h"
 
+#include <string>
+
 #include "core/board/Base.h"
 #include "core/board/GamePiece.h"
 #include "core/deck/Deck.h"
+#include "core/save/GameDamage.h"
+#include "runtime/Log.h"
 #include "runtime/BoxCollider2D.h"
 #include "runtime/World.h"
 
@@ -31,9 +35,18 @@ void BoardRecord::Restore(const Game& game, Base* board, int size, const std::ve
                           const rt::TemplatePtr& pieceTemplate) {
     const std::vector<int32_t>* lists[3] = {&game.deck0, &game.deck1, &game.deck2};
     const int32_t types[3] = {game.deck0type, game.deck1type, game.deck2type};
-    for (size_t n = 0; n < 3 && n < decks.size(); ++n)
-        if (Deck* d = decks[n].Get(); d && !lists[n]->empty())
-            d->CreateItems(types[n], std::vector<int>(lists[n]->begin(), lists[n]->end()));
+    for (size_t n = 0; n < 3 && n < decks.size(); ++n) {
+        Deck* d = decks[n].Get();
+        if (!d || lists[n]->empty()) continue;
+        if (types[n] != -1 && PieceCellCount(types[n]) == 0) {
+            // A shape this game does not know (a newer version wrote it): the deck stays empty
+            // and is refilled with the others; the board and the score are kept.
+            rt::Log::Error("LoadGameFromFile: deck " + std::to_string(n) + " has unknown piece type " +
+                           std::to_string(types[n]) + "; that deck starts empty");
+            continue;
+        }
+        d->CreateItems(types[n], std::vector<int>(lists[n]->begin(), lists[n]->end()));
+    }
 
     if (game.onBoardValues.empty()) return;
     for (int y = 0; y < size; ++y) {

@@ -23,6 +23,7 @@
 #include "profile/User.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
+#include "runtime/Math.h"
 #include "runtime/World.h"
 #include "settings/SFXController.h"
 
@@ -54,6 +55,9 @@ void GameController::StartGame() {
 
 void GameController::Update() {
     if (!inGame) return;
+    // The states that move on in a later Update keep the frames coming until they do.
+    if (dropState == DropState::Dropped || dropState == DropState::NoPath || dropState == DropState::CheckGameOver)
+        GetWorld().RequestFrame();
     switch (dropState) {
         case DropState::Dropped:
             dropState = DropState::Default;
@@ -133,6 +137,9 @@ rt::Task GameController::SaveScreenshot() {
     easyPath = GameOverShot::Capture(world, difficulty, totalScore);
     rt::Log::Info("easyPath is " + easyPath);
     if (newHighScore) bestScores.RecordGameOverBest(world, difficulty, totalScore);
+    // The picture is the frame drawn at the end of this step: the panel opens in the next one,
+    // so the board is captured as it stands, with nothing over it.
+    co_await rt::WaitNextFrame();
     rt::GameObject* canvas = world.FindWithTag("Canvas");
     if (gameOverPanel && canvas) {
         gameOverPanelObject = world.Instantiate(gameOverPanel, canvas);
@@ -229,7 +236,7 @@ void GameController::AltScoreCalculation(GamePiece* piece) {
                 Invoke([this] { NewAchivement(); }, 2.0f);
             }
         }
-        totalScore += points.score;
+        totalScore = rt::SaturatingAdd(totalScore, points.score);
     }
     piece->promotion = std::make_shared<std::vector<int>>();
     UpdateScore();

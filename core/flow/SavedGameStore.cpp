@@ -1,6 +1,5 @@
 #include "core/flow/SavedGameStore.h"
 
-#include <filesystem>
 #include <span>
 
 #include "core/flow/Parameters.h"
@@ -14,26 +13,30 @@ SavedGameStore::SavedGameStore(rt::DataFolder& folder, Difficulty difficulty)
     : data(folder), fileName(Parameters::SavedGameFileName(difficulty)) {}
 
 std::optional<Game> SavedGameStore::Load(int boardSize) {
-    const std::string& name = fileName;
-    if (!data.Exists(name)) return std::nullopt;
-    std::error_code sizeError;
-    const auto fileSize = std::filesystem::file_size(data.FullPath(name), sizeError);
-    if (!sizeError && fileSize > kMaxSavedGameBytes) {
-        KeepDamagedSave("the file is far too large to be a saved game");
+    // A regular file within the cap only: a link, pipe, device or huge file is set aside unread.
+    const auto read = data.ReadChecked(fileName, kMaxSavedGameBytes);
+    if (read.status == rt::safefile::ReadStatus::Missing) return std::nullopt;
+    if (!read) {
+        KeepDamagedSave("the file cannot be read: " + read.error);
         return std::nullopt;
     }
-    auto bytes = data.Read(name);
-    if (!bytes) {
-        KeepDamagedSave("the file cannot be read");
-        return std::nullopt;
-    }
-    const auto* first = reinterpret_cast<const uint8_t*>(bytes->data());
-    GameDecodeResult decoded = DecodeSavedGame(std::span<const uint8_t>(first, bytes->size()), boardSize);
+    const auto* first = reinterpret_cast<const uint8_t*>(read.bytes.data());
+    GameDecodeResult decoded = DecodeSavedGame(std::span<const uint8_t>(first, read.bytes.size()), boardSize);
     if (!decoded) {
         KeepDamagedSave(decoded.error);
         return std::nullopt;
     }
     return std::move(*decoded.game);
+}
+
+std::optional<int32_t> SavedGameStore::PeekBest() const {
+    if (!data.Exists(fileName)) return std::nullopt;
+    auto bytes = data.Read(fileName);
+    if (!bytes || bytes->size() > kMaxSavedGameBytes) return std::nullopt;
+    GameDecodeResult decoded =
+        DecodeGame(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    if (!decoded) return std::nullopt;
+    return decoded.game->bestScore;
 }
 
 bool SavedGameStore::Save(const Game& game) {
@@ -45,11 +48,8 @@ bool SavedGameStore::Save(const Game& game) {
 }
 
 void SavedGameStore::KeepDamagedSave(const std::string& why) {
-    const std::string damaged = fileName + ".damaged";
-    if (data.Exists(damaged)) data.Remove(damaged);
-    const bool kept = data.Rename(fileName, damaged);
-    rt::Log::Error("LoadGameFromFile: " + fileName + " cannot be restored (" + why + ")" +
-                   (kept ? "; kept as " + damaged : "") + "; starting a new game");
+    data.SetAside(fileName, why);
+    rt::Log::Error("LoadGameFromFile: " + fileName + " cannot be restored (" + why + "); starting a new game");
 }
 
 }  // namespace veltrane

@@ -20,6 +20,8 @@ public:
     /// The saved game, or none when there is none or it cannot be restored on a board of
     /// boardSize cells a side (then it is kept aside under another name, with a log line).
     std::optional<Game> Load(int boardSize);
+    /// The best score the saved game holds, or none; reads only (a damaged file stays where it is).
+    std::optional<int32_t> PeekBest() const;
     /// Writes the record; on failure the previous saved game stays whole (and a log line says so).
     bool Save(const Game& game);
 

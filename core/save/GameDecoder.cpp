@@ -38,6 +38,11 @@ bool IsSystemClass(const MemberType& type, bool (*nameCheck)(std::string_view))
     return type.binaryType == BinaryType::SystemClass && nameCheck(type.typeName);
 }
 
+// Bounds of what a saved game decodes to, chosen so that whatever is accepted encodes back
+// into a stream the reader accepts: a board is at most 64 values, decks 4 each.
+constexpr int64_t kMaxDecodedValues = 1 << 16;
+constexpr int32_t kMaxInnerLists = 1024;
+
 // Walks the decoded stream from the root along the fixed shape of a saved game:
 // Game -> lists -> arrays -> (matchScore only) inner lists -> arrays.
 class GameDecoder {
@@ -171,6 +176,7 @@ private:
         }
         Visit(arrayId);
         const int32_t size = ListSize(*list, m[1], array->length, what);
+        Spend(size, what);
         std::vector<int32_t> values(static_cast<size_t>(size));
         for (int32_t i = 0; i < size; ++i) {
             values[static_cast<size_t>(i)] = array->Int32At(i);
@@ -194,6 +200,10 @@ private:
         }
         Visit(arrayId);
         const int32_t size = ListSize(*list, m[1], array->slotCount, what);
+        if (size > kMaxInnerLists) {
+            Fail(what + " holds " + std::to_string(size) + " lists, more than " + std::to_string(kMaxInnerLists));
+        }
+        Spend(size, what);
         std::vector<std::vector<int32_t>> lists(static_cast<size_t>(size));
         // Slots past the size belong to spare capacity and are not read.
         for (const auto& [slot, item] : array->presentSlots) {
@@ -204,8 +214,19 @@ private:
         return lists;
     }
 
+    /// Many slots may refer to one list, and each is read as its own copy: what is read is
+    /// bounded by a budget of values, not by the input's size.
+    void Spend(int32_t count, const std::string& what)
+    {
+        budget -= count;
+        if (budget < 0) {
+            Fail(what + " takes the saved game past " + std::to_string(kMaxDecodedValues) + " values");
+        }
+    }
+
     const nrbf::Stream& stream;
     std::set<int32_t> visited;
+    int64_t budget = kMaxDecodedValues;
 };
 
 nrbf::ReaderLimits SavedGameLimits()

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/DataFolder.h"
+#include "runtime/JsonLimits.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SingleInstance.h"
@@ -33,9 +34,12 @@ std::string RateManager::RateHistory::ToJson() const {
     return record.dump();
 }
 
-std::optional<RateManager::RateHistory> RateManager::RateHistory::FromJson(std::string_view text, std::string& error) {
-    const auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+std::optional<RateManager::RateHistory> RateManager::RateHistory::FromJson(std::string_view text, std::string& error,
+                                                                          size_t* leftOut) {
+    const auto read = rt::ParseJson<nlohmann::json>(text, {kMaxFileBytes, 4}, error);
+    if (!read) return std::nullopt;
+    const nlohmann::json& parsed = *read;
+    if (!parsed.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
@@ -49,7 +53,9 @@ std::optional<RateManager::RateHistory> RateManager::RateHistory::FromJson(std::
     for (const auto& [version, value] : it->items()) {
         if (!value.is_number_integer() || value.get<int64_t>() < 0 ||
             value.get<int64_t>() > static_cast<int64_t>(RateStatus::Raw)) {
-            rt::Log::Error("rate history: the status of version " + version + " is not a known status; left out");
+            rt::Log::Error("rate history: the status of version " + version.substr(0, 64) +
+                           " is not a known status; left out");
+            if (leftOut) ++*leftOut;
             continue;
         }
         history.ratedVersion[version] = static_cast<RateStatus>(value.get<int32_t>());
@@ -64,18 +70,20 @@ const std::string& RateManager::Version() const { return GetWorld().Device().app
 void RateManager::GetRateHistory() {
     rateHistory = RateHistory{};
     rt::DataFolder& data = GetWorld().Data();
-    if (!data.Exists(rateHistoryFileName)) return;
-    std::string error = "the file cannot be read";
-    if (auto text = data.Read(rateHistoryFileName)) {
-        if (auto history = RateHistory::FromJson(*text, error)) {
+    auto read = data.ReadChecked(rateHistoryFileName, RateHistory::kMaxFileBytes);
+    if (read.status == rt::safefile::ReadStatus::Missing) return;
+    std::string error = "the file cannot be read: " + read.error;
+    if (read) {
+        size_t leftOut = 0;
+        if (auto history = RateHistory::FromJson(read.bytes, error, &leftOut)) {
             rateHistory = std::move(*history);
+            // The next answer rewrites the record without them: keep the file as it was first.
+            if (leftOut > 0) data.KeepCopy(rateHistoryFileName, std::to_string(leftOut) + " versions left out");
             return;
         }
     }
     // Kept for inspection; the next answer writes a fresh record.
-    const std::string damaged = std::string(rateHistoryFileName) + ".damaged";
-    data.Remove(damaged);
-    if (data.Rename(rateHistoryFileName, damaged)) error += ", kept as " + damaged;
+    data.SetAside(rateHistoryFileName, error);
     rt::Log::Error(std::string("GetRateHistory: ") + rateHistoryFileName + " is damaged (" + error +
                    "); starting with an empty record");
 }

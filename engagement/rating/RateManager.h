@@ -34,7 +34,11 @@ public:
         /// {"ratedVersion":{"1.0.4":2,"1.0.5":0}}
         std::string ToJson() const;
         /// None (with the reason in error) when the text is not such a record.
-        static std::optional<RateHistory> FromJson(std::string_view text, std::string& error);
+        /// `leftOut` counts the entries that could not be read and were left out.
+        static std::optional<RateHistory> FromJson(std::string_view text, std::string& error,
+                                                   size_t* leftOut = nullptr);
+        /// A record holds one entry per version played; far larger is not one.
+        static constexpr size_t kMaxFileBytes = 256u << 10;
     };
 
     static rt::Ref<RateManager> instance;

@@ -1,6 +1,7 @@
 #include "presentation/achievements/PathScript.h"
 
 #include "runtime/GameObject.h"
+#include "runtime/World.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "settings/SFXController.h"
@@ -39,6 +40,7 @@ void PathScript::JustAchieved(int n) {
 
 void PathScript::Update() {
     if (!showJustAchieved) return;
+    GetWorld().RequestFrame();  // lights step by step on its own clock
     t += stepDelay > 0 ? DeltaTime() / stepDelay : 10.0f;
     const int steps = static_cast<int>(Object()->ChildCount());
     for (int b = item; b < steps; ++b) {

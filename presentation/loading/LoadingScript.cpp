@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runtime/World.h"
+
 namespace veltrane {
 
 void LoadingScript::Awake() {
@@ -12,6 +14,7 @@ void LoadingScript::Awake() {
 
 void LoadingScript::Update() {
     if (!(speed > 0)) return;  // a zero speed would make the progress undefined
+    GetWorld().RequestFrame();  // runs on its own clock while shown
     t += DeltaTime() / speed;
     if (t >= 1) {
         t = 0;

@@ -2,20 +2,33 @@
 
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "runtime/ui/BackKeyTarget.h"
 #include "runtime/ui/Button.h"
 
 namespace veltrane {
 
 void BackKeyButton::HandleBack(rt::World& world) {
-    rt::Button* top = nullptr;
+    // The topmost answer is the last one in drawing order: a panel's close action or a marked
+    // button (a panel's close button, the screen's home button).
+    rt::Button* topButton = nullptr;
+    rt::BackKeyTarget* topTarget = nullptr;
     world.ForEachObject([&](rt::GameObject* o) {
-        if (!o->ActiveInHierarchy()) return;
+        if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
+        if (auto* target = o->GetComponent<rt::BackKeyTarget>(); target && target->Enabled()) {
+            topTarget = target;
+            topButton = nullptr;
+        }
         auto* marker = o->GetComponent<BackKeyButton>();
         auto* button = o->GetComponent<rt::Button>();
-        if (marker && marker->Enabled() && button && button->Enabled() && button->interactable) top = button;
+        if (marker && marker->Enabled() && button && button->Enabled() && button->interactable) {
+            topButton = button;
+            topTarget = nullptr;
+        }
     });
-    if (top) {
-        top->Click();
+    if (topButton) {
+        topButton->Click();
+    } else if (topTarget) {
+        topTarget->Press();  // a panel is open: never past it
     } else if (world.ActiveScreenName() == menuScreen) {
         world.RequestQuit();
     } else if (world.HasScreen(menuScreen)) {

@@ -1,7 +1,8 @@
 #pragma once
 // Marks the button that the back key (Escape) presses: a panel's close button, a screen's
-// home button. The back key presses the topmost marked button that can be clicked; with
-// none, it returns to the main menu, and from the main menu it quits.
+// home button. The back key answers the topmost of these marked buttons and of the open
+// panels' close actions (rt::BackKeyTarget); with none open, it returns to the main menu, and
+// from the main menu it quits.
 #include <string>
 
 #include "runtime/Component.h"

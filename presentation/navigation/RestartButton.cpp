@@ -14,6 +14,12 @@ void RestartButton::RestartGame() {
     controller->RestartGame();
 }
 
+void RestartButton::OnClicked() {
+    rt::GameObject* canvas = GetWorld().FindWithTag("Canvas");
+    if (confirmRestart && confirmPanel && canvas) GetWorld().Instantiate(confirmPanel, canvas);
+    else RestartGame();
+}
+
 void RestartButton::OnDisable() {
     if (!Unbind()) rt::Log::Info("button is gone");
 }

@@ -6,6 +6,7 @@
 #include "presentation/theme/SetTextColor.h"
 #include "rewards/DealManager.h"
 #include "runtime/World.h"
+#include "runtime/ui/BackKeyTarget.h"
 #include "settings/LocalizationManager.h"
 #include "settings/PanelMusicNotifier.h"
 
@@ -42,6 +43,7 @@ void Build(rt::GameObject& root) {
     panelkit::MakeLocalizedLabel(card, "Title", "rotations_left", {-50, 280}, {540, 100}, Theme::headingSize * 0.8f, true);
     rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {350, 280}, 100);
     close->GetComponent<rt::Button>()->onClick.AddListener(hide);
+    root.GetComponent<rt::BackKeyTarget>()->close = hide;
 
     rt::GameObject* message = root.GetWorld().CreateObject("Message", card);
     message->SetLocalPosition({0, 60, 0});

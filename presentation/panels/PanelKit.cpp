@@ -1,3 +1,5 @@
+#include "presentation/panels/DisabledLook.h"
+#include "runtime/ui/BackKeyTarget.h"
 #include "presentation/panels/PanelKit.h"
 
 #include "presentation/theme/SetTextColor.h"
@@ -22,6 +24,7 @@ rt::Image* ThemedBox(rt::GameObject* o, ThemedImage::Role role, const std::strin
 rt::GameObject* MakeModalRoot(rt::GameObject& root) {
     root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
     ThemedBox(&root, &Palette::dim);
+    root.AddComponent<rt::BackKeyTarget>();  // the panel sets its close action
     return &root;
 }
 
@@ -78,6 +81,7 @@ rt::GameObject* MakeTextButton(rt::GameObject* parent, const std::string& name, 
         label->AddComponent<SetTextColor>();
     }
     o->AddComponent<rt::Button>();
+    o->AddComponent<DisabledLook>();  // after the themed parts: it fades what they write
     return o;
 }
 

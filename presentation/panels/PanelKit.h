@@ -11,7 +11,8 @@
 
 namespace veltrane::panelkit {
 
-/// A full-surface object that dims what is behind it and takes every touch.
+/// A full-surface object that dims what is behind it and takes every touch and the back key
+/// (set its rt::BackKeyTarget's close action to the panel's close path).
 rt::GameObject* MakeModalRoot(rt::GameObject& root);
 /// A rounded surface-coloured card with an outline, as a child of parent.
 rt::GameObject* MakeCard(rt::GameObject* parent, const std::string& name, rt::Vec2 position, rt::Vec2 size);

@@ -3,16 +3,19 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/panels/PanelKit.h"
-#include "presentation/theme/ColourAidButton.h"
+#include "presentation/theme/SettingToggle.h"
 #include "presentation/theme/DayNightButton.h"
 #include "presentation/theme/SetTextColor.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "presentation/theme/ThemedImage.h"
 #include "presentation/theme/ValueShapes.h"
 #include "runtime/World.h"
+#include "runtime/ui/BackKeyTarget.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Slider.h"
+#include "settings/CascadePreview.h"
+#include "settings/ColourAid.h"
 #include "settings/LanguageSelectionButton.h"
 #include "settings/LocalizationManager.h"
 #include "settings/PanelMusicNotifier.h"
@@ -38,11 +41,13 @@ void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, Volu
     o->AddComponent<VolumeSliderScript>()->volumeItem = item;
 }
 
-// The colour-blind aid: a caption and a toggle that lights up while the aid is on.
-void MakeColourAidRow(rt::GameObject* card, float y) {
-    panelkit::MakeLocalizedLabel(card, "ColourAidLabel", "colour_aid", {-130, y}, {520, 90}, Theme::bodySize, true);
+// One stored on/off flag (the colour-blind aid, the cascade preview): a caption and a toggle
+// that lights up while the flag is on.
+void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, const char* sprite, float y,
+                   bool (*isOn)(), void (*set)(rt::PreferenceStore&, bool)) {
+    panelkit::MakeLocalizedLabel(card, std::string(name) + "Label", key, {-130, y}, {520, 90}, Theme::bodySize, true);
     constexpr float side = 116;
-    rt::GameObject* toggle = panelkit::MakeIconButton(card, "ColourAid", theme::kColourAidSprite, {250, y}, side);
+    rt::GameObject* toggle = panelkit::MakeIconButton(card, name, sprite, {250, y}, side);
     rt::World& w = card->GetWorld();
     rt::GameObject* on = w.CreateObject("On", toggle);
     on->SetSize({side, side});
@@ -50,8 +55,11 @@ void MakeColourAidRow(rt::GameObject* card, float y) {
     face->raycastTarget = false;
     rt::GameObject* icon = w.CreateObject("Icon", on);
     icon->SetSize({side * 0.55f, side * 0.55f});
-    icon->AddComponent<rt::Image>(Theme::Current().accentText, theme::kColourAidSprite)->raycastTarget = false;
-    toggle->AddComponent<ColourAidButton>()->onFace = face;
+    icon->AddComponent<rt::Image>(Theme::Current().accentText, sprite)->raycastTarget = false;
+    auto* flag = toggle->AddComponent<SettingToggle>();
+    flag->onFace = face;
+    flag->isOn = isOn;
+    flag->set = set;
 }
 
 void Build(rt::GameObject& root) {
@@ -66,28 +74,32 @@ void Build(rt::GameObject& root) {
     panelkit::MakeLocalizedLabel(card, "Title", "settings", {0, 770}, {540, 110}, Theme::headingSize, true);
     rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {kCardWidth / 2 - 100, 770}, 110);
     rt::Ref<PanelDisplayControl> slideRef(slide);
-    close->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
+    auto hide = [slideRef] {
         if (auto* s = slideRef.Get()) s->Hide();
-    });
+    };
+    close->GetComponent<rt::Button>()->onClick.AddListener(hide);
+    root.GetComponent<rt::BackKeyTarget>()->close = hide;
 
     MakeVolumeRow(card, "Music", "music", VolumeItem::Music, 550);
     MakeVolumeRow(card, "Sound", "sound", VolumeItem::Sound, 340);
 
     // The look: a caption and the toggle showing a sun by day and a moon by night.
-    panelkit::MakeLocalizedLabel(card, "ThemeLabel", "theme", {-130, 190}, {520, 90}, Theme::bodySize, true);
-    rt::GameObject* toggle = panelkit::MakeIconButton(card, "DayNight", theme::kSunSprite, {250, 190}, 130);
+    panelkit::MakeLocalizedLabel(card, "ThemeLabel", "theme", {-130, 200}, {520, 90}, Theme::bodySize, true);
+    rt::GameObject* toggle = panelkit::MakeIconButton(card, "DayNight", theme::kSunSprite, {250, 200}, 130);
     auto* dayNight = toggle->AddComponent<DayNightButton>();
     dayNight->nightSprite = theme::kMoonSprite;
     dayNight->smallImage = toggle->FindChild("Icon")->GetComponent<rt::Image>();
 
-    MakeColourAidRow(card, 50);
+    MakeToggleRow(card, "ColourAid", "colour_aid", theme::kColourAidSprite, 70, ColourAid::On, ColourAid::Set);
+    MakeToggleRow(card, "CascadePreview", "cascade_preview", theme::kCascadePreviewSprite, -60, CascadePreview::On,
+                  CascadePreview::Set);
 
-    panelkit::MakeLocalizedLabel(card, "LanguageLabel", "language", {0, -90}, {760, 80}, Theme::bodySize, true);
+    panelkit::MakeLocalizedLabel(card, "LanguageLabel", "language", {0, -165}, {760, 80}, Theme::bodySize, true);
     const float cellW = 280, cellH = 118, gapX = 296, gapY = 142;
     for (int i = 0; i < 9; ++i) {
         const Language language = kAllLanguages[i];
         const float x = static_cast<float>(i % 3 - 1) * gapX;
-        const float y = -230 - static_cast<float>(i / 3) * gapY;
+        const float y = -295 - static_cast<float>(i / 3) * gapY;
         rt::GameObject* b = w.CreateObject(std::string("Language") + LanguageName(language), card);
         b->SetLocalPosition({x, y, 0});
         b->SetSize({cellW, cellH});

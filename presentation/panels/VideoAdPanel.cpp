@@ -5,6 +5,7 @@
 #include "presentation/theme/SetTextColor.h"
 #include "rewards/DealManager.h"
 #include "runtime/World.h"
+#include "runtime/ui/BackKeyTarget.h"
 #include "runtime/ui/Button.h"
 #include "settings/LocalizationManager.h"
 
@@ -44,9 +45,11 @@ VideoAdPanel* AddVideoAdPanel(rt::GameObject* parent) {
     panel->messagePanel = box;
     panel->messageText = text;
     rt::Ref<VideoAdPanel> ref(panel);
-    ok->GetComponent<rt::Button>()->onClick.AddListener([ref] {
+    auto hide = [ref] {
         if (auto* p = ref.Get()) p->HideMessage();
-    });
+    };
+    ok->GetComponent<rt::Button>()->onClick.AddListener(hide);
+    box->AddComponent<rt::BackKeyTarget>()->close = hide;
     box->SetActive(false);
     return panel;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/World.h"
 #include "runtime/ui/Text.h"
 
 namespace veltrane {
@@ -37,6 +38,7 @@ void ScorePanel::UpdateScore(int64_t value) {
 
 void ScorePanel::Update() {
     if (!updating) return;
+    GetWorld().RequestFrame();
     t += duration > 0 ? DeltaTime() / duration : 1.0f;
     if (t < 1) {
         Scale(score1.Get(), rt::Lerp(largeVector, smallVector, t));

@@ -40,4 +40,21 @@ inline constexpr const char* kColourAidSvg =
     R"(<rect x="30" y="58" width="40" height="40" rx="4" fill="#fff"/>)"
     R"(</svg>)";
 
+
+/// The cascade preview's toggle: two cells and the arrow of a merge between them.
+inline constexpr const char* kCascadePreviewSprite = "cascade_preview";
+inline constexpr const char* kCascadePreviewSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+    R"(<rect x="4" y="58" width="36" height="36" rx="6" fill="none" stroke="#fff" stroke-width="7"/>)"
+    R"(<rect x="60" y="6" width="36" height="36" rx="6" fill="#fff"/>)"
+    R"(<path fill="#fff" d="M30,62 L58,34 L50,26 L74,22 L70,46 L62,38 L34,66 Z"/>)"
+    R"(</svg>)";
+
+/// A merge's arrow on the board while the preview is on: pointing right, turned per merge.
+inline constexpr const char* kPreviewArrowSprite = "preview_arrow";
+inline constexpr const char* kPreviewArrowSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">)"
+    R"(<path fill="#fff" d="M4,22 L62,22 L62,4 L96,30 L62,56 L62,38 L4,38 Z"/>)"
+    R"(</svg>)";
+
 }  // namespace veltrane::theme

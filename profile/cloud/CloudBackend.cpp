@@ -2,6 +2,7 @@
 
 #include "profile/cloud/TreeJson.h"
 #include "runtime/Log.h"
+#include "runtime/JsonLimits.h"
 
 namespace veltrane::cloud {
 namespace {
@@ -48,9 +49,11 @@ void CloudBackend::SetJson(const DatabaseReference& ref, nlohmann::json value, C
 }
 
 void CloudBackend::SetJsonText(const DatabaseReference& ref, std::string_view jsonText, Completion<Nothing> done) {
-    nlohmann::json value = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-    if (value.is_discarded()) return Fail(std::move(done), Rejected("set " + ref.PathText(), "malformed JSON text"));
-    SetJson(ref, std::move(value), std::move(done));
+    // The tree's own depth rule is checked after parsing; this bound keeps the parse itself small.
+    std::string why;
+    auto value = rt::ParseJson<nlohmann::json>(jsonText, {kMaxJsonTextBytes, 64}, why);
+    if (!value) return Fail(std::move(done), Rejected("set " + ref.PathText(), "malformed JSON text: " + why));
+    SetJson(ref, std::move(*value), std::move(done));
 }
 
 void CloudBackend::LogEvent(std::string_view name) { DoLogEvent(std::string(name)); }

@@ -12,6 +12,8 @@ rt::Ref<CloudServices> CloudServices::instance;
 void CloudServices::Awake() {
     if (!rt::RegisterSingleInstance(instance, this)) return;
     Object()->MarkSurvive();
+    rt::World* world = &GetWorld();
+    queue->SetWake([world] { world->RequestFrameFromAnyThread(); });
     if (!backend) backend = std::make_unique<LocalCloudBackend>(queue, GetWorld().Data());
 }
 
@@ -21,5 +23,9 @@ CloudBackend& CloudServices::Backend() {
 }
 
 void CloudServices::Update() { queue->Drain(); }
+
+void CloudServices::OnDestroy() {
+    queue->SetWake(nullptr);  // workers may outlive the world
+}
 
 }  // namespace veltrane::cloud

@@ -23,6 +23,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     std::shared_ptr<MainLoopQueue> queue = std::make_shared<MainLoopQueue>();

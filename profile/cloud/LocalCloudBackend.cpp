@@ -1,14 +1,15 @@
 #include "profile/cloud/LocalCloudBackend.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <random>
 #include <vector>
 
 #include "profile/cloud/TreeJson.h"
+#include "runtime/JsonLimits.h"
 #include "runtime/Log.h"
 
 namespace veltrane::cloud {
@@ -84,8 +85,8 @@ std::string Timestamp() {
 
 }  // namespace
 
-LocalCloudBackend::LocalCloudBackend(std::shared_ptr<MainLoopQueue> q, const rt::DataFolder& f)
-    : CloudBackend(std::move(q)), folder(f) {
+LocalCloudBackend::LocalCloudBackend(std::shared_ptr<MainLoopQueue> q, const rt::DataFolder& f, int busyMs)
+    : CloudBackend(std::move(q)), folder(f), busyTimeoutMs(busyMs) {
     LoadAccount();
     OpenDatabase();
 }
@@ -105,28 +106,31 @@ std::string LocalCloudBackend::NewUserId() {
 
 void LocalCloudBackend::LoadAccount() {
     account.reset();
-    auto text = folder.Read(accountFileName);
-    if (!text) return;  // never signed in on this device
-    json j = json::parse(*text, nullptr, false);
-    std::string why;
-    if (j.is_discarded() || !j.is_object()) why = "not a JSON object";
+    auto read = folder.ReadChecked(accountFileName, kMaxAccountBytes);
+    if (read.status == rt::safefile::ReadStatus::Missing) return;  // never signed in on this device
+    std::string why = read.error;
+    if (read) account = ParseAccount(read.bytes, why);
+    if (!account) {
+        folder.SetAside(accountFileName, why);
+        rt::Log::Error(std::string("Local account file ") + accountFileName + " is damaged (" + why + "), signed out");
+    }
+}
+
+std::optional<Account> LocalCloudBackend::ParseAccount(std::string_view text, std::string& why) {
+    auto parsed = rt::ParseJson<json>(text, {kMaxAccountBytes, 4}, why);
+    if (!parsed) return std::nullopt;
+    const json& j = *parsed;
+    if (!j.is_object()) why = "not a JSON object";
     else if (!j.contains("userId") || !j["userId"].is_string()) why = "no user id";
     else if (std::string e = CheckPathSegment(j["userId"].get<std::string>()); !e.empty()) why = "unusable user id: " + e;
     else if (j.contains("displayName") && !j["displayName"].is_string()) why = "display name is not text";
-    if (!why.empty()) {
-        const std::string damaged = std::string(accountFileName) + ".damaged";
-        folder.Remove(damaged);
-        folder.Rename(accountFileName, damaged);
-        rt::Log::Error(std::string("Local account file ") + accountFileName + " is damaged (" + why + "); kept as " +
-                       damaged + ", signed out");
-        return;
-    }
-    account = Account{j["userId"].get<std::string>(), j.value("displayName", std::string())};
+    else return Account{j["userId"].get<std::string>(), j.value("displayName", std::string())};
+    return std::nullopt;
 }
 
 bool LocalCloudBackend::SaveAccount(const Account& a) {
     json j = {{"userId", a.userId}, {"displayName", a.displayName}};
-    return folder.Write(accountFileName, DumpLeaf(j));
+    return folder.Write(accountFileName, DumpLeaf(j), 0600);
 }
 
 void LocalCloudBackend::DoSignInAnonymously(Completion<Account> done) {
@@ -154,66 +158,78 @@ void LocalCloudBackend::CloseDatabase() {
     db = nullptr;
 }
 
-bool LocalCloudBackend::TryOpen(std::string& error) {
+LocalCloudBackend::OpenOutcome LocalCloudBackend::TryOpen(std::string& error) {
     CloseDatabase();
     const std::string path = folder.FullPath(databaseFileName);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : "out of memory";
-        return false;
+    // A link, pipe or device is no database (and a pipe would block SQLite's first read).
+    if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "it is not a regular file";
+        return OpenOutcome::Damaged;
     }
-    sqlite3_busy_timeout(db, 2000);
+    // Only SQLite's own verdict makes a database damaged; a busy or locked one is someone
+    // else's moment, and a refused open is no reason to throw rows away.
+    auto failed = [&](std::string why) {
+        error = std::move(why);
+        const int code = db ? (sqlite3_errcode(db) & 0xff) : SQLITE_NOMEM;
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+    };
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return failed(db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     {
         Statement check(db, "PRAGMA quick_check");
-        if (!check.Ok() || check.Step() != SQLITE_ROW) {
-            error = check.Error();
-            return false;
-        }
+        if (!check.Ok() || check.Step() != SQLITE_ROW) return failed(check.Error());
         if (std::string r = check.Column(0); r != "ok") {
-            error = "integrity check: " + r;
-            return false;
+            error = "integrity check: " + r.substr(0, 200);
+            return OpenOutcome::Damaged;
         }
     }
     if (!Exec(db, "CREATE TABLE IF NOT EXISTS nodes(path TEXT PRIMARY KEY, json TEXT NOT NULL) WITHOUT ROWID", error))
-        return false;
+        return failed(error);
     Statement probe(db, "SELECT path, json FROM nodes LIMIT 1");
-    if (!probe.Ok() || (probe.Step() != SQLITE_ROW && probe.Step() != SQLITE_DONE)) {
-        error = "unexpected table layout: " + probe.Error();
-        return false;
-    }
-    return true;
+    if (!probe.Ok()) return failed("unexpected table layout: " + probe.Error());
+    if (const int rc = probe.Step(); rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return failed("unexpected table layout: " + probe.Error());
+    return OpenOutcome::Open;
 }
 
 bool LocalCloudBackend::OpenDatabase() {
+    lastOpenAttempt = std::chrono::steady_clock::now();
     std::string error;
-    if (TryOpen(error)) return true;
+    OpenOutcome outcome = TryOpen(error);
+    if (outcome == OpenOutcome::Damaged) {
+        CloseDatabase();
+        // A journal or log left beside the damaged file belongs to it, not to the fresh database.
+        folder.SetAside(databaseFileName, error, {"-journal", "-wal", "-shm"}, kKeptDatabaseBytes);
+        rt::Log::Error(std::string("Local database ") + databaseFileName + " is damaged (" + error +
+                       "); starting a fresh one");
+        error.clear();
+        outcome = TryOpen(error);
+    }
+    if (outcome == OpenOutcome::Open) return true;
     CloseDatabase();
-    const std::string damaged = std::string(databaseFileName) + ".damaged";
-    rt::Log::Error(std::string("Local database ") + databaseFileName + " is damaged (" + error + "); kept as " +
-                   damaged + ", starting a fresh one");
-    folder.Remove(damaged);
-    folder.Remove(damaged + "-journal");
-    folder.Rename(databaseFileName, damaged);
-    // A journal left beside the damaged file belongs to it, not to the fresh database.
-    if (folder.Exists(std::string(databaseFileName) + "-journal"))
-        folder.Rename(std::string(databaseFileName) + "-journal", damaged + "-journal");
-    error.clear();
-    if (TryOpen(error)) return true;
-    CloseDatabase();
-    rt::Log::Error("Local database cannot be opened: " + error);
+    rt::Log::Error("Local database cannot be opened now (" + error + "); it is kept and tried again later");
+    return false;
+}
+
+bool LocalCloudBackend::EnsureDatabase(std::string& error) {
+    if (db) return true;
+    // A busy database is tried again, but not at every request: each try may wait the busy
+    // timeout, so at most every second timeout is spent waiting.
+    const auto interval = std::chrono::milliseconds(2 * busyTimeoutMs);
+    if (std::chrono::steady_clock::now() - lastOpenAttempt >= interval && OpenDatabase()) return true;
+    error = "the local database is not open";
     return false;
 }
 
 void LocalCloudBackend::DoCheckReady(Completion<Nothing> done) {
-    if (!db) return Fail(std::move(done), "the local database cannot be opened");
+    if (std::string error; !EnsureDatabase(error)) return Fail(std::move(done), "the local database cannot be opened");
     Succeed(std::move(done));
 }
 
 bool LocalCloudBackend::ReadTree(const DatabaseReference& ref, json& out, std::string& error) {
     out = nullptr;
-    if (!db) {
-        error = "the local database is not open";
-        return false;
-    }
+    if (!EnsureDatabase(error)) return false;
     const std::string base = ref.PathText();
     Statement s(db, (std::string("SELECT path, json FROM nodes WHERE ") + kSubtreeWhere + " ORDER BY path").c_str());
     BindSubtree(s, base);
@@ -252,10 +268,7 @@ bool LocalCloudBackend::ReadTree(const DatabaseReference& ref, json& out, std::s
 }
 
 bool LocalCloudBackend::WriteTree(const DatabaseReference& ref, const json& value, std::string& error) {
-    if (!db) {
-        error = "the local database is not open";
-        return false;
-    }
+    if (!EnsureDatabase(error)) return false;
     if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
     auto fail = [&](std::string why) {
         error = std::move(why);
@@ -325,9 +338,7 @@ void LocalCloudBackend::DoLogEvent(const std::string& name) {
     std::string clean = name;
     for (char& c : clean)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // one event, one line
-    std::ofstream out(folder.FullPath(analyticsFileName), std::ios::app | std::ios::binary);
-    out << Timestamp() << ' ' << clean << '\n';
-    if (!out) rt::Log::Error(std::string("Cannot append to ") + analyticsFileName);
+    folder.Append(analyticsFileName, Timestamp() + ' ' + clean + '\n', kAnalyticsRotateAt);
 }
 
 }  // namespace veltrane::cloud

@@ -2,9 +2,12 @@
 // The embedded default: a local anonymous account in "/account.json", the database tree in
 // SQLite in "/cloud.sqlite" and analytics events appended to "/analytics.log", all in the
 // data folder. Requests run at once; their completions still wait for the queue.
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "profile/cloud/CloudBackend.h"
 #include "runtime/DataFolder.h"
@@ -19,13 +22,22 @@ public:
     static constexpr const char* databaseFileName = "/cloud.sqlite";
     static constexpr const char* analyticsFileName = "/analytics.log";
 
-    LocalCloudBackend(std::shared_ptr<MainLoopQueue> queue, const rt::DataFolder& folder);
+    /// busyTimeoutMs: how long a database another process holds is waited for before it is
+    /// left for a later request.
+    LocalCloudBackend(std::shared_ptr<MainLoopQueue> queue, const rt::DataFolder& folder, int busyTimeoutMs = 2000);
     ~LocalCloudBackend() override;
 
     std::optional<Account> CurrentAccount() const override { return account; }
 
     /// A new random user id: 28 letters and digits from the system's entropy source.
     static std::string NewUserId();
+
+    static constexpr size_t kMaxAccountBytes = 64u << 10;
+    /// The account a file's text holds, or nothing with `why` saying what is wrong with it.
+    static std::optional<Account> ParseAccount(std::string_view text, std::string& why);
+    /// A damaged database is kept up to this size; the analytics log rotates at this one.
+    static constexpr size_t kKeptDatabaseBytes = 256u << 20;
+    static constexpr size_t kAnalyticsRotateAt = 1u << 20;
 
 protected:
     void DoCheckReady(Completion<Nothing> done) override;
@@ -37,10 +49,14 @@ protected:
     void DoLogEvent(const std::string& name) override;
 
 private:
+    enum class OpenOutcome { Open, Damaged, Unavailable };
     void LoadAccount();
+
     bool SaveAccount(const Account& a);
     bool OpenDatabase();
-    bool TryOpen(std::string& error);
+    OpenOutcome TryOpen(std::string& error);
+    /// Opens the database when it is not open yet (a busy one at start is tried again).
+    bool EnsureDatabase(std::string& error);
     void CloseDatabase();
     /// The subtree at ref as JSON (null when absent); false with a message on a storage error.
     bool ReadTree(const DatabaseReference& ref, nlohmann::json& out, std::string& error);
@@ -49,6 +65,8 @@ private:
     rt::DataFolder folder;
     std::optional<Account> account;
     sqlite3* db = nullptr;
+    int busyTimeoutMs;
+    std::chrono::steady_clock::time_point lastOpenAttempt{};
 };
 
 }  // namespace veltrane::cloud

@@ -5,6 +5,12 @@ namespace veltrane::cloud {
 void MainLoopQueue::Post(std::function<void()> fn) {
     std::lock_guard lock(mutex);
     items.push_back(std::move(fn));
+    if (wake) wake();
+}
+
+void MainLoopQueue::SetWake(std::function<void()> fn) {
+    std::lock_guard lock(mutex);
+    wake = std::move(fn);
 }
 
 void MainLoopQueue::Drain() {

@@ -15,9 +15,13 @@ public:
     /// the next drain. Main loop only.
     void Drain();
     std::size_t Pending() const;
+    /// Called after each Post, on the posting thread (the main loop wakes for the completion);
+    /// thread safe, and never called again once replaced.
+    void SetWake(std::function<void()> fn);
 
 private:
     mutable std::mutex mutex;
+    std::function<void()> wake;
     std::vector<std::function<void()>> items;
 };
 

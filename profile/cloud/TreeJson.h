@@ -12,6 +12,8 @@ namespace veltrane::cloud {
 
 /// Deepest subtree accepted below the written node.
 inline constexpr int kMaxTreeDepth = 32;
+/// The largest JSON text a write takes.
+inline constexpr std::size_t kMaxJsonTextBytes = 1u << 20;
 
 /// The value as the tree holds it: nulls and empty objects are absent, arrays become
 /// objects keyed "0", "1", ... False with a message when a key is unusable or it is too deep.

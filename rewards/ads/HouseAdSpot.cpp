@@ -6,6 +6,7 @@
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/GameObject.h"
 #include "runtime/World.h"
+#include "runtime/ui/BackKeyTarget.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 
@@ -50,6 +51,8 @@ void HouseAdSpot::Build() {
     root->SetLocalPosition({540, 960, 0});
     root->SetSize({1080, 1920});
     root->AddComponent<rt::Image>(rt::Color{14, 18, 34, 255});  // opaque: nothing of the game shows through
+    // The back key closes the spot by the close button's path: before the end, no reward.
+    root->AddComponent<rt::BackKeyTarget>()->close = [this] { Close(); };
 
     auto text = [&](const char* name, rt::Vec3 at, rt::Vec2 size, std::string content, float height,
                     rt::Color color) {
@@ -90,6 +93,10 @@ void HouseAdSpot::Build() {
 
     countdown = text("Countdown", {0, -540, 0}, {940, 90}, "", 56, light);
     hint = text("Hint", {0, -630, 0}, {940, 70}, Text("video_skip_warning"), 38, soft);
+    // Once the reward is earned the hint reads "Close", and a tap on it closes the spot.
+    hintClicked = hint->Object()->AddComponent<rt::Button>()->onClick.Subscribe([this] {
+        if (finished) Close();
+    });
 
     rt::GameObject* track = world.CreateObject("ProgressTrack", root);
     track->SetLocalPosition({0, -720, 0});
@@ -139,6 +146,7 @@ int HouseAdSpot::SecondsLeft() const {
 }
 
 void HouseAdSpot::Update() {
+    GetWorld().RequestFrame();  // the spot plays while it is shown
     const double now = GetWorld().Time();
     const float elapsed = static_cast<float>(now - startTime);
     if (rt::GameObject* fill = progress.Get()) {

@@ -57,7 +57,7 @@ private:
     rt::Ref<rt::Text> countdown;
     rt::Ref<rt::Text> hint;
     rt::Ref<rt::GameObject> progress;
-    rt::Subscription closeClicked;
+    rt::Subscription closeClicked, hintClicked;
     std::mt19937 random{20240611};
     double startTime = 0;
     double nextDrop = 0;

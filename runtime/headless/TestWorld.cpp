@@ -6,6 +6,7 @@
 
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
+#include "runtime/ui/SceneFingerprint.h"
 
 namespace rt {
 
@@ -42,6 +43,8 @@ TestWorld::TestWorld(Options options) {
     worldPtr->SetDataFolder(data);
     worldPtr->SetPrefs(prefs);
     worldPtr->Rand().Seed(options.seed);
+    skipEmptyFrames = options.skipEmptyFrames;
+    checkStillness = options.checkStillness;
 }
 
 TestWorld::~TestWorld() {
@@ -56,20 +59,54 @@ TestWorld::~TestWorld() {
     }
 }
 
+void TestWorld::StepOne(float dt) {
+    // A step that reaches the next deadline is one the real loop wakes for.
+    const auto due = worldPtr->NextDeadline();
+    if (!checkStillness || worldPtr->NeedsFrame() || (due && *due <= worldPtr->Time() + dt + 1e-6)) {
+        worldPtr->Step(dt);
+        return;
+    }
+    const uint64_t before = SceneFingerprint(*worldPtr);
+    worldPtr->Step(dt);
+    if (SceneFingerprint(*worldPtr) != before) {
+        ++stillnessViolations;
+        Log::Error("a frame nobody asked for changed the picture (at world time " + std::to_string(worldPtr->Time()) +
+                   ")");
+    }
+}
+
 void TestWorld::Step(int frames) {
-    for (int i = 0; i < frames; ++i) worldPtr->Step(kFrameTime);
+    for (int i = 0; i < frames; ++i) StepOne(kFrameTime);
+}
+
+void TestWorld::StepSkipping(double until) {
+    World& w = *worldPtr;
+    if (skipEmptyFrames && !w.NeedsFrame()) {
+        // A frame is empty while it ends before `until` and before the next timed event falls due
+        // (the frame step's own test: due <= time + 1e-6).
+        const double due = w.NextDeadline().value_or(until + 1);
+        double t = w.Time();
+        uint64_t frames = 0;
+        while (t + kFrameTime < until && due > t + kFrameTime + 1e-6) {
+            t += kFrameTime;
+            ++frames;
+        }
+        w.IdleFrames(frames, kFrameTime);
+        skipped += frames;
+    }
+    StepOne(kFrameTime);
 }
 
 void TestWorld::Advance(double seconds) {
     const double target = worldPtr->Time() + seconds - 1e-6;
-    while (worldPtr->Time() < target) worldPtr->Step(kFrameTime);
+    while (worldPtr->Time() < target) StepSkipping(target);
 }
 
 bool TestWorld::StepUntil(const std::function<bool()>& pred, double maxSeconds) {
     const double end = worldPtr->Time() + maxSeconds;
     while (!pred()) {
         if (worldPtr->Time() >= end) return false;
-        worldPtr->Step(kFrameTime);
+        StepSkipping(end);
     }
     return true;
 }

@@ -24,6 +24,13 @@ public:
         /// Empty: a fresh temporary folder, removed with the TestWorld.
         std::string dataDir;
         bool captureLog = true;
+        /// Advance and StepUntil skip the frames in which nothing would happen (World::NeedsFrame
+        /// false, before the next deadline), ending on the same clock and the same state.
+        bool skipEmptyFrames = false;
+        /// Every step the world did not ask for (World::NeedsFrame false) is checked to leave the
+        /// picture as it was (SceneFingerprint): a component that animates without asking for
+        /// frames would freeze in the real game, which sleeps then. See StillnessViolations.
+        bool checkStillness = true;
     };
     TestWorld();
     explicit TestWorld(Options options);
@@ -60,8 +67,24 @@ public:
     const std::vector<std::string>& LogLines() const { return logLines; }
     bool LogContains(const std::string& fragment) const;
 
+    /// Steps that changed the picture although the world needed no frame (checkStillness).
+    int StillnessViolations() const { return stillnessViolations; }
+
+    /// Frames skipped by Advance and StepUntil so far.
+    uint64_t SkippedFrames() const { return skipped; }
+
 private:
+    /// One frame step, after skipping the empty frames before the next deadline and before `until`.
+    void StepSkipping(double until);
+
     std::unique_ptr<World> worldPtr;
+    /// One frame step of the world, checked for stillness.
+    void StepOne(float dt);
+
+    bool skipEmptyFrames = false;
+    bool checkStillness = true;
+    int stillnessViolations = 0;
+    uint64_t skipped = 0;
     std::shared_ptr<RecordingAudioDevice> audio;
     std::shared_ptr<HeadlessPlatform> platform;
     std::shared_ptr<RecordingShareSheet> shareSheet;

@@ -17,6 +17,7 @@
 
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
+#include "runtime/SafeFile.h"
 
 extern char** environ;
 
@@ -83,9 +84,10 @@ std::string DesktopShareSheet::PicturesFolder() {
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty() && !home.empty()) config = home + "/.config";
     if (config.empty()) return {};
-    const auto text = DataFolder::ReadFile(config + "/user-dirs.dirs");
+    // The desktop's own settings file, which may well be a link into a dotfiles folder.
+    const auto text = safefile::ReadRegular(config + "/user-dirs.dirs", 64u << 10, true);
     if (!text) return {};
-    folder = PicturesFromUserDirs(*text, home);
+    folder = PicturesFromUserDirs(text.bytes, home);
     // A pictures folder equal to the home folder means "not set up".
     return IsFolder(folder) && folder != home ? folder : std::string();
 }

@@ -61,6 +61,17 @@ void FileSprites::Drop(Entry& e) {
     e.picture = {};
 }
 
+bool FileSprites::AnyChanged() const {
+    for (const auto& [p, e] : entries) {
+        if (!e.tried || e.lastUsed + 1 < frame) continue;
+        std::error_code ec1, ec2;
+        const auto modified = std::filesystem::last_write_time(e.path, ec1);
+        const uintmax_t size = std::filesystem::file_size(e.path, ec2);
+        if (ec1 || ec2 || modified != e.modified || size != e.size) return true;
+    }
+    return false;
+}
+
 void FileSprites::EndFrame() {
     ++frame;
     constexpr uint64_t kKeepFrames = 600;

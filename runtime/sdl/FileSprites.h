@@ -32,6 +32,9 @@ public:
     const Picture* Get(std::string_view spriteName);
     /// Marks a frame; pictures not drawn for a while give back their textures.
     void EndFrame();
+    /// Whether a file drawn in the last frame changed on disk since (a new screenshot under
+    /// the same name): what was drawn from it is out of date.
+    bool AnyChanged() const;
     void Clear();
     size_t TextureCount() const;
 

@@ -1,9 +1,9 @@
 #pragma once
-// One line of right-to-left text mixed with numbers or left-to-right words, set run by run
+// Text mixing right-to-left letters with numbers or left-to-right words, set run by run
 // (BidiRuns): each run shaped in its own direction and script, in the first face of the style's
 // chain that has all its characters, and the runs placed left to right on a common baseline.
 // Set as one run, a number in Arabic would come out reversed and a Latin word in the Arabic
-// face would show boxes.
+// face would show boxes. Wrapped text is broken into lines first, each line then reordered.
 #include <SDL.h>
 
 #include <string_view>
@@ -25,5 +25,11 @@ struct PlacedRun {
 /// `placed` (optional) receives the runs from left to right.
 SDL_Surface* RenderMixedLine(FontLibrary& fonts, FontStyle style, int pixelSize, std::string_view utf8,
                              std::vector<PlacedRun>* placed = nullptr);
+
+/// The text broken at its line breaks and, with wrap > 0, between words to lines of at most
+/// wrap pixels (a longer word stands alone); each line aligned (0 left, 1 centre, 2 right).
+/// `lines` (optional) receives each line's bytes.
+SDL_Surface* RenderMixedText(FontLibrary& fonts, FontStyle style, int pixelSize, std::string_view utf8, int wrap,
+                             int align, std::vector<std::string_view>* lines = nullptr);
 
 }  // namespace rt::sdl

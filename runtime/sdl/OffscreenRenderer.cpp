@@ -3,12 +3,48 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string>
 
 #include "runtime/Log.h"
+#include "runtime/SafeFile.h"
 #include "runtime/World.h"
 #include "runtime/sdl/AssetPaths.h"
 
 namespace rt::sdl {
+namespace {
+
+// Encodes into memory through an SDL stream that appends to a string, then writes the file
+// atomically: a PNG is never written through a link planted at its name.
+bool WritePng(SDL_Surface* s, const std::string& path) {
+    std::string bytes;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* d, size_t sz, size_t n) -> size_t {
+        static_cast<std::string*>(r->hidden.unknown.data1)->append(static_cast<const char*>(d), sz * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+        Log::Error("could not encode " + path + ": " + IMG_GetError());
+        return false;
+    }
+    std::string error;
+    if (!safefile::WriteAtomic(path, bytes, 0644, error)) {
+        Log::Error("could not write " + path + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 OffscreenRenderer::OffscreenRenderer(int w, int h, const std::string& fontDir)
     : width(std::clamp(w, 1, 16384)), height(std::clamp(h, 1, 16384)) {
@@ -40,12 +76,7 @@ void OffscreenRenderer::Render(const World& world) {
 }
 
 bool OffscreenRenderer::SavePng(const std::string& path) const {
-    if (!surface) return false;
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        Log::Error("could not write " + path + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    return surface && WritePng(surface, path);
 }
 
 Color OffscreenRenderer::Pixel(int x, int y) const {
@@ -70,9 +101,9 @@ bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
         }
-        ok = IMG_SavePNG(s, path.c_str()) == 0;
+        ok = WritePng(s, path);
     }
-    if (!ok) Log::Error("could not capture the screen to " + path + ": " + SDL_GetError());
+    if (!ok) Log::Error("could not capture the screen to " + path);
     if (s) SDL_FreeSurface(s);
     return ok;
 }

@@ -15,6 +15,8 @@ namespace rt::sdl {
 namespace {
 
 constexpr Color kSliderDefault{72, 118, 214, 255};
+// The caret of a focused text field shows for the first 0.6 s of every second.
+constexpr double kCaretShown = 0.6;
 
 Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
@@ -50,6 +52,7 @@ bool IsSoftware(SDL_Renderer* r) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
     : painter(renderer), shapes(renderer), sprites(renderer), files(renderer), texts(renderer, fonts), videos(renderer) {
     shortcuts = IsSoftware(renderer);
+    partial = shortcuts;
 }
 
 bool SceneRenderer::Visible(const Affine& m, float x0, float y0, float x1, float y1) const {
@@ -59,7 +62,25 @@ bool SceneRenderer::Visible(const Affine& m, float x0, float y0, float x1, float
     return SDL_HasIntersection(&b, &clipRect);
 }
 
+uint64_t SceneRenderer::TimedStateHash(double now) {
+    if (!TextInput::FocusedInput()) return 0;
+    return std::fmod(now, 1.0) < kCaretShown ? 0x9e3779b97f4a7c15ull : 0x7f4a7c159e3779b9ull;
+}
+
+std::optional<double> SceneRenderer::NextTimedChange(double now) {
+    if (!TextInput::FocusedInput()) return std::nullopt;
+    const double second = std::floor(now);
+    const double phase = now - second;
+    return second + (phase < kCaretShown ? kCaretShown : 1.0);
+}
+
+void SceneRenderer::ForgetScreen() {
+    texts.Clear();
+    files.Clear();
+}
+
 void SceneRenderer::ResetTextures() {
+    damage.Invalidate();
     shapes.Clear();
     sprites.Clear();
     files.Clear();
@@ -67,14 +88,26 @@ void SceneRenderer::ResetTextures() {
     videos.Clear();
 }
 
-void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const Colors& colors) {
+bool SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const Colors& colors) {
     SDL_Renderer* r = painter.Renderer();
     stats = {};
     painter.ResetStats();
     now = world.Time();
-    SDL_RenderSetClipRect(r, nullptr);
     const PixelRect s = layout.SurfacePixels();
     const SDL_Rect surface{s.x, s.y, s.w, s.h};
+    if (partial) {
+        if (files.AnyChanged()) damage.Invalidate();
+        const auto& rects = damage.Update(world, layout.UnitsToPixels(), surface, TimedStateHash(now));
+        stats.redrawnShare = damage.LastShare();
+        if (rects.empty()) return false;
+        const bool whole = rects.size() == 1 && SDL_RectEquals(&rects[0], &surface);
+        if (!whole) {
+            for (const SDL_Rect& region : rects) DrawRegion(world, layout, region, colors.background);
+            EndFrame();
+            return true;
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
     // Opaque fills without blending: the software renderer would blend every pixel otherwise.
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     const bool bars = s.x > 0 || s.y > 0 || s.w < layout.PixelWidth() || s.h < layout.PixelHeight();
@@ -93,6 +126,25 @@ void SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
     const World::TreeWalk walk(world);
     for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, surface);
     painter.SetClip(nullptr);
+    EndFrame();
+    return true;
+}
+
+void SceneRenderer::DrawRegion(const World& world, const SurfaceLayout& layout, const SDL_Rect& region,
+                               Color background) {
+    SDL_Renderer* r = painter.Renderer();
+    painter.SetClip(&region);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
+    SDL_RenderFillRect(r, &region);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    painter.Queued();
+    const Affine toPixels = layout.UnitsToPixels();
+    for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, region);
+    painter.SetClip(nullptr);
+}
+
+void SceneRenderer::EndFrame() {
     texts.EndFrame();
     shapes.EndFrame();
     files.EndFrame();
@@ -325,7 +377,7 @@ void SceneRenderer::DrawTextInput(const TextInput& input, const Text* styleFrom,
     TextStyle shown = style;
     if (empty) shown.color = WithAlpha(style.color, 0.45f);
     const float drawn = DrawText(m, innerW, empty ? std::string_view(input.placeholder) : std::string_view(input.text), shown);
-    if (!input.Focused() || std::fmod(now, 1.0) >= 0.6) return;
+    if (!input.Focused() || std::fmod(now, 1.0) >= kCaretShown) return;
     const float textW = empty ? 0 : drawn;
     const float x = style.align == TextAlign::Left ? -innerW / 2 + textW
                     : style.align == TextAlign::Right ? innerW / 2

@@ -19,9 +19,12 @@
 //               come first, right after the canvas's backdrop, and its controls over them
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "runtime/Math.h"
+#include "runtime/sdl/DamageTracker.h"
 #include "runtime/sdl/FileSprites.h"
 #include "runtime/sdl/FontLibrary.h"
 #include "runtime/sdl/Painter.h"
@@ -53,13 +56,33 @@ public:
         Color background{250, 243, 228, 255};
     };
     /// Clears the target, fills the surface and draws every object. Does not present.
-    void Draw(const World& world, const SurfaceLayout& layout, const Colors& colors);
+    /// With partial redraws on, only the regions that changed since the last Draw are drawn
+    /// again; returns false when nothing changed (nothing was drawn).
+    bool Draw(const World& world, const SurfaceLayout& layout, const Colors& colors);
+    /// Redraws only what changed: for a target that keeps its pixels between frames (SDL's
+    /// software renderer, an off-screen surface). On by default on the software renderer.
+    void SetPartialRedraw(bool on) {
+        partial = on;
+        damage.Invalidate();
+    }
+    bool PartialRedraw() const { return partial; }
+    /// The next Draw draws everything (the window was exposed or resized).
+    void Invalidate() { damage.Invalidate(); }
     /// Drops every texture (after the render device was reset).
     void ResetTextures();
+    /// Drops what belongs to the screen that went: its texts and pictures (the corner shapes
+    /// and sprites, shared by every screen, stay).
+    void ForgetScreen();
+    /// What the picture shows beyond the scene's fingerprint that changes with time alone
+    /// (the caret of a focused text field blinks), as a hash at world time `now`.
+    static uint64_t TimedStateHash(double now);
+    /// World time of the next such change; none when nothing blinks.
+    static std::optional<double> NextTimedChange(double now);
 
     struct Stats {
         int objects = 0;
         int drawCalls = 0;
+        float redrawnShare = 1;  ///< of the surface
     };
     const Stats& LastFrame() const { return stats; }
     /// Boxes as whole-pixel fills and copies rather than triangles (SoftwareBoxes): on by
@@ -97,7 +120,12 @@ private:
     void DrawSlider(const Slider& slider, const Image* img, const Affine& m, Vec2 size);
     void DrawTextInput(const TextInput& input, const Text* styleFrom, const Affine& m, Vec2 size);
 
+    void EndFrame();
+    void DrawRegion(const World& world, const SurfaceLayout& layout, const SDL_Rect& region, Color background);
+
     Painter painter;
+    DamageTracker damage;
+    bool partial = false;
     ShapeCache shapes;
     SoftwareBoxes softwareBoxes{painter, shapes};
     bool shortcuts = false;

@@ -78,6 +78,8 @@ SdlAudioDevice::SdlAudioDevice(std::string audioDir) : dir(std::move(audioDir)) 
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    StopStream();
+    if (music) Mix_FreeMusic(music);
     Mix_HaltChannel(-1);
     if (silentChunk) Mix_FreeChunk(silentChunk);
     for (auto& [name, chunk] : chunks)
@@ -87,23 +89,49 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::string SdlAudioDevice::PathOf(const std::string& name) const {
+    if (dir.empty() || name.empty() || name.find("..") != std::string::npos) return {};
+    for (const char* ext : {".wav", ".ogg"}) {
+        const std::string path = dir + "/" + name + ext;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
 Mix_Chunk* SdlAudioDevice::Load(const std::string& name) {
     if (auto it = chunks.find(name); it != chunks.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     std::string tried;
-    if (!dir.empty() && !name.empty() && name.find("..") == std::string::npos) {
-        for (const char* ext : {".wav", ".ogg"}) {
-            const std::string path = dir + "/" + name + ext;
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(path, ec)) continue;
-            chunk = Mix_LoadWAV(path.c_str());
-            if (chunk) break;
-            tried = std::string(": ") + Mix_GetError();
-        }
+    if (const std::string path = PathOf(name); !path.empty()) {
+        chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) tried = std::string(": ") + Mix_GetError();
     }
     if (!chunk) Log::Error("sound clip not found or unreadable: " + name + tried);
     chunks[name] = chunk;
     return chunk;
+}
+
+bool SdlAudioDevice::Stream(int channel, const std::string& name, float volume) {
+    if (name != musicName || !music) {
+        StopStream();
+        if (music) Mix_FreeMusic(music);
+        music = nullptr;
+        musicName = name;
+        const std::string path = PathOf(name);
+        if (!path.empty()) music = Mix_LoadMUS(path.c_str());
+        if (!music) return false;  // decoded as a clip instead, which reports what is wrong
+    }
+    Mix_HaltChannel(MixerChannel(channel));
+    musicChannel = channel;
+    Mix_VolumeMusic(MixVolume(volume));
+    Mix_PlayMusic(music, -1);
+    return true;
+}
+
+void SdlAudioDevice::StopStream() {
+    if (musicChannel) Mix_HaltMusic();
+    musicChannel = 0;
 }
 
 bool SdlAudioDevice::Preload(const std::string& clipName) { return Load(clipName) != nullptr; }
@@ -132,6 +160,7 @@ int SdlAudioDevice::MixerChannel(int channel) {
 }
 
 void SdlAudioDevice::CloseChannel(int channel) {
+    if (channel == musicChannel) StopStream();
     auto it = mixerOf.find(channel);
     if (it == mixerOf.end()) return;
     Mix_HaltChannel(it->second);
@@ -140,6 +169,8 @@ void SdlAudioDevice::CloseChannel(int channel) {
 }
 
 void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, float volume) {
+    if (loop && (musicChannel == 0 || musicChannel == channel) && Stream(channel, clip.name, volume)) return;
+    if (channel == musicChannel) StopStream();
     const int mixer = MixerChannel(channel);
     Mix_Chunk* chunk = Load(clip.name);
     if (!chunk) {
@@ -151,12 +182,17 @@ void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, float v
 }
 
 void SdlAudioDevice::Stop(int channel) {
+    if (channel == musicChannel) StopStream();
     if (auto it = mixerOf.find(channel); it != mixerOf.end()) Mix_HaltChannel(it->second);
 }
 
-void SdlAudioDevice::SetVolume(int channel, float volume) { Mix_Volume(MixerChannel(channel), MixVolume(volume)); }
+void SdlAudioDevice::SetVolume(int channel, float volume) {
+    if (channel == musicChannel) Mix_VolumeMusic(MixVolume(volume));
+    Mix_Volume(MixerChannel(channel), MixVolume(volume));
+}
 
 bool SdlAudioDevice::IsPlaying(int channel) const {
+    if (channel == musicChannel) return Mix_PlayingMusic() != 0;
     auto it = mixerOf.find(channel);
     return it != mixerOf.end() && Mix_Playing(it->second) != 0;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Sound through SDL_mixer. Clips are files "<clip name>.wav" (or .ogg) in the audio folder,
-// decoded on first use and kept. Each source has a mixer channel of its own for its current
-// clip; one-shots share a pool of channels (the oldest is cut when all are busy).
+// Sound through SDL_mixer. Clips are files "<clip name>.wav" (or .ogg) in the audio folder.
+// A looping clip (the music) is streamed from its file, never decoded whole: the first source
+// to loop a clip owns the mixer's music stream, a second one at the same time falls back to
+// a decoded clip. Other clips are decoded on first use and kept. Each source has a mixer
+// channel of its own for its current clip; one-shots share a pool of channels (the oldest is
+// cut when all are busy).
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +14,7 @@
 #include "runtime/Audio.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace rt::sdl {
 
@@ -40,10 +44,18 @@ private:
     static constexpr int kOneShotChannels = 16;
     friend class MixerStream;
     Mix_Chunk* Load(const std::string& name);
+    /// The clip's file, empty when there is none.
+    std::string PathOf(const std::string& name) const;
+    /// Streams the clip in a loop for `channel`; false when it cannot be streamed.
+    bool Stream(int channel, const std::string& name, float volume);
+    void StopStream();
     int MixerChannel(int channel);
 
     std::string dir;
     std::map<std::string, Mix_Chunk*> chunks;  // null: missing, reported once
+    Mix_Music* music = nullptr;                // the streamed clip, and its name
+    std::string musicName;
+    int musicChannel = 0;                      // the source that owns the stream; 0: none
     std::map<int, int> mixerOf;                // source channel -> mixer channel
     std::vector<int> freeMixer;
     int mixerCount = kOneShotChannels;

@@ -4,11 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "runtime/Audio.h"
 #include "runtime/DataFolder.h"
+#include "runtime/FrameClock.h"
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
 #include "runtime/VideoPlayer.h"
@@ -17,6 +20,7 @@
 #include "runtime/sdl/AssetPaths.h"
 #include "runtime/sdl/DesktopShareSheet.h"
 #include "runtime/sdl/FontLibrary.h"
+#include "runtime/sdl/FrameReport.h"
 #include "runtime/sdl/SceneRenderer.h"
 #include "runtime/sdl/SdlAudioDevice.h"
 #include "runtime/sdl/SdlInput.h"
@@ -24,6 +28,7 @@
 #include "runtime/sdl/SurfaceLayout.h"
 #include "runtime/sdl/WindowIcon.h"
 #include "runtime/sdl/WindowMemory.h"
+#include "runtime/ui/SceneFingerprint.h"
 
 namespace rt::sdl {
 
@@ -57,10 +62,28 @@ std::string PreferredLanguage() {
 
 namespace {
 
-bool SoftwareForced(const SdlOptions& opts) {
-    if (opts.softwareRender) return true;
-    const char* env = std::getenv("VELTRANE_SOFTWARE_RENDER");
+bool EnvOn(const char* name) {
+    const char* env = std::getenv(name);
     return env && env[0] && std::string(env) != "0";
+}
+
+/// Whether the machine has a graphics device a GPU driver could use. Without one, OpenGL is a
+/// software rasteriser: some 55 MB more resident memory and slower than SDL's own software
+/// renderer, which draws the game's boxes as whole-pixel fills (measured in the README).
+bool GpuPresent() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 ||
+            entry.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+/// Set before the window is made: SDL would otherwise load OpenGL to see whether it could
+/// speed up the software renderer's window surface.
+void PrepareSoftwareRendering() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 }
 
 SDL_Renderer* CreateRenderer(SDL_Window* window, bool software, bool& vsync) {
@@ -107,6 +130,9 @@ struct Viewport {
 int RunGame(World& world, const SdlOptions& opts) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const bool software = opts.softwareRender || EnvOn("VELTRANE_SOFTWARE_RENDER") ||
+                          (!opts.gpuRender && !EnvOn("VELTRANE_GPU_RENDER") && !GpuPresent());
+    if (software) PrepareSoftwareRendering();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
@@ -130,7 +156,7 @@ int RunGame(World& world, const SdlOptions& opts) {
     placement.Apply(window, opening);
     if (!opts.iconSprite.empty()) SetWindowIcon(window, opts.iconSprite);
     bool vsync = false;
-    SDL_Renderer* renderer = CreateRenderer(window, SoftwareForced(opts), vsync);
+    SDL_Renderer* renderer = CreateRenderer(window, software, vsync);
     if (!renderer) {
         Log::Error(std::string("renderer could not start: ") + SDL_GetError());
         SDL_DestroyWindow(window);
@@ -172,45 +198,88 @@ int RunGame(World& world, const SdlOptions& opts) {
 
         if (opts.onStart) opts.onStart(world);
 
+        // Frames run while anything moves or may change; otherwise the loop sleeps in the
+        // event wait until input, a wake from another thread or the next deadline.
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        world.SetWakeHook([wakeEvent] {
+            SDL_Event wake{};
+            wake.type = wakeEvent;
+            SDL_PushEvent(&wake);  // thread safe
+        });
+        rt::Subscription screenGone =
+            world.activeScreenChanged.Subscribe([&scene](const std::string&, const std::string&) { scene.ForgetScreen(); });
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
+        auto wallNow = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+        FrameClock clock(wallNow());
+        FrameReport report(world);
+        uint64_t shown = 0;        // fingerprint of the picture on the screen
+        bool redraw = true;        // the window needs a picture whatever the scene holds
+        int settleFrames = 2;      // frames still to run after the last change of the picture
         bool running = true;
-        while (running && !world.QuitRequested()) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) running = false;
-                if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) scene.ResetTextures();
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    view.Update(window, renderer, world);
-                placement.Track(window, e);
-                input.Handle(e, view.layout, view.pixelsPerPoint);
+        auto handle = [&](const SDL_Event& e) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
+                scene.ResetTextures();
+                redraw = true;
             }
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.Update(window, renderer, world);
+                redraw = true;
+            }
+            placement.Track(window, e);
+            input.Handle(e, view.layout, view.pixelsPerPoint);
+            // Anything but a hover (the mouse moving with no button held) may change the game.
+            const bool hover = e.type == SDL_MOUSEMOTION && e.motion.state == 0;
+            if (!hover) settleFrames = std::max(settleFrames, 2);
+        };
+        while (running && !world.QuitRequested()) {
+            const bool idle = !world.NeedsFrame() && settleFrames == 0 && !redraw && !platform->HasPendingCaptures();
+            SDL_Event e;
+            if (idle) {
+                std::optional<double> due = world.NextDeadline();
+                if (const auto caret = scene.NextTimedChange(world.Time()); caret && (!due || *caret < *due)) due = caret;
+                int timeout = -1;
+                if (due) timeout = static_cast<int>(std::clamp(std::ceil((*due - world.Time()) * 1000), 0.0, 3.6e6));
+                if (timeout != 0 && (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout))) handle(e);
+            }
+            while (SDL_PollEvent(&e)) handle(e);
             if (!running) break;
 
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const float dt = static_cast<float>(std::clamp((now - last) / frequency, 0.0, 0.1));
-            last = now;
-            world.Step(dt);
+            const double period = FramePeriod(window);
+            const double frameStart = wallNow();
+            const FrameClock::Tick tick = clock.Next(frameStart, idle, period);
+            world.Idle(tick.idle);
+            world.Step(tick.step);
             if (opts.onFrame) opts.onFrame(world);
+            if (settleFrames > 0) --settleFrames;
 
             view.Update(window, renderer, world);
             world.Device().screenWidth = view.layout.PixelWidth();
             world.Device().screenHeight = view.layout.PixelHeight();
             input.SyncTextInput(view.layout, view.pixelsPerPoint);
 
+            // The picture: drawn and presented only when it differs from the one shown.
+            const uint64_t picture = SceneFingerprint(world) ^ scene.TimedStateHash(world.Time()) ^
+                                     (static_cast<uint64_t>(view.layout.PixelWidth()) << 32) ^
+                                     static_cast<uint64_t>(view.layout.PixelHeight());
+            const bool changed = picture != shown;
+            if (changed) settleFrames = std::max(settleFrames, 1);  // a change may be polled by others
             const bool hidden = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-            if (hidden && !platform->HasPendingCaptures()) {
-                SDL_Delay(16);  // nothing to show; vsync may not pace a hidden window
-                continue;
+            const bool capture = platform->HasPendingCaptures();
+            if ((changed || redraw || capture) && (!hidden || capture)) {
+                if (redraw) scene.Invalidate();  // exposed or resized: the whole picture again
+                scene.Draw(world, view.layout, colors);
+                platform->WritePendingCaptures();
+                SDL_RenderPresent(renderer);
+                shown = picture;
+                redraw = false;
+                report.Presented();
             }
-            scene.Draw(world, view.layout, colors);
-            platform->WritePendingCaptures();
-            SDL_RenderPresent(renderer);
-            // Pace to the display's rate: the software renderer, and vsync on some servers (a
-            // virtual X display, say), return at once and would spin a core.
-            const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
-            const double period = FramePeriod(window);
-            if (spent < period * 0.9) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+            // Pace busy frames to the display's rate: the software renderer, and vsync on some
+            // servers (a virtual X display, say), return at once and would spin a core.
+            const double spent = wallNow() - frameStart;
+            if (spent < period * 0.9 && (world.NeedsFrame() || settleFrames > 0))
+                SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
         }
 
         placement.Save(window);

@@ -25,6 +25,10 @@ struct SdlOptions {
     bool fullscreen = false;
     /// Software rendering even where hardware rendering exists (also VELTRANE_SOFTWARE_RENDER=1).
     bool softwareRender = false;
+    /// The GPU renderer even where no graphics device is found (OpenGL then runs in software;
+    /// also VELTRANE_GPU_RENDER=1).
+    /// Off, a machine without one gets SDL's software renderer, which serves it better.
+    bool gpuRender = false;
     /// Empty: found through AssetPaths ("<exe dir>/assets/fonts", then the build's asset folder).
     std::string fontDir;
     /// Folder of <clip name>.wav / .ogg files; empty: "<assets>/audio" when it exists.

@@ -36,14 +36,14 @@ std::optional<Key> PlayKey(SDL_Keycode key) {
 
 }  // namespace
 
-void SdlInput::Press(Vec2 units) {
+void SdlInput::Press(Vec2 units, bool mouse) {
     // A press outside the focused text field takes the focus away, as on a phone.
     if (TextInput* focused = TextInput::FocusedInput()) {
         GameObject* hit = world.Pointer().HitTest(units);
         GameObject* field = focused->Object();
         if (!hit || (hit != field && !hit->IsDescendantOf(field))) TextInput::ClearFocus();
     }
-    world.Pointer().Press(units);
+    world.Pointer().Press(units, mouse);
 }
 
 void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scale) {
@@ -56,10 +56,25 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
     PointerRouter& pointer = world.Pointer();
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || fingerDown) break;
+            if (e.button.button == SDL_BUTTON_RIGHT && !mouseDown) {
+                pointer.Turn(fromWindow(e.button.x, e.button.y));
+                break;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown = true;
-            Press(fromWindow(e.button.x, e.button.y));
+            Press(fromWindow(e.button.x, e.button.y), true);
             break;
+        case SDL_MOUSEWHEEL: {
+            // One turn per wheel step; a touchpad's burst of small steps turns once.
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0 || mouseDown || fingerDown) break;
+            if (e.wheel.timestamp - lastWheelTurn < kWheelPauseMs && lastWheelTurn != 0) break;
+            lastWheelTurn = e.wheel.timestamp;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            pointer.Turn(fromWindow(x, y));
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
             pointer.Move(fromWindow(e.motion.x, e.motion.y));
@@ -73,7 +88,7 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
             if (fingerDown || mouseDown) break;
             fingerDown = true;
             finger = e.tfinger.fingerId;
-            Press(fromTouch(e.tfinger.x, e.tfinger.y));
+            Press(fromTouch(e.tfinger.x, e.tfinger.y), false);
             break;
         case SDL_FINGERMOTION:
             if (fingerDown && e.tfinger.fingerId == finger) pointer.Move(fromTouch(e.tfinger.x, e.tfinger.y));

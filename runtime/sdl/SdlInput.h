@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into the world's pointer gestures and text input:
 //   left mouse button, or the first finger of a touch (later fingers are ignored), becomes
-//   Press / Move / Release in interface units; losing the window focus cancels a gesture;
+//   Press / Move / Release in interface units; losing the window focus cancels a gesture; a
+//   right click or a wheel step (one per pause) turns what is under the pointer;
 //   typed text, Backspace and Enter go to the focused TextInput; Escape first takes the focus
 //   from a text field, otherwise calls onBack; F11 and Alt+Enter call onToggleFullscreen.
 //   Arrows, Tab, Enter, Space, Escape, R and 1–3 go first to the world's KeyInput (keyboard
@@ -33,7 +34,9 @@ public:
     void SyncTextInput(const SurfaceLayout& layout, Vec2 windowToPixels);
 
 private:
-    void Press(Vec2 units);
+    void Press(Vec2 units, bool mouse);
+    static constexpr Uint32 kWheelPauseMs = 250;
+    Uint32 lastWheelTurn = 0;
 
     World& world;
     bool mouseDown = false;

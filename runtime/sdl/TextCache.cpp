@@ -18,10 +18,12 @@ const TextTexture& TextCache::Get(FontStyle style, int px, std::string_view text
     const KeyView view{static_cast<uint32_t>(style), static_cast<uint32_t>(px), static_cast<uint32_t>(std::max(wrap, 0)),
                        static_cast<uint32_t>(align), text};
     auto it = entries.find(view);
-    if (it == entries.end())
+    if (it == entries.end()) {
         it = entries.emplace(Key{view.style, view.size, view.wrap, view.align, std::string(text)},
                              Entry{Render(style, px, text, wrap, align), 0})
                  .first;
+        bytes += BytesOf(it->second.tex);
+    }
     it->second.lastUsed = frame;
     return it->second.tex;
 }
@@ -32,10 +34,11 @@ TextTexture TextCache::Render(FontStyle style, int px, std::string_view text, in
     if (text.empty()) return out;
     out.face = fonts.Choose(style, text);
     const bool oneLine = wrap <= 0 && text.find('\n') == std::string_view::npos;
-    // Arabic with numbers or Latin words is set run by run on one line. Wrapped (or broken)
-    // mixed text still goes to SDL_ttf as a single right-to-left run: its numbers come out
-    // reversed, but it keeps the line breaking.
-    if (oneLine && NeedsBidiLayout(text)) return Upload(out, RenderMixedLine(fonts, style, px, text));
+    // Arabic with numbers or Latin words is set run by run, wrapped text line by line: as a
+    // single right-to-left run its numbers would come out reversed.
+    if (NeedsBidiLayout(text))
+        return Upload(out, oneLine ? RenderMixedLine(fonts, style, px, text)
+                                   : RenderMixedText(fonts, style, px, text, wrap, align));
 
     TTF_Font* font = fonts.Get(out.face, px);
     if (!font) return out;
@@ -69,16 +72,19 @@ TextTexture TextCache::Upload(TextTexture out, SDL_Surface* surface) {
 
 void TextCache::EndFrame() {
     ++frame;
-    constexpr size_t kSoftLimit = 1500;
-    constexpr uint64_t kKeepFrames = 300;
-    if (entries.size() <= kSoftLimit) return;
-    for (auto it = entries.begin(); it != entries.end();) {
-        if (it->second.lastUsed + kKeepFrames < frame) {
-            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
-            it = entries.erase(it);
-        } else {
-            ++it;
-        }
+    if (entries.size() <= kMaxEntries && bytes <= kMaxBytes) return;
+    // Over the bound: the least recently drawn go first; what this frame drew stays.
+    std::vector<std::pair<uint64_t, const Key*>> old;
+    for (const auto& [key, e] : entries)
+        if (e.lastUsed + 1 < frame) old.emplace_back(e.lastUsed, &key);
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, key] : old) {
+        if (entries.size() <= kMaxEntries * 3 / 4 && bytes <= kMaxBytes * 3 / 4) break;
+        auto it = entries.find(static_cast<KeyView>(*key));
+        if (it == entries.end()) continue;
+        bytes -= BytesOf(it->second.tex);
+        if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+        entries.erase(it);
     }
 }
 
@@ -86,6 +92,7 @@ void TextCache::Clear() {
     for (auto& [k, e] : entries)
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     entries.clear();
+    bytes = 0;
 }
 
 }  // namespace rt::sdl

@@ -31,10 +31,12 @@ public:
 
     /// wrapPixels 0: one line per line break. align: 0 left, 1 centre, 2 right (wrapped lines).
     const TextTexture& Get(FontStyle style, int pixelSize, std::string_view text, int wrapPixels = 0, int align = 1);
-    /// Marks a frame; textures unused for a few seconds go once the cache is large.
+    /// Marks a frame; once the cache holds more than its bound (count or bytes), the textures
+    /// drawn least recently go, down to three quarters of it.
     void EndFrame();
     void Clear();
     size_t Size() const { return entries.size(); }
+    size_t Bytes() const { return bytes; }
 
     static int BucketPixelSize(float px);
 
@@ -68,6 +70,10 @@ private:
         bool operator()(const KeyView& a, const Key& b) const { return Same(a, b); }
         bool operator()(const Key& a, const Key& b) const { return Same(a, b); }
     };
+    /// Bounds of the cache: textures of 4 bytes a pixel.
+    static constexpr size_t kMaxEntries = 600;
+    static constexpr size_t kMaxBytes = size_t{24} << 20;
+    static size_t BytesOf(const TextTexture& t) { return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4; }
     struct Entry {
         TextTexture tex;
         uint64_t lastUsed = 0;
@@ -80,6 +86,7 @@ private:
     FontLibrary& fonts;
     std::unordered_map<Key, Entry, Hash, Eq> entries;
     uint64_t frame = 0;
+    size_t bytes = 0;  // of every texture held
 };
 
 }  // namespace rt::sdl

@@ -33,7 +33,7 @@ WindowMemory::Opening WindowMemory::Plan(WindowPlacement::Size requested, bool s
     const std::vector<ScreenRect> displays = UsableBounds();
     WindowPlacement stored;
     if (!file.empty()) {
-        if (const auto text = DataFolder::ReadFile(file)) {
+        if (const auto text = DataFolder::ReadFile(file, WindowPlacement::kMaxFileBytes)) {
             std::vector<std::string> problems;
             stored = WindowPlacement::Parse(*text, problems);
             for (const std::string& p : problems) Log::Error("Window placement: " + p + " in " + file + ", ignored");

@@ -5,6 +5,7 @@
 #include "runtime/Check.h"
 #include "runtime/GameObject.h"
 #include "runtime/Log.h"
+#include "runtime/World.h"
 
 namespace rt {
 
@@ -33,6 +34,8 @@ void Animator::Update() {
         else if (t > 1) t = 1;
     }
     if (s.sample) s.sample(*Object(), t);
+    // A looping state, or one short of its end, moves on in the next frame.
+    if (s.sample && s.length > 0 && (s.loop || time < s.length)) GetWorld().RequestFrame();
 }
 
 }  // namespace rt

@@ -13,9 +13,11 @@ public:
     void OnTap(const PointerEvent&) override {
         if (interactable) onClick.Invoke();
     }
-    /// Keyboard and tests: the same as a tap.
+    /// Keyboard and tests: the same as a tap (which, being input, brings frames of its own).
     void Click() {
-        if (interactable && IsActiveAndEnabled()) onClick.Invoke();
+        if (!interactable || !IsActiveAndEnabled()) return;
+        RequestFrame();
+        onClick.Invoke();
     }
 };
 

@@ -97,6 +97,64 @@ TEST_F(DragTest, InvalidPlacesLightNothing) {
     EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
 }
 
+TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
+    // The pair held 0.4 of a cell towards the piece resting on its right: the strict test
+    // squares touch that piece, the nearest placement (3,1)-(4,1) is free.
+    struct Case {
+        bool snap;
+        bool lands;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snap ? "snapping" : "strict");
+        DragScript::snapToNearestPlacement = c.snap;
+        SetBoard({{5, 1, 2}});
+        SetDecks({{1, {3, 5}}});
+        tw.Advance(0.7);
+        const float pitch = CellAt(1, 0).x - CellAt(0, 0).x;
+        const rt::Vec2 at = DragTo(0, 3, 1, false) + rt::Vec2{0.4f * pitch, 0.2f * pitch};
+        tw.Move(at);
+        EXPECT_EQ(Lit(), c.lands ? (std::vector<XY>{{3, 1}, {4, 1}}) : std::vector<XY>{}) << "lit as it will land";
+        tw.Release(at);
+        EXPECT_EQ(gc().dropState != DropState::CanDrag, c.lands);
+        if (c.lands) {
+            EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+        }
+        Settle();
+        tw.Advance(0.35);
+    }
+    DragScript::snapToNearestPlacement = true;
+}
+
+TEST_F(DragTest, AMouseHoldsThePieceUnderThePointerAFingerAboveIt) {
+    struct Case {
+        bool mouse, underPointer;
+        float above;
+    } cases[] = {{true, true, 0}, {false, true, 100}, {true, false, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mouse ? "mouse" : "finger") + (c.underPointer ? "" : ", setting off"));
+        DragScript::mouseHoldsUnderPointer = c.underPointer;
+        rt::PointerRouter& pointer = tw->Pointer();
+        const rt::Vec2 from = At(deck(1).Object());
+        pointer.Press(from, c.mouse);
+        pointer.Move(from + rt::Vec2{0, 200});
+        EXPECT_NEAR(deck(1).Object()->WorldPosition().y, from.y + 200 + c.above, 0.5f);
+        pointer.Release(from);  // back over its deck: invalid, it flies home
+        tw.Advance(0.4);
+    }
+    DragScript::mouseHoldsUnderPointer = true;
+}
+
+TEST_F(DragTest, ARightClickOrWheelOverADeckTurnsItLikeATap) {
+    DealManager::instance->rotationLeft = 1;
+    tw->Pointer().Turn(At(deck(0).Object()));
+    tw.Advance(0.4);
+    EXPECT_NE(drag(0).rotationState, RotationState::Default) << "turned";
+    tw->Pointer().Turn(At(screen.slots[1].Get()) + rt::Vec2{0, 400});  // over the board: nothing
+    EXPECT_EQ(drag(1).rotationState, RotationState::Default);
+    DragTo(0, 3, 1);
+    EXPECT_EQ(DealManager::instance->rotationLeft, 0) << "placing the turned piece paid a rotation";
+}
+
 TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     struct Case {
         int taps;
@@ -170,6 +228,37 @@ TEST_F(DragTest, ASecondDeckLiftedInTheFrameOfAValidDropReturnsAndTheGameGoesOn)
 
     DragTo(0, 3, 1);  // and it can be played
     EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+}
+
+TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "pressed and moved during the lock" : "pressed and held still");
+        SetDecks({{1, {3, 5}}, {0, {6}}, {7, {1, 2, 4}}});
+        SetBoard({});
+        tw.Advance(0.7);
+        DragTo(2, 4, 4);
+        ASSERT_NE(gc().dropState, DropState::CanDrag);
+        ASSERT_FALSE(drag(0).Enabled()) << "locked while the move plays out";
+        rt::PointerRouter& pointer = tw->Pointer();
+        const rt::Vec2 from = At(deck(0).Object()->Child(0));
+        pointer.Press(from);
+        const rt::Vec2 held = moved ? from + rt::Vec2{0, 60} : from;
+        if (moved) pointer.Move(held);
+        Settle();
+        tw.Step();
+        EXPECT_TRUE(pointer.Dragging()) << "the press became the drag the moment the decks reopened";
+        EXPECT_NE(deck(0).Object()->Parent(), screen.slots[0].Get()) << "deck 0 is lifted";
+        const rt::Vec3 lifted = deck(0).Object()->WorldPosition();
+        EXPECT_NEAR(lifted.x, held.x, 1.0f);
+        EXPECT_NEAR(lifted.y, held.y + drag(0).yOffset, 1.0f) << "held under the pointer at once";
+
+        const rt::Vec2 to = CellAt(1, 1) - (At(deck(0).Object()->Child(0)) - At(deck(0).Object())) -
+                            rt::Vec2{0, drag(0).yOffset};
+        tw.Move(to);
+        tw.Release(to);
+        EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{1, 1}, {2, 1}}));
+        Settle();
+    }
 }
 
 TEST_F(DragTest, AnEmptyDeckIsNoTarget) {

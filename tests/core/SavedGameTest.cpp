@@ -83,6 +83,20 @@ TEST_F(SavedGameTest, OnlyDeckOneRestoredAndTheOthersWaitForIt) {
     EXPECT_EQ(screen.deckController->filledDeckCount(), 3);
 }
 
+TEST_F(SavedGameTest, ADeckOfAnUnknownShapeStaysEmptyAndTheRestIsRestored) {
+    Game g = Sample(Difficulty::Easy);
+    g.deck2type = 42;  // a shape of some later version
+    WriteSaved(Difficulty::Easy, g);
+    Open();
+    tw.Advance(1);
+    EXPECT_EQ(Value(0, 0), 3) << "the board is kept";
+    EXPECT_EQ(gc().totalScore, 120) << "the score is kept";
+    EXPECT_EQ(DeckValues(0), (std::vector<int>{4, 2}));
+    EXPECT_FALSE(deck(2).HasCells());
+    EXPECT_TRUE(tw.LogContains("deck 2 has unknown piece type 42"));
+    EXPECT_FALSE(tw.Data().Exists(Parameters::SavedGameFileName(Difficulty::Easy) + ".damaged"));
+}
+
 TEST_F(SavedGameTest, SavedBestRaisesTheRecordButNeverLowersIt) {
     struct Case {
         int recordBest, savedBest, expected;
@@ -172,7 +186,9 @@ TEST_F(SavedGameTest, DamagedFilesStartANewGameAndAreKept) {
         EXPECT_EQ(gc().totalScore, 0);
         EXPECT_EQ(Value(0, 0), 0);
         EXPECT_EQ(screen.deckController->filledDeckCount(), 3) << "fresh decks";
-        EXPECT_EQ(tw.Data().Read("/MySavedGameEasyNew.gameData.damaged"), c.file);
+        const auto copies = tw.Data().DamagedCopies("/MySavedGameEasyNew.gameData");
+        ASSERT_FALSE(copies.empty());
+        EXPECT_EQ(tw.Data().Read(copies.back()), c.file);
         EXPECT_TRUE(tw.LogContains("cannot be restored"));
         EXPECT_TRUE(ReadSaved(Difficulty::Easy)) << "a good file replaces it";
     }

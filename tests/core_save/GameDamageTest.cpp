@@ -33,6 +33,25 @@ TEST(GameDamage, ChecksBoardAndDecksAgainstTheDifficulty)
     randomShape.deck0 = {5};
     Game emptyDeckWithType;
     emptyDeckWithType.deck0type = 3;
+    // Values the game never writes: a 9 stays on no board, no cell holds INT_MAX, no score is negative.
+    Game withValue = BoardOf(64);
+    auto board = [&](int32_t v) {
+        Game g = withValue;
+        g.onBoardValues[10] = v;
+        return g;
+    };
+    auto deckValue = [&](int32_t v) {
+        Game g = oneCell;
+        g.deck0 = {v};
+        return g;
+    };
+    Game negativeScore;
+    negativeScore.totalScore = -2147483647 - 1;
+    Game highScore;
+    highScore.totalScore = 2147483647;
+    highScore.bestScore = 2147483647;
+    Game longDeck;
+    longDeck.deck0 = {1, 2, 3, 4, 5};
 
     struct Case {
         const char* name;
@@ -50,9 +69,18 @@ TEST(GameDamage, ChecksBoardAndDecksAgainstTheDifficulty)
         {"DeckFull", fullDeck, 8, false},
         {"SingleCell", oneCell, 8, false},
         {"PairShort", twoCellsShort, 8, true},
-        {"UnknownPieceType", unknownType, 8, true},
+        {"UnknownPieceType", unknownType, 8, false},  // that deck stays empty, the rest is restored
         {"TypeMinusOne", randomShape, 8, false},
         {"EmptyDeckWithType", emptyDeckWithType, 8, false},
+        {"CellEight", board(8), 8, false},
+        {"CellNine", board(9), 8, true},
+        {"CellNegative", board(-1), 8, true},
+        {"CellIntMax", board(2147483647), 8, true},
+        {"DeckZero", deckValue(0), 8, true},
+        {"DeckNine", deckValue(9), 8, true},
+        {"NegativeScore", negativeScore, 8, true},
+        {"HighestScores", highScore, 8, false},
+        {"DeckLongerThanAPiece", longDeck, 8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace veltrane {
 namespace {
 
@@ -282,6 +284,62 @@ TEST(GameDecode, SurvivesEveryFlippedByte)
     // Only plain values may change unnoticed: 5 Game ints (20 bytes), 6 list versions (24),
     // the array slots (board 64, deck 4, inner list 4: 288) and the ignored header id (4).
     EXPECT_EQ(accepted, 336);
+}
+
+std::string Hex32(uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X ", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, v >> 24);
+    return buf;
+}
+
+// matchScore with `slots` entries that all refer to one inner list of `values` ints: a few
+// kilobytes of input that a reader copying each reference turns into slots x values.
+std::vector<uint8_t> SharedInnerList(uint32_t slots, uint32_t values)
+{
+    using namespace test;
+    std::string hex = kHeaderHex + "0C 02000000 08 56656C7472616E65" + kGameClassHex
+        + "00000000 00000000" + kGameListRefsHex + "FFFFFFFF FFFFFFFF FFFFFFFF"
+        + kBoardListClassHex + "09 08000000 00000000 00000000"
+        + kMatchScoreClassHex + "09 09000000 " + Hex32(slots) + Hex32(slots)
+        + "01 05000000 03000000 09 08000000 00000000 00000000"
+        + "01 06000000 03000000 09 08000000 00000000 00000000"
+        + "01 07000000 03000000 09 08000000 00000000 00000000"
+        + "0F 08000000 00000000 08"
+        + "07 09000000 00 01000000 " + Hex32(slots) + "03" + kListOfIntHex;
+    for (uint32_t i = 0; i < slots; ++i) hex += "09 0B000000 ";
+    hex += "01 0B000000 03000000 09 0C000000 " + Hex32(values) + Hex32(values);
+    hex += "0F 0C000000 " + Hex32(values) + "08";
+    for (uint32_t i = 0; i < values; ++i) hex += "01000000 ";
+    return FromHex(hex + kMessageEndHex);
+}
+
+TEST(GameDecode, SharedListsDoNotAmplifyWhatIsRead)
+{
+    const GameDecodeResult few = DecodeGame(SharedInnerList(3, 2));
+    ASSERT_TRUE(few) << few.error;
+    EXPECT_EQ(few.game->matchScore, (std::vector<std::vector<int32_t>>(3, {1, 1})));
+
+    // 4000 slots x 16000 values: 64 million values from 100 KB, refused before any copy.
+    const std::vector<uint8_t> bomb = SharedInnerList(4000, 16000);
+    EXPECT_LT(bomb.size(), 100000u);
+    const GameDecodeResult r = DecodeGame(bomb);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(r.error.empty());
+}
+
+// Whatever is accepted encodes into a stream that reads back the same: many small shared
+// lists once re-encoded into more records than the reader took.
+TEST(GameDecode, AcceptedGamesEncodeBackIntoAcceptedStreams)
+{
+    for (const uint32_t slots : {1u, 600u, 1024u, 3000u}) {
+        SCOPED_TRACE(slots);
+        const GameDecodeResult r = DecodeGame(SharedInnerList(slots, 1));
+        if (!r) continue;
+        const GameDecodeResult again = DecodeGame(EncodeGame(*r.game));
+        ASSERT_TRUE(again) << again.error;
+        EXPECT_EQ(*again.game, *r.game);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Starts the real game under Xvfb, chooses Easy (past the instructions a new player gets), drags the middle deck's piece onto the
-# board, then checks the saved game holds the placed values and the window is not blank.
+# Starts the real game under Xvfb, chooses Easy (past the instructions a new player gets), drags
+# the middle deck's piece onto the board, then checks the saved game holds the placed values and
+# the window is not blank; then that a second copy on the same folder says so and leaves, and
+# that a SIGKILL keeps the move for the next start.
 # Usage: play_one_move.sh VELTRANE_BINARY SAVE_CHECK_BINARY
 set -u
 GAME=$1
@@ -98,11 +100,11 @@ sleep 1
 grep -q "^board: *$" "$WORK/before.txt" || fail "a new game does not start on an empty board"
 
 # Drag the middle deck (at 0, -480) onto the board (centred at 0, 80; cells 84 apart).
-# The piece is held 100 units above the pointer, so aim the pointer below the target.
+# With a mouse the piece is held under the pointer (a finger holds it 100 units above).
 xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
 sleep 0.2
 xdotool mousedown 1
-for y in -450 -400 -330 -250 -170 -90 -30 0 20 22; do
+for y in -450 -400 -330 -250 -170 -90 -10 60 100 120 122; do
     xdotool mousemove --window "$WID" "$(px -42)" "$(py $y)"
     sleep 0.05
 done
@@ -137,5 +139,60 @@ echo "e2e: screenshot has $COLOURS colours"
 [ "$COLOURS" -ge 16 ] || fail "the window looks blank ($COLOURS colours)"
 
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game stopped"
+
+# A second copy on the same data folder says so in a window of its own, touches nothing,
+# and leaves with 0 once the message is closed.
+ls -lA --time-style=+%s.%N "$WORK/data" | grep -v "veltrane.log" >"$WORK/files-before.txt"
+# (Under LeakSanitizer, SDL's video start leaves what the desktop bus library allocated; the
+# copy's own code is checked by the unit tests.)
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$GAME" --data-dir "$WORK/data" \
+    >"$WORK/second.out" 2>&1 &
+SECOND_PID=$!
+NOTICE=""
+i=0
+while [ -z "$NOTICE" ] && [ $i -lt 100 ]; do
+    NOTICE=$(xdotool search --onlyvisible --name "^Veltrane$" 2>/dev/null | grep -v "^$WID$" | head -n 1)
+    sleep 0.1
+    i=$((i + 1))
+done
+[ -n "$NOTICE" ] || { cat "$WORK/second.out"; xdotool search --name . 2>/dev/null | while read -r w; do echo "window $w: $(xdotool getwindowname "$w")"; done; fail "the second copy showed no message"; }
+sleep 0.3
+import -window "$NOTICE" "$WORK/notice.png" 2>/dev/null && echo "e2e: the second copy's message: $(convert "$WORK/notice.png" -format %wx%h info:)"
+xdotool key --window "$NOTICE" Return
+i=0
+while kill -0 "$SECOND_PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 "$SECOND_PID" 2>/dev/null && { kill "$SECOND_PID"; fail "the second copy did not leave"; }
+wait "$SECOND_PID"
+[ $? -eq 0 ] || { tail -30 "$WORK/second.out"; fail "the second copy did not exit with 0"; }
+grep -q "already running" "$WORK/second.out" || fail "the second copy did not say why it left"
+ls -lA --time-style=+%s.%N "$WORK/data" | grep -v "veltrane.log" >"$WORK/files-after.txt"
+cmp -s "$WORK/files-before.txt" "$WORK/files-after.txt" || { diff "$WORK/files-before.txt" "$WORK/files-after.txt"; fail "the second copy changed the data folder"; }
+echo "e2e: a second copy said so and left"
+
+# Killed outright, the game keeps the move: the file decodes to the same game, and the next
+# start restores it.
+kill -9 "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null
+GAME_PID=""
+"$CHECK" "$SAVE" >"$WORK/killed.txt" || fail "the saved game does not decode after a kill"
+cmp -s "$WORK/after.txt" "$WORK/killed.txt" || fail "the kill changed the saved game"
+SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$WORK/data" --seed 8 --window ${WIN_W}x${WIN_H} >"$WORK/game2.out" 2>&1 &
+GAME_PID=$!
+WID=$(timeout 20 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
+[ -n "$WID" ] || fail "the game did not start again after the kill"
+sleep 2
+KILLED_AT=$(stat -c %Y.%y "$SAVE")
+xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
+# Restoring saves again at once; if it did not, the instructions came first (the kill took
+# the unflushed "seen" flag with it), and their Play button starts the game.
+sleep 2
+if [ "$(stat -c %Y.%y "$SAVE")" = "$KILLED_AT" ]; then
+    xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
+    sleep 2
+fi
+[ "$(stat -c %Y.%y "$SAVE")" != "$KILLED_AT" ] || fail "the restarted game did not open the saved game"
+"$CHECK" "$SAVE" >"$WORK/restored.txt" || fail "the restored game does not decode"
+[ "$(sed -n 's/^board: *//p' "$WORK/restored.txt")" = "$BOARD" ] || fail "the restart lost the move"
+echo "e2e: killed with SIGKILL, the move was kept and restored"
 echo "e2e: PASS"
 exit 0

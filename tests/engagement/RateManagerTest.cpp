@@ -121,7 +121,8 @@ TEST_F(RateManagerTest, ADamagedRecordIsKeptAsideAndCountsAsEmpty) {
         RateManager* m = Manager();
         EXPECT_EQ(m->PlayerStatus(), Status::CanRate);
         EXPECT_TRUE(tw.LogContains("/rateHistory.hst is damaged"));
-        EXPECT_EQ(tw.Data().Read("/rateHistory.hst.damaged"), text);
+        ASSERT_FALSE(tw.Data().DamagedCopies(RateManager::rateHistoryFileName).empty());
+        EXPECT_EQ(tw.Data().Read(tw.Data().DamagedCopies(RateManager::rateHistoryFileName).back()), text);
         EXPECT_FALSE(tw.Data().Exists(RateManager::rateHistoryFileName));
         tw->DestroyImmediate(m->Object());
     }
@@ -130,6 +131,9 @@ TEST_F(RateManagerTest, ADamagedRecordIsKeptAsideAndCountsAsEmpty) {
     RateManager* m = Manager();
     EXPECT_EQ(m->PlayerStatus(), Status::Rated);
     EXPECT_EQ(m->rateHistory.ratedVersion.size(), 1u);
+    // What is left out would be lost at the next answer: the file is kept as it was.
+    EXPECT_EQ(tw.Data().Read(tw.Data().DamagedCopies(RateManager::rateHistoryFileName).back()),
+              R"({"ratedVersion":{"1.0.4":"x","1.0.5":0}})");
 }
 
 TEST_F(RateManagerTest, RateButtonOpensTheStorePageAndLeavesTheRecordAlone) {

@@ -61,6 +61,10 @@ TEST(GameOverTest, LastPieceEndsTheGameWithScreenshotBestScoreAndFilledPanel) {
 
         tw.Advance(1.9);
         EXPECT_FALSE(controller->gameOverPanelObject) << "the panel waits two seconds";
+        // The window's backend writes the frame drawn at the end of the step that asked for the
+        // capture: nothing may cover the board in that frame.
+        ASSERT_TRUE(tw.StepUntil([&] { return !tw.Platform().screenshots.empty(); }, 0.5)) << c.file;
+        EXPECT_FALSE(controller->gameOverPanelObject) << "the picture shows the board, not the panel";
         ASSERT_TRUE(tw.StepUntil([&] { return static_cast<bool>(controller->gameOverPanelObject); }, 0.5)) << c.file;
 
         const std::string path = tw.DataDir() + "/" + c.file;

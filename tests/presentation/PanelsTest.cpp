@@ -4,6 +4,7 @@
 #include "presentation/panels/CloseWithDelay.h"
 #include "presentation/panels/InstantiateGO.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/panels/PanelKit.h"
 #include "presentation/panels/ShowPanelButton.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Image.h"
@@ -154,6 +155,25 @@ TEST_F(PanelsTest, InstantiateGOCreatesTheTemplateUnderTheTaggedParent) {
     create->targetTransformName = "Nowhere";
     EXPECT_EQ(create->InstantiateObject(), nullptr);
     EXPECT_TRUE(tw.LogContains("No object tagged Nowhere"));
+}
+
+TEST_F(PanelsTest, AButtonThatCannotBePressedLooksFadedUntilItCanAgain) {
+    rt::GameObject* watch = panelkit::MakeTextButton(canvas, "WatchVideo", "watch_video", {0, 0}, {520, 120}, true);
+    auto* fill = watch->GetComponent<rt::Image>();
+    auto* label = watch->FindChild("Label")->GetComponent<rt::Text>();
+    tw.Step();
+    const uint8_t fillAlpha = fill->color.a, labelAlpha = label->color.a;
+    ASSERT_GT(fillAlpha, 200);
+
+    watch->GetComponent<rt::Button>()->interactable = false;  // no video ready
+    tw.Step(2);
+    EXPECT_LT(fill->color.a, fillAlpha / 2 + 1);
+    EXPECT_LT(label->color.a, labelAlpha / 2 + 1);
+
+    watch->GetComponent<rt::Button>()->interactable = true;
+    tw.Step();
+    EXPECT_EQ(fill->color.a, fillAlpha);
+    EXPECT_EQ(label->color.a, labelAlpha);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "app/screens/MainMenuScreen.h"
 #include "core/flow/GameController.h"
 #include "core/save/GameCodec.h"
+#include "presentation/navigation/BackKeyButton.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Button.h"
 
 namespace {
 
@@ -20,7 +22,23 @@ TEST(RestartButtonTest, RestartsThroughTheTaggedControllerAndLogsWhenItsButtonIs
     first->totalScore = 77;
     first->PrepareGameSave();
 
+    // A tap asks first; Cancel and the back key keep the game.
+    for (bool backKey : {false, true}) {
+        tw.Tap(tw->FindByName("Restart"));
+        tw.Advance(0.6);
+        ASSERT_NE(tw->FindByName("RestartConfirmPanel"), nullptr) << "one tap does not wipe the game";
+        EXPECT_TRUE(first) << "the game is kept while asking";
+        if (backKey) BackKeyButton::HandleBack(tw.world());
+        else tw->FindByName("Cancel")->GetComponent<rt::Button>()->Click();
+        tw.Advance(0.6);
+        EXPECT_EQ(tw->FindByName("RestartConfirmPanel"), nullptr);
+        EXPECT_EQ(tw->ActiveScreenName(), screens::kGameScreen);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->totalScore, 77);
+    }
     tw.Tap(tw->FindByName("Restart"));
+    tw.Advance(0.6);
+    tw->FindByName("NewGame")->GetComponent<rt::Button>()->Click();
     tw.Step();
     EXPECT_FALSE(first) << "the screen was loaded again";
     auto* second = tw->FindWithTag("GameController")->GetComponent<GameController>();

@@ -155,4 +155,14 @@ TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", day again";
 }
 
+// The real loop sleeps whenever the world needs no frame: a screen that changed its picture in
+// such a step would freeze on the player's screen.
+TEST_F(ScreenFixture, TheMenuAndTheGameScreenAskForEveryFrameThatChangesThem) {
+    Load(screens::kMainMenuScreen);
+    tw.Advance(3);
+    Load(screens::kGameScreen);
+    tw.Advance(3);
+    EXPECT_EQ(tw.StillnessViolations(), 0);
+}
+
 }  // namespace

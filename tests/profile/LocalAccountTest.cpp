@@ -55,7 +55,8 @@ TEST(LocalAccount, DamagedAccountFileSignsOutAndIsKept) {
         auto backend = Open(tw);
         EXPECT_FALSE(backend->CurrentAccount());
         EXPECT_TRUE(tw.LogContains("Local account file /account.json is damaged"));
-        EXPECT_EQ(tw.Data().Read("/account.json.damaged"), text);
+        ASSERT_EQ(tw.Data().DamagedCopies("/account.json").size(), 1u);
+        EXPECT_EQ(tw.Data().Read(tw.Data().DamagedCopies("/account.json")[0]), text);
         EXPECT_TRUE(Await<Account>(*backend, [&](auto done) { backend->SignInAnonymously(done); }).Completed());
     }
 }

@@ -2,7 +2,12 @@
 // damaged database file.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -140,11 +145,42 @@ TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
 
     backend = Open();
     EXPECT_TRUE(tw.LogContains("Local database /cloud.sqlite is damaged"));
-    EXPECT_EQ(tw.Data().Read("/cloud.sqlite.damaged"), garbage);
+    ASSERT_EQ(tw.Data().DamagedCopies("/cloud.sqlite").size(), 1u);
+    EXPECT_EQ(tw.Data().Read(tw.Data().DamagedCopies("/cloud.sqlite")[0]), garbage);
     EXPECT_TRUE(Await<Nothing>(*backend, [&](auto done) { backend->CheckReady(done); }).Completed());
     EXPECT_TRUE(Value(Path({"version"})).is_null());
     EXPECT_TRUE(SetValue(*backend, Path({"version", "android"}), "1.1").Completed());
     EXPECT_EQ(Value(Path({"version", "android"})), "1.1");
+}
+
+TEST_F(LocalTreeTest, APipeInPlaceOfTheDatabaseIsSetAsideNotOpened) {
+    backend.reset();
+    tw.Data().Remove(LocalCloudBackend::databaseFileName);
+    ASSERT_EQ(::mkfifo(tw.Data().FullPath(LocalCloudBackend::databaseFileName).c_str(), 0600), 0);
+    backend = Open();
+    EXPECT_EQ(tw.Data().DamagedCopies(LocalCloudBackend::databaseFileName).size(), 1u);
+    EXPECT_TRUE(SetValue(*backend, Path({"version", "android"}), "1.1").Completed());
+}
+
+TEST_F(LocalTreeTest, BusyDatabaseIsWaitedForNeverThrownAway) {
+    SetValue(*backend, Path({"version", "android"}), "1.0");
+    backend.reset();
+    // Another process holds the database in a write transaction.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(tw.Data().FullPath(LocalCloudBackend::databaseFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    backend = std::make_unique<LocalCloudBackend>(std::make_shared<MainLoopQueue>(), tw.Data(), 50);
+    EXPECT_FALSE(tw.LogContains("is damaged"));
+    EXPECT_TRUE(tw.Data().DamagedCopies(LocalCloudBackend::databaseFileName).empty());
+    EXPECT_FALSE(Await<Nothing>(*backend, [&](auto done) { backend->CheckReady(done); }).Completed());
+    EXPECT_TRUE(tw.LogContains("it is kept and tried again later"));
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(Await<Nothing>(*backend, [&](auto done) { backend->CheckReady(done); }).Completed());
+    EXPECT_EQ(Value(Path({"version", "android"})), "1.0");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The local user record and its file, through the real LoginManager.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "profile/LoginManager.h"
@@ -38,8 +40,10 @@ TEST_F(LocalUserTest, ExampleFileRoundTripsByteExact) {
     EXPECT_EQ(u.highScore.at(Difficulty::Easy), 1250);
     EXPECT_EQ(u.achievements.at(Difficulty::Easy), (std::vector<int32_t>{3, 5}));
     EXPECT_EQ(File(), kExample);
-    EXPECT_TRUE(tw.LogContains(std::string("dataAsJson ") + kExample));
-    EXPECT_TRUE(tw.LogContains(std::string("saved local user is ") + kExample));
+    // The log names the record's size, never its contents.
+    EXPECT_TRUE(tw.LogContains("dataAsJson (" + std::to_string(std::string(kExample).size()) + " bytes)"));
+    EXPECT_TRUE(tw.LogContains("saved local user is ("));
+    EXPECT_FALSE(tw.LogContains("Ann"));
 }
 
 TEST_F(LocalUserTest, FreshRecordWritesNullTextsAndThreeZeroScores) {
@@ -75,7 +79,7 @@ TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
     for (const char* content : contents) {
         SCOPED_TRACE(content ? content : "<missing>");
         tw.Data().Remove(LoginManager::localUserFileName);
-        tw.Data().Remove("/localUser.user.damaged");
+        for (const std::string& copy : tw.Data().DamagedCopies(LoginManager::localUserFileName)) tw.Data().Remove(copy);
         if (content) WriteFile(content);
         const size_t before = tw.LogLines().size();
         lm->GetLocalUser();
@@ -86,24 +90,67 @@ TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
             errorLine |= tw.LogLines()[i].find("GetLocalUser") != std::string::npos;
         EXPECT_TRUE(errorLine);
         // What was there is kept beside the new file, not silently lost.
-        if (content) EXPECT_EQ(tw.Data().Read("/localUser.user.damaged"), content);
-        else EXPECT_FALSE(tw.Data().Exists("/localUser.user.damaged"));
+        const auto copies = tw.Data().DamagedCopies(LoginManager::localUserFileName);
+        ASSERT_EQ(copies.size(), content ? 1u : 0u);
+        if (content) {
+            EXPECT_EQ(tw.Data().Read(copies[0]), content);
+        }
     }
 }
 
-TEST_F(LocalUserTest, UpdateHighScoreKeepsTheFilesBestAndRewrites) {
+TEST_F(LocalUserTest, HostileFilesAreSetAsideWithoutHangingOrCrashing) {
+    // Deep nesting as the first member once overflowed the stack at every start (200 KB of
+    // it is refused for its size already; 40 KB passes the size cap and meets the depth limit).
+    const std::string deep = R"({"userID":)" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    WriteFile(deep);
+    lm->GetLocalUser();
+    EXPECT_EQ(lm->localUser->userID, "acc42");
+    ASSERT_EQ(tw.Data().DamagedCopies(LoginManager::localUserFileName).size(), 1u);
+    EXPECT_TRUE(tw.LogContains("nests deeper"));
+
+    // A pipe in place of the record would block the start for good.
+    tw.Data().Remove(LoginManager::localUserFileName);
+    ASSERT_EQ(::mkfifo(tw.Data().FullPath(LoginManager::localUserFileName).c_str(), 0600), 0);
+    lm->GetLocalUser();
+    EXPECT_EQ(lm->localUser->userID, "acc42");
+    EXPECT_EQ(tw.Data().DamagedCopies(LoginManager::localUserFileName).size(), 2u);
+    EXPECT_TRUE(File().find("acc42") != std::string::npos) << "a regular record replaces the pipe";
+}
+
+TEST_F(LocalUserTest, PartlyUnreadableRecordIsKeptBeforeTheRewrite) {
+    // One flipped bit in a difficulty key ("Easy" -> "Eas{"), and a score out of range.
+    const std::string file =
+        R"({"userID":"u1","displayName":"Ann","highScore":{"Eas{":1250,"Normal":-5,"Hard":30},"achievements":{"Easy":[3,99]}})";
+    WriteFile(file);
+    lm->GetLocalUser();
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Hard), 30);
+    EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Easy), std::vector<int32_t>{3});
+    const auto copies = tw.Data().DamagedCopies(LoginManager::localUserFileName);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(tw.Data().Read(copies[0]), file);
+    EXPECT_TRUE(tw.LogContains("best score of unknown difficulty \"Eas{\""));
+    EXPECT_TRUE(tw.LogContains("best score for Normal is not a score"));
+
+    // A record read whole leaves no copy behind.
+    lm->GetLocalUser();
+    EXPECT_EQ(tw.Data().DamagedCopies(LoginManager::localUserFileName).size(), 1u);
+}
+
+TEST_F(LocalUserTest, UpdateHighScoreKeepsTheHighestBestAndRewrites) {
     // Spaced out and with an unknown member: any rewrite makes it compact.
     WriteFile(R"({ "userID": "u1", "displayName": "Ann", "highScore": {"Easy": 1250}, "extra": 1 })");
-    lm->GetLocalUser();
-    lm->localUser->highScore[Difficulty::Easy] = 9999;  // raised during play, memory only
-    WriteFile(R"({ "userID": "u1", "displayName": "Ann", "highScore": {"Easy": 1250} })");
-
     lm->UpdateHighScore(Difficulty::Easy, 100);
-    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 1250);
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 1250) << "the file's best stays";
     EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":0},"achievements":{}})");
 
+    lm->localUser->highScore[Difficulty::Easy] = 9999;  // raised during play, memory only
+    lm->UpdateHighScore(Difficulty::Easy, 100);
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 9999) << "a best held in memory is not dropped";
+    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":9999,"Normal":0,"Hard":0},"achievements":{}})");
+    lm->localUser->highScore[Difficulty::Easy] = 1250;
+
     lm->UpdateHighScore(Difficulty::Hard, 300);
-    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":300},"achievements":{}})");
+    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":9999,"Normal":0,"Hard":300},"achievements":{}})");
 }
 
 TEST_F(LocalUserTest, UpdateAchievementsAppendsOnceAndRewrites) {
@@ -134,12 +181,12 @@ TEST_F(LocalUserTest, IsNewAchivementIsPerDifficultyAndRecords) {
     EXPECT_NE(File().find(R"("Normal":[4])"), std::string::npos);
 }
 
-TEST_F(LocalUserTest, ChangesStartFromTheFile) {
+TEST_F(LocalUserTest, ChangesStartFromTheFileButKeepBestsHeldInMemory) {
     WriteFile(kExample);
     lm->GetLocalUser();
     lm->localUser->highScore[Difficulty::Normal] = 800;  // memory only
     EXPECT_TRUE(lm->localUser->IsNewAchivement(Difficulty::Easy, 9));
-    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), 0);
+    EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), 800) << "an achievement does not drop the best";
     EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Easy), (std::vector<int32_t>{3, 5, 9}));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "presentation/navigation/BackKeyButton.h"
 #include "rewards/ads/HouseAdService.h"
 #include "rewards/ads/HouseAdSpot.h"
 #include "runtime/VideoPlayer.h"
@@ -93,13 +94,46 @@ TEST_F(HouseAdFixture, ASpotWithTheHowToVideoPlaysItInPlaceOfTheCellsAndPaysTheS
     EXPECT_EQ(events.back(), "closed");
 }
 
-TEST_F(HouseAdFixture, ASpotClosedEarlyPaysNothing) {
+TEST_F(HouseAdFixture, ASpotClosedEarlyPaysNothingWhicheverWayItIsClosed) {
+    // The close button, and the back key over a game screen whose home button also answers it.
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "close button");
+        events.clear();
+        tw->RegisterScreen("Game", [](rt::World& w) {
+            rt::GameObject* home = w.CreateObject("Home", w.CreateObject("Canvas"));
+            home->AddComponent<rt::Button>();
+            home->AddComponent<BackKeyButton>();
+        });
+        tw->LoadScreenNow("Game");
+        LoadAndWait();
+        service->Show();
+        tw.Advance(service->options.spotSeconds / 2);
+        if (backKey) {
+            BackKeyButton::HandleBack(tw.world());
+            tw.Step();
+            EXPECT_EQ(tw->ActiveScreenName(), "Game") << "the back key closes the spot, not the screen";
+        } else {
+            ClickClose();
+        }
+        EXPECT_EQ(service->Spot(), nullptr);
+        tw.Advance(service->options.spotSeconds);
+        EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "started", "closed"}));
+    }
+}
+
+TEST_F(HouseAdFixture, AfterTheRewardTheCloseHintClosesTheSpot) {
     LoadAndWait();
     service->Show();
-    tw.Advance(service->options.spotSeconds / 2);
-    ClickClose();
+    rt::GameObject* hint = service->Spot()->FindChild("Hint");
+    tw.Advance(1);
+    hint->GetComponent<rt::Button>()->Click();
+    tw.Step();
+    EXPECT_NE(service->Spot(), nullptr) << "before the end the hint is a warning, not a control";
     tw.Advance(service->options.spotSeconds);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "started", "closed"}));
+    hint->GetComponent<rt::Button>()->Click();
+    tw.Step();
+    EXPECT_EQ(service->Spot(), nullptr);
+    EXPECT_EQ(events.back(), "closed");
 }
 
 TEST_F(HouseAdFixture, TheCountdownShowsTheSecondsLeft) {

@@ -88,6 +88,29 @@ TEST_F(SdlAudioTest, ClipsPlayLoopStopAndMissingOnesAreReportedOnce) {
     EXPECT_FALSE(device->IsPlaying(music));
 }
 
+TEST_F(SdlAudioTest, TwoLoopsAtOnceOneStreamedEachStopsAlone) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WriteWav(dir / "menu.wav", 0.05f);
+    WriteWav(dir / "game.wav", 0.05f);
+    auto device = rt::sdl::CreateAudioDevice(dir.string());
+    ASSERT_NE(dynamic_cast<rt::sdl::SdlAudioDevice*>(device.get()), nullptr);
+    const int first = device->OpenChannel(), second = device->OpenChannel();
+    device->Play(first, rt::AudioClip{"menu"}, true, 1);   // the stream
+    device->Play(second, rt::AudioClip{"game"}, true, 1);  // a decoded clip beside it
+    SDL_Delay(120);
+    EXPECT_TRUE(device->IsPlaying(first));
+    EXPECT_TRUE(device->IsPlaying(second));
+    device->Stop(first);
+    EXPECT_FALSE(device->IsPlaying(first));
+    EXPECT_TRUE(device->IsPlaying(second));
+    device->Play(first, rt::AudioClip{"game"}, false, 1);  // once, not looped: off the stream
+    EXPECT_TRUE(device->IsPlaying(first));
+    device->Play(second, rt::AudioClip{"menu"}, true, 1);  // the stream is free again
+    device->Stop(second);
+    EXPECT_FALSE(device->IsPlaying(second));
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
 TEST_F(SdlAudioTest, AStreamIsPulledWhilePlayingAndNeverAfterItCloses) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto device = rt::sdl::CreateAudioDevice(dir.string());

@@ -52,16 +52,33 @@ TEST(BidiRuns, SplitsTextIntoDirectionalRunsAndOrdersThemForDisplay) {
         {"Arabic-Indic digits", "النتيجة ٢٤٣٠", true, {{"النتيجة ", R}, {"٢٤٣٠", D}}, {1, 0}},
         {"invalid bytes are neutrals", "عربى \xff\xc3 12", true, {{"عربى \xff\xc3 ", R}, {"12", D}}, {1, 0}},
         {"Latin only", "Veltrane 2430", false, {{"Veltrane ", L}, {"2430", D}}, {0, 1}},
+        {"a grouped number", "النتيجة 1,250 نقطة", true, {{"النتيجة ", R}, {"1,250", D}, {" نقطة", R}},
+         {2, 1, 0}},
+        {"a trailing space takes the paragraph's side", "Play عربى ", true, {{"Play ", L}, {"عربى", R}, {" ", L}},
+         {0, 1, 2}},
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rt::sdl::NeedsBidiLayout(c.text), c.needsBidi);
-        const auto runs = rt::sdl::SplitDirectionalRuns(c.text);
+        const rt::sdl::LineLayout line = rt::sdl::LayoutLine(c.text);
         std::vector<std::pair<std::string, RunKind>> got;
-        for (const auto& r : runs) got.emplace_back(c.text.substr(r.begin, r.end - r.begin), r.kind);
+        for (const auto& r : line.runs) got.emplace_back(c.text.substr(r.begin, r.end - r.begin), r.kind);
         EXPECT_EQ(got, c.runs);
-        EXPECT_EQ(rt::sdl::VisualOrder(runs, rt::sdl::ParagraphIsRightToLeft(c.text)), c.visual);
+        EXPECT_EQ(line.visual, c.visual);
     }
+}
+
+TEST(BidiRuns, EachLineOfAWrappedParagraphKeepsTheParagraphsDirection) {
+    // The second line starts with a Latin word: on its own it would read left to right, as a
+    // line of a right-to-left paragraph it stays right to left, the word on its right side.
+    const std::string text = "اضغط هنا Veltrane ثم 1250";
+    const rt::sdl::BidiParagraph paragraph(text);
+    ASSERT_TRUE(paragraph.RightToLeft());
+    const size_t second = text.find("Veltrane");
+    const rt::sdl::LineLayout line = paragraph.Line(second, text.size());
+    std::vector<std::string> shown;
+    for (size_t i : line.visual) shown.push_back(text.substr(line.runs[i].begin, line.runs[i].end - line.runs[i].begin));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1250", " ثم ", "Veltrane"}));
 }
 
 struct MixedLineTest : ::testing::Test {
@@ -120,6 +137,24 @@ TEST_F(MixedLineTest, NumberInArabicReadsLeftToRightAtTheLeftEnd) {
     EXPECT_EQ(placed[1].x, placed[0].width);
     EXPECT_EQ(line->w, placed[0].width + placed[1].width);
     SDL_FreeSurface(line);
+}
+
+TEST_F(MixedLineTest, WrappedMixedTextIsBrokenIntoLinesEachSetRunByRun) {
+    const std::string text = "أفضل نتيجة 1250 في لعبة Veltrane اليوم\nالنتيجة 2430";
+    std::vector<std::string_view> lines;
+    SDL_Surface* wrapped = rt::sdl::RenderMixedText(out.Fonts(), FontStyle::Body, 40, text, 300, 1, &lines);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_LE(wrapped->w, 300);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "النتيجة 2430") << "the line break starts a paragraph";
+    std::string joined;
+    for (auto l : lines) joined += l;
+    EXPECT_EQ(joined + "", std::string(text).erase(text.find('\n'), 1)) << "no byte lost or doubled";
+    SDL_Surface* one = rt::sdl::RenderMixedLine(out.Fonts(), FontStyle::Body, 40, "أفضل");
+    ASSERT_NE(one, nullptr);
+    EXPECT_GE(wrapped->h, static_cast<int>(lines.size()) * one->h * 8 / 10);
+    SDL_FreeSurface(one);
+    SDL_FreeSurface(wrapped);
 }
 
 TEST_F(MixedLineTest, EveryRunIsSetInAFaceThatHasAllItsGlyphs) {

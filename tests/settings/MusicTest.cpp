@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/BackKeyTarget.h"
 #include "settings/GameSceneMusic.h"
 #include "settings/MusicController.h"
 #include "settings/TopPanelTest.h"
@@ -19,7 +20,8 @@ int Plays(rt::TestWorld& tw, const std::string& clip) {
 }
 
 // Screens as the game has them: two menu screens and a game screen whose canvas holds the
-// game panel followed by a closed panel that can open above it.
+// game panel, the play's own objects drawn above it (the dragged and the flying pieces) and a
+// closed panel that can open above it.
 struct MusicFixture : ::testing::Test {
     rt::TestWorld tw;
 
@@ -42,7 +44,11 @@ struct MusicFixture : ::testing::Test {
             canvas->SetTag("Canvas");
             w.CreateObject("Background", canvas);
             w.CreateObject("GamePanel", canvas)->SetTag("GamePanel");
-            w.CreateObject("PausePanel", canvas)->SetActive(false);
+            w.CreateObject("Hand", canvas);
+            w.CreateObject("Elevator", canvas);
+            auto* pause = w.CreateObject("PausePanel", canvas);
+            pause->AddComponent<rt::BackKeyTarget>();
+            pause->SetActive(false);
         });
         tw->LoadScreenNow("Start");
         tw.Step();
@@ -69,7 +75,7 @@ TEST_F(MusicFixture, MenuTrackRunsOnAcrossMenuScreensWithoutRestart) {
     EXPECT_TRUE(MusicController::instance);
     int errors = 0;
     for (auto& line : tw.LogLines()) errors += line.rfind("ERROR", 0) == 0;
-    EXPECT_EQ(errors, 1) << "only the very first screen may fail to switch";
+    EXPECT_EQ(errors, 0) << "a healthy start logs no error";
 }
 
 TEST_F(MusicFixture, APanelAboveTheGamePanelSwitchesAfterTheFrame) {
@@ -99,21 +105,23 @@ TEST_F(MusicFixture, APanelAboveTheGamePanelSwitchesAfterTheFrame) {
 }
 
 TEST_F(MusicFixture, TheVeryFirstScreenChangeBeforeStartIsLoggedAndHarmless) {
-    EXPECT_TRUE(tw.LogContains("ERROR: MusicController could not switch clips"));
+    EXPECT_TRUE(tw.LogContains("MusicController could not switch clips"));
+    EXPECT_FALSE(tw.LogContains("ERROR: MusicController")) << "a healthy start logs no error";
     EXPECT_EQ(MusicController::instance->mySceneName, "Start");
 }
 
-TEST(TopPanel, CountsTheOpenSiblingsUpToThePanel) {
+TEST(TopPanel, CountsTheOpenSiblingsUpToThePanelAndThePanelsAfterIt) {
     struct Case {
         const char* name;
-        bool before, after, self;
+        bool before, after, afterIsPanel, self;
         bool top;
     };
     const Case cases[] = {
-        {"nothing above", true, false, true, true},
-        {"a panel open above", true, true, true, false},
-        {"a closed panel before it", false, false, true, false},
-        {"the panel itself closed", true, false, false, false},
+        {"nothing above", true, false, true, true, true},
+        {"a panel open above", true, true, true, true, false},
+        {"play objects above, no panel", true, true, false, true, true},
+        {"a closed panel before it", false, false, true, true, false},
+        {"the panel itself closed", true, false, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +130,9 @@ TEST(TopPanel, CountsTheOpenSiblingsUpToThePanel) {
         tw->CreateObject("Before", canvas)->SetActive(c.before);
         auto* panel = tw->CreateObject("Panel", canvas);
         panel->SetActive(c.self);
-        tw->CreateObject("After", canvas)->SetActive(c.after);
+        auto* after = tw->CreateObject("After", canvas);
+        if (c.afterIsPanel) after->AddComponent<rt::BackKeyTarget>();
+        after->SetActive(c.after);
         EXPECT_EQ(IsTopPanel(*panel), c.top);
     }
     rt::TestWorld tw;
@@ -134,6 +144,7 @@ TEST(GameSceneMusic, FollowsItsPanelEveryFrame) {
     auto* canvas = tw->CreateObject("Canvas");
     auto* gamePanel = tw->CreateObject("GamePanel", canvas);
     auto* over = tw->CreateObject("Over", canvas);
+    over->AddComponent<rt::BackKeyTarget>();
     over->SetActive(false);
     auto* obj = tw->CreateObject("Music");
     auto* source = obj->AddComponent<rt::AudioSource>();

@@ -82,7 +82,7 @@ struct Scene {
     }
 };
 
-void GameScreenFrame(benchmark::State& state, bool draw, bool effects = true) {
+void GameScreenFrame(benchmark::State& state, bool draw, bool effects = true, bool partial = true) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     rt::Log::SetQuiet(true);
     Scene scene;
@@ -91,6 +91,7 @@ void GameScreenFrame(benchmark::State& state, bool draw, bool effects = true) {
         state.SkipWithError("no off-screen renderer");
         return;
     }
+    out.Scene().SetPartialRedraw(partial);
     int frame = 0;
     auto one = [&] {
         if (effects && frame % kBurstEvery == 0) scene.Bursts();
@@ -114,20 +115,25 @@ void GameScreenFrame(benchmark::State& state, bool draw, bool effects = true) {
         out.SavePng(name + "_reference.png");
         out.Scene().SetSoftwareShortcuts(true);
     }
-    double objects = 0;
+    double objects = 0, redrawn = 0;
     for (auto _ : state) {
         one();
         objects += static_cast<double>(scene.tw->ComponentCount());
+        redrawn += out.Scene().LastFrame().redrawnShare;
     }
+    state.counters["redrawn"] = benchmark::Counter(redrawn / static_cast<double>(state.iterations()));
     state.counters["components"] = benchmark::Counter(objects / static_cast<double>(state.iterations()));
     if (draw) state.counters["drawCalls"] = out.Scene().LastFrame().drawCalls;
 }
 
 void BM_GameScreenFramePeakEffects(benchmark::State& state) { GameScreenFrame(state, true); }
 void BM_GameScreenStepPeakEffects(benchmark::State& state) { GameScreenFrame(state, false); }
+/// Every frame drawn whole, as without redrawing only what changed.
+void BM_GameScreenFramePeakEffectsWhole(benchmark::State& state) { GameScreenFrame(state, true, true, false); }
 /// The same screen at rest, for comparison.
 void BM_GameScreenFrameAtRest(benchmark::State& state) { GameScreenFrame(state, true, false); }
 BENCHMARK(BM_GameScreenFramePeakEffects)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenFramePeakEffectsWhole)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenStepPeakEffects)->Args({540, 960})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenFrameAtRest)->Args({540, 960})->Unit(benchmark::kMicrosecond);
 

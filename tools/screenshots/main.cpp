@@ -1,7 +1,7 @@
 // Writes screenshots of the real screens, drawn off-screen by the game's renderer: the game
 // screen by day and by night, the main menu and the settings panel in Arabic and in Russian,
 // the game-over panel in Turkish and Ukrainian, the instructions and a picture of the
-// how-to-play video (and a few more panels), for checking the look, the glyphs and the
+// how-to-play video, the cascade preview (and a few more panels), for checking the look, the glyphs and the
 // layout by eye.
 //   veltrane-screenshots [OUTPUT_FOLDER]
 #include <cstdio>
@@ -33,6 +33,10 @@
 #include "runtime/sdl/FilmPlatform.h"
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "core/flow/GameController.h"
+#include "core/board/Base.h"
+#include "core/deck/Deck.h"
+#include "core/deck/DragScript.h"
+#include "settings/CascadePreview.h"
 #include "settings/ColourAid.h"
 #include "settings/LocalizationManager.h"
 #include "settings/SettingsHolder.h"
@@ -81,11 +85,34 @@ struct Shooter {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: veltrane-screenshots [OUTPUT_FOLDER]\n"
+    "       veltrane-screenshots --help\n"
+    "Writes PNG pictures of the game's screens and panels into OUTPUT_FOLDER (default: screenshots).\n";
+
 int main(int argc, char** argv) {
+    std::string folder = "screenshots";
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "veltrane-screenshots: unknown option %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
+        if (++positional > 1) {
+            std::fprintf(stderr, "veltrane-screenshots: one output folder only\n%s", kUsage);
+            return 2;
+        }
+        folder = arg;
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Shooter s;
-    s.folder = argc > 1 ? argv[1] : "screenshots";
+    s.folder = folder;
     std::filesystem::create_directories(s.folder);
     if (!s.out.Ok()) {
         std::fprintf(stderr, "no off-screen renderer\n");
@@ -129,6 +156,40 @@ int main(int argc, char** argv) {
     s.Shot("settings_colour_aid");
     world.DestroyImmediate(panel);
     ColourAid::Set(world.Prefs(), false);
+
+    // The cascade preview: a 6 held beside two 6s, one of which climbs 7, 8, 9 in turn.
+    CascadePreview::Set(world.Prefs(), true);
+    s.Load("Game");
+    {
+        auto* gc = world.FindWithTag("GameController")->GetComponent<GameController>();
+        for (auto [x, y, v] : {std::tuple{3, 2, 6}, {1, 3, 6}, {4, 2, 7}, {5, 1, 8}, {2, 5, 3}, {6, 5, 4}, {0, 0, 2}})
+            gc->CreateBoardPiece(x, y, v);
+        rt::GameObject* deckObject =
+            world.FindWithTag("Canvas")->FindChild("GamePanel")->FindChild("DeckRow")->FindChild("DeckSlot0")->FindChild("Deck0");
+        auto* deck = deckObject->GetComponent<Deck>();
+        deck->Clear();
+        deck->CreateItems(0, {6});
+        s.tw.Advance(1.0);
+        auto* drag = deckObject->GetComponent<DragScript>();
+        const rt::Vec3 target = gc->myBase->Cell(2, 2)->WorldPosition();
+        rt::PointerEvent e;
+        e.position = {target.x, target.y - drag->yOffset};
+        e.pressPosition = e.position;
+        drag->OnBeginDrag(e);
+        drag->OnDrag(e);
+        s.tw.Advance(0.45);  // the arrows light in turn
+        s.Shot("cascade_preview_day");
+        s.SetNight(true);
+        drag->OnDrag(e);
+        s.tw.Advance(0.3);
+        s.Shot("cascade_preview_night");
+        drag->OnCancelDrag(e);
+        s.SetNight(false);
+    }
+    panel = s.Open(SettingsPanelTemplate());
+    s.Shot("settings_cascade_preview");
+    world.DestroyImmediate(panel);
+    CascadePreview::Set(world.Prefs(), false);
 
     for (auto [language, name] : {std::pair{Language::Arabic, "arabic"}, {Language::Russian, "russian"},
                                   {Language::Ukrainian, "ukrainian"}, {Language::Turkish, "turkish"}}) {

@@ -39,10 +39,15 @@ SimGame::SimGame(const SimOptions& options, Difficulty d) : difficulty(d) {
     o.seed = options.seed;
     o.captureLog = false;
     o.dataDir = options.dataDir;
+    o.skipEmptyFrames = options.skipEmptyFrames;
+    o.checkStillness = false;  // nobody watches: tweens need no frames here
     if (o.dataDir.empty()) o.dataDir = tempDir = MakeTempDir();
-    std::filesystem::create_directories(o.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
     tw = std::make_unique<rt::TestWorld>(o);
     rt::World& w = tw->world();
+    // Nobody watches the simulator: the values of a tween between its start and end need no frames.
+    w.SetAnimationsNeedFrames(!options.skipEmptyFrames);
     w.CreateObject("GameHolder")->AddComponent<GameHolder>()->difficulty = d;
     w.CreateObject("DealManager")->AddComponent<DealManager>();
     w.CreateObject("LoginManager")->AddComponent<LoginManager>()->GetLocalUser();
@@ -199,7 +204,7 @@ nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seco
     line["decks"] = std::move(decks);
     line["score"] = gc.totalScore;
     line["best"] = gc.BestScore();
-    line["state"] = gc.dropState == DropState::GameOver ? "GameOver" : "CanDrag";
+    line["state"] = DropStateName(gc.dropState);
     Json achievements = Json::object();
     const User* user = gc.LocalUser();
     for (Difficulty d : kAllDifficulties) {

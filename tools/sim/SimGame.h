@@ -25,6 +25,9 @@ struct SimOptions {
     /// Empty: a fresh temporary folder (in memory where the system has one), removed afterwards.
     std::string dataDir;
     uint64_t seed = 1;
+    /// Frames in which nothing would happen are skipped (the results are the same, frame for
+    /// frame); off, every frame of 1/60 s is stepped.
+    bool skipEmptyFrames = true;
 };
 
 class SimGame {
@@ -58,11 +61,12 @@ public:
 
     GameController& Controller() const;
     rt::TestWorld& World() { return *tw; }
-
-private:
+    const std::array<rt::Ref<Deck>, 3>& Decks() const { return screen.decks; }
     /// The moved deck's cell offsets for the move's turn, and the board cells they cover.
     std::vector<XY> Offsets(const SimMove& move) const;
     std::vector<XY> Targets(const SimMove& move) const;
+
+private:
     void WaitForDecks();
     std::unique_ptr<rt::TestWorld> tw;
     std::string tempDir;

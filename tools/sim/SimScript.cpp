@@ -6,6 +6,7 @@
 
 #include "core/deck/DeckLayout.h"
 #include "core/flow/Parameters.h"
+#include "runtime/JsonLimits.h"
 
 namespace veltrane::sim {
 namespace {
@@ -16,12 +17,14 @@ struct Bad {
     std::string what;
 };
 
-int Int(const Json& j, const std::string& where, int lo = std::numeric_limits<int>::min(),
-        int hi = std::numeric_limits<int>::max()) {
+int Int(const Json& j, const std::string& where, int lo, int hi) {
     if (!j.is_number_integer()) throw Bad{where + " must be an integer"};
+    const std::string range = ", outside " + std::to_string(lo) + ".." + std::to_string(hi);
+    // Unsigned beyond int64 would wrap to a small negative number if read as signed.
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(hi))
+        throw Bad{where + " is " + std::to_string(j.get<uint64_t>()) + range};
     const auto v = j.get<int64_t>();
-    if (v < lo || v > hi)
-        throw Bad{where + " is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+    if (v < lo || v > hi) throw Bad{where + " is " + std::to_string(v) + range};
     return static_cast<int>(v);
 }
 
@@ -34,11 +37,13 @@ const Json& Array(const Json& j, const std::string& where) {
 
 SimScriptResult ParseSimScript(const std::string& text) {
     SimScriptResult result;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        result.error = "the script is not valid JSON";
+    std::string why;
+    auto parsed = rt::ParseJson<Json>(text, {kMaxScriptBytes, 8}, why);
+    if (!parsed) {
+        result.error = "the script is not usable: " + why;
         return result;
     }
+    const Json& j = *parsed;
     try {
         if (!j.is_object()) throw Bad{"the script must be a JSON object"};
         SimScript s;
@@ -50,7 +55,8 @@ SimScriptResult ParseSimScript(const std::string& text) {
         const int size = Parameters::baseSize(s.difficulty);
         const int top = Parameters::Current().targetValue - 1;
 
-        if (auto it = j.find("score"); it != j.end()) s.score = Int(*it, "\"score\"", 0);
+        if (auto it = j.find("score"); it != j.end())
+            s.score = Int(*it, "\"score\"", 0, std::numeric_limits<int32_t>::max());
         if (auto it = j.find("rotations"); it != j.end()) s.rotations = Int(*it, "\"rotations\"", -1000000, 1000000);
         if (auto it = j.find("board"); it != j.end()) {
             std::vector<SimCell> cells;
@@ -95,8 +101,9 @@ SimScriptResult ParseSimScript(const std::string& text) {
                 if (!m.is_object()) throw Bad{where + " must be an object"};
                 for (const char* key : {"deck", "x", "y"})
                     if (!m.contains(key)) throw Bad{where + " needs \"" + key + "\""};
-                s.moves.push_back({Int(m["deck"], where + " deck", 0, 2), Int(m["x"], where + " x"),
-                                   Int(m["y"], where + " y"), m.contains("rotation") ? Int(m["rotation"], where + " rotation", 0, 3) : 0});
+                s.moves.push_back({Int(m["deck"], where + " deck", 0, 2),
+                                   Int(m["x"], where + " x", -kMaxMoveOffset, kMaxMoveOffset),
+                                   Int(m["y"], where + " y", -kMaxMoveOffset, kMaxMoveOffset), m.contains("rotation") ? Int(m["rotation"], where + " rotation", 0, 3) : 0});
             }
         }
         result.script = std::move(s);

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted game for the simulator: the set-up and the moves, read from JSON and checked
 // before anything is played.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ struct SimScriptResult {
     std::optional<SimScript> script;
     std::string error;
 };
+
+/// Scripts are small; a larger file is refused before it is parsed.
+inline constexpr size_t kMaxScriptBytes = 4u << 20;
+/// Moves may name cells off the board (they are played as invalid), but not far off.
+inline constexpr int kMaxMoveOffset = 1000;
 
 /// Reads and checks a script; any problem is reported in `error` (never throws).
 SimScriptResult ParseSimScript(const std::string& text);

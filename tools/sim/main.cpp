@@ -1,12 +1,15 @@
 // veltrane-sim: plays the real game headlessly on a simulated clock.
 //   veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]
 //   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
+// --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,10 @@
 
 #include "core/flow/GameController.h"
 #include "profile/User.h"
+#include "runtime/DataFolder.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Log.h"
+#include "runtime/SafeFile.h"
 #include "tools/sim/SimGame.h"
 #include "tools/sim/SimScript.h"
 
@@ -26,10 +32,12 @@ using Json = nlohmann::ordered_json;
 constexpr int kBadInput = 2;
 
 constexpr const char* kUsage =
-    "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]\n"
+    "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
     "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
-    "                             [--data-dir DIR] [--seed N]\n"
-    "       veltrane-sim --help\n";
+    "                             [--data-dir DIR] [--seed N] [--trace] [--every-frame]\n"
+    "       veltrane-sim --help\n"
+    "--trace prints the state after every saved move (for the crash suite).\n"
+    "--every-frame steps every frame of 1/60 s instead of skipping the empty ones.\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "veltrane-sim: " << problem << "\n" << kUsage;
@@ -57,7 +65,18 @@ Args ParseArgs(int argc, char** argv) {
     Args a;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0) {
+        if (arg == "--help" || arg == "-h") {
+            a.options["help"] = "";
+        } else if (arg == "--trace") {
+            a.options["trace"] = "";
+        } else if (arg == "--every-frame") {
+            a.options["every-frame"] = "";
+        } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
+            static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games", "--strategy"};
+            if (!known.count(arg)) {
+                a.error = "unknown option " + arg;
+                return a;
+            }
             if (i + 1 >= argc) {
                 a.error = "option " + arg + " needs a value";
                 return a;
@@ -80,14 +99,13 @@ void QuietLog() {
 }
 
 int Run(const std::string& path, const sim::SimOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "veltrane-sim: cannot read " << path << '\n';
+    // A script is a regular file of a sane size (a pipe or a device would never end).
+    auto text = rt::safefile::ReadRegular(path, sim::kMaxScriptBytes, true);
+    if (!text) {
+        std::cerr << "veltrane-sim: cannot read " << path << ": " << text.error << '\n';
         return kBadInput;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = sim::ParseSimScript(text.str());
+    auto parsed = sim::ParseSimScript(text.bytes);
     if (!parsed.script) {
         std::cerr << "veltrane-sim: bad script " << path << ": " << parsed.error << '\n';
         return kBadInput;
@@ -117,12 +135,23 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     if (strategy != "random" && strategy != "greedy") return Usage("--strategy must be random or greedy");
 
     sim::SimGame game(options, *difficulty);
+    const bool trace = args.options.count("trace") != 0;
+    // One line per state the game saved, flushed at once: what a kill may not take back.
+    auto traceLine = [&](long long g, int move, bool over) {
+        if (!trace) return;
+        auto line = game.StateLine(move, true, 0);
+        line["game"] = g;
+        line["over"] = over;
+        std::cout << line.dump() << std::endl;
+    };
     rt::Random& pick = game.World()->Rand();
     long long totalMoves = 0, totalScore = 0, bestGame = 0;
     double simulated = 0;
     const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
     for (long long g = 0; g < *games; ++g) {
         game.Open();
+        traceLine(g, -1, false);
         const User before = *game.Controller().LocalUser();
         long long moves = 0;
         double seconds = 0;
@@ -135,6 +164,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
             if (!result.valid) break;
             ++moves;
             seconds += result.seconds;
+            traceLine(g, static_cast<int>(moves), game.Over());
         }
         game.FinishGameOver();
         const User& after = *game.Controller().LocalUser();
@@ -158,6 +188,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         simulated += seconds;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     const User& user = *game.Controller().LocalUser();
     Json total = Json::object();
     total["games"] = *games;
@@ -171,6 +202,9 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     total["simulatedSeconds"] = simulated;
     total["wallSeconds"] = wall;
     total["movesPerSecond"] = wall > 0 ? static_cast<double>(totalMoves) / wall : 0.0;
+    // Per second of the processor: the figure that holds on a busy machine.
+    total["cpuSeconds"] = cpu;
+    total["movesPerCpuSecond"] = cpu > 0 ? static_cast<double>(totalMoves) / cpu : 0.0;
     std::cout << total.dump() << '\n';
     return 0;
 }
@@ -178,25 +212,38 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    Args args = ParseArgs(argc, argv);
+    if (!args.error.empty()) return Usage(args.error);
+    if (args.options.count("help")) {
         std::cout << kUsage;
         return 0;
     }
-    Args args = ParseArgs(argc, argv);
-    if (!args.error.empty()) return Usage(args.error);
-    for (const auto& [name, value] : args.options)
-        if (name != "data-dir" && name != "seed" && name != "difficulty" && name != "games" && name != "strategy")
-            return Usage("unknown option --" + name);
     if (args.positional.empty()) return Usage("no command");
+    const std::string& command = args.positional[0];
+    if (command == "run")
+        for (const char* only : {"difficulty", "games", "strategy", "trace"})
+            if (args.options.count(only)) return Usage(std::string("run takes no --") + only);
+    QuietLog();
     sim::SimOptions options;
-    if (auto it = args.options.find("data-dir"); it != args.options.end()) options.dataDir = it->second;
+    options.skipEmptyFrames = !args.options.count("every-frame");
+    std::optional<rt::FolderLock> lock;
+    if (auto it = args.options.find("data-dir"); it != args.options.end()) {
+        options.dataDir = it->second;
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (!std::filesystem::is_directory(options.dataDir, ec))
+            return Usage("--data-dir " + options.dataDir + " is not a folder that can be used");
+        // One process per data folder, as for the game.
+        std::string error;
+        lock = rt::FolderLock::Acquire(options.dataDir, error);
+        if (!lock) return Usage("--data-dir " + options.dataDir + ": " + error);
+        rt::DataFolder(options.dataDir).RemoveStaleTemporaries();
+    }
     if (auto it = args.options.find("seed"); it != args.options.end()) {
         auto seed = ParseNumber(it->second);
         if (!seed || *seed < 0) return Usage("--seed must be a non-negative number");
         options.seed = static_cast<uint64_t>(*seed);
     }
-    QuietLog();
-    const std::string& command = args.positional[0];
     if (command == "run") {
         if (args.positional.size() != 2) return Usage("run needs exactly one script");
         return Run(args.positional[1], options);

@@ -1,25 +1,26 @@
-#include "presentation/theme/ColourAidButton.h"
+#include "presentation/theme/SettingToggle.h"
 
 #include "presentation/Theme.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
-#include "settings/ColourAid.h"
 #include "settings/SettingsHolder.h"
 
 namespace veltrane {
 
-void ColourAidButton::Start() {
+void SettingToggle::Start() {
     if (auto* b = Object()->GetComponent<rt::Button>())
-        clicked = b->onClick.Subscribe([this] { ColourAid::Set(GetWorld().Prefs(), !ColourAid::On()); });
+        clicked = b->onClick.Subscribe([this] {
+            if (set) set(GetWorld().Prefs(), !On());
+        });
     Show();
 }
 
-void ColourAidButton::Update() {
-    if (ColourAid::On() != shownOn || SettingsHolder::NightOn() != shownNight) Show();
+void SettingToggle::Update() {
+    if (On() != shownOn || SettingsHolder::NightOn() != shownNight) Show();
 }
 
-void ColourAidButton::Show() {
-    shownOn = ColourAid::On();
+void SettingToggle::Show() {
+    shownOn = On();
     shownNight = SettingsHolder::NightOn();
     auto* face = onFace.Get();
     if (!face) return;

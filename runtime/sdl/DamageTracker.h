@@ -1,0 +1,54 @@
+#pragma once
+// What changed on the picture since the last frame, as a few pixel rectangles. Each object that
+// draws something is an item: its look, its placement in pixels, and the object drawn before
+// it (so a change of drawing order damages too); an item that appeared, went, moved or changed
+// damages its old and its new bounds. The renderer then redraws only those rectangles, on a
+// target that keeps its pixels between frames (the software renderer's window surface).
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Math.h"
+
+namespace rt {
+class World;
+class GameObject;
+}  // namespace rt
+
+namespace rt::sdl {
+
+class DamageTracker {
+public:
+    /// At most this many rectangles; more are merged into their bounding box.
+    static constexpr size_t kMaxRects = 6;
+
+    /// Compares the world as it would be drawn with `toPixels` to the last call; `whole` is the
+    /// drawable surface. Returns the rectangles to redraw (empty: nothing changed). `caret`
+    /// stands for what changes with time alone (a blinking caret).
+    const std::vector<SDL_Rect>& Update(const World& world, const Affine& toPixels, const SDL_Rect& whole,
+                                        uint64_t caret);
+    /// The next Update damages everything (first frame, a resized window, a reset device).
+    void Invalidate() { valid = false; }
+    /// Share of the surface the last Update asked to redraw (0..1).
+    float LastShare() const { return share; }
+
+private:
+    struct Item {
+        uint64_t hash;
+        SDL_Rect bounds;
+    };
+    void Collect(const GameObject* o, const Affine& parentToPixels);
+    void Add(SDL_Rect r);
+
+    std::unordered_map<const GameObject*, Item> previous, current;
+    std::vector<SDL_Rect> rects;
+    const GameObject* last = nullptr;  // drawn before the object being collected
+    uint64_t caretHash = 0;
+    SDL_Rect surface{};
+    bool valid = false;
+    float share = 0;
+};
+
+}  // namespace rt::sdl

@@ -1,0 +1,47 @@
+#!/bin/sh
+# The simulator's command line: help, unknown options, unusable and busy data folders.
+# Usage: command_line.sh VELTRANE_SIM
+set -u
+SIM=$1
+WORK=$(mktemp -d -t veltrane-sim-cli-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+
+expect() {  # expect CODE WHAT COMMAND...
+    code=$1; what=$2; shift 2
+    "$@" >"$WORK/out" 2>"$WORK/err"
+    got=$?
+    if [ "$got" -ne "$code" ]; then
+        echo "FAIL: $what: exit $got, expected $code"; cat "$WORK/err"; failures=$((failures + 1))
+    fi
+}
+
+expect 0 "--help" "$SIM" --help
+grep -q "usage:" "$WORK/out" || { echo "FAIL: --help prints no usage"; failures=$((failures + 1)); }
+expect 2 "unknown option" "$SIM" autoplay --games 1 --bogus 1
+grep -q "unknown option --bogus" "$WORK/err" || { echo "FAIL: unknown option not named"; failures=$((failures + 1)); }
+expect 2 "option of the other command" "$SIM" run x.json --games 3
+expect 2 "no command" "$SIM"
+echo "not a folder" >"$WORK/file"
+expect 2 "data folder that is a file" "$SIM" autoplay --games 1 --data-dir "$WORK/file"
+grep -q "is not a folder" "$WORK/err" || { echo "FAIL: the file folder is not explained"; failures=$((failures + 1)); }
+expect 2 "huge game count" "$SIM" autoplay --games 99999999999999999999999
+expect 2 "negative seed" "$SIM" autoplay --games 1 --seed -1
+mkfifo "$WORK/pipe"
+expect 2 "script that is a pipe" timeout 10 "$SIM" run "$WORK/pipe"
+
+# A folder another process holds is refused, and left as it was.
+mkdir "$WORK/busy"
+flock "$WORK/busy/.lock" -c "sleep 2" &
+holder=$!
+sleep 0.3
+expect 2 "busy data folder" "$SIM" autoplay --games 1 --data-dir "$WORK/busy"
+grep -q "another copy" "$WORK/err" || { echo "FAIL: the busy folder is not explained"; failures=$((failures + 1)); }
+[ "$(ls -A "$WORK/busy")" = ".lock" ] || { echo "FAIL: the busy folder was written to"; ls -A "$WORK/busy"; failures=$((failures + 1)); }
+wait "$holder" 2>/dev/null  # the holder lets go after its two seconds
+
+expect 0 "three games" "$SIM" autoplay --games 3 --data-dir "$WORK/busy"
+shots=$(find "$WORK/busy" -name 'screenshot*.png' | wc -l)
+[ "$shots" -eq 1 ] || { echo "FAIL: $shots screenshots kept after three games, one expected"; failures=$((failures + 1)); }
+[ "$failures" -eq 0 ] && echo "command line: all checks passed"
+exit "$failures"
