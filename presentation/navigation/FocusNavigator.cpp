@@ -113,6 +113,8 @@ void FocusNavigator::Step(int by) {
 }
 
 bool FocusNavigator::OnKey(const rt::KeyPress& press) {
+    // Escape is the back key's until the keyboard is in use; it never shows the focus.
+    if (press.key == rt::Key::Escape && !shown) return false;
     const bool wasShown = shown;
     shown = true;
     Settle();
