@@ -13,6 +13,7 @@
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
+#include "presentation/navigation/FocusNavigator.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "profile/cloud/CloudServices.h"
 #include "rewards/ads/HouseAdService.h"
@@ -106,7 +107,13 @@ int main(int argc, char** argv) {
     sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
     sdl.backgroundColor = Theme::Current().background;
-    sdl.onStart = [](rt::World& w) { screens::StartGame(w); };
+    sdl.onStart = [](rt::World& w) {
+        // The keyboard's focus lives across screens.
+        rt::GameObject* keyboard = w.CreateObject("KeyboardFocus");
+        keyboard->MarkSurvive();
+        keyboard->AddComponent<FocusNavigator>();
+        screens::StartGame(w);
+    };
     sdl.onBack = [&world] { BackKeyButton::HandleBack(world); };
     const int code = rt::sdl::RunGame(world, sdl);
     rt::Log::Info("Veltrane stopped");

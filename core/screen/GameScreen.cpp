@@ -4,6 +4,7 @@
 #include "core/deck/Deck.h"
 #include "core/deck/DeckTouchArea.h"
 #include "core/deck/DeckController.h"
+#include "core/deck/KeyboardPlacement.h"
 #include "core/deck/DragActivator.h"
 #include "core/deck/DragScript.h"
 #include "core/deck/RotationIndicator.h"
@@ -165,6 +166,9 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     gc->achievementPanelTemplate = a.achievementPanel;
     gc->pieceTemplates.assign(a.pieceCell.begin(), a.pieceCell.end());
     for (auto& d : s.drags) d->gameController = gc;
+    // Keyboard play drives the same drags.
+    auto* keys = managers->AddComponent<KeyboardPlacement>();
+    for (size_t i = 0; i < s.drags.size() && i < keys->decks.size(); ++i) keys->decks[i] = s.drags[i];
     s.gameController = gc;
     decorate(controllerObject, ScreenRole::GameController);
     decorate(panel, ScreenRole::GamePanel);

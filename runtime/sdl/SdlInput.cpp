@@ -1,12 +1,40 @@
 #include "runtime/sdl/SdlInput.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "runtime/KeyInput.h"
 #include "runtime/Pointer.h"
 #include "runtime/World.h"
 #include "runtime/ui/TextInput.h"
 
 namespace rt::sdl {
+
+namespace {
+
+std::optional<Key> PlayKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_r: return Key::Rotate;
+        case SDLK_1:
+        case SDLK_KP_1: return Key::Deck1;
+        case SDLK_2:
+        case SDLK_KP_2: return Key::Deck2;
+        case SDLK_3:
+        case SDLK_KP_3: return Key::Deck3;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void SdlInput::Press(Vec2 units, bool mouse) {
     // A press outside the focused text field takes the focus away, as on a phone.
@@ -94,6 +122,12 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
                 break;
             }
             TextInput* field = TextInput::FocusedInput();
+            // Keyboard play and the focus, unless a text field takes the keys.
+            if (!field)
+                if (const auto play = PlayKey(key)) {
+                    const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                    if (KeyInput::Of(world).Press({*play, shift, e.key.repeat != 0})) break;
+                }
             if (key == SDLK_ESCAPE) {
                 if (e.key.repeat) break;
                 if (field) TextInput::ClearFocus();

@@ -5,6 +5,8 @@
 //   right click or a wheel step (one per pause) turns what is under the pointer;
 //   typed text, Backspace and Enter go to the focused TextInput; Escape first takes the focus
 //   from a text field, otherwise calls onBack; F11 and Alt+Enter call onToggleFullscreen.
+//   Arrows, Tab, Enter, Space, Escape, R and 1–3 go first to the world's KeyInput (keyboard
+//   play and focus); what it does not take keeps its meaning above.
 // Text input (the on-screen keyboard, IME) is on only while a text field has the focus.
 #include <SDL.h>
 

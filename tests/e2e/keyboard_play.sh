@@ -1,0 +1,177 @@
+#!/bin/sh
+# Plays with the keyboard alone, under Xvfb: chooses Easy and passes the instructions with Tab
+# and Enter, places two pieces with the digit keys, the arrows and Enter (the second one turned
+# with R after the developers' "+3" button gave rotations), opens and closes the settings from
+# the focus, and quits with Escape. Checks the saved game and the pictures of the window.
+# Usage: keyboard_play.sh VELTRANE_BINARY SAVE_CHECK_BINARY
+set -u
+GAME=$1
+CHECK=$2
+WIN_W=540
+WIN_H=960
+
+for tool in Xvfb xdotool import convert xdpyinfo; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+
+WORK=$(mktemp -d -t veltrane-e2e-XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+WATCHDOG_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "$WATCHDOG_PID" ] && kill "$WATCHDOG_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "e2e: FAIL: $*"
+    echo "--- game log ---"
+    cat "$WORK/data/veltrane.log" 2>/dev/null | tail -40
+    exit 1
+}
+
+# A free display: Xvfb picks one and reports its number; tried again if it does not answer.
+n=""
+for attempt in 1 2 3; do
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    i=0
+    while [ $i -lt 50 ]; do
+        n=$(cat "$WORK/display" 2>/dev/null)
+        if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+        i=$((i + 1))
+    done
+    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    n=""
+done
+[ -n "$XVFB_PID" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$n"
+echo "e2e: Xvfb on $DISPLAY"
+
+# Everything is over after 60 seconds, whatever happens.
+(
+    trap 'kill $S 2>/dev/null; exit 0' TERM
+    sleep 60 &
+    S=$!
+    wait $S
+    echo "e2e: time is up" >&2
+    kill $$
+) >/dev/null 2>&1 &
+WATCHDOG_PID=$!
+
+mkdir -p "$WORK/data"
+SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$WORK/data" --seed 7 --window ${WIN_W}x${WIN_H} >"$WORK/game.out" 2>&1 &
+GAME_PID=$!
+
+WID=$(timeout 20 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
+[ -n "$WID" ] || fail "the game window did not appear"
+echo "e2e: window $WID"
+
+
+SAVE="$WORK/data/MySavedGameEasyNew.gameData"
+
+keys() {
+    for k in "$@"; do
+        xdotool key --window "$WID" "$k"
+        sleep 0.15
+    done
+}
+shot() { import -window "$WID" "$WORK/$1.png" || fail "no screenshot of the window"; }
+differ() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1)" -gt 2000 ]; }
+placed() {
+    "$CHECK" "$SAVE" >"$WORK/now.txt" 2>/dev/null
+    sed -n 's/^board: *//p' "$WORK/now.txt" | wc -w
+}
+wait_placed() {
+    i=0
+    while [ "$(placed)" -lt "$1" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    [ "$(placed)" -ge "$1" ] || fail "$2"
+}
+
+# The menu: the first Tab shows the focus (on the settings), the next reaches Easy.
+sleep 2
+keys Tab Tab Return
+# A new player's first game opens the instructions: Shift+Tab wraps round to Play.
+sleep 1
+keys shift+Tab Return
+i=0
+while [ ! -s "$SAVE" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$SAVE" ] || fail "the game screen did not save a new game"
+sleep 1
+[ "$(placed)" -eq 0 ] || fail "a new game does not start on an empty board"
+
+# The middle deck, two cells right and one down, placed.
+keys 2 Right Right Down Return
+wait_placed 1 "the first piece was not placed"
+FIRST=$(placed)
+grep -q "^deck1: *$" "$WORK/now.txt" || fail "the middle deck still holds its piece"
+
+# A turn of the right deck's piece with no rotations left asks for a video, as a tap does;
+# the focus goes to that panel's close button, and Enter closes it.
+keys 3
+sleep 0.3
+shot beforeTurn
+keys r
+sleep 1
+shot turnAsked
+differ beforeTurn turnAsked || fail "R did nothing"
+keys Return
+sleep 1
+shot turnClosed
+differ turnAsked turnClosed || fail "Enter did not close the rotations panel"
+# Held over the board, Escape sends the piece home (and does not leave the game); then the
+# left deck to the bottom-left corner.
+keys 1 Down Escape
+sleep 0.5
+keys 1 Down Down Down Down Down Down Down Left Left Left Return
+wait_placed $((FIRST + 1)) "the second piece was not placed"
+grep -q "^deck0: *$" "$WORK/now.txt" || fail "the left deck still holds its piece"
+cat "$WORK/now.txt"
+sleep 1
+
+# The settings: the gear ends the bottom row, so Shift+Tab from the only deck left reaches it.
+keys 3
+sleep 0.3
+shot closed
+keys shift+Tab Return
+sleep 1
+shot open
+differ closed open || fail "the settings did not open"
+# The focus starts on the close button; Tab reaches the music slider, Left turns it down twice.
+keys Tab Left Left shift+Tab Return
+sleep 1
+shot closedAgain
+differ open closedAgain || fail "the close button did not close the settings"
+# The focus is back on the gear: Enter opens the settings again, and Enter on close shuts them.
+keys Return
+sleep 1
+shot reopened
+differ closedAgain reopened || fail "the focus did not come back to the settings button"
+keys Return
+sleep 1
+
+COLOURS=$(convert "$WORK/open.png" -format %k info:)
+[ "$COLOURS" -ge 16 ] || fail "the window looks blank ($COLOURS colours)"
+
+# Escape goes back to the menu, and from the menu it quits.
+keys Escape
+sleep 1
+keys Escape
+i=0
+while kill -0 "$GAME_PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 "$GAME_PID" 2>/dev/null && fail "Escape from the menu did not quit"
+GAME_PID=""
+grep -Eq '"musicVolume":\{"f":0\.(6|59)' "$WORK/data/preferences.json" || fail "the music slider did not move: $(cat "$WORK/data/preferences.json")"
+echo "e2e: PASS"
+exit 0
