@@ -99,9 +99,26 @@ wait_placed() {
     [ "$(placed)" -ge "$1" ] || fail "$2"
 }
 
-# The menu: the first Tab shows the focus (on the settings), the next reaches Easy.
+# First run, keys only: the first Tab shows the focus on the name field, Enter starts typing,
+# Enter signs in; on the consent panel Enter accepts and two Tabs reach Continue.
 sleep 2
+keys Tab Return
+xdotool type --window "$WID" --delay 60 "Ann"
+keys Return
+i=0
+while ! grep -q "showing gdpr panel" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q "showing gdpr panel" "$WORK/data/veltrane.log" || fail "the sign-in did not reach the consent step"
+sleep 1
+keys Tab Return
+sleep 0.5
 keys Tab Tab Return
+i=0
+while [ ! -s "$WORK/data/statusGDPR.gdpr" ] && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
+grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
+
+# The menu, the focus still shown: the next Tab reaches Easy.
+sleep 2.5
+keys Tab Return
 # A new player's first game opens the instructions: Shift+Tab wraps round to Play.
 sleep 1
 keys shift+Tab Return
