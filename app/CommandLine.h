@@ -9,11 +9,11 @@
 namespace veltrane {
 
 struct LaunchOptions {
-    std::string dataDir;          ///< empty: the default data folder
-    std::string cloud;            ///< the online service; empty: the data folder's setting or none
-    std::optional<uint64_t> seed; ///< none: taken from the clock
+    std::string dataDir;           ///< empty: the default data folder
+    std::string cloud;             ///< the online service; empty: the data folder's setting or none
+    std::optional<uint64_t> seed;  ///< none: taken from the clock
     int windowWidth = 540, windowHeight = 960;
-    bool windowGiven = false;     ///< --window given: its size wins over the remembered one
+    bool windowGiven = false;  ///< --window given: its size wins over the remembered one
     bool fullscreen = false;
     bool debug = false;    ///< the developers' test controls
     bool noVideo = false;  ///< the rewarded video never loads (to try the "no video" path)

@@ -50,10 +50,9 @@ const char* const kInfo =
     R"(<circle cx="50" cy="50" r="42" fill="none" stroke="#fff" stroke-width="9"/>)"
     R"(<circle cx="50" cy="29" r="7" fill="#fff"/><rect x="43" y="42" width="14" height="36" rx="5" fill="#fff"/>)";
 // Three linked dots: sharing.
-const char* const kShare =
-    R"(<path fill="none" stroke="#fff" stroke-width="8" d="M30,50 L70,24 M30,50 L70,76"/>)"
-    R"(<circle cx="28" cy="50" r="14" fill="#fff"/><circle cx="72" cy="22" r="14" fill="#fff"/>)"
-    R"(<circle cx="72" cy="78" r="14" fill="#fff"/>)";
+const char* const kShare = R"(<path fill="none" stroke="#fff" stroke-width="8" d="M30,50 L70,24 M30,50 L70,76"/>)"
+                           R"(<circle cx="28" cy="50" r="14" fill="#fff"/><circle cx="72" cy="22" r="14" fill="#fff"/>)"
+                           R"(<circle cx="72" cy="78" r="14" fill="#fff"/>)";
 
 // Three steps of a podium: the leaderboard.
 const char* const kPodium =

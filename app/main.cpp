@@ -73,9 +73,8 @@ int main(int argc, char** argv) {
         if (isError) std::fprintf(stderr, "ERROR: %.*s\n", static_cast<int>(line.size()), line.data());
     });
 
-    const uint64_t seed = o.seed ? *o.seed
-                                 : static_cast<uint64_t>(
-                                       std::chrono::system_clock::now().time_since_epoch().count());
+    const uint64_t seed =
+        o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     world.Rand().Seed(seed);
     rt::Log::Info("Veltrane " + world.Device().appVersion + ", seed " + std::to_string(seed) + ", data folder " +
                   data->Path());

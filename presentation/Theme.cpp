@@ -24,8 +24,16 @@ constexpr std::array<rt::Color, 10> kPieces{{
 }};
 
 constexpr std::array<rt::Color, 10> kNumbers{{
-    kDarkNumber, kDarkNumber, kDarkNumber, kDarkNumber, kDarkNumber,
-    kWhite, kWhite, kWhite, kWhite, kDarkNumber,
+    kDarkNumber,
+    kDarkNumber,
+    kDarkNumber,
+    kDarkNumber,
+    kDarkNumber,
+    kWhite,
+    kWhite,
+    kWhite,
+    kWhite,
+    kDarkNumber,
 }};
 
 const Palette kDay{
@@ -85,9 +93,7 @@ rt::Color Theme::PieceColor(int value) {
     return value >= 1 && value <= 9 ? Current().piece[value] : Current().cellEmpty;
 }
 
-rt::Color Theme::NumberColor(int value) {
-    return value >= 1 && value <= 9 ? Current().number[value] : Current().text;
-}
+rt::Color Theme::NumberColor(int value) { return value >= 1 && value <= 9 ? Current().number[value] : Current().text; }
 
 bool Theme::IsNight() { return SettingsHolder::NightOn(); }
 

@@ -9,25 +9,25 @@
 namespace veltrane {
 
 struct Palette {
-    rt::Color background;     ///< the screen behind everything
-    rt::Color boardFrame;     ///< the board's frame
-    rt::Color cellEmpty;      ///< an empty board cell
-    rt::Color cellLit;        ///< a board cell the dragged piece would cover
-    rt::Color deckSlot;       ///< the well under a deck
-    rt::Color text;           ///< themed texts (always on `surface` or `background`)
-    rt::Color textSoft;       ///< captions and secondary labels
-    rt::Color backgroundText;     ///< titles straight on `background`, readable in both looks
-    rt::Color backgroundTextSoft; ///< captions straight on `background`
-    rt::Color surface;        ///< cards, panels and buttons that carry themed text
-    rt::Color surfaceEdge;    ///< their outline
-    rt::Color inset;          ///< a well inside a card, light enough for themed text
-    rt::Color accent;         ///< the main call to action
-    rt::Color accentText;     ///< text on the accent
-    rt::Color shade;          ///< drop shadows
-    rt::Color dim;            ///< the veil behind a modal panel
-    rt::Color rotationOn;     ///< a deck marker while its piece is turned
+    rt::Color background;          ///< the screen behind everything
+    rt::Color boardFrame;          ///< the board's frame
+    rt::Color cellEmpty;           ///< an empty board cell
+    rt::Color cellLit;             ///< a board cell the dragged piece would cover
+    rt::Color deckSlot;            ///< the well under a deck
+    rt::Color text;                ///< themed texts (always on `surface` or `background`)
+    rt::Color textSoft;            ///< captions and secondary labels
+    rt::Color backgroundText;      ///< titles straight on `background`, readable in both looks
+    rt::Color backgroundTextSoft;  ///< captions straight on `background`
+    rt::Color surface;             ///< cards, panels and buttons that carry themed text
+    rt::Color surfaceEdge;         ///< their outline
+    rt::Color inset;               ///< a well inside a card, light enough for themed text
+    rt::Color accent;              ///< the main call to action
+    rt::Color accentText;          ///< text on the accent
+    rt::Color shade;               ///< drop shadows
+    rt::Color dim;                 ///< the veil behind a modal panel
+    rt::Color rotationOn;          ///< a deck marker while its piece is turned
     rt::Color rotationOff;
-    rt::Color logoFill;       ///< the logo's badge
+    rt::Color logoFill;  ///< the logo's badge
     /// Cell colour of each value, index = value (0 unused). Every value differs from the
     /// others in lightness as well as hue, so they stay apart in greyscale; 9 is gold.
     std::array<rt::Color, 10> piece;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "profile/cloud/CloudServices.h"
-#include "runtime/DataFolder.h"
-#include "runtime/GameObject.h"
 #include "runtime/Check.h"
+#include "runtime/DataFolder.h"
+#include "runtime/DeviceInfo.h"
+#include "runtime/GameObject.h"
 #include "runtime/Log.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/World.h"
-#include "runtime/DeviceInfo.h"
 
 namespace veltrane {
 
@@ -99,9 +99,12 @@ void LoginManager::SaveUserName(const std::string& name) {
     if (!services || !user) return;
     cloud::CloudBackend& backend = services->Backend();
     backend.SetProfileDisplayName(*user, name, [](const cloud::CloudResult<cloud::Nothing>& r) {
-        if (r.status == cloud::RequestStatus::Cancelled) rt::Log::Error("User profile update was cancelled.");
-        else if (!r.Completed()) rt::Log::Error("User profile update failed: " + r.error);
-        else rt::Log::Info("User profile updated successfully.");
+        if (r.status == cloud::RequestStatus::Cancelled)
+            rt::Log::Error("User profile update was cancelled.");
+        else if (!r.Completed())
+            rt::Log::Error("User profile update failed: " + r.error);
+        else
+            rt::Log::Info("User profile updated successfully.");
     });
     // The account keeps its own copy of the name once the profile update is through.
     user->displayName = name;
@@ -163,8 +166,10 @@ void LoginManager::GetLocalUser() {
         }
         // A first start has no record yet: that is no fault. A damaged one is.
         const std::string line = "GetLocalUser: " + failure + "; rebuilt the record from the account";
-        if (keepAside) rt::Log::Error(line);
-        else rt::Log::Info(line);
+        if (keepAside)
+            rt::Log::Error(line);
+        else
+            rt::Log::Info(line);
     }
     SaveLocalUser();
 }

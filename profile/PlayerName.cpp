@@ -27,11 +27,11 @@ bool Decode(std::string_view s, std::size_t& i, char32_t& cp) {
 }
 
 bool Hidden(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ||  // control characters
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ||       // control characters
            cp == 0x061C || cp == 0x200E || cp == 0x200F ||  // bidi marks
-           (cp >= 0x202A && cp <= 0x202E) ||               // embeddings and overrides
-           (cp >= 0x2066 && cp <= 0x2069) ||               // isolates
-           cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF;   // line breaks, byte-order mark
+           (cp >= 0x202A && cp <= 0x202E) ||                // embeddings and overrides
+           (cp >= 0x2066 && cp <= 0x2069) ||                // isolates
+           cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF;    // line breaks, byte-order mark
 }
 
 }  // namespace

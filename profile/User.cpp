@@ -32,8 +32,10 @@ std::optional<int32_t> AsInt32(const Json& v) {
 void ReadText(const Json& obj, const char* name, std::optional<std::string>& out, std::vector<std::string>& lost) {
     auto it = obj.find(name);
     if (it == obj.end() || it->is_null()) return;
-    if (it->is_string()) out = it->get<std::string>();
-    else lost.push_back(std::string(name) + " is not text");
+    if (it->is_string())
+        out = it->get<std::string>();
+    else
+        lost.push_back(std::string(name) + " is not text");
 }
 
 // A name from the file, shown short and on one line in the log.
@@ -55,12 +57,13 @@ bool User::IsNewAchivement(Difficulty difficulty, int achivement) {
     if (HasAchievement(difficulty, achivement)) return false;
     LoginManager* manager = LoginManager::instance.Get();
     const bool isManagersRecord = manager && manager->localUser && &*manager->localUser == this;
-    if (manager) manager->UpdateAchievements(difficulty, achivement);
-    else rt::Log::Error("IsNewAchivement: no LoginManager; the achievement is kept in memory only");
+    if (manager)
+        manager->UpdateAchievements(difficulty, achivement);
+    else
+        rt::Log::Error("IsNewAchivement: no LoginManager; the achievement is kept in memory only");
     // The manager's record was just re-read from the file with the number added; a copy
     // records it too, so asking it again says false.
-    if (!isManagersRecord && !HasAchievement(difficulty, achivement))
-        achievements[difficulty].push_back(achivement);
+    if (!isManagersRecord && !HasAchievement(difficulty, achivement)) achievements[difficulty].push_back(achivement);
     return true;
 }
 
@@ -99,18 +102,23 @@ UserParseResult User::FromJson(std::string_view text) {
         if (name != "userID" && name != "displayName" && name != "highScore" && name != "achievements")
             lost.push_back("unknown member " + Quoted(name));
     if (auto it = j.find("highScore"); it != j.end() && !it->is_null()) {
-        if (!it->is_object()) lost.push_back("highScore is not an object");
+        if (!it->is_object())
+            lost.push_back("highScore is not an object");
         else
             for (const auto& [name, value] : it->items()) {
                 auto d = ParseDifficulty(name);
                 auto v = AsInt32(value);
-                if (!d) lost.push_back("best score of unknown difficulty " + Quoted(name));
-                else if (!v || *v < 0) lost.push_back("best score for " + name + " is not a score");
-                else u.highScore[*d] = *v;
+                if (!d)
+                    lost.push_back("best score of unknown difficulty " + Quoted(name));
+                else if (!v || *v < 0)
+                    lost.push_back("best score for " + name + " is not a score");
+                else
+                    u.highScore[*d] = *v;
             }
     }
     if (auto it = j.find("achievements"); it != j.end() && !it->is_null()) {
-        if (!it->is_object()) lost.push_back("achievements is not an object");
+        if (!it->is_object())
+            lost.push_back("achievements is not an object");
         else
             for (const auto& [name, value] : it->items()) {
                 auto d = ParseDifficulty(name);
@@ -121,8 +129,10 @@ UserParseResult User::FromJson(std::string_view text) {
                 std::vector<int32_t> list;
                 for (const auto& e : value) {
                     auto v = AsInt32(e);
-                    if (v && *v >= kMinAchievement && *v <= kMaxAchievement) list.push_back(*v);
-                    else lost.push_back("an achievement of " + name + " is not an achievement number");
+                    if (v && *v >= kMinAchievement && *v <= kMaxAchievement)
+                        list.push_back(*v);
+                    else
+                        lost.push_back("an achievement of " + name + " is not an achievement number");
                 }
                 u.achievements[*d] = std::move(list);
             }

@@ -19,8 +19,7 @@ class User {
 public:
     std::optional<std::string> userID;
     std::optional<std::string> displayName;
-    std::map<Difficulty, int32_t> highScore{
-        {Difficulty::Easy, 0}, {Difficulty::Normal, 0}, {Difficulty::Hard, 0}};
+    std::map<Difficulty, int32_t> highScore{{Difficulty::Easy, 0}, {Difficulty::Normal, 0}, {Difficulty::Hard, 0}};
     /// Achievement numbers per difficulty, in order of earning.
     std::map<Difficulty, std::vector<int32_t>> achievements;
 

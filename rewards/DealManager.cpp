@@ -43,7 +43,8 @@ void DealManager::StartAds(bool consent) {
         service->Initialize(appId);
         ads::IRewardedVideo& video = service->RewardedVideo();
         loadedSub = video.loaded.Subscribe([this] { HandleRewardBasedVideoLoaded(); });
-        failedSub = video.failedToLoad.Subscribe([this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); });
+        failedSub =
+            video.failedToLoad.Subscribe([this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); });
         openedSub = video.opening.Subscribe([this] { HandleRewardBasedVideoOpened(); });
         startedSub = video.started.Subscribe([this] { HandleRewardBasedVideoStarted(); });
         rewardedSub = video.rewarded.Subscribe([this](const ads::Reward& r) { HandleRewardBasedVideoRewarded(r); });
@@ -74,7 +75,8 @@ void DealManager::ShowRewardedVideo() {
         return;
     }
     Video()->Show();
-    if (cloud::CloudServices* cloud = cloud::CloudServices::instance.Get()) cloud->Backend().LogEvent("rewardBasedVideo");
+    if (cloud::CloudServices* cloud = cloud::CloudServices::instance.Get())
+        cloud->Backend().LogEvent("rewardBasedVideo");
 }
 
 void DealManager::HandleRewardBasedVideoLoaded() { rt::Log::Info("HandleRewardBasedVideoLoaded event received"); }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "rewards/RotationCountEvent.h"
 #include "rewards/RewardValues.h"
+#include "rewards/RotationCountEvent.h"
 #include "rewards/ads/RewardedVideo.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"

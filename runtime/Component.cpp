@@ -76,9 +76,7 @@ void ScheduleAfterSeconds(const std::shared_ptr<RoutineState>& state, double sec
 
 void ScheduleEndOfFrame(const std::shared_ptr<RoutineState>& state) { state->world->endOfFrame.push_back(state); }
 
-void ScheduleNextFrame(const std::shared_ptr<RoutineState>& state) {
-    state->world->nextFrameIncoming.push_back(state);
-}
+void ScheduleNextFrame(const std::shared_ptr<RoutineState>& state) { state->world->nextFrameIncoming.push_back(state); }
 
 }  // namespace detail
 }  // namespace rt

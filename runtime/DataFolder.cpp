@@ -1,8 +1,8 @@
 #include "runtime/DataFolder.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,7 +36,7 @@ std::string Stamp() {
 }
 
 bool IsThere(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -55,7 +55,7 @@ std::string DamagedName(const std::string& path, const std::vector<std::string>&
 void CutTo(const std::string& path, size_t keepBytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > keepBytes) {
         if (::ftruncate(fd, static_cast<off_t>(keepBytes)) == 0)
             Log::Error("Kept only the first " + std::to_string(keepBytes) + " of " + std::to_string(st.st_size) +
@@ -67,7 +67,8 @@ void CutTo(const std::string& path, size_t keepBytes) {
 // A damaged copy's stamp, as DamagedName writes it: digits, 'T', '.', 'Z', '-'.
 bool IsStamp(std::string_view s) {
     if (s.size() < 20) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == 'T' || c == '.' || c == 'Z' || c == '-'; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == 'T' || c == '.' || c == 'Z' || c == '-'; });
 }
 
 // The leaf names of the damaged copies of path, oldest first.
@@ -172,7 +173,7 @@ bool DataFolder::Append(std::string_view name, std::string_view bytes, size_t ro
     std::string error;
     int fd = safefile::OpenForAppend(path, mode, error);
     if (fd >= 0 && rotateAt > 0) {
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) + bytes.size() > rotateAt &&
             st.st_size > 0) {
             ::close(fd);
@@ -281,7 +282,8 @@ size_t DataFolder::RemoveMatching(std::string_view prefix, std::string_view suff
     for (const auto& entry : fs::directory_iterator(root, ec)) {
         const std::string name = entry.path().filename().string();
         if (name == kept || name.size() < start.size() + suffix.size()) continue;
-        if (name.rfind(start, 0) != 0 || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        if (name.rfind(start, 0) != 0 || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
         if (::unlink(entry.path().c_str()) == 0) ++removed;
     }
     return removed;

@@ -16,14 +16,22 @@ public:
     Subscription(std::function<void()> cancel) : cancelFn(std::move(cancel)) {}
     Subscription(Subscription&& o) noexcept : cancelFn(std::move(o.cancelFn)) { o.cancelFn = nullptr; }
     Subscription& operator=(Subscription&& o) noexcept {
-        if (this != &o) { Reset(); cancelFn = std::move(o.cancelFn); o.cancelFn = nullptr; }
+        if (this != &o) {
+            Reset();
+            cancelFn = std::move(o.cancelFn);
+            o.cancelFn = nullptr;
+        }
         return *this;
     }
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
     void Reset() {
-        if (cancelFn) { auto f = std::move(cancelFn); cancelFn = nullptr; f(); }
+        if (cancelFn) {
+            auto f = std::move(cancelFn);
+            cancelFn = nullptr;
+            f();
+        }
     }
     bool Active() const { return static_cast<bool>(cancelFn); }
 

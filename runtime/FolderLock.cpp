@@ -1,9 +1,9 @@
 #include "runtime/FolderLock.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +18,7 @@ std::optional<FolderLock> FolderLock::Acquire(const std::string& folder, std::st
         error = "cannot open the lock file: " + std::string(errno == ELOOP ? "it is a link" : std::strerror(errno));
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         error = "the lock file is not a regular file";

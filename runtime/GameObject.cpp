@@ -61,8 +61,10 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     auto self = std::static_pointer_cast<GameObject>(shared_from_this());
     world->Detach(this);
     parent = newParent;
-    if (newParent) newParent->children.push_back(self);
-    else world->roots.push_back(self);
+    if (newParent)
+        newParent->children.push_back(self);
+    else
+        world->roots.push_back(self);
     if (keepWorld) {
         const Affine parentWorld = newParent ? newParent->WorldMatrix() : Affine{};
         const Affine local = parentWorld.Inverse() * worldBefore;

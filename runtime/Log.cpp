@@ -1,7 +1,7 @@
 #include "runtime/Log.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <mutex>
@@ -29,9 +29,10 @@ void OpenFile() {
     std::string error;
     file = safefile::OpenForAppend(filePath, 0644, error);
     fileBytes = 0;
-    struct stat st{};
+    struct stat st {};
     if (file >= 0 && ::fstat(file, &st) == 0) fileBytes = static_cast<size_t>(st.st_size);
-    if (file < 0 && !quiet) std::fprintf(stderr, "ERROR: cannot write the log %s: %s\n", filePath.c_str(), error.c_str());
+    if (file < 0 && !quiet)
+        std::fprintf(stderr, "ERROR: cannot write the log %s: %s\n", filePath.c_str(), error.c_str());
 }
 
 void Rotate() {
@@ -89,8 +90,8 @@ void CheckFailed(std::string_view function, std::string_view what, std::string_v
     // The file's own name is enough to find the line, and keeps the build's folders out of the log.
     const size_t slash = file.find_last_of('/');
     if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-    Log::Error(std::string(function) + ": " + std::string(what) + " (" + std::string(file) + ":" + std::to_string(line) +
-               ")");
+    Log::Error(std::string(function) + ": " + std::string(what) + " (" + std::string(file) + ":" +
+               std::to_string(line) + ")");
 }
 
 }  // namespace rt::detail

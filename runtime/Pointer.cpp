@@ -53,7 +53,8 @@ H* PointerRouter::FindHandler(GameObject* from, Component** owner) const {
 void PointerRouter::Turn(Vec2 p) {
     if (pressed) return;
     GameObject* target = HitTest(p);
-    if (auto* turn = target ? FindHandler<ITurnHandler>(target, nullptr) : nullptr) turn->OnTurn(PointerEvent{p, p, true});
+    if (auto* turn = target ? FindHandler<ITurnHandler>(target, nullptr) : nullptr)
+        turn->OnTurn(PointerEvent{p, p, true});
 }
 
 void PointerRouter::Press(Vec2 p, bool mouse) {
@@ -84,8 +85,10 @@ void PointerRouter::ResumeWaitingPress() {
     const PointerEvent e = Event(lastAt);
     handler->OnBeginDrag(e);
     if (!dragging) return;  // the handler switched itself off at the start
-    if (IDragHandler* h = LiveHandler()) h->OnDrag(e);  // the piece under the pointer at once
-    else CancelDrag();
+    if (IDragHandler* h = LiveHandler())
+        h->OnDrag(e);  // the piece under the pointer at once
+    else
+        CancelDrag();
 }
 
 IDragHandler* PointerRouter::LiveHandler() const {
@@ -111,8 +114,10 @@ void PointerRouter::Move(Vec2 p) {
         if (!dragging) return;  // the handler switched itself off at the start
     }
     if (!dragHandler) return;
-    if (IDragHandler* h = LiveHandler()) h->OnDrag(e);
-    else CancelDrag();
+    if (IDragHandler* h = LiveHandler())
+        h->OnDrag(e);
+    else
+        CancelDrag();
 }
 
 void PointerRouter::Release(Vec2 p) {

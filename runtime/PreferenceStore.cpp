@@ -94,20 +94,33 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return fallback;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) { values[key] = value; dirty = true; }
-void PreferenceStore::SetFloat(const std::string& key, float value) { values[key] = value; dirty = true; }
-void PreferenceStore::SetString(const std::string& key, const std::string& value) { values[key] = value; dirty = true; }
+void PreferenceStore::SetInt(const std::string& key, int value) {
+    values[key] = value;
+    dirty = true;
+}
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+    values[key] = value;
+    dirty = true;
+}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    values[key] = value;
+    dirty = true;
+}
 void PreferenceStore::DeleteKey(const std::string& key) { dirty |= values.erase(key) != 0; }
 
 bool PreferenceStore::Flush() {
     if (path.empty() || !dirty) return true;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : values) {
-        if (auto* i = std::get_if<int>(&value)) doc[key] = {{"i", *i}};
-        else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"f", *f}};
-        else doc[key] = {{"s", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<int>(&value))
+            doc[key] = {{"i", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            doc[key] = {{"f", *f}};
+        else
+            doc[key] = {{"s", std::get<std::string>(value)}};
     }
-    if (!DataFolder::WriteFileAtomic(path, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) return false;
+    if (!DataFolder::WriteFileAtomic(path, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
+        return false;
     dirty = false;
     return true;
 }

@@ -8,7 +8,10 @@ namespace rt {
 class Random {
 public:
     explicit Random(uint64_t seed = 0) : engine(seed), seedValue(seed) {}
-    void Seed(uint64_t seed) { engine.seed(seed); seedValue = seed; }
+    void Seed(uint64_t seed) {
+        engine.seed(seed);
+        seedValue = seed;
+    }
     uint64_t GetSeed() const { return seedValue; }
 
     /// Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.

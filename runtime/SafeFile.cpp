@@ -1,8 +1,8 @@
 #include "runtime/SafeFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,12 +42,14 @@ ReadResult ReadRegular(const std::string& path, size_t maxBytes, bool followLink
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
-        if (errno == ENOENT) r.status = ReadStatus::Missing;
-        else if (errno == ELOOP) r.status = ReadStatus::NotRegular;
+        if (errno == ENOENT)
+            r.status = ReadStatus::Missing;
+        else if (errno == ELOOP)
+            r.status = ReadStatus::NotRegular;
         r.error = errno == ELOOP ? "it is a link" : Errno();
         return r;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         r.error = Errno();
     } else if (!S_ISREG(st.st_mode)) {
@@ -55,8 +57,8 @@ ReadResult ReadRegular(const std::string& path, size_t maxBytes, bool followLink
         r.error = "it is not a regular file";
     } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         r.status = ReadStatus::TooLarge;
-        r.error = "it holds " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
-                  " allowed";
+        r.error =
+            "it holds " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
     } else {
         // The file may grow while it is read: read at most one byte past the cap to notice.
         r.bytes.resize(static_cast<size_t>(st.st_size));
@@ -157,7 +159,7 @@ int OpenForAppend(const std::string& path, mode_t mode, std::string& error) {
         error = errno == ELOOP ? "it is a link" : Errno();
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "it is not a regular file";
         ::close(fd);

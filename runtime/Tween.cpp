@@ -90,7 +90,9 @@ Tween& TweenManager::Move(GameObject* obj, Vec3 worldTo, float duration) {
     auto from = std::make_shared<Vec3>();
     Tween* self = &t;
     t.begin = [obj, from] { *from = obj->WorldPosition(); };
-    t.apply = [obj, from, worldTo, self](float e, float) { obj->SetWorldPosition(Snap(Lerp(*from, worldTo, e), self->snapping)); };
+    t.apply = [obj, from, worldTo, self](float e, float) {
+        obj->SetWorldPosition(Snap(Lerp(*from, worldTo, e), self->snapping));
+    };
     return t;
 }
 
@@ -99,7 +101,9 @@ Tween& TweenManager::MoveLocal(GameObject* obj, Vec3 localTo, float duration) {
     auto from = std::make_shared<Vec3>();
     Tween* self = &t;
     t.begin = [obj, from] { *from = obj->LocalPosition(); };
-    t.apply = [obj, from, localTo, self](float e, float) { obj->SetLocalPosition(Snap(Lerp(*from, localTo, e), self->snapping)); };
+    t.apply = [obj, from, localTo, self](float e, float) {
+        obj->SetLocalPosition(Snap(Lerp(*from, localTo, e), self->snapping));
+    };
     return t;
 }
 
@@ -178,7 +182,9 @@ Tween& TweenManager::Float(Destroyable* owner, std::function<float()> get, std::
     auto from = std::make_shared<float>();
     Tween* self = &t;
     t.begin = [get, from] { *from = get(); };
-    t.apply = [set, from, to, self](float e, float raw) { set(raw >= 1 ? to : Snap(Lerp(*from, to, e), self->snapping)); };
+    t.apply = [set, from, to, self](float e, float raw) {
+        set(raw >= 1 ? to : Snap(Lerp(*from, to, e), self->snapping));
+    };
     return t;
 }
 

@@ -23,9 +23,18 @@ enum class RotateMode {
 
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
-    Tween& SetEase(Ease e) { ease = e; return *this; }
-    Tween& SetSnapping(bool snap) { snapping = snap; return *this; }
-    Tween& OnComplete(std::function<void()> fn) { complete = std::move(fn); return *this; }
+    Tween& SetEase(Ease e) {
+        ease = e;
+        return *this;
+    }
+    Tween& SetSnapping(bool snap) {
+        snapping = snap;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> fn) {
+        complete = std::move(fn);
+        return *this;
+    }
     /// Sequences only: places child to start `at` seconds after the sequence starts.
     Tween& Insert(float at, Tween& child);
     /// Sequences only: places child after everything in the sequence so far.
@@ -39,8 +48,8 @@ public:
     double EndTime() const { return start + duration; }
 
     // Used by the factories of TweenManager.
-    std::function<void()> begin;                      // captures the start values
-    std::function<void(float eased, float raw)> apply; // sets the animated value
+    std::function<void()> begin;                        // captures the start values
+    std::function<void(float eased, float raw)> apply;  // sets the animated value
 
 private:
     friend class TweenManager;

@@ -36,14 +36,20 @@ WindowPlacement WindowPlacement::Parse(std::string_view text, std::vector<std::s
     }
     const nlohmann::json& j = *parsed;
     const auto w = IntIn(j, "width", 100, kMaxSide), h = IntIn(j, "height", 100, kMaxSide);
-    if (w && h) p.size = Size{*w, *h};
-    else if (j.contains("width") || j.contains("height")) problems.push_back("bad size");
+    if (w && h)
+        p.size = Size{*w, *h};
+    else if (j.contains("width") || j.contains("height"))
+        problems.push_back("bad size");
     const auto x = IntIn(j, "x", -kMaxCoordinate, kMaxCoordinate), y = IntIn(j, "y", -kMaxCoordinate, kMaxCoordinate);
-    if (x && y) p.position = Position{*x, *y};
-    else if (j.contains("x") || j.contains("y")) problems.push_back("bad position");
+    if (x && y)
+        p.position = Position{*x, *y};
+    else if (j.contains("x") || j.contains("y"))
+        problems.push_back("bad position");
     if (const auto it = j.find("maximized"); it != j.end()) {
-        if (it->is_boolean()) p.maximized = it->get<bool>();
-        else problems.push_back("bad maximized flag");
+        if (it->is_boolean())
+            p.maximized = it->get<bool>();
+        else
+            problems.push_back("bad maximized flag");
     }
     return p;
 }
@@ -73,15 +79,17 @@ WindowPlacement WindowPlacement::FitTo(const std::vector<ScreenRect>& usable, Si
         for (const ScreenRect& d : usable) {
             const int ox = Overlap(position->x, position->x + s.width, d.x, d.x + d.w);
             const int oy = Overlap(position->y, position->y + s.height, d.y, d.y + d.h);
-            const bool grabbable = ox >= std::min(kWindowVisibleMargin, s.width) &&
-                                   oy >= std::min(kWindowVisibleMargin, s.height);
+            const bool grabbable =
+                ox >= std::min(kWindowVisibleMargin, s.width) && oy >= std::min(kWindowVisibleMargin, s.height);
             if (grabbable && static_cast<long long>(ox) * oy > bestArea) {
                 best = &d;
                 bestArea = static_cast<long long>(ox) * oy;
             }
         }
-        if (best) home = best;
-        else out.position.reset();
+        if (best)
+            home = best;
+        else
+            out.position.reset();
     }
     if (out.size) {
         out.size->width = std::clamp(out.size->width, std::min(minimum.width, home->w), std::max(home->w, 1));
@@ -96,7 +104,8 @@ WindowPlacement::Size MinimumWindowSize(const std::vector<ScreenRect>& usable) {
     const ScreenRect& d = usable.front();
     // A display too small for the readable minimum: as much of it as leaves room for a frame.
     const float shrink = std::min({1.0f, d.w * 0.9f / m.width, d.h * 0.9f / m.height});
-    if (shrink < 1) m = {std::max(100, static_cast<int>(m.width * shrink)), std::max(100, static_cast<int>(m.height * shrink))};
+    if (shrink < 1)
+        m = {std::max(100, static_cast<int>(m.width * shrink)), std::max(100, static_cast<int>(m.height * shrink))};
     return m;
 }
 

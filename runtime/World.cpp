@@ -6,14 +6,14 @@
 
 #include "runtime/Audio.h"
 #include "runtime/BoxCollider2D.h"
+#include "runtime/Check.h"
 #include "runtime/Coroutine.h"
 #include "runtime/DataFolder.h"
-#include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
-#include "runtime/ShareSheet.h"
 #include "runtime/Pointer.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/ShareSheet.h"
 
 namespace rt {
 namespace {

@@ -1,8 +1,8 @@
 #include "server/ServerSetup.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +41,8 @@ std::optional<Rules> LoadRules(const ServerConfig& config, std::string& error) {
     }
     std::string why;
     auto rules = Rules::Parse(text, why);
-    if (!rules) error = "bad rules" + (config.rulesFile.empty() ? std::string() : " in " + config.rulesFile) + ": " + why;
+    if (!rules)
+        error = "bad rules" + (config.rulesFile.empty() ? std::string() : " in " + config.rulesFile) + ": " + why;
     return rules;
 }
 
@@ -106,7 +107,8 @@ std::unique_ptr<ServerContext> MakeContext(const ServerConfig& config, std::stri
         error = e.what();
         return nullptr;
     }
-    return std::make_unique<ServerContext>(config, std::move(store), std::move(*rules), std::move(*secret), std::move(admin));
+    return std::make_unique<ServerContext>(config, std::move(store), std::move(*rules), std::move(*secret),
+                                           std::move(admin));
 }
 
 }  // namespace vs

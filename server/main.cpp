@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
             if (!vs::LoadConfigFile(args[i + 1], config, error)) return Fail(error);
         }
     }
-    static const std::pair<const char*, const char*> kFlags[] = {
-        {"--listen", "listen"}, {"--data-dir", "data_dir"}, {"--database", "database"},
-        {"--rules", "rules"},   {"--threads", "threads"},   {"--config", nullptr}};
+    static const std::pair<const char*, const char*> kFlags[] = {{"--listen", "listen"},     {"--data-dir", "data_dir"},
+                                                                 {"--database", "database"}, {"--rules", "rules"},
+                                                                 {"--threads", "threads"},   {"--config", nullptr}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
             std::cout << "veltrane-server " << VELTRANE_SERVER_VERSION << "\n";
             return 0;
         }
-        if (a == "admin") return vs::RunAdmin(config, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+        if (a == "admin")
+            return vs::RunAdmin(
+                config, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
         bool known = false;
         for (const auto& [flag, setting] : kFlags) {
             if (a != flag) continue;
@@ -88,8 +90,9 @@ int main(int argc, char** argv) {
     vs::HttpServer server(config, [&service](const vs::HttpRequest& r) { return service.Handle(r); });
     if (!server.Listen(error)) return Fail(error);
     std::cout << "listening on " << server.BoundAddress() << std::endl;
-    std::cerr << "veltrane-server: serving " << (config.database.empty() ? "SQLite in " + config.dataDir : std::string("PostgreSQL"))
-              << " with " << config.threads << " threads\n";
+    std::cerr << "veltrane-server: serving "
+              << (config.database.empty() ? "SQLite in " + config.dataDir : std::string("PostgreSQL")) << " with "
+              << config.threads << " threads\n";
     server.Run(true);
     std::cerr << "veltrane-server: stopped\n";
     return 0;

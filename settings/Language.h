@@ -20,8 +20,8 @@ enum class Language : int32_t {
 };
 
 inline constexpr Language kAllLanguages[] = {
-    Language::English, Language::French,  Language::German,  Language::Spanish,   Language::Portuguese,
-    Language::Russian, Language::Arabic,  Language::Turkish, Language::Ukrainian,
+    Language::English, Language::French, Language::German,  Language::Spanish,   Language::Portuguese,
+    Language::Russian, Language::Arabic, Language::Turkish, Language::Ukrainian,
 };
 
 /// "English", "French", ...; "English" for a value outside the nine.

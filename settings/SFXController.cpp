@@ -1,7 +1,7 @@
 #include "settings/SFXController.h"
 
-#include <string>
 #include <iterator>
+#include <string>
 
 #include "runtime/GameObject.h"
 #include "runtime/SingleInstance.h"
@@ -18,12 +18,22 @@ void SFXController::Awake() {
 namespace {
 
 // The field of each effect, in enum order.
-constexpr rt::AudioClipPtr SFXController::* kClipFields[] = {
-    &SFXController::dozen,          &SFXController::comboSound,         &SFXController::dropSound,
-    &SFXController::invalidSound,   &SFXController::invitationReceived, &SFXController::invitationAccepted,
-    &SFXController::invitationRejected, &SFXController::invitationNoResponse, &SFXController::invitationStarting,
-    &SFXController::cancelled,      &SFXController::win,                &SFXController::lose,
-    &SFXController::draw,           &SFXController::score,              &SFXController::explosion,
+constexpr rt::AudioClipPtr SFXController::*kClipFields[] = {
+    &SFXController::dozen,
+    &SFXController::comboSound,
+    &SFXController::dropSound,
+    &SFXController::invalidSound,
+    &SFXController::invitationReceived,
+    &SFXController::invitationAccepted,
+    &SFXController::invitationRejected,
+    &SFXController::invitationNoResponse,
+    &SFXController::invitationStarting,
+    &SFXController::cancelled,
+    &SFXController::win,
+    &SFXController::lose,
+    &SFXController::draw,
+    &SFXController::score,
+    &SFXController::explosion,
     &SFXController::starAchieved,
 };
 static_assert(std::size(kClipFields) == kSoundEffectCount, "one field per effect");

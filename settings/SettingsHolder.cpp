@@ -28,8 +28,10 @@ float SettingsHolder::LoadVolume(const std::string& key, MusicVolumeEvent& chann
     rt::PreferenceStore& store = GetWorld().Prefs();
     // Presence of the key decides, so a stored 0 stays silent.
     float value = defaultVolume;
-    if (store.HasKey(key)) value = store.GetFloat(key, defaultVolume);
-    else store.SetFloat(key, defaultVolume);
+    if (store.HasKey(key))
+        value = store.GetFloat(key, defaultVolume);
+    else
+        store.SetFloat(key, defaultVolume);
     channel.Invoke(value);
     store.Flush();
     return value;

@@ -110,9 +110,9 @@ rt::TemplatePtr AchievementPanelTemplate() {
         for (Difficulty d : kAllDifficulties) {
             ButtonStyle style = SecondaryButton();
             style.edge = {};
-            rt::GameObject* tab =
-                MakeTextButton(window, std::string("Tab") + DifficultyName(d), DifficultyTextEnabler::GetDifficultyKey(d),
-                               {kTabX[static_cast<int>(d)], 572}, {260, 96}, style);
+            rt::GameObject* tab = MakeTextButton(window, std::string("Tab") + DifficultyName(d),
+                                                 DifficultyTextEnabler::GetDifficultyKey(d),
+                                                 {kTabX[static_cast<int>(d)], 572}, {260, 96}, style);
             tab->GetComponent<rt::Button>()->onClick.AddListener([ref, d] {
                 if (auto* p = ref.Get()) p->ShowDifficulty(d);
             });
@@ -127,19 +127,18 @@ rt::TemplatePtr AchievementPanelTemplate() {
         tabs->panel = panel;
         tabs->marker = marker;
 
-        panel->hint =
-            MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft, {0, 456}, {880, 60},
-                               false)
-                ->Object();
+        panel->hint = MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft, {0, 456},
+                                         {880, 60}, false)
+                          ->Object();
         // A new achievement's banner takes the hint's place.
-        rt::GameObject* banner = MakeCard(window, "NewBanner", {0, 456}, {640, 76}, &Palette::accent, 38, false)->Object();
+        rt::GameObject* banner =
+            MakeCard(window, "NewBanner", {0, 456}, {640, 76}, &Palette::accent, 38, false)->Object();
         banner->GetComponent<rt::Image>()->raycastTarget = false;
         MakeLocalizedLabel(banner, "Label", texts.unlocked, Theme::captionSize, &Palette::accentText, {0, 0},
                            {600, 60});
         banner->SetActive(false);
         panel->newBanner = banner;
-        for (int n = 3; n <= 9; ++n)
-            panel->aItems.push_back(MakeRow(window, n, 346 - 140 * static_cast<float>(n - 3)));
+        for (int n = 3; n <= 9; ++n) panel->aItems.push_back(MakeRow(window, n, 346 - 140 * static_cast<float>(n - 3)));
 
         rt::GameObject* close =
             MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight}, PrimaryButton());

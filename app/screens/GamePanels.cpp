@@ -4,17 +4,17 @@
 
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/ModalKit.h"
+#include "app/screens/OnlinePanels.h"
 #include "app/screens/ScreenKit.h"
 #include "engagement/rating/RateManager.h"
 #include "presentation/Theme.h"
 #include "presentation/gameover/GameOverManager.h"
+#include "presentation/leaderboard/BestPlayersList.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/navigation/RestartButton.h"
-#include "presentation/leaderboard/BestPlayersList.h"
-#include "app/screens/OnlinePanels.h"
-#include "presentation/score/ScoreStar.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/score/ScoreStar.h"
 #include "runtime/ui/Animator.h"
 #include "runtime/ui/BackKeyTarget.h"
 
@@ -126,27 +126,26 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::Image* badge = best->AddComponent<rt::Image>(rt::Color{}, "", 48.0f);
         badge->raycastTarget = false;
         ApplyPaint(badge, &Palette::accent);
-        MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {36, 0},
-                           {340, 76});
+        MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {36, 0}, {340, 76});
         rt::GameObject* star = StarBadge(best, {-168, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
 
         // The top-players list, filled once the player's own new best has been published.
         MakeCard(window, "TopPlayers", {0, -65}, {780, 270}, &Palette::inset, 32, false);
-        MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
-                           {0, 30}, {700, 50}, false);
+        MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft, {0, 30},
+                           {700, 50}, false);
         BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105}, {760, 176}, 58);
 
-        rt::GameObject* see = MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295}, {410, 110},
-                                             SecondaryButton());
+        rt::GameObject* see =
+            MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295}, {410, 110}, SecondaryButton());
         rt::GameObject* share =
             MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295}, {340, 110}, SecondaryButton());
         MakeIconImage(share, "share", {-128, 0}, 44);
         share->FindChild("Label")->SetLocalPosition({22, 0, 0});
         share->FindChild("Label")->SetSize({250, 90});
-        rt::GameObject* again = MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -470}, {360, 130},
-                                               PrimaryButton());
+        rt::GameObject* again =
+            MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -470}, {360, 130}, PrimaryButton());
         again->AddComponent<RestartButton>();
         rt::GameObject* home = MakeTextButton(window, "Home", texts.home, {200, -470}, {360, 130}, SecondaryButton());
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;

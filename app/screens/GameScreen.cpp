@@ -62,8 +62,7 @@ void MakeScorePanel(rt::GameObject& o, const char* caption) {
     const rt::Vec2 size{320, 140};
     o.SetSize(size);
     MakeCard(&o, "Card", {0, 0}, size, &Palette::surface, 32);
-    MakeLocalizedLabel(&o, "Caption", caption, Theme::captionSize * 0.8f, &Palette::textSoft, {0, 42}, {260, 40},
-                       false)
+    MakeLocalizedLabel(&o, "Caption", caption, Theme::captionSize * 0.8f, &Palette::textSoft, {0, 42}, {260, 40}, false)
         ->bold = true;
     rt::GameObject* window = o.GetWorld().CreateObject("Numbers", &o);
     window->SetLocalPosition({0, -14, 0});
@@ -251,8 +250,6 @@ GameScreenAuthoring GameAuthoring() {
     return a;
 }
 
-void BuildGameScreenAuthored(rt::World& world) {
-    BuildGameScreen(world, GameAuthoring());
-}
+void BuildGameScreenAuthored(rt::World& world) { BuildGameScreen(world, GameAuthoring()); }
 
 }  // namespace veltrane::screens

@@ -101,8 +101,8 @@ rt::TemplatePtr InfoPanelTemplate() {
         others->SetLocalPosition({0, -400, 0});
         others->SetSize({900, 240});
         MakeCard(others, "Well", {0, 0}, {880, 220}, &Palette::inset, 32, false)->raycastTarget = false;
-        MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 66},
-                           {820, 56}, false);
+        MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 66}, {820, 56},
+                           false);
         rt::GameObject* content = w.CreateObject("Content", others);
         content->SetLocalPosition({0, -34, 0});
         content->SetSize({860, 110});

@@ -41,7 +41,8 @@ void BuildLoginScreen(rt::World& world) {
     MakeLocalizedLabel(canvas, "Title", "sign_in_title", Theme::titleSize * 0.9f, &Palette::backgroundText, {0, 400},
                        {960, 140}, true);
 
-    rt::GameObject* entry = MakeCard(canvas, "Entry", {0, -40}, {920, 760}, &Palette::surface, Theme::panelCorner)->Object();
+    rt::GameObject* entry =
+        MakeCard(canvas, "Entry", {0, -40}, {920, 760}, &Palette::surface, Theme::panelCorner)->Object();
     MakeLocalizedLabel(entry, "Prompt", "enter_name", Theme::bodySize + 4, &Palette::text, {0, 270}, {820, 80}, true);
 
     rt::Image* box = MakeCard(entry, "NameField", {0, 130}, {800, 130}, &Palette::inset, 28, false);
@@ -60,8 +61,7 @@ void BuildLoginScreen(rt::World& world) {
     rt::GameObject* failed = world.CreateObject("Failed", entry);
     failed->SetLocalPosition({0, -240, 0});
     failed->SetSize({860, 220});
-    MakeLocalizedLabel(failed, "Message", "sign_in_failed", Theme::captionSize, &Palette::textSoft, {0, 50},
-                       {820, 60});
+    MakeLocalizedLabel(failed, "Message", "sign_in_failed", Theme::captionSize, &Palette::textSoft, {0, 50}, {820, 60});
     rt::GameObject* offline =
         MakeTextButton(failed, "PlayOffline", "play_offline", {0, -50}, {480, 110}, SecondaryButton());
 

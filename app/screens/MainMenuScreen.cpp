@@ -5,7 +5,10 @@
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/HowToScreen.h"
+#include "app/screens/OnlinePanels.h"
+#include "app/screens/Overlays.h"
 #include "app/screens/ScreenKit.h"
+#include "core/flow/BestScores.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/Parameters.h"
 #include "core/types/Difficulty.h"
@@ -13,18 +16,15 @@
 #include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
 #include "presentation/howto/HowToSeen.h"
-#include "presentation/navigation/LoadSceneButton.h"
-#include "presentation/panels/SettingsWiring.h"
-#include "presentation/navigation/StartLevel.h"
-#include "presentation/navigation/VersionText.h"
-#include "core/flow/BestScores.h"
-#include "profile/LoginManager.h"
-#include "app/screens/OnlinePanels.h"
-#include "app/screens/Overlays.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/menu/MenuPanel.h"
 #include "presentation/menu/WelcomePanel.h"
+#include "presentation/navigation/LoadSceneButton.h"
+#include "presentation/navigation/StartLevel.h"
+#include "presentation/navigation/VersionText.h"
 #include "presentation/panels/InstantiateGO.h"
+#include "presentation/panels/SettingsWiring.h"
+#include "profile/LoginManager.h"
 
 namespace veltrane::screens {
 namespace {
@@ -73,7 +73,8 @@ void BuildMainMenuScreen(rt::World& world) {
                                                 DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 180}, style);
         button->FindChild("Label")->SetLocalPosition({0, 18, 0});
         MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
-                           false, {std::to_string(Parameters::baseSize(d)), std::to_string(HighestKnownBest(world, d))});
+                           false,
+                           {std::to_string(Parameters::baseSize(d)), std::to_string(HighestKnownBest(world, d))});
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->difficulty = d;

@@ -12,8 +12,8 @@
 #include "presentation/promotion/PromotionBuildListofApps.h"
 #include "presentation/promotion/PromotionItem.h"
 #include "profile/StartupManager.h"
-#include "runtime/ui/ScrollList.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/ScrollList.h"
 
 namespace veltrane::screens {
 namespace {
@@ -53,8 +53,8 @@ rt::TemplatePtr ConsentPanelTemplate() {
         rt::GameObject* window = ModalWindow(root, {940, 1300});
         MakeLocalizedLabel(window, "Title", "consent_title", Theme::headingSize, &Palette::text, {0, 530}, {820, 110},
                            true);
-        rt::Text* body = MakeLocalizedLabel(window, "Text", "consent_text", Theme::bodySize, &Palette::text, {0, 230},
-                                            {820, 440});
+        rt::Text* body =
+            MakeLocalizedLabel(window, "Text", "consent_text", Theme::bodySize, &Palette::text, {0, 230}, {820, 440});
         body->fitWidth = false;
         auto* panel = root.AddComponent<PanelGDPR>();
         rt::Ref<PanelGDPR> ref(panel);
@@ -73,8 +73,8 @@ rt::TemplatePtr ConsentPanelTemplate() {
         rt::GameObject* confirm = root.GetWorld().CreateObject("Confirm", window);
         confirm->SetLocalPosition({0, -380, 0});
         confirm->SetSize({820, 400});
-        rt::Text* confirmText = MakeLocalizedLabel(confirm, "ConfirmText", "yesText", Theme::bodySize, &Palette::text,
-                                                   {0, 90}, {800, 160});
+        rt::Text* confirmText =
+            MakeLocalizedLabel(confirm, "ConfirmText", "yesText", Theme::bodySize, &Palette::text, {0, 90}, {800, 160});
         confirmText->fitWidth = false;
         rt::GameObject* ok = MakeTextButton(confirm, "Continue", "continue", {0, -90}, {480, 130}, PrimaryButton());
         OnClick(ok, [ref] {
@@ -89,18 +89,20 @@ rt::TemplatePtr LeaderboardRowTemplate(float width, float height) {
     return rt::MakeTemplate("LeaderboardRow", [width, height](rt::GameObject& root) {
         root.SetSize({width, height});
         rt::World& w = root.GetWorld();
-        rt::GameObject* me = MakeCard(&root, "ThatsMe", {0, 0}, {width - 8, height - 8}, &Palette::accent, height / 3,
-                                      false)->Object();
+        rt::GameObject* me =
+            MakeCard(&root, "ThatsMe", {0, 0}, {width - 8, height - 8}, &Palette::accent, height / 3, false)->Object();
         // The own row is ringed in the accent, so its texts keep their own colours.
         me->GetComponent<rt::Image>()->outline = std::max(3.0f, height * 0.06f);
         const float text = std::min(Theme::bodySize, height * 0.5f);
         auto* row = root.AddComponent<LeaderboardRow>();
         row->thatsMe = me;
-        row->userRank = MakeLabel(&root, "Rank", "", text, &Palette::textSoft, {-width / 2 + 60, 0}, {90, height}, true);
+        row->userRank =
+            MakeLabel(&root, "Rank", "", text, &Palette::textSoft, {-width / 2 + 60, 0}, {90, height}, true);
         rt::Text* name = MakeLabel(&root, "Name", "", text, &Palette::text, {-30, 0}, {width - 330, height});
         name->alignment = rt::TextAlign::Left;
         row->displayName = name;
-        rt::Text* score = MakeLabel(&root, "Score", "", text, &Palette::text, {width / 2 - 100, 0}, {170, height}, true);
+        rt::Text* score =
+            MakeLabel(&root, "Score", "", text, &Palette::text, {width / 2 - 100, 0}, {170, height}, true);
         score->alignment = rt::TextAlign::Right;
         row->scoreValue = score;
         (void)w;
@@ -144,8 +146,8 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
             ButtonStyle style = SecondaryButton();
             style.textSize = Theme::captionSize;
             const char* keys[] = {"easy", "normal", "hard"};
-            rt::GameObject* tab =
-                MakeTextButton(window, std::string("Tab") + DifficultyName(d), keys[i], {tabX[i], 530}, {270, 100}, style);
+            rt::GameObject* tab = MakeTextButton(window, std::string("Tab") + DifficultyName(d), keys[i],
+                                                 {tabX[i], 530}, {270, 100}, style);
             rt::GameObject* mark = MakeCard(tab, "Chosen", {0, -62}, {120, 10}, &Palette::accent, 5, false)->Object();
             mark->GetComponent<rt::Image>()->raycastTarget = false;
             panel->tabMarks.emplace_back(mark);
@@ -161,8 +163,8 @@ rt::TemplatePtr UpdatePanelTemplate() {
         rt::GameObject* window = ModalWindow(root, {900, 700});
         MakeLocalizedLabel(window, "Title", "update_available", Theme::headingSize * 0.8f, &Palette::text, {0, 220},
                            {800, 110}, true);
-        rt::Text* body = MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text, {0, 40},
-                                            {780, 200});
+        rt::Text* body =
+            MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text, {0, 40}, {780, 200});
         body->fitWidth = false;
         HidesPanel(MakeTextButton(window, "Later", "later", {0, -220}, {420, 130}, SecondaryButton()), root);
     });
@@ -196,13 +198,15 @@ rt::GameObject* MakeStartupProblemPanel(rt::GameObject* canvas, StartupManager* 
     ApplyPaint(panel->AddComponent<rt::Image>(), &Palette::dim);
     rt::GameObject* window =
         MakeCard(panel, "Window", {0, 0}, {900, 720}, &Palette::surface, Theme::panelCorner, false)->Object();
-    MakeLocalizedLabel(window, "Title", "offline", Theme::headingSize * 0.8f, &Palette::text, {0, 230}, {800, 110}, true);
-    rt::Text* body = MakeLocalizedLabel(window, "Text", "service_unreachable", Theme::bodySize, &Palette::text,
-                                        {0, 60}, {780, 200});
+    MakeLocalizedLabel(window, "Title", "offline", Theme::headingSize * 0.8f, &Palette::text, {0, 230}, {800, 110},
+                       true);
+    rt::Text* body =
+        MakeLocalizedLabel(window, "Text", "service_unreachable", Theme::bodySize, &Palette::text, {0, 60}, {780, 200});
     body->fitWidth = false;
     rt::Ref<StartupManager> ref(startup);
     rt::GameObject* retry = MakeTextButton(window, "Retry", "try_again", {-200, -200}, {360, 130}, PrimaryButton());
-    rt::GameObject* offline = MakeTextButton(window, "Offline", "play_offline", {200, -200}, {360, 130}, SecondaryButton());
+    rt::GameObject* offline =
+        MakeTextButton(window, "Offline", "play_offline", {200, -200}, {360, 130}, SecondaryButton());
     OnClick(retry, [ref] {
         if (auto* s = ref.Get()) s->Retry();
     });

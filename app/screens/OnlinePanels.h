@@ -11,7 +11,7 @@
 namespace veltrane {
 class BestPlayersList;
 class StartupManager;
-}
+}  // namespace veltrane
 
 namespace veltrane::screens {
 

@@ -1,11 +1,11 @@
 #include "app/screens/Screens.h"
 
+#include "app/Sprites.h"
 #include "app/screens/GameScreen.h"
 #include "app/screens/HowToScreen.h"
 #include "app/screens/LoginScreen.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/StartScreen.h"
-#include "app/Sprites.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "runtime/sdl/SpriteRegistry.h"
 

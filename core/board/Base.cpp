@@ -23,7 +23,8 @@ void Base::SetGrid() {
             rt::GameObject* cell = world.Instantiate(cellTemplate, Object());
             if (!cell) continue;
             cell->SetName("grid" + std::to_string(posx) + "_" + std::to_string(posy));
-            cell->SetLocalPosition({(static_cast<float>(posx) - half) * spacing, (half - static_cast<float>(posy)) * spacing, 0});
+            cell->SetLocalPosition(
+                {(static_cast<float>(posx) - half) * spacing, (half - static_cast<float>(posy)) * spacing, 0});
             if (auto* gc = cell->GetComponent<GridCell>()) {
                 gc->posX = posx;
                 gc->posY = posy;

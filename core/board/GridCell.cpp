@@ -13,7 +13,9 @@ void GridCell::Awake() {
 void GridCell::OnEnable() {
     rt::GameObject* parent = Object()->Parent();
     Base* board = parent ? parent->GetComponent<Base>() : nullptr;
-    if (board) subscription = board->gridHighlightEvent.Subscribe([this](const std::vector<XY>& cells) { CheckHlStatus(cells); });
+    if (board)
+        subscription =
+            board->gridHighlightEvent.Subscribe([this](const std::vector<XY>& cells) { CheckHlStatus(cells); });
 }
 
 void GridCell::OnDisable() { subscription.Reset(); }

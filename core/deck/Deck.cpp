@@ -28,14 +28,17 @@ void Deck::CreateItems(int type, const std::vector<int>& values) {
     GetWorld().Tweens().Kill(this);
     obj->SetLocalPosition({0, entry == Entry::FromBottom ? -300.0f : 300.0f, 0});
     // Owned by this component, so a drag can stop the slide without touching a turn in progress.
-    GetWorld().Tweens().Float(
-        this, [obj] { return obj->LocalPosition().y; },
-        [obj](float y) {
-            rt::Vec3 p = obj->LocalPosition();
-            p.y = y;
-            obj->SetLocalPosition(p);
-        },
-        0, 0.6f).SetSnapping(true);
+    GetWorld()
+        .Tweens()
+        .Float(
+            this, [obj] { return obj->LocalPosition().y; },
+            [obj](float y) {
+                rt::Vec3 p = obj->LocalPosition();
+                p.y = y;
+                obj->SetLocalPosition(p);
+            },
+            0, 0.6f)
+        .SetSnapping(true);
 }
 
 std::vector<rt::Ref<rt::GameObject>> Deck::InstantiateItems(int count) {

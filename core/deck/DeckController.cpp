@@ -56,7 +56,8 @@ void DeckController::ShowMessage() {
 }
 
 void DeckController::ShowVideo() {
-    if (DealManager* deals = DealManager::instance.Get(); deals && deals->IsRewardVideoReady()) deals->ShowRewardedVideo();
+    if (DealManager* deals = DealManager::instance.Get(); deals && deals->IsRewardVideoReady())
+        deals->ShowRewardedVideo();
     if (rt::GameObject* panel = shownMessage.Get()) panel->SetActive(false);
 }
 

@@ -41,7 +41,7 @@ void DragScript::OnBeginDrag(const rt::PointerEvent&) {
     if (!slot || obj->ChildCount() == 0) return;
     dragging = true;
     rt::TweenManager& tweens = GetWorld().Tweens();
-    tweens.Kill(this);  // a flight back still running
+    tweens.Kill(this);                                              // a flight back still running
     if (auto* deck = obj->GetComponent<Deck>()) tweens.Kill(deck);  // the slide into the deck
     if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(obj);
     obj->SetParent(slot->Parent(), true);
@@ -114,7 +114,8 @@ bool DragScript::SnapToNearestPlacement() {
     std::vector<XY> offsets;  // of every cell from the first, whole cells
     for (size_t i = 0; i < n; ++i) {
         const rt::Vec2 g = toGrid(obj->Child(i)->WorldPosition());
-        offsets.push_back(XY(static_cast<int>(std::lround(g.x - first.x)), static_cast<int>(std::lround(g.y - first.y))));
+        offsets.push_back(
+            XY(static_cast<int>(std::lround(g.x - first.x)), static_cast<int>(std::lround(g.y - first.y))));
     }
     constexpr float kReach = 0.5f;
     float bestDistance = 0;
@@ -193,8 +194,10 @@ void DragScript::OnCancelDrag(const rt::PointerEvent&) {
     SetCellStatus(true);
     // Switched off mid-gesture (a move is being processed): the piece flies home, and the
     // decks stay locked until whoever switched them off lets go.
-    if (IsActiveAndEnabled()) ResetHolder();
-    else ReturnToSlot();
+    if (IsActiveAndEnabled())
+        ResetHolder();
+    else
+        ReturnToSlot();
 }
 
 void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
@@ -246,7 +249,8 @@ void DragScript::ReturnToSlot() {
         const auto from = std::make_shared<rt::Vec3>(obj->WorldPosition());
         const rt::Vec3 to = slot->WorldPosition();
         rt::Ref<rt::GameObject> home(slot);
-        tweens.Float(
+        tweens
+            .Float(
                 this, [] { return 0.0f; }, [obj, from, to](float k) { obj->SetWorldPosition(rt::Lerp(*from, to, k)); },
                 1, resetTime)
             .OnComplete([obj, home] {
@@ -257,7 +261,10 @@ void DragScript::ReturnToSlot() {
             });
         const auto fromScale = std::make_shared<rt::Vec3>(obj->LocalScale());
         tweens.Float(
-            this, [] { return 0.0f; }, [obj, fromScale](float k) { obj->SetLocalScale(rt::Lerp(*fromScale, {1, 1, 1}, k)); },
+            this, [] { return 0.0f; },
+            [obj, fromScale](float k) {
+                obj->SetLocalScale(rt::Lerp(*fromScale, {1, 1, 1}, k));
+            },
             1, resetTime);
     }
     obj->blocksPointer = true;
@@ -272,7 +279,8 @@ void DragScript::Rotate() {
         return;
     }
     rotationState = EnumUtil::Next(rotationState);
-    if (RotationIndicator* indicator = rotationIndicator.Get()) indicator->SetState(rotationState != RotationState::Default);
+    if (RotationIndicator* indicator = rotationIndicator.Get())
+        indicator->SetState(rotationState != RotationState::Default);
     const float k = static_cast<float>(static_cast<int>(rotationState));
     rt::TweenManager& tweens = GetWorld().Tweens();
     tweens.Rotate(obj, -90 * k, 0.3f);

@@ -6,8 +6,8 @@
 #include "core/board/GamePiece.h"
 #include "core/deck/Deck.h"
 #include "core/save/GameDamage.h"
-#include "runtime/Log.h"
 #include "runtime/BoxCollider2D.h"
+#include "runtime/Log.h"
 #include "runtime/World.h"
 
 namespace veltrane {

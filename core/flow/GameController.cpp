@@ -10,8 +10,8 @@
 #include "core/deck/DeckController.h"
 #include "core/flow/BoardRecord.h"
 #include "core/flow/FindInterface.h"
-#include "core/flow/GameOverShot.h"
 #include "core/flow/GameHolder.h"
+#include "core/flow/GameOverShot.h"
 #include "core/flow/IAchievementView.h"
 #include "core/flow/IGameOverView.h"
 #include "core/flow/IScoreDisplay.h"
@@ -20,8 +20,8 @@
 #include "core/flow/Promotion.h"
 #include "core/flow/SavedGameStore.h"
 #include "core/grid/PieceHelper.h"
-#include "profile/leaderboard/OnlineBest.h"
 #include "profile/User.h"
+#include "profile/leaderboard/OnlineBest.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/Math.h"
@@ -44,8 +44,10 @@ void GameController::StartGame() {
     for (size_t i = 0; i < bases.size(); ++i)
         if (Base* b = bases[i].Get()) b->Object()->SetActive(i == index);
     myBase = index < bases.size() ? bases[index] : rt::Ref<Base>();
-    if (Base* board = myBase.Get()) board->ClearGrid();
-    else rt::Log::Error("GameController: no board for difficulty " + std::string(DifficultyName(difficulty)));
+    if (Base* board = myBase.Get())
+        board->ClearGrid();
+    else
+        rt::Log::Error("GameController: no board for difficulty " + std::string(DifficultyName(difficulty)));
     Recycler::Clear(elevator.Get());
     newHighScore = false;
     inGame = false;
@@ -112,7 +114,8 @@ bool GameController::CheckGameOver() {
     for (int i = 0; i < count; ++i) {
         Deck* d = deck[static_cast<size_t>(i)].Get();
         // The unrotated shape, whatever turn the deck piece shows.
-        if (d && d->HasCells() && BoardQuery::FitsAnywhere(*board, PieceHelper::PieceTemplate(d->pieceType))) return false;
+        if (d && d->HasCells() && BoardQuery::FitsAnywhere(*board, PieceHelper::PieceTemplate(d->pieceType)))
+            return false;
     }
     return true;
 }
@@ -183,7 +186,8 @@ void GameController::ProcessDrop(std::optional<std::vector<XY>> locations) {
     if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(Object());
     matchLocations.clear();
     Base* board = myBase.Get();
-    const int matchCount = locations && board ? MatchPass::Mark(*board, *locations, matchLocations, SFXController::PlayNumber) : 0;
+    const int matchCount =
+        locations && board ? MatchPass::Mark(*board, *locations, matchLocations, SFXController::PlayNumber) : 0;
     if (matchCount > 0) {
         ProcessMatchLocations(*locations, matchLocations);
         return;
@@ -195,7 +199,8 @@ void GameController::ProcessDrop(std::optional<std::vector<XY>> locations) {
 void GameController::ProcessMatchLocations(const std::vector<XY>& locations,
                                            const std::vector<std::vector<XY>>& matches) {
     Base* board = myBase.Get();
-    std::vector<XY> nextRound = board ? MatchPass::Merge(*board, locations, matches, PieceTemplate()) : std::vector<XY>{};
+    std::vector<XY> nextRound =
+        board ? MatchPass::Merge(*board, locations, matches, PieceTemplate()) : std::vector<XY>{};
     StartCoroutine(ProcessNextRound(std::move(nextRound)));
     StartCoroutine(CheckUpgrades());
 }

@@ -15,11 +15,11 @@ struct Game {
     std::vector<int32_t> deck0;                    // cell values of each deck's piece, in cell order
     std::vector<int32_t> deck1;
     std::vector<int32_t> deck2;
-    int32_t deck0type = -1;                        // piece type 0..9, -1 for an empty deck
+    int32_t deck0type = -1;  // piece type 0..9, -1 for an empty deck
     int32_t deck1type = -1;
     int32_t deck2type = -1;
 
     bool operator==(const Game&) const = default;
 };
 
-} // namespace veltrane
+}  // namespace veltrane

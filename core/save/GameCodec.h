@@ -23,7 +23,7 @@ inline constexpr size_t kMaxSavedGameBytes = 1u << 20;
 
 struct GameDecodeResult {
     std::optional<Game> game;
-    std::string error; // empty on success
+    std::string error;  // empty on success
 
     explicit operator bool() const { return game.has_value(); }
 };
@@ -41,4 +41,4 @@ GameDecodeResult DecodeGame(std::span<const uint8_t> bytes);
 /// difficulty whose board is boardSize cells a side. Any error means "start a new game".
 GameDecodeResult DecodeSavedGame(std::span<const uint8_t> bytes, int32_t boardSize);
 
-} // namespace veltrane
+}  // namespace veltrane

@@ -22,4 +22,4 @@ int32_t PieceCellCount(int32_t pieceType);
 /// list longer than a piece.
 std::optional<std::string> FindGameDamage(const Game& game, int32_t boardSize);
 
-} // namespace veltrane
+}  // namespace veltrane

@@ -23,18 +23,13 @@ struct DecodeError {
     std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& message)
-{
-    throw DecodeError{message};
-}
+[[noreturn]] void Fail(const std::string& message) { throw DecodeError{message}; }
 
-bool IsInt32Member(const MemberType& type)
-{
+bool IsInt32Member(const MemberType& type) {
     return type.binaryType == BinaryType::Primitive && type.primitiveType == PrimitiveType::Int32;
 }
 
-bool IsSystemClass(const MemberType& type, bool (*nameCheck)(std::string_view))
-{
+bool IsSystemClass(const MemberType& type, bool (*nameCheck)(std::string_view)) {
     return type.binaryType == BinaryType::SystemClass && nameCheck(type.typeName);
 }
 
@@ -49,8 +44,7 @@ class GameDecoder {
 public:
     explicit GameDecoder(const nrbf::Stream& decoded) : stream(decoded) {}
 
-    Game Decode()
-    {
+    Game Decode() {
         const ClassRecord* root = stream.FindClass(stream.rootId);
         if (!root || root->metadata->systemClass || root->metadata->name != savelayout::kGameClassName) {
             Fail("root object is not a Game");
@@ -72,8 +66,8 @@ public:
         game.deck2type = Int32Member(*root, members[9], "deck2type");
 
         if (visited.size() != stream.ObjectCount()) {
-            Fail("stream holds " + std::to_string(stream.ObjectCount() - visited.size())
-                + " objects that are not part of the Game");
+            Fail("stream holds " + std::to_string(stream.ObjectCount() - visited.size()) +
+                 " objects that are not part of the Game");
         }
         return game;
     }
@@ -84,11 +78,10 @@ private:
     /// Index in the record of each expected member; every one must be present, no others.
     template <size_t N>
     static std::array<size_t, N> MatchMembers(const nrbf::ClassMetadata& meta,
-        const std::array<std::string_view, N>& names, const char* what)
-    {
+                                              const std::array<std::string_view, N>& names, const char* what) {
         if (meta.memberNames.size() != N) {
-            Fail(std::string(what) + " has " + std::to_string(meta.memberNames.size()) + " members, expected "
-                + std::to_string(N));
+            Fail(std::string(what) + " has " + std::to_string(meta.memberNames.size()) + " members, expected " +
+                 std::to_string(N));
         }
         std::array<size_t, N> index{};
         for (size_t i = 0; i < N; ++i) {
@@ -101,24 +94,21 @@ private:
         return index;
     }
 
-    static int32_t Int32Member(const ClassRecord& record, size_t index, const char* name)
-    {
+    static int32_t Int32Member(const ClassRecord& record, size_t index, const char* name) {
         if (!IsInt32Member(record.metadata->memberTypes[index])) {
             Fail(std::string("member ") + name + " is not an Int32");
         }
         return record.values[index].AsInt32();
     }
 
-    std::vector<int32_t> IntListMember(const ClassRecord& record, size_t index, const char* name)
-    {
+    std::vector<int32_t> IntListMember(const ClassRecord& record, size_t index, const char* name) {
         if (!IsSystemClass(record.metadata->memberTypes[index], savenames::IsListOfInt)) {
             Fail(std::string("member ") + name + " is not a list of Int32");
         }
         return IntList(record.values[index], name);
     }
 
-    std::vector<std::vector<int32_t>> ListOfListsMember(const ClassRecord& record, size_t index, const char* name)
-    {
+    std::vector<std::vector<int32_t>> ListOfListsMember(const ClassRecord& record, size_t index, const char* name) {
         if (!IsSystemClass(record.metadata->memberTypes[index], savenames::IsListOfListOfInt)) {
             Fail(std::string("member ") + name + " is not a list of lists of Int32");
         }
@@ -127,10 +117,10 @@ private:
 
     /// The list record a member refers to, its layout checked; nullptr for a null member.
     const ClassRecord* ListRecord(const Value& value, bool (*nameCheck)(std::string_view),
-        bool (*itemsCheck)(const MemberType&), const std::string& what, std::array<size_t, 3>& members)
-    {
+                                  bool (*itemsCheck)(const MemberType&), const std::string& what,
+                                  std::array<size_t, 3>& members) {
         if (value.kind == Value::Kind::Null) {
-            return nullptr; // a null list reads as an empty one
+            return nullptr;  // a null list reads as an empty one
         }
         const ClassRecord* list = stream.FindClass(value.reference);
         if (!list || !list->metadata->systemClass || !nameCheck(list->metadata->name)) {
@@ -141,8 +131,8 @@ private:
         if (!itemsCheck(list->metadata->memberTypes[members[0]])) {
             Fail(what + " has items of the wrong type");
         }
-        if (!IsInt32Member(list->metadata->memberTypes[members[1]])
-            || !IsInt32Member(list->metadata->memberTypes[members[2]])) {
+        if (!IsInt32Member(list->metadata->memberTypes[members[1]]) ||
+            !IsInt32Member(list->metadata->memberTypes[members[2]])) {
             Fail(what + " has a size or version that is not an Int32");
         }
         if (list->values[members[0]].kind != Value::Kind::Reference) {
@@ -151,8 +141,7 @@ private:
         return list;
     }
 
-    static int32_t ListSize(const ClassRecord& list, size_t member, int64_t capacity, const std::string& what)
-    {
+    static int32_t ListSize(const ClassRecord& list, size_t member, int64_t capacity, const std::string& what) {
         const int32_t size = list.values[member].AsInt32();
         if (size < 0 || size > capacity) {
             Fail(what + " claims " + std::to_string(size) + " values in an array of " + std::to_string(capacity));
@@ -160,11 +149,13 @@ private:
         return size;
     }
 
-    std::vector<int32_t> IntList(const Value& value, const std::string& what)
-    {
+    std::vector<int32_t> IntList(const Value& value, const std::string& what) {
         std::array<size_t, 3> m{};
-        const ClassRecord* list = ListRecord(value, savenames::IsListOfInt,
-            [](const MemberType& t) { return t.binaryType == BinaryType::PrimitiveArray && t.primitiveType == PrimitiveType::Int32; },
+        const ClassRecord* list = ListRecord(
+            value, savenames::IsListOfInt,
+            [](const MemberType& t) {
+                return t.binaryType == BinaryType::PrimitiveArray && t.primitiveType == PrimitiveType::Int32;
+            },
             what, m);
         if (!list) {
             return {};
@@ -184,18 +175,18 @@ private:
         return values;
     }
 
-    std::vector<std::vector<int32_t>> ListOfLists(const Value& value, const std::string& what)
-    {
+    std::vector<std::vector<int32_t>> ListOfLists(const Value& value, const std::string& what) {
         std::array<size_t, 3> m{};
-        const ClassRecord* list = ListRecord(value, savenames::IsListOfListOfInt,
+        const ClassRecord* list = ListRecord(
+            value, savenames::IsListOfListOfInt,
             [](const MemberType& t) { return IsSystemClass(t, savenames::IsArrayOfListOfInt); }, what, m);
         if (!list) {
             return {};
         }
         const int32_t arrayId = list->values[m[0]].reference;
         const nrbf::BinaryArrayRecord* array = stream.FindBinaryArray(arrayId);
-        if (!array || array->arrayType != nrbf::BinaryArrayType::Single
-            || !IsSystemClass(array->elementType, savenames::IsListOfInt)) {
+        if (!array || array->arrayType != nrbf::BinaryArrayType::Single ||
+            !IsSystemClass(array->elementType, savenames::IsListOfInt)) {
             Fail(what + " items are not an array of lists of Int32");
         }
         Visit(arrayId);
@@ -216,8 +207,7 @@ private:
 
     /// Many slots may refer to one list, and each is read as its own copy: what is read is
     /// bounded by a budget of values, not by the input's size.
-    void Spend(int32_t count, const std::string& what)
-    {
+    void Spend(int32_t count, const std::string& what) {
         budget -= count;
         if (budget < 0) {
             Fail(what + " takes the saved game past " + std::to_string(kMaxDecodedValues) + " values");
@@ -229,22 +219,20 @@ private:
     int64_t budget = kMaxDecodedValues;
 };
 
-nrbf::ReaderLimits SavedGameLimits()
-{
+nrbf::ReaderLimits SavedGameLimits() {
     nrbf::ReaderLimits limits;
     limits.maxInputBytes = kMaxSavedGameBytes;
     limits.maxRecords = 4096;
     limits.maxStringBytes = 512;
     limits.maxMembers = 16;
     limits.maxArrayLength = 1 << 16;
-    limits.maxDepth = 4; // Game -> list -> array -> inner list -> array
+    limits.maxDepth = 4;  // Game -> list -> array -> inner list -> array
     return limits;
 }
 
-} // namespace
+}  // namespace
 
-GameDecodeResult DecodeGame(std::span<const uint8_t> bytes)
-{
+GameDecodeResult DecodeGame(std::span<const uint8_t> bytes) {
     GameDecodeResult result;
     const nrbf::ReadResult read = nrbf::ReadStream(bytes, SavedGameLimits());
     if (!read) {
@@ -261,8 +249,7 @@ GameDecodeResult DecodeGame(std::span<const uint8_t> bytes)
     return result;
 }
 
-GameDecodeResult DecodeSavedGame(std::span<const uint8_t> bytes, int32_t boardSize)
-{
+GameDecodeResult DecodeSavedGame(std::span<const uint8_t> bytes, int32_t boardSize) {
     GameDecodeResult result = DecodeGame(bytes);
     if (result.game) {
         if (auto damage = FindGameDamage(*result.game, boardSize)) {
@@ -273,4 +260,4 @@ GameDecodeResult DecodeSavedGame(std::span<const uint8_t> bytes, int32_t boardSi
     return result;
 }
 
-} // namespace veltrane
+}  // namespace veltrane

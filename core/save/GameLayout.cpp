@@ -5,8 +5,7 @@ namespace veltrane {
 
 namespace savelayout {
 
-const nrbf::ClassMetadata& GameMetadata()
-{
+const nrbf::ClassMetadata& GameMetadata() {
     using nrbf::MemberType;
     using nrbf::PrimitiveType;
     static const nrbf::ClassMetadata metadata = [] {
@@ -25,8 +24,7 @@ const nrbf::ClassMetadata& GameMetadata()
 
 namespace {
 
-nrbf::ClassMetadata ListMetadata(const std::string& name, nrbf::MemberType items)
-{
+nrbf::ClassMetadata ListMetadata(const std::string& name, nrbf::MemberType items) {
     nrbf::ClassMetadata m;
     m.name = name;
     m.systemClass = true;
@@ -36,22 +34,20 @@ nrbf::ClassMetadata ListMetadata(const std::string& name, nrbf::MemberType items
     return m;
 }
 
-} // namespace
+}  // namespace
 
-const nrbf::ClassMetadata& ListOfIntMetadata()
-{
-    static const nrbf::ClassMetadata m = ListMetadata(savenames::ListOfInt(),
-        nrbf::MemberType::PrimitiveArray(nrbf::PrimitiveType::Int32));
+const nrbf::ClassMetadata& ListOfIntMetadata() {
+    static const nrbf::ClassMetadata m =
+        ListMetadata(savenames::ListOfInt(), nrbf::MemberType::PrimitiveArray(nrbf::PrimitiveType::Int32));
     return m;
 }
 
-const nrbf::ClassMetadata& ListOfListOfIntMetadata()
-{
-    static const nrbf::ClassMetadata m = ListMetadata(savenames::ListOfListOfInt(),
-        nrbf::MemberType::SystemClass(savenames::ArrayOfListOfInt()));
+const nrbf::ClassMetadata& ListOfListOfIntMetadata() {
+    static const nrbf::ClassMetadata m =
+        ListMetadata(savenames::ListOfListOfInt(), nrbf::MemberType::SystemClass(savenames::ArrayOfListOfInt()));
     return m;
 }
 
-} // namespace savelayout
+}  // namespace savelayout
 
-} // namespace veltrane
+}  // namespace veltrane

@@ -12,7 +12,7 @@ namespace veltrane::savelayout {
 inline constexpr std::string_view kGameClassName = "Game";
 inline constexpr std::array<std::string_view, 10> kGameMembers = {
     "bestScore", "totalScore", "onBoardValues", "matchScore", "deck0",
-    "deck1", "deck2", "deck0type", "deck1type", "deck2type",
+    "deck1",     "deck2",      "deck0type",     "deck1type",  "deck2type",
 };
 inline constexpr std::array<std::string_view, 3> kListMembers = {"_items", "_size", "_version"};
 
@@ -25,4 +25,4 @@ const nrbf::ClassMetadata& GameMetadata();
 const nrbf::ClassMetadata& ListOfIntMetadata();
 const nrbf::ClassMetadata& ListOfListOfIntMetadata();
 
-} // namespace veltrane::savelayout
+}  // namespace veltrane::savelayout

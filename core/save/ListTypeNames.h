@@ -20,4 +20,4 @@ bool IsListOfInt(std::string_view name);
 bool IsListOfListOfInt(std::string_view name);
 bool IsArrayOfListOfInt(std::string_view name);
 
-} // namespace veltrane::savenames
+}  // namespace veltrane::savenames

@@ -2,11 +2,11 @@
 
 #include "core/board/Base.h"
 #include "core/deck/Deck.h"
-#include "core/deck/DeckTouchArea.h"
 #include "core/deck/DeckController.h"
-#include "core/deck/KeyboardPlacement.h"
+#include "core/deck/DeckTouchArea.h"
 #include "core/deck/DragActivator.h"
 #include "core/deck/DragScript.h"
+#include "core/deck/KeyboardPlacement.h"
 #include "core/deck/RotationIndicator.h"
 #include "core/deck/ShowSelfTouch.h"
 #include "core/flow/DifficultyTextEnabler.h"
@@ -91,7 +91,8 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     decorate(difficultyLabel, ScreenRole::Difficulty);
 
     for (size_t i = 0; i < 3; ++i) {
-        rt::GameObject* boardObject = world.CreateObject(std::string("Base") + DifficultyName(kAllDifficulties[i]), panel);
+        rt::GameObject* boardObject =
+            world.CreateObject(std::string("Base") + DifficultyName(kAllDifficulties[i]), panel);
         boardObject->SetLocalPosition({0, 80, 0});
         boardObject->SetSize({672, 672});
         auto* board = boardObject->AddComponent<Base>();

@@ -18,7 +18,6 @@
 namespace veltrane {
 namespace {
 
-
 void AddLabel(rt::GameObject& obj, const std::string& name, float textSize, rt::Color color) {
     rt::GameObject* label = obj.GetWorld().CreateObject(name, &obj);
     label->SetSize(obj.Size());
@@ -39,14 +38,15 @@ GameScreenAuthoring GameScreenAuthoring::Defaults() {
         const float spacing = Parameters::BoardSpacing(d);
         const float square = a.gridColliderSize[static_cast<size_t>(i)];
         const rt::Color normal = a.gridNormal, lit = a.gridHighlight;
-        a.boardCell[static_cast<size_t>(i)] = rt::MakeTemplate("gridCell", [spacing, square, normal, lit](rt::GameObject& o) {
-            o.SetSize({spacing - 4, spacing - 4});
-            o.AddComponent<rt::Image>(normal, "", 10.0f);
-            o.AddComponent<rt::BoxCollider2D>(rt::Vec2{square, square}, 8);
-            auto* cell = o.AddComponent<GridCell>();
-            cell->normalColor = normal;
-            cell->hlColor = lit;
-        });
+        a.boardCell[static_cast<size_t>(i)] =
+            rt::MakeTemplate("gridCell", [spacing, square, normal, lit](rt::GameObject& o) {
+                o.SetSize({spacing - 4, spacing - 4});
+                o.AddComponent<rt::Image>(normal, "", 10.0f);
+                o.AddComponent<rt::BoxCollider2D>(rt::Vec2{square, square}, 8);
+                auto* cell = o.AddComponent<GridCell>();
+                cell->normalColor = normal;
+                cell->hlColor = lit;
+            });
     }
 
     const rt::Color particleColor = a.particalColor.front();

@@ -21,7 +21,7 @@ struct DifficultyFacts {
     const char* deviceBestKey;  ///< preference: best score on this device
     const char* savedGameFile;
     const char* leaderboard;
-    const char* screenshot;     ///< stem of the game-over screenshot
+    const char* screenshot;  ///< stem of the game-over screenshot
 };
 
 inline constexpr DifficultyFacts kDifficultyFacts[] = {

@@ -2,9 +2,9 @@
 
 #include "engagement/consent/GDPRManager.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "runtime/World.h"
 #include "settings/LocalizationManager.h"
 #include "settings/LocalizedText.h"
-#include "runtime/World.h"
 
 namespace veltrane {
 
@@ -31,8 +31,10 @@ void PanelGDPR::HideConfirm() {
 
 void PanelGDPR::CloseGDPR() {
     if (GDPRManager* manager = GDPRManager::instance.Get()) manager->GDPRClose();
-    if (auto* slide = Object()->GetComponent<PanelDisplayControl>()) slide->Hide();
-    else GetWorld().Destroy(Object());
+    if (auto* slide = Object()->GetComponent<PanelDisplayControl>())
+        slide->Hide();
+    else
+        GetWorld().Destroy(Object());
 }
 
 }  // namespace veltrane

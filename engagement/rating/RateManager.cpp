@@ -35,7 +35,7 @@ std::string RateManager::RateHistory::ToJson() const {
 }
 
 std::optional<RateManager::RateHistory> RateManager::RateHistory::FromJson(std::string_view text, std::string& error,
-                                                                          size_t* leftOut) {
+                                                                           size_t* leftOut) {
     const auto read = rt::ParseJson<nlohmann::json>(text, {kMaxFileBytes, 4}, error);
     if (!read) return std::nullopt;
     const nlohmann::json& parsed = *read;

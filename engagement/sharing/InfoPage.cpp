@@ -26,7 +26,9 @@ void InfoPage::ShareToFacebook(const std::string& linkParameter, const std::stri
          "&redirect_uri=" + PlainEscape(redirectParameter));
 }
 
-void InfoPage::ShareOnTwitter() { ShareToTwitter("I'm playing Veltrane. A very addictive game. " + links.invitationLink); }
+void InfoPage::ShareOnTwitter() {
+    ShareToTwitter("I'm playing Veltrane. A very addictive game. " + links.invitationLink);
+}
 
 void InfoPage::ShareToTwitter(const std::string& textToDisplay) {
     cloud::SendAnalyticsEvent("ShareToTwitter");

@@ -9,9 +9,7 @@
 
 namespace veltrane {
 
-bool IsWebAddress(const std::string& link) {
-    return link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
-}
+bool IsWebAddress(const std::string& link) { return link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0; }
 
 OtherAppsSource& OtherAppsProvider() {
     static OtherAppsSource source = [] { return std::vector<OtherApp>{}; };

@@ -15,35 +15,33 @@ struct ParseError {
     std::string message;
 };
 
-const char* RecordName(uint8_t type)
-{
+const char* RecordName(uint8_t type) {
     switch (type) {
-    case 0: return "SerializedStreamHeader";
-    case 1: return "ClassWithId";
-    case 2: return "SystemClassWithMembers";
-    case 3: return "ClassWithMembers";
-    case 4: return "SystemClassWithMembersAndTypes";
-    case 5: return "ClassWithMembersAndTypes";
-    case 6: return "BinaryObjectString";
-    case 7: return "BinaryArray";
-    case 8: return "MemberPrimitiveTyped";
-    case 9: return "MemberReference";
-    case 10: return "ObjectNull";
-    case 11: return "MessageEnd";
-    case 12: return "BinaryLibrary";
-    case 13: return "ObjectNullMultiple256";
-    case 14: return "ObjectNullMultiple";
-    case 15: return "ArraySinglePrimitive";
-    case 16: return "ArraySingleObject";
-    case 17: return "ArraySingleString";
-    case 21: return "MethodCall";
-    case 22: return "MethodReturn";
-    default: return nullptr;
+        case 0: return "SerializedStreamHeader";
+        case 1: return "ClassWithId";
+        case 2: return "SystemClassWithMembers";
+        case 3: return "ClassWithMembers";
+        case 4: return "SystemClassWithMembersAndTypes";
+        case 5: return "ClassWithMembersAndTypes";
+        case 6: return "BinaryObjectString";
+        case 7: return "BinaryArray";
+        case 8: return "MemberPrimitiveTyped";
+        case 9: return "MemberReference";
+        case 10: return "ObjectNull";
+        case 11: return "MessageEnd";
+        case 12: return "BinaryLibrary";
+        case 13: return "ObjectNullMultiple256";
+        case 14: return "ObjectNullMultiple";
+        case 15: return "ArraySinglePrimitive";
+        case 16: return "ArraySingleObject";
+        case 17: return "ArraySingleString";
+        case 21: return "MethodCall";
+        case 22: return "MethodReturn";
+        default: return nullptr;
     }
 }
 
-bool IsValidUtf8(std::string_view text)
-{
+bool IsValidUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<uint8_t>(text[i]);
@@ -75,8 +73,8 @@ bool IsValidUtf8(std::string_view text)
             cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms, surrogates and values beyond U+10FFFF.
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
             return false;
         }
         i += static_cast<size_t>(extra) + 1;
@@ -84,17 +82,13 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 class Reader {
 public:
-    Reader(std::span<const uint8_t> input, const ReaderLimits& readerLimits)
-        : data(input), limits(readerLimits)
-    {
-    }
+    Reader(std::span<const uint8_t> input, const ReaderLimits& readerLimits) : data(input), limits(readerLimits) {}
 
-    Stream Run()
-    {
+    Stream Run() {
         ReadHeader();
         for (;;) {
             const size_t recordStart = pos;
@@ -107,13 +101,13 @@ public:
             }
             CountRecord(recordStart);
             switch (static_cast<RecordType>(type)) {
-            case RecordType::BinaryLibrary: ReadLibrary(recordStart); break;
-            case RecordType::ClassWithMembersAndTypes: ReadFullClass(recordStart, false); break;
-            case RecordType::SystemClassWithMembersAndTypes: ReadFullClass(recordStart, true); break;
-            case RecordType::ClassWithId: ReadClassWithId(recordStart); break;
-            case RecordType::ArraySinglePrimitive: ReadArraySinglePrimitive(recordStart); break;
-            case RecordType::BinaryArray: ReadBinaryArray(recordStart); break;
-            default: RejectRecord(recordStart, type, "at top level");
+                case RecordType::BinaryLibrary: ReadLibrary(recordStart); break;
+                case RecordType::ClassWithMembersAndTypes: ReadFullClass(recordStart, false); break;
+                case RecordType::SystemClassWithMembersAndTypes: ReadFullClass(recordStart, true); break;
+                case RecordType::ClassWithId: ReadClassWithId(recordStart); break;
+                case RecordType::ArraySinglePrimitive: ReadArraySinglePrimitive(recordStart); break;
+                case RecordType::BinaryArray: ReadBinaryArray(recordStart); break;
+                default: RejectRecord(recordStart, type, "at top level");
             }
         }
         CheckGraph();
@@ -121,13 +115,11 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(size_t at, const std::string& what) const
-    {
+    [[noreturn]] void Fail(size_t at, const std::string& what) const {
         throw ParseError{"at byte " + std::to_string(at) + ": " + what};
     }
 
-    [[noreturn]] void RejectRecord(size_t at, uint8_t type, const char* where) const
-    {
+    [[noreturn]] void RejectRecord(size_t at, uint8_t type, const char* where) const {
         const char* name = RecordName(type);
         if (!name) {
             Fail(at, "unknown record type " + std::to_string(type));
@@ -137,21 +129,18 @@ private:
 
     size_t Remaining() const { return data.size() - pos; }
 
-    void Need(size_t count, const char* what) const
-    {
+    void Need(size_t count, const char* what) const {
         if (Remaining() < count) {
             Fail(pos, std::string("truncated ") + what);
         }
     }
 
-    uint8_t ReadByte(const char* what)
-    {
+    uint8_t ReadByte(const char* what) {
         Need(1, what);
         return data[pos++];
     }
 
-    uint64_t ReadRaw(int size, const char* what)
-    {
+    uint64_t ReadRaw(int size, const char* what) {
         Need(static_cast<size_t>(size), what);
         uint64_t v = 0;
         for (int i = 0; i < size; ++i) {
@@ -161,13 +150,9 @@ private:
         return v;
     }
 
-    int32_t ReadInt32(const char* what)
-    {
-        return static_cast<int32_t>(static_cast<uint32_t>(ReadRaw(4, what)));
-    }
+    int32_t ReadInt32(const char* what) { return static_cast<int32_t>(static_cast<uint32_t>(ReadRaw(4, what))); }
 
-    std::string ReadString(const char* what)
-    {
+    std::string ReadString(const char* what) {
         const size_t start = pos;
         uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
@@ -192,8 +177,7 @@ private:
         return text;
     }
 
-    int32_t ReadId(const char* what)
-    {
+    int32_t ReadId(const char* what) {
         const size_t at = pos;
         const int32_t id = ReadInt32(what);
         if (id <= 0) {
@@ -202,22 +186,19 @@ private:
         return id;
     }
 
-    void CountRecord(size_t at)
-    {
+    void CountRecord(size_t at) {
         if (++recordCount > limits.maxRecords) {
             Fail(at, "more than " + std::to_string(limits.maxRecords) + " records");
         }
     }
 
-    void ClaimId(size_t at, int32_t id)
-    {
+    void ClaimId(size_t at, int32_t id) {
         if (stream.objects.count(id) || stream.libraries.count(id)) {
             Fail(at, "id " + std::to_string(id) + " used twice");
         }
     }
 
-    void ReadHeader()
-    {
+    void ReadHeader() {
         const uint8_t type = ReadByte("header");
         if (type != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) {
             Fail(0, "stream does not start with a SerializedStreamHeader");
@@ -234,16 +215,14 @@ private:
         }
     }
 
-    void ReadLibrary(size_t at)
-    {
+    void ReadLibrary(size_t at) {
         const int32_t id = ReadId("library id");
         ClaimId(at, id);
         Library library{id, ReadString("library name")};
         stream.libraries.emplace(id, std::move(library));
     }
 
-    PrimitiveType ReadPrimitiveType(bool valueCarrying)
-    {
+    PrimitiveType ReadPrimitiveType(bool valueCarrying) {
         const size_t at = pos;
         const uint8_t t = ReadByte("primitive type");
         const auto type = static_cast<PrimitiveType>(t);
@@ -256,8 +235,7 @@ private:
         return type;
     }
 
-    BinaryType ReadBinaryType()
-    {
+    BinaryType ReadBinaryType() {
         const size_t at = pos;
         const uint8_t t = ReadByte("binary type");
         if (t > static_cast<uint8_t>(BinaryType::PrimitiveArray)) {
@@ -266,32 +244,25 @@ private:
         return static_cast<BinaryType>(t);
     }
 
-    void ReadAdditionalInfo(MemberType& type)
-    {
+    void ReadAdditionalInfo(MemberType& type) {
         switch (type.binaryType) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray:
-            type.primitiveType = ReadPrimitiveType(true);
-            break;
-        case BinaryType::SystemClass:
-            type.typeName = ReadString("type name");
-            break;
-        case BinaryType::Class: {
-            type.typeName = ReadString("type name");
-            const size_t at = pos;
-            type.libraryId = ReadId("library id");
-            if (!stream.libraries.count(type.libraryId)) {
-                Fail(at, "unknown library " + std::to_string(type.libraryId));
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: type.primitiveType = ReadPrimitiveType(true); break;
+            case BinaryType::SystemClass: type.typeName = ReadString("type name"); break;
+            case BinaryType::Class: {
+                type.typeName = ReadString("type name");
+                const size_t at = pos;
+                type.libraryId = ReadId("library id");
+                if (!stream.libraries.count(type.libraryId)) {
+                    Fail(at, "unknown library " + std::to_string(type.libraryId));
+                }
+                break;
             }
-            break;
-        }
-        default:
-            break;
+            default: break;
         }
     }
 
-    void ReadFullClass(size_t at, bool system)
-    {
+    void ReadFullClass(size_t at, bool system) {
         auto metadata = std::make_shared<ClassMetadata>();
         metadata->systemClass = system;
         const int32_t id = ReadId("object id");
@@ -330,8 +301,7 @@ private:
         ReadClassValues(id, id, std::move(metadata));
     }
 
-    void ReadClassWithId(size_t at)
-    {
+    void ReadClassWithId(size_t at) {
         const int32_t id = ReadId("object id");
         ClaimId(at, id);
         const size_t metaAt = pos;
@@ -344,8 +314,7 @@ private:
         ReadClassValues(id, metadataId, source->metadata);
     }
 
-    Value ReadReferenceOrNull(const char* where)
-    {
+    Value ReadReferenceOrNull(const char* where) {
         const size_t at = pos;
         const uint8_t type = ReadByte("member value");
         if (type == static_cast<uint8_t>(RecordType::MemberReference)) {
@@ -357,8 +326,7 @@ private:
         RejectRecord(at, type, where);
     }
 
-    Value ReadPrimitiveValue(PrimitiveType type)
-    {
+    Value ReadPrimitiveValue(PrimitiveType type) {
         Value v;
         v.kind = Value::Kind::Primitive;
         v.primitiveType = type;
@@ -366,8 +334,7 @@ private:
         return v;
     }
 
-    void ReadClassValues(int32_t id, int32_t metadataId, std::shared_ptr<const ClassMetadata> metadata)
-    {
+    void ReadClassValues(int32_t id, int32_t metadataId, std::shared_ptr<const ClassMetadata> metadata) {
         ClassRecord record;
         record.objectId = id;
         record.metadataId = metadataId;
@@ -383,8 +350,7 @@ private:
         stream.objects.emplace(id, std::move(record));
     }
 
-    int32_t ReadLength(const char* what)
-    {
+    int32_t ReadLength(const char* what) {
         const size_t at = pos;
         const int32_t length = ReadInt32(what);
         if (length < 0 || length > limits.maxArrayLength) {
@@ -393,23 +359,22 @@ private:
         return length;
     }
 
-    void ReadArraySinglePrimitive(size_t at)
-    {
+    void ReadArraySinglePrimitive(size_t at) {
         PrimitiveArrayRecord record;
         record.objectId = ReadId("object id");
         ClaimId(at, record.objectId);
         record.length = ReadLength("array length");
         record.primitiveType = ReadPrimitiveType(true);
-        const size_t size = static_cast<size_t>(record.length) * static_cast<size_t>(PrimitiveSize(record.primitiveType));
+        const size_t size =
+            static_cast<size_t>(record.length) * static_cast<size_t>(PrimitiveSize(record.primitiveType));
         Need(size, "array items");
         record.bytes.assign(data.begin() + static_cast<std::ptrdiff_t>(pos),
-            data.begin() + static_cast<std::ptrdiff_t>(pos + size));
+                            data.begin() + static_cast<std::ptrdiff_t>(pos + size));
         pos += size;
         stream.objects.emplace(record.objectId, std::move(record));
     }
 
-    void ReadBinaryArray(size_t at)
-    {
+    void ReadBinaryArray(size_t at) {
         BinaryArrayRecord record;
         record.objectId = ReadId("object id");
         ClaimId(at, record.objectId);
@@ -454,14 +419,14 @@ private:
                 const uint8_t type = ReadByte("array item");
                 int64_t nulls = 0;
                 switch (static_cast<RecordType>(type)) {
-                case RecordType::MemberReference:
-                    record.presentSlots.emplace_back(slot, Value::Reference(ReadId("reference id")));
-                    ++slot;
-                    continue;
-                case RecordType::ObjectNull: nulls = 1; break;
-                case RecordType::ObjectNullMultiple256: nulls = ReadByte("null count"); break;
-                case RecordType::ObjectNullMultiple: nulls = ReadInt32("null count"); break;
-                default: RejectRecord(itemAt, type, "as an array item");
+                    case RecordType::MemberReference:
+                        record.presentSlots.emplace_back(slot, Value::Reference(ReadId("reference id")));
+                        ++slot;
+                        continue;
+                    case RecordType::ObjectNull: nulls = 1; break;
+                    case RecordType::ObjectNullMultiple256: nulls = ReadByte("null count"); break;
+                    case RecordType::ObjectNullMultiple: nulls = ReadInt32("null count"); break;
+                    default: RejectRecord(itemAt, type, "as an array item");
                 }
                 if (nulls < 1 || nulls > record.slotCount - slot) {
                     Fail(itemAt, "null run of " + std::to_string(nulls) + " does not fit the array");
@@ -472,8 +437,7 @@ private:
         stream.objects.emplace(record.objectId, std::move(record));
     }
 
-    static void AddReferences(const ObjectRecord& record, std::vector<int32_t>& out)
-    {
+    static void AddReferences(const ObjectRecord& record, std::vector<int32_t>& out) {
         out.clear();
         auto add = [&out](const Value& v) {
             if (v.kind == Value::Kind::Reference) {
@@ -493,8 +457,7 @@ private:
 
     // Every reference must name an object; the graph below the root must be acyclic and
     // no deeper than the limit. Iterative, so hostile input cannot exhaust the call stack.
-    void CheckGraph()
-    {
+    void CheckGraph() {
         if (!stream.Find(stream.rootId)) {
             throw ParseError{"root object " + std::to_string(stream.rootId) + " is missing"};
         }
@@ -504,8 +467,8 @@ private:
             for (int32_t target : refs) {
                 if (!stream.objects.count(target)) {
                     const char* what = stream.libraries.count(target) ? "library" : "missing object";
-                    throw ParseError{"object " + std::to_string(id) + " refers to " + what + " "
-                        + std::to_string(target)};
+                    throw ParseError{"object " + std::to_string(id) + " refers to " + what + " " +
+                                     std::to_string(target)};
                 }
             }
         }
@@ -514,9 +477,9 @@ private:
             int32_t id;
             std::vector<int32_t> children;
             size_t next = 0;
-            int32_t height = 0; // longest path below this object
+            int32_t height = 0;  // longest path below this object
         };
-        std::map<int32_t, int32_t> doneHeight; // objects fully explored
+        std::map<int32_t, int32_t> doneHeight;  // objects fully explored
         std::unordered_set<int32_t> onPath;
         std::vector<Frame> path;
         auto enter = [&](int32_t id) {
@@ -534,8 +497,8 @@ private:
             if (top.next < top.children.size()) {
                 const int32_t child = top.children[top.next++];
                 if (onPath.count(child)) {
-                    throw ParseError{"object " + std::to_string(top.id) + " refers back to "
-                        + std::to_string(child) + " (cycle)"};
+                    throw ParseError{"object " + std::to_string(top.id) + " refers back to " + std::to_string(child) +
+                                     " (cycle)"};
                 }
                 auto done = doneHeight.find(child);
                 if (done != doneHeight.end()) {
@@ -566,12 +529,11 @@ private:
     Stream stream;
 };
 
-ReadResult ReadStream(std::span<const uint8_t> bytes, const ReaderLimits& limits)
-{
+ReadResult ReadStream(std::span<const uint8_t> bytes, const ReaderLimits& limits) {
     ReadResult result;
     if (bytes.size() > limits.maxInputBytes) {
-        result.error = "stream of " + std::to_string(bytes.size()) + " bytes is larger than "
-            + std::to_string(limits.maxInputBytes);
+        result.error = "stream of " + std::to_string(bytes.size()) + " bytes is larger than " +
+                       std::to_string(limits.maxInputBytes);
         return result;
     }
     try {
@@ -585,4 +547,4 @@ ReadResult ReadStream(std::span<const uint8_t> bytes, const ReaderLimits& limits
     return result;
 }
 
-} // namespace veltrane::nrbf
+}  // namespace veltrane::nrbf

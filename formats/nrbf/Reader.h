@@ -21,16 +21,16 @@ namespace veltrane::nrbf {
 
 struct ReaderLimits {
     size_t maxInputBytes = 1u << 20;
-    int32_t maxRecords = 4096;       // libraries and objects together
-    int32_t maxStringBytes = 1024;   // any length-prefixed string
-    int32_t maxMembers = 256;        // per class
-    int64_t maxArrayLength = 1 << 16; // slots of one array (product of the lengths)
-    int32_t maxDepth = 32;           // longest reference path from the root
+    int32_t maxRecords = 4096;         // libraries and objects together
+    int32_t maxStringBytes = 1024;     // any length-prefixed string
+    int32_t maxMembers = 256;          // per class
+    int64_t maxArrayLength = 1 << 16;  // slots of one array (product of the lengths)
+    int32_t maxDepth = 32;             // longest reference path from the root
 };
 
 struct ReadResult {
     std::optional<Stream> stream;
-    std::string error; // empty on success
+    std::string error;  // empty on success
 
     explicit operator bool() const { return stream.has_value(); }
 };
@@ -38,4 +38,4 @@ struct ReadResult {
 /// Never throws; a malformed stream gives an error naming the byte offset and the fault.
 ReadResult ReadStream(std::span<const uint8_t> bytes, const ReaderLimits& limits = {});
 
-} // namespace veltrane::nrbf
+}  // namespace veltrane::nrbf

@@ -21,9 +21,9 @@ struct Value {
     enum class Kind : uint8_t { Primitive, Reference, Null };
 
     Kind kind = Kind::Null;
-    PrimitiveType primitiveType = PrimitiveType::Int32; // when Primitive
-    uint64_t bits = 0;                                  // raw little-endian value, zero-extended
-    int32_t reference = 0;                              // when Reference: the object id
+    PrimitiveType primitiveType = PrimitiveType::Int32;  // when Primitive
+    uint64_t bits = 0;                                   // raw little-endian value, zero-extended
+    int32_t reference = 0;                               // when Reference: the object id
 
     static Value Null() { return {}; }
     static Value Reference(int32_t id) { return {Kind::Reference, PrimitiveType::Int32, 0, id}; }
@@ -42,8 +42,8 @@ struct Library {
 struct ClassRecord {
     int32_t objectId = 0;
     std::shared_ptr<const ClassMetadata> metadata;
-    int32_t metadataId = 0; // the record whose metadata this is (itself for a full record)
-    std::vector<Value> values; // in member order
+    int32_t metadataId = 0;     // the record whose metadata this is (itself for a full record)
+    std::vector<Value> values;  // in member order
 };
 
 /// ArraySinglePrimitive: the items kept as raw little-endian bytes.
@@ -61,7 +61,7 @@ struct BinaryArrayRecord {
     int32_t objectId = 0;
     BinaryArrayType arrayType = BinaryArrayType::Single;
     std::vector<int32_t> lengths;
-    std::vector<int32_t> lowerBounds; // only for the *Offset array types
+    std::vector<int32_t> lowerBounds;  // only for the *Offset array types
     MemberType elementType;
     int64_t slotCount = 0;                                // product of the lengths
     std::vector<std::pair<int64_t, Value>> presentSlots;  // (slot, value) in slot order; other slots are null
@@ -93,4 +93,4 @@ private:
 /// Id of any object record.
 int32_t ObjectIdOf(const ObjectRecord& record);
 
-} // namespace veltrane::nrbf
+}  // namespace veltrane::nrbf

@@ -79,14 +79,18 @@ int PrimitiveSize(PrimitiveType type);
 /// The declared type of one class member or of the elements of a BinaryArray.
 struct MemberType {
     BinaryType binaryType = BinaryType::Primitive;
-    PrimitiveType primitiveType = PrimitiveType::Int32; // Primitive and PrimitiveArray
-    std::string typeName;                               // SystemClass and Class
-    int32_t libraryId = 0;                              // Class
+    PrimitiveType primitiveType = PrimitiveType::Int32;  // Primitive and PrimitiveArray
+    std::string typeName;                                // SystemClass and Class
+    int32_t libraryId = 0;                               // Class
 
     static MemberType Primitive(PrimitiveType type) { return {BinaryType::Primitive, type, {}, 0}; }
     static MemberType PrimitiveArray(PrimitiveType type) { return {BinaryType::PrimitiveArray, type, {}, 0}; }
-    static MemberType SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::Int32, std::move(name), 0}; }
-    static MemberType Class(std::string name, int32_t library) { return {BinaryType::Class, PrimitiveType::Int32, std::move(name), library}; }
+    static MemberType SystemClass(std::string name) {
+        return {BinaryType::SystemClass, PrimitiveType::Int32, std::move(name), 0};
+    }
+    static MemberType Class(std::string name, int32_t library) {
+        return {BinaryType::Class, PrimitiveType::Int32, std::move(name), library};
+    }
 
     bool operator==(const MemberType&) const = default;
 };
@@ -97,11 +101,11 @@ struct ClassMetadata {
     std::string name;
     std::vector<std::string> memberNames;
     std::vector<MemberType> memberTypes;
-    bool systemClass = false; // true: lives in the system library, no library id
-    int32_t libraryId = 0;    // library of a non-system class
+    bool systemClass = false;  // true: lives in the system library, no library id
+    int32_t libraryId = 0;     // library of a non-system class
 
     /// Index of the member with this name, or -1.
     int MemberIndex(std::string_view memberName) const;
 };
 
-} // namespace veltrane::nrbf
+}  // namespace veltrane::nrbf

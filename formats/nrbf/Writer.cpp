@@ -4,8 +4,7 @@
 
 namespace veltrane::nrbf {
 
-void Writer::WriteInt32(int32_t value)
-{
+void Writer::WriteInt32(int32_t value) {
     const auto v = static_cast<uint32_t>(value);
     bytes.push_back(static_cast<uint8_t>(v));
     bytes.push_back(static_cast<uint8_t>(v >> 8));
@@ -13,8 +12,7 @@ void Writer::WriteInt32(int32_t value)
     bytes.push_back(static_cast<uint8_t>(v >> 24));
 }
 
-void Writer::WriteLengthPrefixedString(std::string_view text)
-{
+void Writer::WriteLengthPrefixedString(std::string_view text) {
     // Byte count in 7-bit groups, least significant first; bit 7 marks a following group.
     auto length = static_cast<uint32_t>(text.size());
     assert(text.size() <= 0x7FFFFFFFu);
@@ -26,24 +24,21 @@ void Writer::WriteLengthPrefixedString(std::string_view text)
     bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-void Writer::WriteHeader(int32_t rootId, int32_t headerId)
-{
+void Writer::WriteHeader(int32_t rootId, int32_t headerId) {
     WriteByte(static_cast<uint8_t>(RecordType::SerializedStreamHeader));
     WriteInt32(rootId);
     WriteInt32(headerId);
-    WriteInt32(1); // major version
-    WriteInt32(0); // minor version
+    WriteInt32(1);  // major version
+    WriteInt32(0);  // minor version
 }
 
-void Writer::WriteBinaryLibrary(int32_t libraryId, std::string_view name)
-{
+void Writer::WriteBinaryLibrary(int32_t libraryId, std::string_view name) {
     WriteByte(static_cast<uint8_t>(RecordType::BinaryLibrary));
     WriteInt32(libraryId);
     WriteLengthPrefixedString(name);
 }
 
-void Writer::WriteClassInfo(int32_t objectId, const ClassMetadata& metadata)
-{
+void Writer::WriteClassInfo(int32_t objectId, const ClassMetadata& metadata) {
     assert(metadata.memberNames.size() == metadata.memberTypes.size());
     WriteInt32(objectId);
     WriteLengthPrefixedString(metadata.name);
@@ -53,27 +48,20 @@ void Writer::WriteClassInfo(int32_t objectId, const ClassMetadata& metadata)
     }
 }
 
-void Writer::WriteAdditionalInfo(const MemberType& type)
-{
+void Writer::WriteAdditionalInfo(const MemberType& type) {
     switch (type.binaryType) {
-    case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray:
-        WriteByte(static_cast<uint8_t>(type.primitiveType));
-        break;
-    case BinaryType::SystemClass:
-        WriteLengthPrefixedString(type.typeName);
-        break;
-    case BinaryType::Class:
-        WriteLengthPrefixedString(type.typeName);
-        WriteInt32(type.libraryId);
-        break;
-    default:
-        break; // String, Object, ObjectArray, StringArray carry nothing
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: WriteByte(static_cast<uint8_t>(type.primitiveType)); break;
+        case BinaryType::SystemClass: WriteLengthPrefixedString(type.typeName); break;
+        case BinaryType::Class:
+            WriteLengthPrefixedString(type.typeName);
+            WriteInt32(type.libraryId);
+            break;
+        default: break;  // String, Object, ObjectArray, StringArray carry nothing
     }
 }
 
-void Writer::WriteMemberTypeInfo(const ClassMetadata& metadata)
-{
+void Writer::WriteMemberTypeInfo(const ClassMetadata& metadata) {
     // All type bytes first, then the additional infos in the same order.
     for (const MemberType& type : metadata.memberTypes) {
         WriteByte(static_cast<uint8_t>(type.binaryType));
@@ -83,41 +71,33 @@ void Writer::WriteMemberTypeInfo(const ClassMetadata& metadata)
     }
 }
 
-void Writer::WriteClassWithMembersAndTypes(int32_t objectId, const ClassMetadata& metadata)
-{
+void Writer::WriteClassWithMembersAndTypes(int32_t objectId, const ClassMetadata& metadata) {
     WriteByte(static_cast<uint8_t>(RecordType::ClassWithMembersAndTypes));
     WriteClassInfo(objectId, metadata);
     WriteMemberTypeInfo(metadata);
     WriteInt32(metadata.libraryId);
 }
 
-void Writer::WriteSystemClassWithMembersAndTypes(int32_t objectId, const ClassMetadata& metadata)
-{
+void Writer::WriteSystemClassWithMembersAndTypes(int32_t objectId, const ClassMetadata& metadata) {
     WriteByte(static_cast<uint8_t>(RecordType::SystemClassWithMembersAndTypes));
     WriteClassInfo(objectId, metadata);
     WriteMemberTypeInfo(metadata);
 }
 
-void Writer::WriteClassWithId(int32_t objectId, int32_t metadataId)
-{
+void Writer::WriteClassWithId(int32_t objectId, int32_t metadataId) {
     WriteByte(static_cast<uint8_t>(RecordType::ClassWithId));
     WriteInt32(objectId);
     WriteInt32(metadataId);
 }
 
-void Writer::WriteMemberReference(int32_t idRef)
-{
+void Writer::WriteMemberReference(int32_t idRef) {
     WriteByte(static_cast<uint8_t>(RecordType::MemberReference));
     WriteInt32(idRef);
 }
 
-void Writer::WriteObjectNull()
-{
-    WriteByte(static_cast<uint8_t>(RecordType::ObjectNull));
-}
+void Writer::WriteObjectNull() { WriteByte(static_cast<uint8_t>(RecordType::ObjectNull)); }
 
-void Writer::WriteNullRun(int32_t count)
-{
+void Writer::WriteNullRun(int32_t count) {
     if (count <= 0) {
         return;
     }
@@ -132,13 +112,11 @@ void Writer::WriteNullRun(int32_t count)
     }
 }
 
-void Writer::WriteArraySinglePrimitive(int32_t objectId, std::span<const int32_t> items)
-{
+void Writer::WriteArraySinglePrimitive(int32_t objectId, std::span<const int32_t> items) {
     WriteArraySinglePrimitive(objectId, items, static_cast<int32_t>(items.size()));
 }
 
-void Writer::WriteArraySinglePrimitive(int32_t objectId, std::span<const int32_t> items, int32_t length)
-{
+void Writer::WriteArraySinglePrimitive(int32_t objectId, std::span<const int32_t> items, int32_t length) {
     assert(length >= 0 && static_cast<size_t>(length) >= items.size());
     WriteByte(static_cast<uint8_t>(RecordType::ArraySinglePrimitive));
     WriteInt32(objectId);
@@ -150,20 +128,16 @@ void Writer::WriteArraySinglePrimitive(int32_t objectId, std::span<const int32_t
     bytes.resize(bytes.size() + (static_cast<size_t>(length) - items.size()) * 4, 0);
 }
 
-void Writer::WriteBinaryArraySingle(int32_t objectId, int32_t length, const MemberType& elementType)
-{
+void Writer::WriteBinaryArraySingle(int32_t objectId, int32_t length, const MemberType& elementType) {
     WriteByte(static_cast<uint8_t>(RecordType::BinaryArray));
     WriteInt32(objectId);
     WriteByte(static_cast<uint8_t>(BinaryArrayType::Single));
-    WriteInt32(1); // rank
+    WriteInt32(1);  // rank
     WriteInt32(length);
     WriteByte(static_cast<uint8_t>(elementType.binaryType));
     WriteAdditionalInfo(elementType);
 }
 
-void Writer::WriteMessageEnd()
-{
-    WriteByte(static_cast<uint8_t>(RecordType::MessageEnd));
-}
+void Writer::WriteMessageEnd() { WriteByte(static_cast<uint8_t>(RecordType::MessageEnd)); }
 
-} // namespace veltrane::nrbf
+}  // namespace veltrane::nrbf

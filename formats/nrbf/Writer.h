@@ -51,4 +51,4 @@ private:
     std::vector<uint8_t> bytes;
 };
 
-} // namespace veltrane::nrbf
+}  // namespace veltrane::nrbf

@@ -72,9 +72,7 @@ void AchievementPiece::Flash() {
     rt::GameObject* o = Object();
     const float swell = myNumber == 9 ? 1.5f : 1.2f;
     const float back = length;
-    GetWorld().Tweens().Scale(o, swell, length).OnComplete([o, back] {
-        o->GetWorld().Tweens().Scale(o, 1.0f, back);
-    });
+    GetWorld().Tweens().Scale(o, swell, length).OnComplete([o, back] { o->GetWorld().Tweens().Scale(o, 1.0f, back); });
 }
 
 void AchievementPiece::Clear() {

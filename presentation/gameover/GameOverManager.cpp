@@ -51,10 +51,11 @@ void GameOverManager::PublishBest(int score) {
     const cloud::DatabaseReference where =
         mDatabase.Child(Parameters::LeaderboardName(GameHolder::CurrentDifficulty())).Child(account.userId);
     rt::Ref<GameOverManager> self(this);
-    services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText()), [self](const cloud::CloudResult<cloud::Nothing>& r) {
-        if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
-        if (auto* me = self.Get()) me->showLeaders = true;
-    });
+    services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText()),
+                                    [self](const cloud::CloudResult<cloud::Nothing>& r) {
+                                        if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
+                                        if (auto* me = self.Get()) me->showLeaders = true;
+                                    });
 }
 
 void GameOverManager::Update() {
@@ -71,8 +72,7 @@ void GameOverManager::ShowScreenshot() {
         view->SetAsLastSibling();
     }
     if (auto* img = imagePanel.Get()) img->overrideSprite = imageSource ? imageSource->SpriteFor(easyPath) : "";
-    if (auto* caption = screenshotCaption.Get())
-        caption->text = std::filesystem::path(easyPath).filename().string();
+    if (auto* caption = screenshotCaption.Get()) caption->text = std::filesystem::path(easyPath).filename().string();
 }
 
 void GameOverManager::DismissScreenshot() {

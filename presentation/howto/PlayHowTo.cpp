@@ -26,8 +26,10 @@ void PlayHowTo::SetCanvas() {
 void PlayHowTo::PlayPause() {
     rt::VideoPlayer* v = videoPlayer.Get();
     if (!v) return;
-    if (v->IsPlaying()) v->Pause();
-    else v->Play();
+    if (v->IsPlaying())
+        v->Pause();
+    else
+        v->Play();
 }
 
 void PlayHowTo::HideVideoPanel() {

@@ -62,7 +62,8 @@ void BestPlayersList::PrepareLeaderBoard(Difficulty d) {
                              return;
                          }
                          me->leaders.clear();
-                         for (const auto& child : r.value.children) me->leaders.push_back(LeaderBoard::FromSnapshot(child));
+                         for (const auto& child : r.value.children)
+                             me->leaders.push_back(LeaderBoard::FromSnapshot(child));
                          std::reverse(me->leaders.begin(), me->leaders.end());
                          me->show = true;
                          me->ShowLoading(false);
@@ -73,7 +74,8 @@ void BestPlayersList::AddRow(int rank, const LeaderBoard& entry, bool isMe) {
     rt::GameObject* content = leaderBoardContentView.Get();
     if (!content || !leaderBoardItemTemplate) return;
     rt::GameObject* row = GetWorld().Instantiate(leaderBoardItemTemplate, content);
-    if (auto* r = row->GetComponent<LeaderboardRow>()) r->SetUp(rank, entry.displayName.value_or(""), entry.score, isMe);
+    if (auto* r = row->GetComponent<LeaderboardRow>())
+        r->SetUp(rank, entry.displayName.value_or(""), entry.score, isMe);
 }
 
 void BestPlayersList::Layout() {

@@ -13,7 +13,7 @@ void LoadingScript::Awake() {
 }
 
 void LoadingScript::Update() {
-    if (!(speed > 0)) return;  // a zero speed would make the progress undefined
+    if (!(speed > 0)) return;   // a zero speed would make the progress undefined
     GetWorld().RequestFrame();  // runs on its own clock while shown
     t += DeltaTime() / speed;
     if (t >= 1) {

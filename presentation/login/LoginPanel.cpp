@@ -3,9 +3,9 @@
 #include "core/flow/Parameters.h"
 #include "presentation/gameover/GameOverManager.h"
 #include "profile/LoginManager.h"
-#include "profile/leaderboard/OnlineBest.h"
 #include "profile/PlayerName.h"
 #include "profile/StartupManager.h"
+#include "profile/leaderboard/OnlineBest.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 

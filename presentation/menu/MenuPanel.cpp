@@ -25,7 +25,8 @@ void MenuPanel::CheckGameVersion() {
             }
             if (!r.value.Exists()) return;
             // The operator's text: anything but a version is only logged.
-            const std::string latest = r.value.value.is_string() ? r.value.value.get<std::string>() : r.value.value.dump();
+            const std::string latest =
+                r.value.value.is_string() ? r.value.value.get<std::string>() : r.value.value.dump();
             rt::Log::Info("Game latest version is " + latest.substr(0, 40) + "  -  installed version is " + installed);
             double mine = 0, online = 0;
             try {

@@ -32,8 +32,10 @@ rt::Task WelcomePanel::ShowName() {
         if (login && login->localUser && login->localUser->displayName && !login->localUser->displayName->empty()) {
             const std::string name = CleanPlayerName(*login->localUser->displayName);
             if (rt::Text* t = displayNameText.Get()) {
-                if (auto* localized = t->Object()->GetComponent<LocalizedText>()) localized->SetArgs({name});
-                else t->text = name;
+                if (auto* localized = t->Object()->GetComponent<LocalizedText>())
+                    localized->SetArgs({name});
+                else
+                    t->text = name;
                 t->Object()->SetActive(true);
             }
             co_return;

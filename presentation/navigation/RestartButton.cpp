@@ -16,8 +16,10 @@ void RestartButton::RestartGame() {
 
 void RestartButton::OnClicked() {
     rt::GameObject* canvas = GetWorld().FindWithTag("Canvas");
-    if (confirmRestart && confirmPanel && canvas) GetWorld().Instantiate(confirmPanel, canvas);
-    else RestartGame();
+    if (confirmRestart && confirmPanel && canvas)
+        GetWorld().Instantiate(confirmPanel, canvas);
+    else
+        RestartGame();
 }
 
 void RestartButton::OnDisable() {

@@ -40,7 +40,8 @@ void Build(rt::GameObject& root) {
     };
 
     // Clear of the close button on its right.
-    panelkit::MakeLocalizedLabel(card, "Title", "rotations_left", {-50, 280}, {540, 100}, Theme::headingSize * 0.8f, true);
+    panelkit::MakeLocalizedLabel(card, "Title", "rotations_left", {-50, 280}, {540, 100}, Theme::headingSize * 0.8f,
+                                 true);
     rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {350, 280}, 100);
     close->GetComponent<rt::Button>()->onClick.AddListener(hide);
     root.GetComponent<rt::BackKeyTarget>()->close = hide;

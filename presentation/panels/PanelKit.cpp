@@ -1,6 +1,6 @@
+#include "presentation/panels/PanelKit.h"
 #include "presentation/panels/DisabledLook.h"
 #include "runtime/ui/BackKeyTarget.h"
-#include "presentation/panels/PanelKit.h"
 
 #include "presentation/theme/SetTextColor.h"
 #include "presentation/theme/ThemedImage.h"
@@ -42,8 +42,8 @@ rt::GameObject* MakeCard(rt::GameObject* parent, const std::string& name, rt::Ve
     return card;
 }
 
-rt::Text* MakeLocalizedLabel(rt::GameObject* parent, const std::string& name, const std::string& key,
-                             rt::Vec2 position, rt::Vec2 box, float size, bool display) {
+rt::Text* MakeLocalizedLabel(rt::GameObject* parent, const std::string& name, const std::string& key, rt::Vec2 position,
+                             rt::Vec2 box, float size, bool display) {
     rt::GameObject* o = parent->GetWorld().CreateObject(name, parent);
     o->SetLocalPosition({position.x, position.y, 0});
     o->SetSize(box);

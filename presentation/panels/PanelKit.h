@@ -17,8 +17,8 @@ rt::GameObject* MakeModalRoot(rt::GameObject& root);
 /// A rounded surface-coloured card with an outline, as a child of parent.
 rt::GameObject* MakeCard(rt::GameObject* parent, const std::string& name, rt::Vec2 position, rt::Vec2 size);
 /// A text showing the localized text of key in the themed text colour.
-rt::Text* MakeLocalizedLabel(rt::GameObject* parent, const std::string& name, const std::string& key,
-                             rt::Vec2 position, rt::Vec2 box, float size, bool display = false);
+rt::Text* MakeLocalizedLabel(rt::GameObject* parent, const std::string& name, const std::string& key, rt::Vec2 position,
+                             rt::Vec2 box, float size, bool display = false);
 /// A surface-coloured button with a localized label; the Button is on the returned object.
 rt::GameObject* MakeTextButton(rt::GameObject* parent, const std::string& name, const std::string& key,
                                rt::Vec2 position, rt::Vec2 size, bool accent = false);

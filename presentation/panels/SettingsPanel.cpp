@@ -3,9 +3,9 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/panels/PanelKit.h"
-#include "presentation/theme/SettingToggle.h"
 #include "presentation/theme/DayNightButton.h"
 #include "presentation/theme/SetTextColor.h"
+#include "presentation/theme/SettingToggle.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "presentation/theme/ThemedImage.h"
 #include "presentation/theme/ValueShapes.h"
@@ -43,8 +43,8 @@ void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, Volu
 
 // One stored on/off flag (the colour-blind aid, the cascade preview): a caption and a toggle
 // that lights up while the flag is on.
-void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, const char* sprite, float y,
-                   bool (*isOn)(), void (*set)(rt::PreferenceStore&, bool)) {
+void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, const char* sprite, float y, bool (*isOn)(),
+                   void (*set)(rt::PreferenceStore&, bool)) {
     panelkit::MakeLocalizedLabel(card, std::string(name) + "Label", key, {-130, y}, {520, 90}, Theme::bodySize, true);
     constexpr float side = 116;
     rt::GameObject* toggle = panelkit::MakeIconButton(card, name, sprite, {250, y}, side);
@@ -116,8 +116,7 @@ void Build(rt::GameObject& root) {
 
     if (AdPreferencesAction()) {
         // The consent can be changed here, as its panel promises.
-        rt::GameObject* ads =
-            panelkit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -634}, {500, 74});
+        rt::GameObject* ads = panelkit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -634}, {500, 74});
         ads->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
             if (auto* s = slideRef.Get()) s->Hide();
             if (AdPreferencesAction()) AdPreferencesAction()();
@@ -128,7 +127,6 @@ void Build(rt::GameObject& root) {
         if (auto* s = slideRef.Get()) s->Hide();
     });
 }
-
 
 }  // namespace
 
@@ -148,7 +146,10 @@ void LanguageButtonHighlight::Apply() {
     selected = LocalizationManager::currentLanguage == LanguageName(language);
     night = SettingsHolder::NightOn();
     const Palette& p = night ? Theme::Night() : Theme::Day();
-    if (auto* image = Object()->GetComponent<rt::Image>()) // Black night texts need a light face; by day a shade darker than the card is enough.
+    if (auto* image =
+            Object()
+                ->GetComponent<
+                    rt::Image>())  // Black night texts need a light face; by day a shade darker than the card is enough.
         image->color = selected ? p.accent : (night ? p.surfaceEdge : p.cellEmpty);
     if (rt::GameObject* label = Object()->Child(0))
         if (auto* text = label->GetComponent<rt::Text>())

@@ -45,7 +45,8 @@ void CreateSettingsManagers(rt::World& world) {
 }
 
 void FollowSoundVolume(rt::GameObject& effects) {
-    if (!effects.GetComponent<VolumeController>()) effects.AddComponent<VolumeController>()->volumeItem = VolumeItem::Sound;
+    if (!effects.GetComponent<VolumeController>())
+        effects.AddComponent<VolumeController>()->volumeItem = VolumeItem::Sound;
 }
 
 rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, float size) {
@@ -97,8 +98,12 @@ void ConfigureHouseAds(rt::World& world) {
     // The house ads speak the game's language and show its colours.
     ads::HouseAdOptions& houseAds = ads::HouseAdService::Defaults(world);
     houseAds.localize = [](const std::string& key) { return Localize(key); };
-    houseAds.cellColor = [](int value) { return Theme::Day().piece[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)]; };
-    houseAds.numberColor = [](int value) { return Theme::Day().number[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)]; };
+    houseAds.cellColor = [](int value) {
+        return Theme::Day().piece[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)];
+    };
+    houseAds.numberColor = [](int value) {
+        return Theme::Day().number[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)];
+    };
 }
 
 }  // namespace veltrane

@@ -22,7 +22,8 @@ void PromotionBuildListofApps::PopulateContent() {
     if (rowSpacing <= 0) return;
     const size_t n = parent->ChildCount();
     for (size_t i = 0; i < n; ++i)
-        parent->Child(i)->SetLocalPosition({(static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * rowSpacing, 0, 0});
+        parent->Child(i)->SetLocalPosition(
+            {(static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * rowSpacing, 0, 0});
 }
 
 }  // namespace veltrane

@@ -11,7 +11,8 @@ namespace veltrane {
 
 void DayNightButton::Start() {
     CheckNight();
-    if (auto* button = Object()->GetComponent<rt::Button>()) clicked = button->onClick.Subscribe([this] { ToggleMode(); });
+    if (auto* button = Object()->GetComponent<rt::Button>())
+        clicked = button->onClick.Subscribe([this] { ToggleMode(); });
 }
 
 void DayNightButton::CheckNight() {

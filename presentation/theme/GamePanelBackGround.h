@@ -12,7 +12,8 @@ namespace veltrane {
 class GamePanelBackGround : public rt::Component {
 public:
     GamePanelBackGround() = default;
-    GamePanelBackGround(std::string sprite, std::optional<rt::Color> night) : nightSprite(std::move(sprite)), nightColor(night) {}
+    GamePanelBackGround(std::string sprite, std::optional<rt::Color> night)
+        : nightSprite(std::move(sprite)), nightColor(night) {}
 
     std::string nightSprite;
     /// The image's colour in the night look; its own colour is kept for the day look.

@@ -1,6 +1,5 @@
 #include "presentation/theme/ThemeFollowing.h"
 
-
 namespace veltrane {
 
 void ThemeFollowing::SetMyState() {

@@ -26,7 +26,16 @@ constexpr ValuePalette::Colors kSafePieces{{
 }};
 
 constexpr ValuePalette::Colors kSafeNumbers{{
-    kDark, kDark, kDark, kDark, kDark, kWhite, kWhite, kWhite, kWhite, kDark,
+    kDark,
+    kDark,
+    kDark,
+    kDark,
+    kDark,
+    kWhite,
+    kWhite,
+    kWhite,
+    kWhite,
+    kDark,
 }};
 
 }  // namespace

@@ -40,7 +40,6 @@ inline constexpr const char* kColourAidSvg =
     R"(<rect x="30" y="58" width="40" height="40" rx="4" fill="#fff"/>)"
     R"(</svg>)";
 
-
 /// The cascade preview's toggle: two cells and the arrow of a merge between them.
 inline constexpr const char* kCascadePreviewSprite = "cascade_preview";
 inline constexpr const char* kCascadePreviewSvg =

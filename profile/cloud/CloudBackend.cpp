@@ -1,8 +1,8 @@
 #include "profile/cloud/CloudBackend.h"
 
 #include "profile/cloud/TreeJson.h"
-#include "runtime/Log.h"
 #include "runtime/JsonLimits.h"
+#include "runtime/Log.h"
 
 namespace veltrane::cloud {
 namespace {
@@ -15,7 +15,8 @@ std::string Rejected(const std::string& what, const std::string& why) {
 
 }  // namespace
 
-CloudBackend::CloudBackend(std::shared_ptr<MainLoopQueue> q) : queue(q ? std::move(q) : std::make_shared<MainLoopQueue>()) {}
+CloudBackend::CloudBackend(std::shared_ptr<MainLoopQueue> q)
+    : queue(q ? std::move(q) : std::make_shared<MainLoopQueue>()) {}
 
 void CloudBackend::CheckReady(Completion<Nothing> done) { DoCheckReady(std::move(done)); }
 

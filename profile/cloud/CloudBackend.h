@@ -71,7 +71,9 @@ protected:
         r.error = std::move(error);
         Finish(std::move(done), std::move(r));
     }
-    void Succeed(Completion<Nothing> done) { Finish(std::move(done), CloudResult<Nothing>{RequestStatus::Completed, {}, {}}); }
+    void Succeed(Completion<Nothing> done) {
+        Finish(std::move(done), CloudResult<Nothing>{RequestStatus::Completed, {}, {}});
+    }
 
 private:
     std::shared_ptr<MainLoopQueue> queue;

@@ -24,12 +24,17 @@ std::string Quoted(std::string_view s) {
 
 std::string CheckPathSegment(std::string_view segment) {
     if (segment.empty()) return "empty path segment";
-    if (segment.size() > kMaxSegmentBytes) return "path segment longer than " + std::to_string(kMaxSegmentBytes) + " bytes";
+    if (segment.size() > kMaxSegmentBytes)
+        return "path segment longer than " + std::to_string(kMaxSegmentBytes) + " bytes";
     for (unsigned char c : segment) {
         if (c < 0x20 || c == 0x7f) return "control character in path segment " + Quoted(segment);
         switch (c) {
-            case '/': case '.': case '#': case '$': case '[': case ']':
-                return std::string("character '") + static_cast<char>(c) + "' in path segment " + Quoted(segment);
+            case '/':
+            case '.':
+            case '#':
+            case '$':
+            case '[':
+            case ']': return std::string("character '") + static_cast<char>(c) + "' in path segment " + Quoted(segment);
             default: break;
         }
     }
@@ -42,8 +47,10 @@ DatabaseReference DatabaseReference::Child(std::string_view segment) const {
     if (!r.Valid()) return r;
     r.error = CheckPathSegment(segment);
     // An invalid reference keeps no path, so nothing can act on a part of it by mistake.
-    if (r.Valid()) r.segments.emplace_back(segment);
-    else r.segments.clear();
+    if (r.Valid())
+        r.segments.emplace_back(segment);
+    else
+        r.segments.clear();
     return r;
 }
 

@@ -29,7 +29,8 @@ public:
 
     bool Ok() const { return rc == SQLITE_OK; }
     void Bind(int index, const std::string& text) {
-        if (rc == SQLITE_OK) rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     /// SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return rc == SQLITE_OK ? sqlite3_step(stmt) : rc; }
@@ -120,11 +121,16 @@ std::optional<Account> LocalCloudBackend::ParseAccount(std::string_view text, st
     auto parsed = rt::ParseJson<json>(text, {kMaxAccountBytes, 4}, why);
     if (!parsed) return std::nullopt;
     const json& j = *parsed;
-    if (!j.is_object()) why = "not a JSON object";
-    else if (!j.contains("userId") || !j["userId"].is_string()) why = "no user id";
-    else if (std::string e = CheckPathSegment(j["userId"].get<std::string>()); !e.empty()) why = "unusable user id: " + e;
-    else if (j.contains("displayName") && !j["displayName"].is_string()) why = "display name is not text";
-    else return Account{j["userId"].get<std::string>(), j.value("displayName", std::string())};
+    if (!j.is_object())
+        why = "not a JSON object";
+    else if (!j.contains("userId") || !j["userId"].is_string())
+        why = "no user id";
+    else if (std::string e = CheckPathSegment(j["userId"].get<std::string>()); !e.empty())
+        why = "unusable user id: " + e;
+    else if (j.contains("displayName") && !j["displayName"].is_string())
+        why = "display name is not text";
+    else
+        return Account{j["userId"].get<std::string>(), j.value("displayName", std::string())};
     return std::nullopt;
 }
 
@@ -309,7 +315,8 @@ void LocalCloudBackend::DoGetValue(const DatabaseReference& ref, Completion<Data
         rt::Log::Error("Local database read of " + ref.PathText() + " failed: " + error);
         return Fail(std::move(done), error);
     }
-    Finish(std::move(done), CloudResult<DataSnapshot>{RequestStatus::Completed, {}, DataSnapshot::Of(ref.Key(), std::move(tree))});
+    Finish(std::move(done),
+           CloudResult<DataSnapshot>{RequestStatus::Completed, {}, DataSnapshot::Of(ref.Key(), std::move(tree))});
 }
 
 void LocalCloudBackend::DoGetValue(const Query& query, Completion<DataSnapshot> done) {
@@ -319,8 +326,9 @@ void LocalCloudBackend::DoGetValue(const Query& query, Completion<DataSnapshot> 
         rt::Log::Error("Local database query of " + query.ref.PathText() + " failed: " + error);
         return Fail(std::move(done), error);
     }
-    Finish(std::move(done), CloudResult<DataSnapshot>{RequestStatus::Completed, {},
-                                                      OrderedChildren(query.ref.Key(), tree, query.orderByChild, query.limit)});
+    Finish(std::move(done),
+           CloudResult<DataSnapshot>{
+               RequestStatus::Completed, {}, OrderedChildren(query.ref.Key(), tree, query.orderByChild, query.limit)});
 }
 
 void LocalCloudBackend::DoSetJson(const DatabaseReference& ref, json value, Completion<Nothing> done) {

@@ -22,9 +22,12 @@ std::optional<std::string> TextOf(const cloud::DataSnapshot& s, const char* name
 
 int32_t LeaderBoard::ParseScore(const json& value) {
     std::string text;
-    if (value.is_number_integer()) text = value.dump();
-    else if (value.is_string()) text = value.get<std::string>();
-    else return 0;
+    if (value.is_number_integer())
+        text = value.dump();
+    else if (value.is_string())
+        text = value.get<std::string>();
+    else
+        return 0;
     int64_t v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || p != text.data() + text.size()) return 0;

@@ -61,7 +61,8 @@ void SendOfflineBests(const std::function<std::string(Difficulty)>& board,
         if (local <= 0) continue;
         const cloud::DatabaseReference where = backend.Child(board(d)).Child(login->user->userId);
         const std::string time = scoreTime();
-        backend.GetValue(where.Child("score"), [d, local, where, time](const cloud::CloudResult<cloud::DataSnapshot>& r) {
+        backend.GetValue(where.Child("score"), [d, local, where,
+                                                time](const cloud::CloudResult<cloud::DataSnapshot>& r) {
             if (!r.Completed()) return;  // the service is still away: the next start tries again
             if (r.value.Exists() && LeaderBoard::ParseScore(r.value.value) >= local) return;
             cloud::CloudServices* s = cloud::CloudServices::instance.Get();

@@ -20,7 +20,8 @@ void PromotionController::Start() { StartCoroutine(WaitForSignIn()); }
 rt::Task PromotionController::WaitForSignIn() {
     for (;;) {
         LoginManager* login = LoginManager::instance.Get();
-        if (login && login->loginStatus != LoginStatus::Default && login->loginStatus != LoginStatus::NotSignedIn) break;
+        if (login && login->loginStatus != LoginStatus::Default && login->loginStatus != LoginStatus::NotSignedIn)
+            break;
         co_await rt::WaitNextFrame();
     }
     if (!appInfos) GetAppInfos();
@@ -30,19 +31,19 @@ void PromotionController::GetAppInfos() {
     cloud::CloudServices* services = cloud::CloudServices::instance.Get();
     if (!services) return;
     rt::Ref<PromotionController> self(this);
-    services->Backend().GetValue(services->Backend().Child("promotion"),
-                                 [self](const cloud::CloudResult<cloud::DataSnapshot>& r) {
-                                     PromotionController* me = self.Get();
-                                     if (!me) return;
-                                     if (!r.Completed()) {
-                                         rt::Log::Error("error getting appinfos: " + r.error);
-                                         return;
-                                     }
-                                     std::vector<AppInfo> list;
-                                     for (const auto& child : r.value.children) list.push_back(AppInfo::FromSnapshot(child));
-                                     me->appInfos = std::move(list);
-                                     rt::Log::Info("appinfos received count is " + std::to_string(me->appInfos->size()));
-                                 });
+    services->Backend().GetValue(
+        services->Backend().Child("promotion"), [self](const cloud::CloudResult<cloud::DataSnapshot>& r) {
+            PromotionController* me = self.Get();
+            if (!me) return;
+            if (!r.Completed()) {
+                rt::Log::Error("error getting appinfos: " + r.error);
+                return;
+            }
+            std::vector<AppInfo> list;
+            for (const auto& child : r.value.children) list.push_back(AppInfo::FromSnapshot(child));
+            me->appInfos = std::move(list);
+            rt::Log::Info("appinfos received count is " + std::to_string(me->appInfos->size()));
+        });
 }
 
 std::vector<AppInfo> PromotedApps() {

@@ -54,8 +54,7 @@ void HouseAdSpot::Build() {
     // The back key closes the spot by the close button's path: before the end, no reward.
     root->AddComponent<rt::BackKeyTarget>()->close = [this] { Close(); };
 
-    auto text = [&](const char* name, rt::Vec3 at, rt::Vec2 size, std::string content, float height,
-                    rt::Color color) {
+    auto text = [&](const char* name, rt::Vec3 at, rt::Vec2 size, std::string content, float height, rt::Color color) {
         rt::GameObject* o = world.CreateObject(name, root);
         o->SetLocalPosition(at);
         o->SetSize(size);
@@ -278,8 +277,10 @@ void HouseAdSpot::Land(int index) {
                     cell->SetLocalScale(1.18f);
                     GetWorld().Tweens().Scale(cell, 1.0f, 0.2f);
                 }
-                if (s.value >= 9) Score(target);
-                else Invoke([this, target] { Land(target); }, 0.1f);
+                if (s.value >= 9)
+                    Score(target);
+                else
+                    Invoke([this, target] { Land(target); }, 0.1f);
             });
             return;
         }

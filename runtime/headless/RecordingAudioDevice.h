@@ -23,7 +23,10 @@ public:
         float volume = 1;
     };
 
-    int OpenChannel() override { channels[next] = {}; return next++; }
+    int OpenChannel() override {
+        channels[next] = {};
+        return next++;
+    }
     void CloseChannel(int ch) override { channels.erase(ch); }
     void Play(int ch, const AudioClip& clip, bool loop, float volume) override {
         channels[ch] = {clip.name, true, loop, volume};

@@ -33,19 +33,20 @@ BidiParagraph::BidiParagraph(std::string_view utf8) : text(utf8) {
     fribidi_get_bidi_types(cps.data(), len, types.data());
     fribidi_get_bracket_types(cps.data(), len, types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_ON;  // from the first strong letter
-    const bool ok = cps.empty() ||
-                    fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &direction, levels.data()) != 0;
+    const bool ok = cps.empty() || fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &direction,
+                                                                       levels.data()) != 0;
     if (!ok) std::fill(levels.begin(), levels.end(), FriBidiLevel{0});  // out of memory: left to right
     rightToLeft = ok && FRIBIDI_IS_RTL(direction);
     chars.reserve(cps.size());
     for (size_t i = 0; i < cps.size(); ++i)
-        chars.push_back({bytes[i].first, bytes[i].second, static_cast<uint32_t>(types[i]), static_cast<int>(levels[i])});
+        chars.push_back(
+            {bytes[i].first, bytes[i].second, static_cast<uint32_t>(types[i]), static_cast<int>(levels[i])});
 }
 
 LineLayout BidiParagraph::Line(size_t begin, size_t end) const {
     LineLayout out;
-    const auto first = std::lower_bound(chars.begin(), chars.end(), begin,
-                                        [](const Char& c, size_t at) { return c.begin < at; });
+    const auto first =
+        std::lower_bound(chars.begin(), chars.end(), begin, [](const Char& c, size_t at) { return c.begin < at; });
     const auto last = std::lower_bound(first, chars.end(), end, [](const Char& c, size_t at) { return c.begin < at; });
     const auto count = static_cast<size_t>(last - first);
     if (count == 0) return out;
@@ -71,14 +72,19 @@ LineLayout BidiParagraph::Line(size_t begin, size_t end) const {
     // at the start of a level).
     std::vector<RunKind> kinds(count);
     for (size_t i = 0; i < count; ++i) {
-        if (levels[i] % 2) kinds[i] = RunKind::RightToLeft;
-        else if (IsNumber(types[i])) kinds[i] = RunKind::Digits;
-        else if (FRIBIDI_IS_LETTER(types[i])) kinds[i] = RunKind::LeftToRight;
-        else if (i > 0 && levels[i - 1] == levels[i]) kinds[i] = kinds[i - 1];
+        if (levels[i] % 2)
+            kinds[i] = RunKind::RightToLeft;
+        else if (IsNumber(types[i]))
+            kinds[i] = RunKind::Digits;
+        else if (FRIBIDI_IS_LETTER(types[i]))
+            kinds[i] = RunKind::LeftToRight;
+        else if (i > 0 && levels[i - 1] == levels[i])
+            kinds[i] = kinds[i - 1];
         else {
             size_t j = i;
             while (j < count && levels[j] == levels[i] && !FRIBIDI_IS_LETTER(types[j]) && !IsNumber(types[j])) ++j;
-            kinds[i] = j < count && levels[j] == levels[i] && IsNumber(types[j]) ? RunKind::Digits : RunKind::LeftToRight;
+            kinds[i] =
+                j < count && levels[j] == levels[i] && IsNumber(types[j]) ? RunKind::Digits : RunKind::LeftToRight;
         }
     }
     std::vector<size_t> leftmost;  // per run: the display position of its leftmost character

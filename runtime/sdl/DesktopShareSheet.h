@@ -21,8 +21,7 @@ public:
 
 protected:
     ShareOutcome DoShareText(const std::string& text, const std::string& subject) override;
-    ShareOutcome DoShareImage(const std::string& path, const std::string& message,
-                              const std::string& subject) override;
+    ShareOutcome DoShareImage(const std::string& path, const std::string& message, const std::string& subject) override;
 
 private:
     /// Hands the PNG file to a clipboard tool (wl-copy or xclip) when one is on the PATH.

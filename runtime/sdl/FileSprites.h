@@ -44,7 +44,7 @@ private:
         Picture picture;
         std::filesystem::file_time_type modified{};
         uintmax_t size = 0;
-        bool tried = false;    // loaded (or failed) for this modified / size
+        bool tried = false;  // loaded (or failed) for this modified / size
         bool reported = false;
         uint64_t lastUsed = 0;
     };

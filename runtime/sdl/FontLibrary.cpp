@@ -116,8 +116,10 @@ TTF_Font* FontLibrary::Get(Face face, int px) {
     if (!files[fi].empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(files[fi].data(), static_cast<int>(files[fi].size()));
         font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        else Log::Error(std::string("font could not be opened: ") + FileName(face) + ": " + TTF_GetError());
+        if (font)
+            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        else
+            Log::Error(std::string("font could not be opened: ") + FileName(face) + ": " + TTF_GetError());
     }
     fonts[key] = font;
     return font;

@@ -29,8 +29,8 @@ struct SetRun {
 };
 
 // The runs of one line, shaped (render) or only measured, placed from the left.
-std::vector<SetRun> SetLine(FontLibrary& fonts, FontStyle style, int px, const BidiParagraph& paragraph,
-                            size_t begin, size_t end, bool render, int& width, int& ascent, int& descent) {
+std::vector<SetRun> SetLine(FontLibrary& fonts, FontStyle style, int px, const BidiParagraph& paragraph, size_t begin,
+                            size_t end, bool render, int& width, int& ascent, int& descent) {
     const LineLayout layout = paragraph.Line(begin, end);
     const std::string_view text = paragraph.Text();
     std::vector<SetRun> set;
@@ -47,8 +47,10 @@ std::vector<SetRun> SetLine(FontLibrary& fonts, FontStyle style, int px, const B
         PrepareForRun(font, run.kind, part);
         int w = 0, h = 0;
         if (render) r.surface = TTF_RenderUTF8_Blended(font, part.c_str(), white);
-        if (r.surface) w = r.surface->w, h = r.surface->h;
-        else TTF_SizeUTF8(font, part.c_str(), &w, &h);
+        if (r.surface)
+            w = r.surface->w, h = r.surface->h;
+        else
+            TTF_SizeUTF8(font, part.c_str(), &w, &h);
         r.placed.x = width;
         r.placed.width = w;
         r.placed.baseline = TTF_FontAscent(font);

@@ -53,8 +53,10 @@ OffscreenRenderer::OffscreenRenderer(int w, int h, const std::string& fontDir)
     if (!renderer) Log::Error(std::string("off-screen renderer could not start: ") + SDL_GetError());
     fonts = std::make_unique<FontLibrary>();
     const std::string dir = fontDir.empty() ? AssetPaths::Folder("fonts") : fontDir;
-    if (dir.empty()) Log::Error("font folder not found");
-    else fonts->Load(dir);
+    if (dir.empty())
+        Log::Error("font folder not found");
+    else
+        fonts->Load(dir);
     if (renderer) {
         scene = std::make_unique<SceneRenderer>(renderer, *fonts);
         scene->SetTarget(surface);
@@ -75,9 +77,7 @@ void OffscreenRenderer::Render(const World& world) {
     SDL_RenderFlush(renderer);
 }
 
-bool OffscreenRenderer::SavePng(const std::string& path) const {
-    return surface && WritePng(surface, path);
-}
+bool OffscreenRenderer::SavePng(const std::string& path) const { return surface && WritePng(surface, path); }
 
 Color OffscreenRenderer::Pixel(int x, int y) const {
     if (!surface || x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};

@@ -33,7 +33,8 @@ public:
 
 private:
     uint32_t* Row(int y) const {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                           static_cast<ptrdiff_t>(y) * surface->pitch);
     }
     SDL_Surface* surface = nullptr;
 };

@@ -50,7 +50,12 @@ bool IsSoftware(SDL_Renderer* r) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : painter(renderer), shapes(renderer), sprites(renderer), files(renderer), texts(renderer, fonts), videos(renderer) {
+    : painter(renderer),
+      shapes(renderer),
+      sprites(renderer),
+      files(renderer),
+      texts(renderer, fonts),
+      videos(renderer) {
     shortcuts = IsSoftware(renderer);
     partial = shortcuts;
 }
@@ -185,8 +190,8 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
             if (!slider) DrawImage(*image, m, size);
         } else if (p == text) {
             if (!input) {
-                TextStyle style{FontLibrary::StyleOf(text->font, text->bold), text->size, text->color,
-                                text->alignment, text->fitWidth};
+                TextStyle style{FontLibrary::StyleOf(text->font, text->bold), text->size, text->color, text->alignment,
+                                text->fitWidth};
                 if (style.color.a) DrawText(m, size.x, text->text, style);
             }
         } else if (p == slider) {
@@ -246,8 +251,10 @@ void SceneRenderer::DrawVideo(const VideoPlayer& player, const Affine& m, Vec2 s
     const float sx = m.ScaleX(), sy = m.ScaleY();
     const float aspect = static_cast<float>(frame->width) / static_cast<float>(std::max(frame->height, 1));
     float w = size.x, h = size.y;
-    if (size.x * sx > aspect * size.y * sy) w = size.y * sy * aspect / std::max(sx, 1e-6f);
-    else h = size.x * sx / (aspect * std::max(sy, 1e-6f));
+    if (size.x * sx > aspect * size.y * sy)
+        w = size.y * sy * aspect / std::max(sx, 1e-6f);
+    else
+        h = size.x * sx / (aspect * std::max(sy, 1e-6f));
     const Color white{255, 255, 255, 255};
     if (AxisAligned(m) && m.a > 0 && m.d < 0) {
         // Upright: a plain copy, which every renderer takes from a YUV texture.
@@ -267,8 +274,10 @@ void SceneRenderer::DrawImage(const Image& img, const Affine& m, Vec2 size) {
             const float sx = m.ScaleX(), sy = m.ScaleY();
             const float aspect = static_cast<float>(pic->width) / static_cast<float>(std::max(pic->height, 1));
             float w = size.x, h = size.y;
-            if (size.x * sx > aspect * size.y * sy) w = size.y * sy * aspect / std::max(sx, 1e-6f);
-            else h = size.x * sx / (aspect * std::max(sy, 1e-6f));
+            if (size.x * sx > aspect * size.y * sy)
+                w = size.y * sy * aspect / std::max(sx, 1e-6f);
+            else
+                h = size.x * sx / (aspect * std::max(sy, 1e-6f));
             painter.Quad(pic->texture, m, -w / 2, -h / 2, w / 2, h / 2, {}, img.color);
             return;
         }
@@ -378,7 +387,8 @@ void SceneRenderer::DrawTextInput(const TextInput& input, const Text* styleFrom,
     const bool empty = shownText.empty();
     TextStyle shown = style;
     if (empty) shown.color = WithAlpha(style.color, 0.45f);
-    const float drawn = DrawText(m, innerW, empty ? std::string_view(input.placeholder) : std::string_view(shownText), shown);
+    const float drawn =
+        DrawText(m, innerW, empty ? std::string_view(input.placeholder) : std::string_view(shownText), shown);
     if (!input.Focused()) return;
     // The caret sits after the text before it (and the composition); the composition is
     // underlined. Widths are measured at one size and scaled to the drawn line.
@@ -390,12 +400,13 @@ void SceneRenderer::DrawTextInput(const TextInput& input, const Text* styleFrom,
     const float k = full > 0 ? drawn / full : 0;
     const float before = measure(input.text.substr(0, caret)) * k;
     const float upTo = measure(input.text.substr(0, caret) + input.composition) * k;
-    const float left = style.align == TextAlign::Left ? -innerW / 2
+    const float left = style.align == TextAlign::Left    ? -innerW / 2
                        : style.align == TextAlign::Right ? innerW / 2 - (empty ? 0 : drawn)
                                                          : -(empty ? 0 : drawn) / 2;
     const float lineW = std::max(style.size * 0.05f, 1.5f / std::max(m.ScaleX(), 1e-4f));
     if (!input.composition.empty())
-        DrawBox(m * Translate(left + (before + upTo) / 2, -style.size * 0.62f), upTo - before, lineW, 0, 0, style.color);
+        DrawBox(m * Translate(left + (before + upTo) / 2, -style.size * 0.62f), upTo - before, lineW, 0, 0,
+                style.color);
     if (std::fmod(now, 1.0) >= kCaretShown) return;
     const float caretW = std::max(style.size * 0.07f, 2.0f / std::max(m.ScaleX(), 1e-4f));
     DrawBox(m * Translate(left + upTo + caretW, 0), caretW, style.size * 1.1f, caretW / 2, 0, style.color);

@@ -209,7 +209,8 @@ void SdlAudioDevice::PlayOneShot(int, const AudioClip& clip, float volume) {
 
 class MixerStream : public IAudioStream {
 public:
-    MixerStream(SdlAudioDevice& d, int id, int m, AudioPull p, int ch) : device(d), channel(id), mixer(m), pull(std::move(p)), channels(ch) {
+    MixerStream(SdlAudioDevice& d, int id, int m, AudioPull p, int ch)
+        : device(d), channel(id), mixer(m), pull(std::move(p)), channels(ch) {
         Mix_RegisterEffect(mixer, &MixerStream::Effect, nullptr, this);
     }
     ~MixerStream() override {
@@ -222,8 +223,10 @@ public:
         // The flag holds even where the mixer would not pause (it takes a pause in the first
         // millisecond after it opened for none).
         paused = on;
-        if (on) Mix_Pause(mixer);
-        else Mix_Resume(mixer);
+        if (on)
+            Mix_Pause(mixer);
+        else
+            Mix_Resume(mixer);
     }
 
 private:

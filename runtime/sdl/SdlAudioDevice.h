@@ -55,8 +55,8 @@ private:
     std::map<std::string, Mix_Chunk*> chunks;  // null: missing, reported once
     Mix_Music* music = nullptr;                // the streamed clip, and its name
     std::string musicName;
-    int musicChannel = 0;                      // the source that owns the stream; 0: none
-    std::map<int, int> mixerOf;                // source channel -> mixer channel
+    int musicChannel = 0;        // the source that owns the stream; 0: none
+    std::map<int, int> mixerOf;  // source channel -> mixer channel
     std::vector<int> freeMixer;
     int mixerCount = kOneShotChannels;
     int next = 1;

@@ -14,8 +14,8 @@
 #include "runtime/FrameClock.h"
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
-#include "runtime/VideoPlayer.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/VideoPlayer.h"
 #include "runtime/World.h"
 #include "runtime/sdl/AssetPaths.h"
 #include "runtime/sdl/DesktopShareSheet.h"
@@ -142,8 +142,10 @@ int RunGame(World& world, const SdlOptions& opts) {
     const WindowMemory::Opening opening = placement.Plan(
         {std::clamp(opts.windowWidth, 100, 10000), std::clamp(opts.windowHeight, 100, 10000)}, opts.windowSizeGiven);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    else if (opening.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    if (opts.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    else if (opening.maximized)
+        flags |= SDL_WINDOW_MAXIMIZED;
     const int x = opening.position ? opening.position->x : SDL_WINDOWPOS_CENTERED;
     const int y = opening.position ? opening.position->y : SDL_WINDOWPOS_CENTERED;
     SDL_Window* window = SDL_CreateWindow(opts.title.c_str(), x, y, opening.width, opening.height, flags);
@@ -168,8 +170,10 @@ int RunGame(World& world, const SdlOptions& opts) {
     {
         auto fonts = std::make_unique<FontLibrary>();
         const std::string fontDir = opts.fontDir.empty() ? AssetPaths::Folder("fonts") : opts.fontDir;
-        if (fontDir.empty()) Log::Error("font folder not found: texts will not show");
-        else fonts->Load(fontDir);
+        if (fontDir.empty())
+            Log::Error("font folder not found: texts will not show");
+        else
+            fonts->Load(fontDir);
         SceneRenderer scene(renderer, *fonts);
         const SceneRenderer::Colors colors{opts.barColor, opts.backgroundColor};
 
@@ -206,15 +210,15 @@ int RunGame(World& world, const SdlOptions& opts) {
             wake.type = wakeEvent;
             SDL_PushEvent(&wake);  // thread safe
         });
-        rt::Subscription screenGone =
-            world.activeScreenChanged.Subscribe([&scene](const std::string&, const std::string&) { scene.ForgetScreen(); });
+        rt::Subscription screenGone = world.activeScreenChanged.Subscribe(
+            [&scene](const std::string&, const std::string&) { scene.ForgetScreen(); });
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         auto wallNow = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
         FrameClock clock(wallNow());
         FrameReport report(world);
-        uint64_t shown = 0;        // fingerprint of the picture on the screen
-        bool redraw = true;        // the window needs a picture whatever the scene holds
-        int settleFrames = 2;      // frames still to run after the last change of the picture
+        uint64_t shown = 0;    // fingerprint of the picture on the screen
+        bool redraw = true;    // the window needs a picture whatever the scene holds
+        int settleFrames = 2;  // frames still to run after the last change of the picture
         bool running = true;
         auto handle = [&](const SDL_Event& e) {
             if (e.type == SDL_QUIT) running = false;
@@ -237,7 +241,8 @@ int RunGame(World& world, const SdlOptions& opts) {
             SDL_Event e;
             if (idle) {
                 std::optional<double> due = world.NextDeadline();
-                if (const auto caret = scene.NextTimedChange(world.Time()); caret && (!due || *caret < *due)) due = caret;
+                if (const auto caret = scene.NextTimedChange(world.Time()); caret && (!due || *caret < *due))
+                    due = caret;
                 int timeout = -1;
                 if (due) timeout = static_cast<int>(std::clamp(std::ceil((*due - world.Time()) * 1000), 0.0, 3.6e6));
                 if (timeout != 0 && (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout))) handle(e);

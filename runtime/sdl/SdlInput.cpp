@@ -51,7 +51,8 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
         return layout.ToUnits({static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y});
     };
     auto fromTouch = [&](float x, float y) {
-        return layout.ToUnits({x * static_cast<float>(layout.PixelWidth()), y * static_cast<float>(layout.PixelHeight())});
+        return layout.ToUnits(
+            {x * static_cast<float>(layout.PixelWidth()), y * static_cast<float>(layout.PixelHeight())});
     };
     PointerRouter& pointer = world.Pointer();
     switch (e.type) {
@@ -130,8 +131,10 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
                 }
             if (key == SDLK_ESCAPE) {
                 if (e.key.repeat) break;
-                if (field) TextInput::ClearFocus();
-                else if (onBack) onBack();
+                if (field)
+                    TextInput::ClearFocus();
+                else if (onBack)
+                    onBack();
             } else if (field && !field->composition.empty()) {
                 // The input method owns the keys while it composes.
             } else if (field && key == SDLK_BACKSPACE) {
@@ -156,8 +159,7 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -62,7 +62,8 @@ bool ShowNotice(const std::string& title, const std::string& text) {
         FontLibrary fonts;
         fonts.Load(AssetPaths::Folder("fonts"));
         message = TextTexture(renderer, fonts.Get(Face::NotoSans, 19), text, {40, 36, 44, 255});
-        hint = TextTexture(renderer, fonts.Get(Face::NotoSans, 15), "Click or press a key to close.", {110, 100, 96, 255});
+        hint =
+            TextTexture(renderer, fonts.Get(Face::NotoSans, 15), "Click or press a key to close.", {110, 100, 96, 255});
     }
     Draw(renderer, message, hint);
     const Uint32 start = SDL_GetTicks();
@@ -71,15 +72,17 @@ bool ShowNotice(const std::string& title, const std::string& text) {
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 250)) continue;
         switch (e.type) {
-        case SDL_QUIT:
-        case SDL_KEYDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_FINGERUP: open = false; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-            else Draw(renderer, message, hint);
-            break;
-        default: break;
+            case SDL_QUIT:
+            case SDL_KEYDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_FINGERUP: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    open = false;
+                else
+                    Draw(renderer, message, hint);
+                break;
+            default: break;
         }
     }
     if (message) SDL_DestroyTexture(message);

@@ -83,7 +83,8 @@ SDL_Texture* ShapeCache::Make(int w, int h, int R, int T, int margin) {
     if (!s) return nullptr;
     for (int y = 0; y < sh; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < sw; ++x) row[x] = static_cast<Uint32>(cover[static_cast<size_t>(y) * sw + x]) << 24 | 0xFFFFFFu;
+        for (int x = 0; x < sw; ++x)
+            row[x] = static_cast<Uint32>(cover[static_cast<size_t>(y) * sw + x]) << 24 | 0xFFFFFFu;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
@@ -108,7 +109,8 @@ void ShapeCache::EndFrame() {
             }
         }
     }
-    if (masks.size() > kSoftLimit) std::erase_if(masks, [&](const auto& m) { return m.second.lastUsed + kKeepFrames < frame; });
+    if (masks.size() > kSoftLimit)
+        std::erase_if(masks, [&](const auto& m) { return m.second.lastUsed + kKeepFrames < frame; });
 }
 
 void ShapeCache::Clear() {

@@ -29,8 +29,8 @@ public:
 
     struct Corner {
         SDL_Texture* texture = nullptr;
-        int radius = 0;       // pixels
-        float cornerUv = 0;   // R / (2R + 1)
+        int radius = 0;      // pixels
+        float cornerUv = 0;  // R / (2R + 1)
     };
     /// thickness 0: a filled disc; otherwise a ring of that many pixels.
     Corner Get(float radiusPixels, float thicknessPixels = 0);

@@ -12,7 +12,8 @@ bool SoftwareBoxes::Draw(const Affine& m, float w, float h, float radius, float 
                          const SDL_Rect& clip) {
     const float sx = m.ScaleX(), sy = m.ScaleY();
     const float unit = std::min(sx, sy);
-    const bool upright = (std::fabs(m.b) < kEps && std::fabs(m.c) < kEps) || (std::fabs(m.a) < kEps && std::fabs(m.d) < kEps);
+    const bool upright =
+        (std::fabs(m.b) < kEps && std::fabs(m.c) < kEps) || (std::fabs(m.a) < kEps && std::fabs(m.d) < kEps);
     if (!upright && std::fabs(m.a * m.c + m.b * m.d) > 1e-3f * sx * sy) return false;  // sheared
 
     const float pw = w * sx, ph = h * sy;  // along the box's own axes

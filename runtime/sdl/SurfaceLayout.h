@@ -13,7 +13,7 @@
 namespace rt {
 class InterfaceScaler;
 class World;
-}
+}  // namespace rt
 
 namespace rt::sdl {
 

@@ -15,12 +15,13 @@ int TextCache::BucketPixelSize(float px) {
 }
 
 const TextTexture& TextCache::Get(FontStyle style, int px, std::string_view text, int wrap, int align) {
-    const KeyView view{static_cast<uint32_t>(style), static_cast<uint32_t>(px), static_cast<uint32_t>(std::max(wrap, 0)),
-                       static_cast<uint32_t>(align), text};
+    const KeyView view{static_cast<uint32_t>(style), static_cast<uint32_t>(px),
+                       static_cast<uint32_t>(std::max(wrap, 0)), static_cast<uint32_t>(align), text};
     auto it = entries.find(view);
     if (it == entries.end()) {
-        it = entries.emplace(Key{view.style, view.size, view.wrap, view.align, std::string(text)},
-                             Entry{Render(style, px, text, wrap, align), 0})
+        it = entries
+                 .emplace(Key{view.style, view.size, view.wrap, view.align, std::string(text)},
+                          Entry{Render(style, px, text, wrap, align), 0})
                  .first;
         bytes += BytesOf(it->second.tex);
     }
@@ -47,7 +48,7 @@ TextTexture TextCache::Render(FontStyle style, int px, std::string_view text, in
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (wrap > 0 || s.find('\n') != std::string::npos) {
-        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                    : TTF_WRAPPED_ALIGN_CENTER);
         surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, static_cast<Uint32>(std::max(wrap, 0)));

@@ -73,7 +73,9 @@ private:
     /// Bounds of the cache: textures of 4 bytes a pixel.
     static constexpr size_t kMaxEntries = 600;
     static constexpr size_t kMaxBytes = size_t{24} << 20;
-    static size_t BytesOf(const TextTexture& t) { return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4; }
+    static size_t BytesOf(const TextTexture& t) {
+        return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+    }
     struct Entry {
         TextTexture tex;
         uint64_t lastUsed = 0;

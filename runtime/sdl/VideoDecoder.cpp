@@ -223,9 +223,9 @@ bool VideoDecoder::ReadOne() {
         }
         return false;
     }
-    AVCodecContext* target = packet->stream_index == videoStream ? videoCodec
+    AVCodecContext* target = packet->stream_index == videoStream                   ? videoCodec
                              : (audioCodec && packet->stream_index == audioStream) ? audioCodec
-                                                                                    : nullptr;
+                                                                                   : nullptr;
     if (target) {
         const int sent = avcodec_send_packet(target, packet);
         if (sent < 0 && sent != AVERROR(EAGAIN)) {
@@ -233,8 +233,10 @@ bool VideoDecoder::ReadOne() {
             std::lock_guard lock(mutex);
             if (readError.empty()) readError = AvError(sent);
         }
-        if (target == videoCodec) DrainVideo();
-        else DrainAudio();
+        if (target == videoCodec)
+            DrainVideo();
+        else
+            DrainAudio();
     }
     av_packet_unref(packet);
     return true;
@@ -299,8 +301,8 @@ void VideoDecoder::DrainAudio() {
         if (room > 0) {
             resampled.resize(static_cast<size_t>(room) * outChannels);
             uint8_t* out[1] = {reinterpret_cast<uint8_t*>(resampled.data())};
-            const int n = swr_convert(swr, out, room, const_cast<const uint8_t**>(frame->extended_data),
-                                      frame->nb_samples);
+            const int n =
+                swr_convert(swr, out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
             if (n > 0) {
                 std::lock_guard lock(audioMutex);
                 // A full ring drops the newest sound rather than stalling the pictures.

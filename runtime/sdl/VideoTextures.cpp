@@ -15,8 +15,8 @@ SDL_Texture* VideoTextures::Get(const void* owner, const VideoFrame& frame) {
         e.texture = nullptr;
     }
     if (!e.texture) {
-        e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                      frame.height);
+        e.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
         if (!e.texture) {
             Log::Error(std::string("video texture could not be made: ") + SDL_GetError());
             entries.erase(owner);

@@ -22,8 +22,8 @@ std::vector<ScreenRect> UsableBounds() {
     return out;
 }
 
-constexpr Uint32 kNotNormal = SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN |
-                              SDL_WINDOW_FULLSCREEN_DESKTOP;
+constexpr Uint32 kNotNormal =
+    SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
 
 }  // namespace
 
@@ -82,8 +82,7 @@ void WindowMemory::TakeNormal(SDL_Window* window) {
 
 void WindowMemory::Track(SDL_Window* window, const SDL_Event& e) {
     if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window)) return;
-    if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        TakeNormal(window);
+    if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) TakeNormal(window);
 }
 
 void WindowMemory::Save(SDL_Window* window) {

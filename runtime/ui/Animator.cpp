@@ -30,8 +30,10 @@ void Animator::Update() {
     float t = 1;
     if (s.length > 0) {
         t = time / s.length;
-        if (s.loop) t = t - std::floor(t);
-        else if (t > 1) t = 1;
+        if (s.loop)
+            t = t - std::floor(t);
+        else if (t > 1)
+            t = 1;
     }
     if (s.sample) s.sample(*Object(), t);
     // A looping state, or one short of its end, moves on in the next frame.

@@ -9,7 +9,8 @@ namespace rt {
 class Image : public Graphic {
 public:
     Image() = default;
-    explicit Image(Color c, std::string spriteName = {}, float radius = 0) : sprite(std::move(spriteName)), cornerRadius(radius) {
+    explicit Image(Color c, std::string spriteName = {}, float radius = 0)
+        : sprite(std::move(spriteName)), cornerRadius(radius) {
         color = c;
     }
     /// Name of the sprite in the backend's atlas; empty draws a filled box.

@@ -11,7 +11,10 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; color = {0, 0, 0, 255}; }
+    Text() {
+        raycastTarget = false;
+        color = {0, 0, 0, 255};
+    }
     Text(std::string content, float sz, Color c = {0, 0, 0, 255}) : text(std::move(content)), size(sz) {
         raycastTarget = false;
         color = c;

@@ -55,7 +55,7 @@ void TextInput::Type(const std::string& utf8) {
         }
         const auto ch = static_cast<unsigned char>(utf8[i]);
         const bool control = len == 1 ? (ch < 0x20 || ch == 0x7F)
-                                       : (len == 2 && ch == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0);
+                                      : (len == 2 && ch == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0);
         if (!control) {
             if (count >= maxLength) break;
             next.insert(at, utf8, i, len);

@@ -12,10 +12,14 @@ TokenSigner::TokenSigner(std::string s, std::string iss, std::string aud)
 
 std::string TokenSigner::Issue(const std::string& uid, std::int64_t authTime, std::int64_t now) const {
     Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
-    Json claims = {{"iss", issuer},       {"aud", audience},
-                   {"sub", uid},          {"user_id", uid},
-                   {"iat", now},          {"exp", now + kLifetimeSeconds},
-                   {"auth_time", authTime}, {"identity", {{"sign_in_provider", "anonymous"}}}};
+    Json claims = {{"iss", issuer},
+                   {"aud", audience},
+                   {"sub", uid},
+                   {"user_id", uid},
+                   {"iat", now},
+                   {"exp", now + kLifetimeSeconds},
+                   {"auth_time", authTime},
+                   {"identity", {{"sign_in_provider", "anonymous"}}}};
     std::string signingInput = Base64UrlEncode(header.dump()) + "." + Base64UrlEncode(claims.dump());
     return signingInput + "." + Base64UrlEncode(HmacSha256(secret, signingInput));
 }

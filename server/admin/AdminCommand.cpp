@@ -66,7 +66,8 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
     if (is(2, "promotion", "list")) {
         Json list = store.Begin(false)->Read({"promotion"});
         if (list.is_object())
-            for (auto it = list.begin(); it != list.end(); ++it) std::cout << it.key() << "\t" << it.value().dump() << "\n";
+            for (auto it = list.begin(); it != list.end(); ++it)
+                std::cout << it.key() << "\t" << it.value().dump() << "\n";
         return 0;
     }
     if (is(3, "promotion", "remove")) {
@@ -104,7 +105,8 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
     }
     if (is(2, "accounts", "list")) {
         for (const auto& acc : store.Begin(false)->ListAccounts())
-            std::cout << acc.uid << "\t" << Quote(acc.displayName) << "\t" << acc.createdAtMs << "\t" << acc.lastLoginAtMs << "\n";
+            std::cout << acc.uid << "\t" << Quote(acc.displayName) << "\t" << acc.createdAtMs << "\t"
+                      << acc.lastLoginAtMs << "\n";
         return 0;
     }
     if (is(3, "accounts", "delete")) {

@@ -13,11 +13,14 @@ static bool NestingWithinLimit(std::string_view body) {
     for (std::size_t i = 0; i < body.size(); ++i) {
         char c = body[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '{' || c == '[') {
             if (++depth > kMaxBodyNesting) return false;
         } else if (c == '}' || c == ']') {
@@ -27,9 +30,7 @@ static bool NestingWithinLimit(std::string_view body) {
     return true;
 }
 
-static bool IsReservedKey(const std::string& key) {
-    return key == ".priority" || key == ".value" || key == ".sv";
-}
+static bool IsReservedKey(const std::string& key) { return key == ".priority" || key == ".value" || key == ".sv"; }
 
 // Where a key first appears in the body, as line:column, for the error text.
 static std::string PositionOf(std::string_view body, const std::string& key) {
@@ -69,8 +70,10 @@ std::optional<ApiError> ParseBody(std::string_view body, Json& out, bool memberP
     if (memberPaths && out.is_object()) {
         for (auto it = out.begin(); it != out.end() && !bad; ++it) {
             auto path = ParseRelativePath(it.key());
-            if (!path || path->empty()) bad = &it.key();
-            else bad = FindBadKey(it.value());
+            if (!path || path->empty())
+                bad = &it.key();
+            else
+                bad = FindBadKey(it.value());
         }
     } else {
         bad = FindBadKey(out);
@@ -121,8 +124,10 @@ static std::optional<ApiError> Resolve(Json& value, Path& at, std::int64_t nowMs
                 value = delta;
             } else if (base.is_number_integer() && delta.is_number_integer()) {
                 std::int64_t a = base.get<std::int64_t>(), b = delta.get<std::int64_t>(), sum;
-                if (__builtin_add_overflow(a, b, &sum)) value = static_cast<double>(a) + static_cast<double>(b);
-                else value = sum;
+                if (__builtin_add_overflow(a, b, &sum))
+                    value = static_cast<double>(a) + static_cast<double>(b);
+                else
+                    value = sum;
             } else {
                 value = base.get<double>() + delta.get<double>();
             }
@@ -186,12 +191,16 @@ void SetValueAt(Json& value, const Path& relative, const Json& child) {
         at = &next;
         chain.push_back(at);
     }
-    if (child.is_null()) at->erase(relative.back());
-    else (*at)[relative.back()] = child;
+    if (child.is_null())
+        at->erase(relative.back());
+    else
+        (*at)[relative.back()] = child;
     // Prune objects the removal left empty, deepest first.
     for (std::size_t i = chain.size(); i-- > 1;) {
-        if (chain[i]->empty()) chain[i - 1]->erase(relative[i - 1]);
-        else break;
+        if (chain[i]->empty())
+            chain[i - 1]->erase(relative[i - 1]);
+        else
+            break;
     }
     if (value.is_object() && value.empty()) value = Json();
 }

@@ -80,12 +80,8 @@ std::string ValueSortBytes(const Json& value) {
     std::string out;
     switch (value.type()) {
         case Json::value_t::null:
-        case Json::value_t::discarded:
-            out += '\x01';
-            break;
-        case Json::value_t::boolean:
-            out += value.get<bool>() ? '\x03' : '\x02';
-            break;
+        case Json::value_t::discarded: out += '\x01'; break;
+        case Json::value_t::boolean: out += value.get<bool>() ? '\x03' : '\x02'; break;
         case Json::value_t::number_integer:
             out += '\x04';
             AppendDouble(out, static_cast<double>(value.get<std::int64_t>()));

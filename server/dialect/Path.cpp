@@ -24,9 +24,7 @@ Path SplitStoragePath(std::string_view text) {
     return out;
 }
 
-std::string DisplayPath(const Path& path) {
-    return path.empty() ? std::string("/") : StoragePath(path);
-}
+std::string DisplayPath(const Path& path) { return path.empty() ? std::string("/") : StoragePath(path); }
 
 bool IsValidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -57,8 +55,8 @@ bool IsValidUtf8(std::string_view text) {
             cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += len;
     }
@@ -71,7 +69,12 @@ bool IsValidKey(std::string_view key) {
         auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F) return false;
         switch (ch) {
-            case '.': case '$': case '#': case '[': case ']': case '/': return false;
+            case '.':
+            case '$':
+            case '#':
+            case '[':
+            case ']':
+            case '/': return false;
             default: break;
         }
     }

@@ -13,8 +13,10 @@ std::string PushIdGenerator::Next(std::int64_t nowMs) {
     if (nowMs == lastTime) {
         int i = 11;
         while (i >= 0 && lastRandom[static_cast<std::size_t>(i)] == 63) lastRandom[static_cast<std::size_t>(i--)] = 0;
-        if (i >= 0) ++lastRandom[static_cast<std::size_t>(i)];
-        else ++nowMs;  // the 72 random bits ran over: move to the next millisecond
+        if (i >= 0)
+            ++lastRandom[static_cast<std::size_t>(i)];
+        else
+            ++nowMs;  // the 72 random bits ran over: move to the next millisecond
     } else {
         std::uniform_int_distribution<int> digit(0, 63);
         for (auto& d : lastRandom) d = digit(random);

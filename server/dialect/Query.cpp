@@ -59,12 +59,17 @@ std::optional<ApiError> ParseQuery(std::string_view raw, Query& out) {
     std::optional<std::string> equalTo;
     bool rangeGiven = false;
     for (const auto& [name, value] : *params) {
-        if (name == "auth") out.auth = value;
-        else if (name == "access_token") out.accessToken = value;
+        if (name == "auth")
+            out.auth = value;
+        else if (name == "access_token")
+            out.accessToken = value;
         else if (name == "print") {
-            if (value == "pretty") out.pretty = true;
-            else if (value == "silent") out.silent = true;
-            else return ApiError{400, "print must be either 'pretty' or 'silent'"};
+            if (value == "pretty")
+                out.pretty = true;
+            else if (value == "silent")
+                out.silent = true;
+            else
+                return ApiError{400, "print must be either 'pretty' or 'silent'"};
         } else if (name == "shallow") {
             if (value != "true" && value != "false") return ApiError{400, "shallow must be either true or false"};
             out.shallow = value == "true";
@@ -74,9 +79,12 @@ std::optional<ApiError> ParseQuery(std::string_view raw, Query& out) {
             Json order = Json::parse(value, nullptr, false);
             if (order.is_discarded() || !order.is_string()) return ApiError{400, errors::kOrderByInvalid};
             const auto& text = order.get_ref<const std::string&>();
-            if (text == "$key") out.order = OrderKind::Key;
-            else if (text == "$value") out.order = OrderKind::Value;
-            else if (text == "$priority") out.order = OrderKind::Priority;
+            if (text == "$key")
+                out.order = OrderKind::Key;
+            else if (text == "$value")
+                out.order = OrderKind::Value;
+            else if (text == "$priority")
+                out.order = OrderKind::Priority;
             else {
                 auto child = ParseRelativePath(text);
                 if (!child || child->empty()) return ApiError{400, errors::kOrderByInvalid};
@@ -91,9 +99,12 @@ std::optional<ApiError> ParseQuery(std::string_view raw, Query& out) {
         } else if (name == "startAt" || name == "endAt" || name == "equalTo") {
             auto bound = ParseBound(value);
             if (!bound) return ApiError{400, name + " must be a valid JSON value"};
-            if (name == "startAt") out.startAt = bound;
-            else if (name == "endAt") out.endAt = bound;
-            else equalTo = value;
+            if (name == "startAt")
+                out.startAt = bound;
+            else if (name == "endAt")
+                out.endAt = bound;
+            else
+                equalTo = value;
             rangeGiven = true;
         }
     }
@@ -105,8 +116,7 @@ std::optional<ApiError> ParseQuery(std::string_view raw, Query& out) {
     if (rangeGiven && out.order == OrderKind::None) return ApiError{400, errors::kOrderByMissing};
     if (out.limitToFirst && out.limitToLast)
         return ApiError{400, "limitToFirst and limitToLast cannot both be defined"};
-    if (out.shallow && out.Shapes())
-        return ApiError{400, "shallow cannot be combined with orderBy, limits or ranges"};
+    if (out.shallow && out.Shapes()) return ApiError{400, "shallow cannot be combined with orderBy, limits or ranges"};
     if (out.order == OrderKind::Key) {
         for (const auto* b : {&out.startAt, &out.endAt})
             if (*b && (!(*b)->value.is_string() || (*b)->key))

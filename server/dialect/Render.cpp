@@ -4,9 +4,7 @@
 
 namespace vs {
 
-std::string Quote(const std::string& text) {
-    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string Quote(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // Array form when every key is a canonical non-negative integer and more than half the index
 // range is occupied.
@@ -43,8 +41,10 @@ static void RenderMembers(std::string& out, const std::vector<std::pair<const st
         for (std::size_t i = 0; i < slots.size(); ++i) {
             if (i) out += ',';
             Newline(out, pretty, indent + 1);
-            if (slots[i]) Render(out, *slots[i], pretty, indent + 1);
-            else out += "null";
+            if (slots[i])
+                Render(out, *slots[i], pretty, indent + 1);
+            else
+                out += "null";
         }
         Newline(out, pretty, indent);
         out += ']';
@@ -104,8 +104,6 @@ std::string RenderOrdered(const std::vector<std::pair<std::string, Json>>& child
     return out;
 }
 
-std::string ErrorBody(const std::string& message) {
-    return "{\n  \"error\" : " + Quote(message) + "\n}";
-}
+std::string ErrorBody(const std::string& message) { return "{\n  \"error\" : " + Quote(message) + "\n}"; }
 
 }  // namespace vs

@@ -84,9 +84,8 @@ private:
         parser->body_limit(server.config.maxBodyBytes);
         stream.expires_after(std::chrono::milliseconds(server.config.readTimeoutMs));
         started = std::chrono::steady_clock::now();
-        http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->OnRead(ec);
-        });
+        http::async_read(stream, buffer, *parser,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
     }
 
     void OnRead(beast::error_code ec) {
@@ -97,7 +96,7 @@ private:
             // Malformed, oversized or unfinished: answer once and close the connection.
             HttpResponse r;
             r.status = ec == http::error::body_limit ? 413 : ec == http::error::header_limit ? 431 : 400;
-            r.body = ErrorBody(ec == http::error::body_limit ? errors::kWriteTooBig
+            r.body = ErrorBody(ec == http::error::body_limit     ? errors::kWriteTooBig
                                : ec == http::error::header_limit ? "Request headers are too large"
                                                                  : "Malformed HTTP request");
             Log("-", "-", r.status);
@@ -183,7 +182,8 @@ void HttpServer::Impl::Accept() {
             auto session = std::make_shared<Session>(*this, std::move(socket));
             {
                 std::lock_guard lock(sessionsMutex);
-                for (auto it = sessions.begin(); it != sessions.end();) it = it->expired() ? sessions.erase(it) : std::next(it);
+                for (auto it = sessions.begin(); it != sessions.end();)
+                    it = it->expired() ? sessions.erase(it) : std::next(it);
                 sessions.insert(session);
             }
             session->Start();

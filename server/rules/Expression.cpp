@@ -28,7 +28,7 @@ struct Token {
 struct ExprNode {
     enum Kind { Literal, Variable, Member, Call, Unary, Binary, Ternary, Array, RegexLit } kind = Literal;
     Json literal;
-    std::string name;  // variable, member, operator, regex source
+    std::string name;                                   // variable, member, operator, regex source
     std::vector<std::shared_ptr<const ExprNode>> args;  // operands, or target then call arguments
 };
 
@@ -48,7 +48,9 @@ public:
             char c = s[pos];
             if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
                 std::size_t start = pos;
-                while (pos < s.size() && (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '_' || s[pos] == '$')) ++pos;
+                while (pos < s.size() &&
+                       (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '_' || s[pos] == '$'))
+                    ++pos;
                 out.push_back({Tok::Ident, std::string(s.substr(start, pos - start))});
             } else if (std::isdigit(static_cast<unsigned char>(c))) {
                 std::size_t start = pos;
@@ -75,8 +77,8 @@ public:
                 while (pos < s.size() && std::isalpha(static_cast<unsigned char>(s[pos]))) flags += s[pos++];
                 out.push_back({Tok::Regex, flags == "i" ? "i" + re : "-" + re});
             } else {
-                static const char* ops[] = {"===", "!==", "==", "!=", "<=", ">=", "&&", "||", "<", ">", "!",
-                                            "+", "-", "*", "/", "%", "?", ":", "(", ")", "[", "]", ",", "."};
+                static const char* ops[] = {"===", "!==", "==", "!=", "<=", ">=", "&&", "||", "<", ">", "!", "+",
+                                            "-",   "*",   "/",  "%",  "?",  ":",  "(",  ")",  "[", "]", ",", "."};
                 bool found = false;
                 for (const char* op : ops) {
                     std::string_view o(op);
@@ -248,8 +250,10 @@ private:
             case Tok::Ident: {
                 ++pos;
                 auto n = std::make_shared<ExprNode>();
-                if (t.text == "true" || t.text == "false") n->literal = t.text == "true";
-                else if (t.text == "null") n->literal = nullptr;
+                if (t.text == "true" || t.text == "false")
+                    n->literal = t.text == "true";
+                else if (t.text == "null")
+                    n->literal = nullptr;
                 else {
                     n->kind = ExprNode::Variable;
                     n->name = t.text;
@@ -272,8 +276,7 @@ private:
                     return Make(ExprNode::Array, "[", std::move(items));
                 }
                 break;
-            case Tok::End:
-                break;
+            case Tok::End: break;
         }
         throw RuleError(t.kind == Tok::End ? "unexpected end of expression" : "unexpected '" + t.text + "'");
     }
@@ -313,8 +316,7 @@ public:
                 if (!j.is_number()) throw RuleError("'-' needs a number");
                 return Plain(-j.get<double>());
             }
-            case ExprNode::Ternary:
-                return Truth(Eval(*n.args[0])) ? Eval(*n.args[1]) : Eval(*n.args[2]);
+            case ExprNode::Ternary: return Truth(Eval(*n.args[0])) ? Eval(*n.args[1]) : Eval(*n.args[2]);
             case ExprNode::Binary: return Binary(n);
             case ExprNode::Member: return Member(n);
             case ExprNode::Call: return Call(n);
@@ -367,7 +369,8 @@ private:
             double x = a.get<double>(), y = b.get<double>();
             return x < y ? -1 : x > y ? 1 : 0;
         }
-        if (a.is_string() && b.is_string()) return a.get_ref<const std::string&>().compare(b.get_ref<const std::string&>());
+        if (a.is_string() && b.is_string())
+            return a.get_ref<const std::string&>().compare(b.get_ref<const std::string&>());
         throw RuleError("comparison needs two numbers or two strings");
     }
 
@@ -379,8 +382,10 @@ private:
         Json b = PlainOf(Eval(*n.args[1]));
         if (op == "==" || op == "===" || op == "!=" || op == "!==") {
             bool equal;
-            if (a.is_number() && b.is_number()) equal = a.get<double>() == b.get<double>();
-            else equal = a == b;
+            if (a.is_number() && b.is_number())
+                equal = a.get<double>() == b.get<double>();
+            else
+                equal = a == b;
             return Plain(op[0] == '=' ? equal : !equal);
         }
         if (op == "<") return Plain(Compare(a, b) < 0);
@@ -445,7 +450,9 @@ private:
         }
         if (n.name == "toLowerCase" || n.name == "toUpperCase") {
             std::string out = s;
-            for (char& c : out) c = static_cast<char>(n.name == "toLowerCase" ? std::tolower(static_cast<unsigned char>(c)) : std::toupper(static_cast<unsigned char>(c)));
+            for (char& c : out)
+                c = static_cast<char>(n.name == "toLowerCase" ? std::tolower(static_cast<unsigned char>(c))
+                                                              : std::toupper(static_cast<unsigned char>(c)));
             return Plain(out);
         }
         if (n.name == "replace") {

@@ -21,9 +21,9 @@ using Json = nlohmann::json;
 using TreeReader = std::function<Json(const Path&)>;
 
 struct RuleContext {
-    Json auth;                  ///< null, or {"uid": …, "token": {claims}}
-    TreeReader data;            ///< the stored tree
-    TreeReader newData;         ///< the tree after the write; empty for reads
+    Json auth;           ///< null, or {"uid": …, "token": {claims}}
+    TreeReader data;     ///< the stored tree
+    TreeReader newData;  ///< the tree after the write; empty for reads
     std::int64_t nowMs = 0;
 };
 

@@ -102,8 +102,9 @@ std::vector<std::vector<Rules::Match>> Rules::MatchesAlong(const Path& path) con
 }
 
 // A level grants when it defines the rule and every definition there holds.
-static bool LevelGrants(const std::vector<std::pair<const Expression*, const std::map<std::string, std::string>*>>& rules,
-                        const Path& location, const RuleContext& context) {
+static bool LevelGrants(
+    const std::vector<std::pair<const Expression*, const std::map<std::string, std::string>*>>& rules,
+    const Path& location, const RuleContext& context) {
     if (rules.empty()) return false;
     for (const auto& [expr, bindings] : rules)
         if (!expr->Evaluate(location, *bindings, context)) return false;
@@ -134,7 +135,8 @@ bool Rules::ValidateBelow(const Match& match, Path& location, const RuleContext&
         location.push_back(key);
         bool ok = true;
         auto named = match.node->children.find(key);
-        if (named != match.node->children.end()) ok = ValidateBelow(Match{&named->second, match.bindings}, location, context);
+        if (named != match.node->children.end())
+            ok = ValidateBelow(Match{&named->second, match.bindings}, location, context);
         for (auto w = match.node->wildcards.begin(); ok && w != match.node->wildcards.end(); ++w) {
             Match child{&w->second, match.bindings};
             child.bindings[w->first] = key;

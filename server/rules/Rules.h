@@ -24,7 +24,7 @@ struct IndexSpec {
 struct RuleNode {
     std::optional<Expression> read, write, validate;
     std::vector<std::string> indexOn;
-    std::map<std::string, RuleNode> children;  // named keys
+    std::map<std::string, RuleNode> children;   // named keys
     std::map<std::string, RuleNode> wildcards;  // "$name" keys
 };
 

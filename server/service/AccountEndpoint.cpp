@@ -32,12 +32,19 @@ std::optional<std::string> AccountEndpoint::OperationOf(const std::string& path)
     std::string before = slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
     std::string parent = before.substr(before.rfind('/') == std::string::npos ? 0 : before.rfind('/') + 1);
     if (parent != "v1") return std::nullopt;
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"accounts:signUp", "signUp"},   {"accounts:signupNewUser", "signUp"}, {"signupNewUser", "signUp"},
-        {"accounts:update", "update"},   {"accounts:setAccountInfo", "update"}, {"setAccountInfo", "update"},
-        {"accounts:lookup", "lookup"},   {"accounts:getAccountInfo", "lookup"}, {"getAccountInfo", "lookup"},
-        {"accounts:delete", "delete"},   {"accounts:deleteAccount", "delete"},  {"deleteAccount", "delete"},
-        {"token", "token"}};
+    static const std::pair<const char*, const char*> kNames[] = {{"accounts:signUp", "signUp"},
+                                                                 {"accounts:signupNewUser", "signUp"},
+                                                                 {"signupNewUser", "signUp"},
+                                                                 {"accounts:update", "update"},
+                                                                 {"accounts:setAccountInfo", "update"},
+                                                                 {"setAccountInfo", "update"},
+                                                                 {"accounts:lookup", "lookup"},
+                                                                 {"accounts:getAccountInfo", "lookup"},
+                                                                 {"getAccountInfo", "lookup"},
+                                                                 {"accounts:delete", "delete"},
+                                                                 {"accounts:deleteAccount", "delete"},
+                                                                 {"deleteAccount", "delete"},
+                                                                 {"token", "token"}};
     for (const auto& [name, operation] : kNames)
         if (last == name) return std::string(operation);
     return std::nullopt;

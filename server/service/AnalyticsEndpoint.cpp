@@ -26,16 +26,38 @@ bool AnalyticsEndpoint::IsSinkPath(const std::string& path) {
            (path.size() > 8 && path.compare(path.size() - 8, 8, "/collect") == 0);
 }
 
-std::string AnalyticsEndpoint::CheckEventName(const std::string& name, const std::vector<std::string>& reservedPrefixes) {
+std::string AnalyticsEndpoint::CheckEventName(const std::string& name,
+                                              const std::vector<std::string>& reservedPrefixes) {
     if (name.empty() || name.size() > 40 || !std::isalpha(static_cast<unsigned char>(name[0]))) return "NAME_INVALID";
     for (char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return "NAME_INVALID";
-    static const char* kReserved[] = {"ad_activeview", "ad_click", "ad_exposure", "ad_query", "ad_reward",
-                                      "adunit_exposure", "app_clear_data", "app_exception", "app_install",
-                                      "app_remove", "app_store_refund", "app_update", "app_upgrade", "click",
-                                      "error", "first_open", "first_visit", "in_app_purchase", "notification_dismiss",
-                                      "notification_foreground", "notification_open", "notification_receive",
-                                      "os_update", "page_view", "screen_view", "scroll", "session_start",
+    static const char* kReserved[] = {"ad_activeview",
+                                      "ad_click",
+                                      "ad_exposure",
+                                      "ad_query",
+                                      "ad_reward",
+                                      "adunit_exposure",
+                                      "app_clear_data",
+                                      "app_exception",
+                                      "app_install",
+                                      "app_remove",
+                                      "app_store_refund",
+                                      "app_update",
+                                      "app_upgrade",
+                                      "click",
+                                      "error",
+                                      "first_open",
+                                      "first_visit",
+                                      "in_app_purchase",
+                                      "notification_dismiss",
+                                      "notification_foreground",
+                                      "notification_open",
+                                      "notification_receive",
+                                      "os_update",
+                                      "page_view",
+                                      "screen_view",
+                                      "scroll",
+                                      "session_start",
                                       "user_engagement"};
     for (const char* r : kReserved)
         if (name == r) return "NAME_RESERVED";
@@ -44,7 +66,8 @@ std::string AnalyticsEndpoint::CheckEventName(const std::string& name, const std
     return "";
 }
 
-HttpResponse AnalyticsEndpoint::Handle(const HttpRequest& request, const std::string& path, const std::string& rawQuery) {
+HttpResponse AnalyticsEndpoint::Handle(const HttpRequest& request, const std::string& path,
+                                       const std::string& rawQuery) {
     bool debug = path.rfind("/debug/", 0) == 0;
     Json messages = Json::array();
     auto note = [&](const std::string& field, const std::string& what, const std::string& code) {
@@ -59,15 +82,18 @@ HttpResponse AnalyticsEndpoint::Handle(const HttpRequest& request, const std::st
 
     if (request.method != "POST" || !body.is_object()) {
         note("", "The body must be a JSON object below 130 kB", "VALUE_INVALID");
-    } else if (!debug && !ctx.config.analyticsSecret.empty() && !ConstantTimeEqual(secret, ctx.config.analyticsSecret)) {
+    } else if (!debug && !ctx.config.analyticsSecret.empty() &&
+               !ConstantTimeEqual(secret, ctx.config.analyticsSecret)) {
         // Dropped quietly, like every other refusal of the sink.
     } else {
         std::int64_t now = ServerContext::NowMs();
         std::int64_t time = now;
         if (auto it = body.find("timestamp_micros"); it != body.end() && it->is_number_integer()) {
             std::int64_t t = it->get<std::int64_t>() / 1000;
-            if (t <= now && t >= now - kMaxBackdateMs) time = t;
-            else note("timestamp_micros", "Out of the accepted range", "VALUE_OUT_OF_BOUNDS");
+            if (t <= now && t >= now - kMaxBackdateMs)
+                time = t;
+            else
+                note("timestamp_micros", "Out of the accepted range", "VALUE_OUT_OF_BOUNDS");
         }
         std::string uid;
         for (const char* field : {"user_id", "app_instance_id", "client_id"}) {
@@ -82,7 +108,8 @@ HttpResponse AnalyticsEndpoint::Handle(const HttpRequest& request, const std::st
         } else {
             for (std::size_t i = 0; i < list->size(); ++i) {
                 const Json& e = (*list)[i];
-                std::string name = e.is_object() && e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "";
+                std::string name =
+                    e.is_object() && e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "";
                 std::string code = CheckEventName(name, ctx.config.analyticsReservedPrefixes);
                 if (!code.empty()) {
                     note("events[" + std::to_string(i) + "].name", "Event name '" + name + "' is not allowed", code);

@@ -78,8 +78,8 @@ static std::optional<ApiError> ParsePath(const std::string& text, Path& out) {
     return std::nullopt;
 }
 
-HttpResponse DatabaseEndpoint::Handle(const HttpRequest& request, const std::string& method, const std::string& pathText,
-                                      const std::string& rawQuery) {
+HttpResponse DatabaseEndpoint::Handle(const HttpRequest& request, const std::string& method,
+                                      const std::string& pathText, const std::string& rawQuery) {
     Query query;
     if (auto err = ParseQuery(rawQuery, query)) return Error(*err);
     std::string bearer = request.Header("authorization");
@@ -192,9 +192,11 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
         }
         IndexRange range;
         if (query.startAt)
-            range.lower = {ValueSortBytes(query.startAt->value), query.startAt->key ? KeySortBytes(*query.startAt->key) : ""};
+            range.lower = {ValueSortBytes(query.startAt->value),
+                           query.startAt->key ? KeySortBytes(*query.startAt->key) : ""};
         if (query.endAt)
-            range.upper = {ValueSortBytes(query.endAt->value), query.endAt->key ? KeySortBytes(*query.endAt->key) : KeySortCeiling()};
+            range.upper = {ValueSortBytes(query.endAt->value),
+                           query.endAt->key ? KeySortBytes(*query.endAt->key) : KeySortCeiling()};
         range.limit = query.limitToFirst ? *query.limitToFirst : query.limitToLast ? *query.limitToLast : 0;
         range.fromEnd = query.limitToLast.has_value();
         for (auto& key : reader.Tx().QueryIndex(path, child, range)) {
@@ -281,7 +283,8 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
             if (!covered) result = reader(p);
             for (const auto& w : writes)
                 if (w.path.size() > p.size() && StartsWith(w.path, p))
-                    SetValueAt(result, Path(w.path.begin() + static_cast<std::ptrdiff_t>(p.size()), w.path.end()), w.value);
+                    SetValueAt(result, Path(w.path.begin() + static_cast<std::ptrdiff_t>(p.size()), w.path.end()),
+                               w.value);
             return result;
         };
         RuleContext rc{caller.auth, std::ref(reader), newData, now};
@@ -292,8 +295,10 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
     tx->Commit();
 
     HttpResponse r;
-    if (method == "PUT") r = Json200(RenderJson(writes.front().value, query.pretty), query);
-    else r = Json200(echo, query);
+    if (method == "PUT")
+        r = Json200(RenderJson(writes.front().value, query.pretty), query);
+    else
+        r = Json200(echo, query);
     if (request.Header(ctx.config.etagHeader) == "true" && method != "PATCH" && !query.silent)
         r.headers.emplace_back("ETag", ETagOf(method == "DELETE" ? Json() : writes.front().value));
     return r;

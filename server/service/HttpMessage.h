@@ -10,7 +10,7 @@ namespace vs {
 
 struct HttpRequest {
     std::string method;
-    std::string target;  ///< path and query as sent
+    std::string target;                          ///< path and query as sent
     std::map<std::string, std::string> headers;  ///< names in lower case
     std::string body;
 

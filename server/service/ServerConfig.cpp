@@ -55,8 +55,10 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
         return false;
     };
     auto boolean = [&](bool& out) {
-        if (value == "true" || value == "on" || value == "1") out = true;
-        else if (value == "false" || value == "off" || value == "0") out = false;
+        if (value == "true" || value == "on" || value == "1")
+            out = true;
+        else if (value == "false" || value == "off" || value == "0")
+            out = false;
         else {
             error = key + ": expected true or false";
             return false;
@@ -68,19 +70,29 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
             error = "listen: expected ADDRESS:PORT";
             return false;
         }
-    } else if (key == "data_dir") config.dataDir = value;
-    else if (key == "database") config.database = value;
-    else if (key == "rules") config.rulesFile = value;
-    else if (key == "token_secret_file") config.tokenSecretFile = value;
-    else if (key == "admin_secret_file") config.adminSecretFile = value;
-    else if (key == "api_keys") config.apiKeys = SplitList(value);
-    else if (key == "project_id") config.projectId = value;
-    else if (key == "issuer") config.issuer = value;
+    } else if (key == "data_dir")
+        config.dataDir = value;
+    else if (key == "database")
+        config.database = value;
+    else if (key == "rules")
+        config.rulesFile = value;
+    else if (key == "token_secret_file")
+        config.tokenSecretFile = value;
+    else if (key == "admin_secret_file")
+        config.adminSecretFile = value;
+    else if (key == "api_keys")
+        config.apiKeys = SplitList(value);
+    else if (key == "project_id")
+        config.projectId = value;
+    else if (key == "issuer")
+        config.issuer = value;
     else if (key == "etag_header") {
         config.etagHeader = value;
         for (char& c : config.etagHeader) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    } else if (key == "analytics_secret") config.analyticsSecret = value;
-    else if (key == "analytics_reserved_prefixes") config.analyticsReservedPrefixes = SplitList(value);
+    } else if (key == "analytics_secret")
+        config.analyticsSecret = value;
+    else if (key == "analytics_reserved_prefixes")
+        config.analyticsReservedPrefixes = SplitList(value);
     else if (key == "threads") {
         if (!number(1, 256)) return false;
         config.threads = static_cast<unsigned>(n);

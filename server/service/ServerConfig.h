@@ -11,15 +11,15 @@ struct ServerConfig {
     std::string listenHost = "127.0.0.1";
     std::uint16_t listenPort = 8765;
     std::string dataDir = ".";
-    std::string database;            ///< empty: SQLite in the data folder; or a postgresql:// URL
-    std::string rulesFile;           ///< empty: the shipped rules
-    std::string tokenSecretFile;     ///< empty: "token-secret" in the data folder, made on first start
-    std::string adminSecretFile;     ///< empty: no admin credential over HTTP
+    std::string database;              ///< empty: SQLite in the data folder; or a postgresql:// URL
+    std::string rulesFile;             ///< empty: the shipped rules
+    std::string tokenSecretFile;       ///< empty: "token-secret" in the data folder, made on first start
+    std::string adminSecretFile;       ///< empty: no admin credential over HTTP
     std::vector<std::string> apiKeys;  ///< empty: any key is accepted
     std::string projectId = "veltrane";
-    std::string issuer;              ///< empty: "veltrane-server/<projectId>"
+    std::string issuer;  ///< empty: "veltrane-server/<projectId>"
     std::string etagHeader = "x-veltrane-etag";
-    std::string analyticsSecret;     ///< empty: events are not checked for a secret
+    std::string analyticsSecret;  ///< empty: events are not checked for a secret
     std::vector<std::string> analyticsReservedPrefixes;
     unsigned threads = 4;
     std::size_t maxConnections = 4096;

@@ -38,12 +38,13 @@ struct ServerContext {
 
     static std::int64_t NowMs() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch()).count();
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
     }
 
     /// The caller of a database request from "auth=" / "access_token=" / a bearer header.
-    std::optional<ApiError> Identify(const std::string& auth, const std::string& accessToken,
-                                     const std::string& bearer, Caller& out) const;
+    std::optional<ApiError> Identify(const std::string& auth, const std::string& accessToken, const std::string& bearer,
+                                     Caller& out) const;
     bool IsAdminSecret(const std::string& credential) const;
 };
 

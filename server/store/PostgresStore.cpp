@@ -120,7 +120,8 @@ public:
              {T(a.uid), T(a.displayName), I(a.createdAtMs), I(a.lastLoginAtMs)});
     }
     std::optional<Account> FindAccount(const std::string& uid) override {
-        auto r = Exec(conn->conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts WHERE uid = $1", {T(uid)});
+        auto r = Exec(conn->conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts WHERE uid = $1",
+                      {T(uid)});
         if (r->Rows() == 0) return std::nullopt;
         return Account{r->Get(0, 0), r->Get(0, 1), r->GetInt(0, 2), r->GetInt(0, 3)};
     }
@@ -134,12 +135,15 @@ public:
     }
     std::vector<Account> ListAccounts() override {
         std::vector<Account> out;
-        auto r = Exec(conn->conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts ORDER BY created_at, uid");
-        for (int i = 0; i < r->Rows(); ++i) out.push_back({r->Get(i, 0), r->Get(i, 1), r->GetInt(i, 2), r->GetInt(i, 3)});
+        auto r = Exec(conn->conn,
+                      "SELECT uid, display_name, created_at, last_login_at FROM accounts ORDER BY created_at, uid");
+        for (int i = 0; i < r->Rows(); ++i)
+            out.push_back({r->Get(i, 0), r->Get(i, 1), r->GetInt(i, 2), r->GetInt(i, 3)});
         return out;
     }
     void AddRefreshToken(const std::string& hash, const std::string& uid, std::int64_t nowMs) override {
-        Exec(conn->conn, "INSERT INTO refresh_tokens (hash, uid, created_at) VALUES ($1, $2, $3)", {T(hash), T(uid), I(nowMs)});
+        Exec(conn->conn, "INSERT INTO refresh_tokens (hash, uid, created_at) VALUES ($1, $2, $3)",
+             {T(hash), T(uid), I(nowMs)});
     }
     std::optional<std::string> RefreshTokenOwner(const std::string& hash) override {
         auto r = Exec(conn->conn, "SELECT uid FROM refresh_tokens WHERE hash = $1", {T(hash)});
@@ -153,7 +157,8 @@ public:
     }
     std::vector<EventCount> CountEvents() override {
         std::vector<EventCount> out;
-        auto r = Exec(conn->conn, "SELECT day, name, COUNT(*) FROM analytics_events GROUP BY day, name ORDER BY day, name");
+        auto r =
+            Exec(conn->conn, "SELECT day, name, COUNT(*) FROM analytics_events GROUP BY day, name ORDER BY day, name");
         for (int i = 0; i < r->Rows(); ++i) out.push_back({r->Get(i, 0), r->Get(i, 1), r->GetInt(i, 2)});
         return out;
     }
@@ -187,13 +192,16 @@ protected:
     bool AnyLeafUnder(const std::string& path) override {
         return Exec(conn->conn, "SELECT 1 FROM nodes WHERE path = $1", {T(path)})->Rows() > 0 ||
                Exec(conn->conn, "SELECT 1 FROM nodes WHERE path >= $1 AND path < $2 LIMIT 1",
-                    {T(Lower(path)), T(Upper(path))})->Rows() > 0;
+                    {T(Lower(path)), T(Upper(path))})
+                       ->Rows() > 0;
     }
     void DeleteLeavesUnder(const std::string& path) override {
         Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
         Exec(conn->conn, "DELETE FROM nodes WHERE path >= $1 AND path < $2", {T(Lower(path)), T(Upper(path))});
     }
-    void DeleteLeaf(const std::string& path) override { Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)}); }
+    void DeleteLeaf(const std::string& path) override {
+        Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
+    }
     void InsertLeaf(const std::string& path, const std::string& valueJson) override {
         Exec(conn->conn, "INSERT INTO nodes (path, value) VALUES ($1, $2)", {T(path), T(valueJson)});
     }

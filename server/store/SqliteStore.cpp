@@ -83,7 +83,8 @@ public:
         throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(conn.db));
     }
     void Run() {
-        while (Step()) {}
+        while (Step()) {
+        }
     }
     std::string Column(int i) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
@@ -125,7 +126,11 @@ public:
 
     void CreateAccount(const Account& a) override {
         Statement(*conn, "INSERT INTO accounts (uid, display_name, created_at, last_login_at) VALUES (?, ?, ?, ?)")
-            .Text(a.uid).Text(a.displayName).Int(a.createdAtMs).Int(a.lastLoginAtMs).Run();
+            .Text(a.uid)
+            .Text(a.displayName)
+            .Int(a.createdAtMs)
+            .Int(a.lastLoginAtMs)
+            .Run();
     }
     std::optional<Account> FindAccount(const std::string& uid) override {
         Statement st(*conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts WHERE uid = ?");
@@ -135,7 +140,10 @@ public:
     }
     void UpdateAccount(const Account& a) override {
         Statement(*conn, "UPDATE accounts SET display_name = ?, last_login_at = ? WHERE uid = ?")
-            .Text(a.displayName).Int(a.lastLoginAtMs).Text(a.uid).Run();
+            .Text(a.displayName)
+            .Int(a.lastLoginAtMs)
+            .Text(a.uid)
+            .Run();
     }
     bool DeleteAccount(const std::string& uid) override {
         Statement(*conn, "DELETE FROM refresh_tokens WHERE uid = ?").Text(uid).Run();
@@ -144,13 +152,17 @@ public:
     }
     std::vector<Account> ListAccounts() override {
         std::vector<Account> out;
-        Statement st(*conn, "SELECT uid, display_name, created_at, last_login_at FROM accounts ORDER BY created_at, uid");
+        Statement st(*conn,
+                     "SELECT uid, display_name, created_at, last_login_at FROM accounts ORDER BY created_at, uid");
         while (st.Step()) out.push_back({st.Column(0), st.Column(1), st.ColumnInt(2), st.ColumnInt(3)});
         return out;
     }
     void AddRefreshToken(const std::string& hash, const std::string& uid, std::int64_t nowMs) override {
         Statement(*conn, "INSERT INTO refresh_tokens (hash, uid, created_at) VALUES (?, ?, ?)")
-            .Text(hash).Text(uid).Int(nowMs).Run();
+            .Text(hash)
+            .Text(uid)
+            .Int(nowMs)
+            .Run();
     }
     std::optional<std::string> RefreshTokenOwner(const std::string& hash) override {
         Statement st(*conn, "SELECT uid FROM refresh_tokens WHERE hash = ?");
@@ -162,7 +174,11 @@ public:
     void AddEvents(const std::vector<AnalyticsEvent>& events) override {
         for (const auto& e : events)
             Statement(*conn, "INSERT INTO analytics_events (day, time_ms, name, uid) VALUES (?, ?, ?, ?)")
-                .Text(e.day).Int(e.timeMs).Text(e.name).Text(e.uid).Run();
+                .Text(e.day)
+                .Int(e.timeMs)
+                .Text(e.name)
+                .Text(e.uid)
+                .Run();
     }
     std::vector<EventCount> CountEvents() override {
         std::vector<EventCount> out;
@@ -180,7 +196,10 @@ public:
     void SetStoredIndexSpecs(const std::vector<IndexSpec>& specs) override {
         Statement(*conn, "DELETE FROM idx_specs").Run();
         for (const auto& s : specs)
-            Statement(*conn, "INSERT INTO idx_specs (pattern, child) VALUES (?, ?)").Text(StoragePath(s.pattern)).Text(s.child).Run();
+            Statement(*conn, "INSERT INTO idx_specs (pattern, child) VALUES (?, ?)")
+                .Text(StoragePath(s.pattern))
+                .Text(s.child)
+                .Run();
     }
 
 protected:
@@ -219,18 +238,30 @@ protected:
     void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
         Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc = ?").Text(child).Text(location).Run();
         Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc >= ? AND loc < ?")
-            .Text(child).Text(Lower(location)).Text(Upper(location)).Run();
+            .Text(child)
+            .Text(Lower(location))
+            .Text(Upper(location))
+            .Run();
     }
     void DeleteAllIndexRows() override { Statement(*conn, "DELETE FROM idx").Run(); }
     void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) override {
-        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc = ? AND key = ?").Text(child).Text(location).Text(key).Run();
+        Statement(*conn, "DELETE FROM idx WHERE child = ? AND loc = ? AND key = ?")
+            .Text(child)
+            .Text(location)
+            .Text(key)
+            .Run();
     }
     void PutIndexRow(const std::string& child, const std::string& location, const std::string& key,
                      const std::string& valueSort, const std::string& keySort) override {
         Statement(*conn,
                   "INSERT INTO idx (child, loc, key, vsort, ksort) VALUES (?, ?, ?, ?, ?) "
                   "ON CONFLICT (child, loc, key) DO UPDATE SET vsort = excluded.vsort, ksort = excluded.ksort")
-            .Text(child).Text(location).Text(key).Blob(valueSort).Blob(keySort).Run();
+            .Text(child)
+            .Text(location)
+            .Text(key)
+            .Blob(valueSort)
+            .Blob(keySort)
+            .Run();
     }
     std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                        const IndexRange& range) override {
@@ -274,8 +305,9 @@ SqliteStore::SqliteStore(const std::string& path, bool sync) : file(path), fullS
 // millisecond: asking on every read would serialise the readers on a file lock.
 std::int64_t SqliteStore::Generation() {
     std::int64_t own = ownCommits.load();
-    std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     if (now - dataVersionCheckedNs.load() >= 1000000) {
         std::unique_lock lock(watchMutex, std::try_to_lock);
         if (lock.owns_lock()) {
@@ -299,7 +331,8 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire() {
         }
     }
     auto c = std::make_unique<Connection>();
-    if (sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+    if (sqlite3_open_v2(file.c_str(), &c->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
         std::string why = c->db ? sqlite3_errmsg(c->db) : "out of memory";
         throw StoreError("cannot open " + file + ": " + why);

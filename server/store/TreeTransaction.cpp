@@ -27,9 +27,7 @@ static bool PatternMatches(const Path& pattern, const Path& path, std::size_t co
     return true;
 }
 
-static Path ChildPath(const std::string& child) {
-    return child == ".value" ? Path{} : *ParseRelativePath(child);
-}
+static Path ChildPath(const std::string& child) { return child == ".value" ? Path{} : *ParseRelativePath(child); }
 
 void TreeTransaction::PutEntry(const IndexSpec& spec, const Path& location, const std::string& key,
                                const Json& childValue) {
@@ -87,7 +85,8 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
             if (!Exists(childPath)) {
                 DeleteIndexRow(spec.child, StoragePath(location), key);
             } else {
-                Json childValue = spec.child == ".value" ? Read(childPath) : Read(Concat(childPath, ChildPath(spec.child)));
+                Json childValue =
+                    spec.child == ".value" ? Read(childPath) : Read(Concat(childPath, ChildPath(spec.child)));
                 PutIndexRow(spec.child, StoragePath(location), key, ValueSortBytes(childValue), KeySortBytes(key));
             }
         } else if (path.size() <= p.size() && PatternMatches(p, path, path.size())) {

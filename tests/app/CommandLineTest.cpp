@@ -7,9 +7,8 @@ namespace {
 using veltrane::ParseCommandLine;
 
 TEST(CommandLineTest, UnderstandsEveryOption) {
-    const auto r = ParseCommandLine(
-        {"--data-dir", "saves", "--seed", "18446744073709551615", "--window", "720x1280", "--fullscreen", "--cloud",
-         "https://db.example.org"});
+    const auto r = ParseCommandLine({"--data-dir", "saves", "--seed", "18446744073709551615", "--window", "720x1280",
+                                     "--fullscreen", "--cloud", "https://db.example.org"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.dataDir, "saves");
     EXPECT_EQ(r.options.seed, 18446744073709551615ull);
@@ -25,11 +24,23 @@ TEST(CommandLineTest, UnderstandsEveryOption) {
 }
 
 TEST(CommandLineTest, RejectsWhatItCannotUse) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--seed"}, {"--seed", "-1"}, {"--seed", "12ab"}, {"--seed", "18446744073709551616"},
-             {"--window", "540"}, {"--window", "540x"}, {"--window", "99x960"}, {"--window", "540x960x2"},
-             {"--window", "0x0"}, {"--data-dir", ""}, {"--data-dir"}, {"--bogus"}, {"play"},
-             {"--cloud"}, {"--cloud", "http://db.example.org"}, {"--cloud", "ftp://127.0.0.1"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--seed"},
+                                               {"--seed", "-1"},
+                                               {"--seed", "12ab"},
+                                               {"--seed", "18446744073709551616"},
+                                               {"--window", "540"},
+                                               {"--window", "540x"},
+                                               {"--window", "99x960"},
+                                               {"--window", "540x960x2"},
+                                               {"--window", "0x0"},
+                                               {"--data-dir", ""},
+                                               {"--data-dir"},
+                                               {"--bogus"},
+                                               {"play"},
+                                               {"--cloud"},
+                                               {"--cloud", "http://db.example.org"},
+                                               {"--cloud", "ftp://127.0.0.1"}}) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args.front() << " " << (args.size() > 1 ? args[1] : "");
     }
 }

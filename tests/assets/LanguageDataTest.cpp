@@ -18,8 +18,7 @@ namespace {
 using nlohmann::json;
 
 const std::vector<std::string> kLanguages = {
-    "English", "French", "German", "Spanish", "Portuguese",
-    "Russian", "Arabic", "Turkish", "Ukrainian",
+    "English", "French", "German", "Spanish", "Portuguese", "Russian", "Arabic", "Turkish", "Ukrainian",
 };
 
 std::string TablePath() {
@@ -43,8 +42,7 @@ const json& Table() {
 std::set<std::string> Placeholders(const std::string& text) {
     static const std::regex placeholder(R"(\{[0-9]+\})");
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
-         it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it) {
         found.insert(it->str());
     }
     return found;
@@ -98,35 +96,119 @@ TEST(LanguageData, HoldsEveryKeyTheGameAsksFor) {
     ASSERT_TRUE(Table().is_object());
     const std::vector<std::string> required = {
         // Looked up by name by the game's logic.
-        "easy", "normal", "hard", "yesText", "noText", "rotation_is_not_enabled", "noVideo",
+        "easy",
+        "normal",
+        "hard",
+        "yesText",
+        "noText",
+        "rotation_is_not_enabled",
+        "noVideo",
         // Menus and general.
-        "game_title", "play", "choose_difficulty", "greeting", "settings", "back", "close", "ok",
-        "cancel", "yes", "no", "home", "restart", "restart_confirm", "how_to_play", "leaderboard",
-        "achievements", "share", "invite_friends", "contact_us", "feedback", "rate_us", "more_games",
-        "loading", "version_label", "quit",
+        "game_title",
+        "play",
+        "choose_difficulty",
+        "greeting",
+        "settings",
+        "back",
+        "close",
+        "ok",
+        "cancel",
+        "yes",
+        "no",
+        "home",
+        "restart",
+        "restart_confirm",
+        "how_to_play",
+        "leaderboard",
+        "achievements",
+        "share",
+        "invite_friends",
+        "contact_us",
+        "feedback",
+        "rate_us",
+        "more_games",
+        "loading",
+        "version_label",
+        "quit",
         // Game screen.
-        "score", "best", "rotations_left", "new_best", "game_over", "final_score", "play_again",
-        "go_home", "no_moves", "achievement_unlocked", "achievement_run", "turn_hint", "drag_hint",
+        "score",
+        "best",
+        "rotations_left",
+        "new_best",
+        "game_over",
+        "final_score",
+        "play_again",
+        "go_home",
+        "no_moves",
+        "achievement_unlocked",
+        "achievement_run",
+        "turn_hint",
+        "drag_hint",
         // Settings.
-        "music", "sound", "night_mode", "day_mode", "language", "choose_language",
+        "music",
+        "sound",
+        "night_mode",
+        "day_mode",
+        "language",
+        "choose_language",
         // Rewarded video.
-        "watch_video", "watch", "no_thanks", "video_reward", "video_countdown",
-        "video_skip_warning", "ad_label",
+        "watch_video",
+        "watch",
+        "no_thanks",
+        "video_reward",
+        "video_countdown",
+        "video_skip_warning",
+        "ad_label",
         // Sign-in.
-        "sign_in_title", "enter_name", "name_hint", "name_too_short", "sign_in", "signing_in",
-        "sign_in_failed", "welcome_back",
+        "sign_in_title",
+        "enter_name",
+        "name_hint",
+        "name_too_short",
+        "sign_in",
+        "signing_in",
+        "sign_in_failed",
+        "welcome_back",
         // Leaderboard and achievements.
-        "top_players", "rank", "player", "your_rank", "no_scores_yet", "offline",
-        "achievements_title", "achievement_locked", "achievement_earned",
+        "top_players",
+        "rank",
+        "player",
+        "your_rank",
+        "no_scores_yet",
+        "offline",
+        "achievements_title",
+        "achievement_locked",
+        "achievement_earned",
         // Consent, rating, version check.
-        "consent_title", "consent_text", "consent_agree", "consent_refuse", "privacy_policy",
-        "rate_title", "rate_text", "rate_now", "rate_later", "rate_never",
-        "update_available", "update_now", "later",
+        "consent_title",
+        "consent_text",
+        "consent_agree",
+        "consent_refuse",
+        "privacy_policy",
+        "rate_title",
+        "rate_text",
+        "rate_now",
+        "rate_later",
+        "rate_never",
+        "update_available",
+        "update_now",
+        "later",
         // Sharing and contact.
-        "share_text", "invite_text", "email_subject", "email_body", "share_screenshot",
+        "share_text",
+        "invite_text",
+        "email_subject",
+        "email_body",
+        "share_screenshot",
         // How to play.
-        "how_to_play_title", "how_to_step_1", "how_to_step_2", "how_to_step_3", "how_to_step_4",
-        "how_to_step_5", "how_to_video", "howto_merge", "howto_cascade", "howto_refill",
+        "how_to_play_title",
+        "how_to_step_1",
+        "how_to_step_2",
+        "how_to_step_3",
+        "how_to_step_4",
+        "how_to_step_5",
+        "how_to_video",
+        "howto_merge",
+        "howto_cascade",
+        "howto_refill",
     };
     for (const auto& key : required) {
         EXPECT_TRUE(Table().contains(key)) << "missing key " << key;
@@ -140,8 +222,7 @@ TEST(LanguageData, PlaceholdersMatchTheEnglishText) {
         const auto english = Placeholders(entry["English"].get<std::string>());
         for (const auto& language : kLanguages) {
             if (!entry.contains(language) || !entry[language].is_string()) continue;
-            EXPECT_EQ(Placeholders(entry[language].get<std::string>()), english)
-                << key << " / " << language;
+            EXPECT_EQ(Placeholders(entry[language].get<std::string>()), english) << key << " / " << language;
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "tools/audiogen/Catalog.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,8 @@ std::vector<std::string> ExpectedFiles() {
     std::vector<std::string> names{"music_menu.wav", "music_game.wav"};
     for (int n = 1; n <= 9; ++n) names.push_back("number_" + std::to_string(n) + ".wav");
     for (const char* e : {"dozen", "combo", "drop", "invalid", "invitation_received", "invitation_accepted",
-             "invitation_rejected", "invitation_no_response", "invitation_starting", "cancelled", "win", "lose",
-             "draw", "score", "explosion", "achieved"})
+                          "invitation_rejected", "invitation_no_response", "invitation_starting", "cancelled", "win",
+                          "lose", "draw", "score", "explosion", "achieved"})
         names.push_back(std::string("sfx_") + e + ".wav");
     return names;
 }
@@ -45,7 +45,8 @@ double EstimatePitch(const Signal& s, int rate) {
     const int minLag = rate / 2000, maxLag = rate / 450;
     std::vector<double> corr(static_cast<size_t>(maxLag) + 1, 0.0);
     for (int lag = minLag; lag <= maxLag; ++lag)
-        for (size_t i = from; i < from + window; ++i) corr[static_cast<size_t>(lag)] += s[i] * s[i + static_cast<size_t>(lag)];
+        for (size_t i = from; i < from + window; ++i)
+            corr[static_cast<size_t>(lag)] += s[i] * s[i + static_cast<size_t>(lag)];
     const double best = *std::max_element(corr.begin(), corr.end());
     int lag = minLag;
     while (lag < maxLag && corr[static_cast<size_t>(lag)] < 0.9 * best) ++lag;
@@ -101,9 +102,8 @@ TEST_F(AudiogenOutput, EveryFileIsACleanPlayableClip) {
         }
 
         // Normalised to about -1 dBFS (0.89): loud enough, and nothing pinned at full scale.
-        const int peak = std::abs(*std::max_element(s.begin(), s.end(), [](int16_t a, int16_t b) {
-            return std::abs(a) < std::abs(b);
-        }));
+        const int peak = std::abs(
+            *std::max_element(s.begin(), s.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }));
         EXPECT_GT(peak, 0.8 * 32767);
         EXPECT_LT(peak, 0.92 * 32767);
 

@@ -45,22 +45,22 @@ TEST_F(CascadeTest, TieBreaksAndPromotedNeighbours) {
         // Both 4s touch the resting 5 at (3,2); the first of the next pass, (2,3), takes it.
         {"first promoted cell takes a shared neighbour",
          {{2, 3, 4}, {4, 3, 4}, {3, 2, 5}},
-         4, 3, 3,
+         4,
+         3,
+         3,
          {{2, 3, 0}, {4, 3, 5}, {3, 2, 6}, {3, 3, 0}},
          // (3,2) and (4,3) hold the cascade's one list [4, 5, 5, 6]: 81 each.
          162},
         // Two neighbours promoted in the same pass touch each other and stay side by side.
         {"promoted neighbours that touch do not merge",
          {{2, 2, 3}, {2, 3, 3}},
-         3, 3, 3,
+         3,
+         3,
+         3,
          {{2, 2, 4}, {2, 3, 4}, {3, 3, 0}},
          72},
         // A corner piece sees only three neighbours; nothing around it matches.
-        {"no match leaves everything in place",
-         {{1, 1, 2}, {0, 1, 5}},
-         3, 0, 0,
-         {{0, 0, 3}, {1, 1, 2}, {0, 1, 5}},
-         0},
+        {"no match leaves everything in place", {{1, 1, 2}, {0, 1, 5}}, 3, 0, 0, {{0, 0, 3}, {1, 1, 2}, {0, 1, 5}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,7 +100,8 @@ TEST_F(CascadeTest, PromotionRunsAndScores) {
     struct Case {
         std::vector<int> list;
         int run;
-    } cases[] = {{{5, 6, 7, 8, 9}, 5}, {{3, 4, 6, 7, 8, 9}, 4}, {{2, 3, 5, 6, 7, 8, 9}, 5}, {{9}, 1}, {{}, 0}, {{6, 7, 8}, 0}};
+    } cases[] = {{{5, 6, 7, 8, 9}, 5}, {{3, 4, 6, 7, 8, 9}, 4}, {{2, 3, 5, 6, 7, 8, 9}, 5}, {{9}, 1}, {{}, 0},
+                 {{6, 7, 8}, 0}};
     for (const Case& c : cases) EXPECT_EQ(GameController::FilterPromotion(c.list), c.run);
 
     SetBoard({{0, 0, 6}, {5, 5, 4}});

@@ -9,7 +9,9 @@ namespace {
 class DeckTest : public GameFixture {
 protected:
     void SetUp() override { Open(); }
-    int TotalCells() { return static_cast<int>(deck(0).Cells().size() + deck(1).Cells().size() + deck(2).Cells().size()); }
+    int TotalCells() {
+        return static_cast<int>(deck(0).Cells().size() + deck(1).Cells().size() + deck(2).Cells().size());
+    }
 };
 
 TEST_F(DeckTest, NewGameFillsAllThreeWithDistinctValues) {
@@ -33,9 +35,9 @@ TEST_F(DeckTest, GivenValuesAreTakenAsTheyAreInCellOrder) {
     auto cells = deck(0).Cells();
     EXPECT_GT(cells[0]->Object()->LocalPosition().x, cells[2]->Object()->LocalPosition().x) << "right to left";
     auto corner = deck(1).Cells();
-    EXPECT_EQ(corner[0]->Object()->LocalPosition(), rt::Vec3(-30, 30, 0));  // 5 top left
-    EXPECT_EQ(corner[1]->Object()->LocalPosition(), rt::Vec3(30, 30, 0));   // 2 top right
-    EXPECT_EQ(corner[2]->Object()->LocalPosition(), rt::Vec3(-30, -30, 0)); // 8 bottom left
+    EXPECT_EQ(corner[0]->Object()->LocalPosition(), rt::Vec3(-30, 30, 0));   // 5 top left
+    EXPECT_EQ(corner[1]->Object()->LocalPosition(), rt::Vec3(30, 30, 0));    // 2 top right
+    EXPECT_EQ(corner[2]->Object()->LocalPosition(), rt::Vec3(-30, -30, 0));  // 8 bottom left
     EXPECT_NEAR(corner[0]->Object()->LocalScale().x, Parameters::deckScale(Difficulty::Easy), 1e-6);
     deck(2).CreateItems(12);
     EXPECT_FALSE(deck(2).HasCells());

@@ -77,9 +77,9 @@ TEST_F(DragTest, InvalidPlacesLightNothing) {
         const char* what;
         int deck, x, y;
     } cases[] = {
-        {"one cell off the right edge", 0, 7, 0},     // pair: second cell beyond column 7
-        {"over a resting piece", 0, 2, 0},            // second cell on (3,0)
-        {"line partly off the left edge", 2, 1, 5},   // cells on 1, 0, -1
+        {"one cell off the right edge", 0, 7, 0},    // pair: second cell beyond column 7
+        {"over a resting piece", 0, 2, 0},           // second cell on (3,0)
+        {"line partly off the left edge", 2, 1, 5},  // cells on 1, 0, -1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,8 +252,8 @@ TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
         EXPECT_NEAR(lifted.x, held.x, 1.0f);
         EXPECT_NEAR(lifted.y, held.y + drag(0).yOffset, 1.0f) << "held under the pointer at once";
 
-        const rt::Vec2 to = CellAt(1, 1) - (At(deck(0).Object()->Child(0)) - At(deck(0).Object())) -
-                            rt::Vec2{0, drag(0).yOffset};
+        const rt::Vec2 to =
+            CellAt(1, 1) - (At(deck(0).Object()->Child(0)) - At(deck(0).Object())) - rt::Vec2{0, drag(0).yOffset};
         tw.Move(to);
         tw.Release(to);
         EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{1, 1}, {2, 1}}));

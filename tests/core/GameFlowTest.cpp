@@ -16,7 +16,8 @@ protected:
         std::vector<Cell> cells;
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 8; ++y)
-                if (std::find(free.begin(), free.end(), XY(x, y)) == free.end()) cells.push_back({x, y, 1 + (x + 2 * y) % 4});
+                if (std::find(free.begin(), free.end(), XY(x, y)) == free.end())
+                    cells.push_back({x, y, 1 + (x + 2 * y) % 4});
         SetBoard(cells);
     }
 };
@@ -29,8 +30,10 @@ TEST_F(GameFlowTest, BoardQueriesSeeEdgesRestingPiecesAndEqualNeighbours) {
         XY anchor;
         bool fits;
     } cases[] = {
-        {"free cells", {0, 0}, true},         {"last column and beyond", {7, 0}, false},
-        {"onto a resting piece", {2, 2}, false}, {"off the bottom", {0, 8}, false},
+        {"free cells", {0, 0}, true},
+        {"last column and beyond", {7, 0}, false},
+        {"onto a resting piece", {2, 2}, false},
+        {"off the bottom", {0, 8}, false},
         {"below the board's left edge", {-1, 5}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(BoardQuery::Fits(board(), pair, c.anchor), c.fits) << c.what;

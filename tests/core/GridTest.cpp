@@ -19,10 +19,14 @@ TEST(GridTest, NeighbourStepsStopAtTheEdges) {
         Direction d;
         std::optional<XY> expected;
     } cases[] = {
-        {0, 0, Direction::left, std::nullopt},     {0, 0, Direction::down, std::nullopt},
-        {0, 0, Direction::upLeft, std::nullopt},   {0, 0, Direction::downRight, std::nullopt},
-        {0, 0, Direction::up, XY(0, 1)},           {0, 0, Direction::upRight, XY(1, 1)},
-        {7, 7, Direction::upRight, std::nullopt},  {7, 7, Direction::downLeft, XY(6, 6)},
+        {0, 0, Direction::left, std::nullopt},
+        {0, 0, Direction::down, std::nullopt},
+        {0, 0, Direction::upLeft, std::nullopt},
+        {0, 0, Direction::downRight, std::nullopt},
+        {0, 0, Direction::up, XY(0, 1)},
+        {0, 0, Direction::upRight, XY(1, 1)},
+        {7, 7, Direction::upRight, std::nullopt},
+        {7, 7, Direction::downLeft, XY(6, 6)},
         {3, 3, static_cast<Direction>(9), XY(3, 3)},
     };
     for (const Case& c : cases) EXPECT_EQ(Helpers::NextGridXY(c.x, c.y, c.d, 8), c.expected) << c.x << "," << c.y;

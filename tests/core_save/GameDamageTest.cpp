@@ -6,18 +6,16 @@
 namespace veltrane {
 namespace {
 
-Game BoardOf(int cells)
-{
+Game BoardOf(int cells) {
     Game g;
     g.onBoardValues.assign(static_cast<size_t>(cells), 0);
     return g;
 }
 
-TEST(GameDamage, ChecksBoardAndDecksAgainstTheDifficulty)
-{
+TEST(GameDamage, ChecksBoardAndDecksAgainstTheDifficulty) {
     Game shortDeck;
     shortDeck.deck2 = {1, 2, 3};
-    shortDeck.deck2type = 9; // four cells
+    shortDeck.deck2type = 9;  // four cells
     Game fullDeck = shortDeck;
     fullDeck.deck2.push_back(4);
     Game oneCell;
@@ -29,7 +27,7 @@ TEST(GameDamage, ChecksBoardAndDecksAgainstTheDifficulty)
     Game unknownType;
     unknownType.deck1 = {5, 5};
     unknownType.deck1type = 10;
-    Game randomShape; // the deck picks a shape for type -1
+    Game randomShape;  // the deck picks a shape for type -1
     randomShape.deck0 = {5};
     Game emptyDeckWithType;
     emptyDeckWithType.deck0type = 3;
@@ -59,27 +57,17 @@ TEST(GameDamage, ChecksBoardAndDecksAgainstTheDifficulty)
         int32_t size;
         bool damaged;
     } cases[] = {
-        {"EmptyRecord", Game{}, 8, false},
-        {"FullEasyBoard", BoardOf(64), 8, false},
-        {"FullHardBoard", BoardOf(36), 6, false},
-        {"HardBoardOnEasy", BoardOf(36), 8, true},
-        {"EasyBoardOnHard", BoardOf(64), 6, false},
-        {"BoardOneShort", BoardOf(48), 7, true},
-        {"DeckOneShort", shortDeck, 8, true},
-        {"DeckFull", fullDeck, 8, false},
-        {"SingleCell", oneCell, 8, false},
-        {"PairShort", twoCellsShort, 8, true},
+        {"EmptyRecord", Game{}, 8, false},           {"FullEasyBoard", BoardOf(64), 8, false},
+        {"FullHardBoard", BoardOf(36), 6, false},    {"HardBoardOnEasy", BoardOf(36), 8, true},
+        {"EasyBoardOnHard", BoardOf(64), 6, false},  {"BoardOneShort", BoardOf(48), 7, true},
+        {"DeckOneShort", shortDeck, 8, true},        {"DeckFull", fullDeck, 8, false},
+        {"SingleCell", oneCell, 8, false},           {"PairShort", twoCellsShort, 8, true},
         {"UnknownPieceType", unknownType, 8, false},  // that deck stays empty, the rest is restored
-        {"TypeMinusOne", randomShape, 8, false},
-        {"EmptyDeckWithType", emptyDeckWithType, 8, false},
-        {"CellEight", board(8), 8, false},
-        {"CellNine", board(9), 8, true},
-        {"CellNegative", board(-1), 8, true},
-        {"CellIntMax", board(2147483647), 8, true},
-        {"DeckZero", deckValue(0), 8, true},
-        {"DeckNine", deckValue(9), 8, true},
-        {"NegativeScore", negativeScore, 8, true},
-        {"HighestScores", highScore, 8, false},
+        {"TypeMinusOne", randomShape, 8, false},     {"EmptyDeckWithType", emptyDeckWithType, 8, false},
+        {"CellEight", board(8), 8, false},           {"CellNine", board(9), 8, true},
+        {"CellNegative", board(-1), 8, true},        {"CellIntMax", board(2147483647), 8, true},
+        {"DeckZero", deckValue(0), 8, true},         {"DeckNine", deckValue(9), 8, true},
+        {"NegativeScore", negativeScore, 8, true},   {"HighestScores", highScore, 8, false},
         {"DeckLongerThanAPiece", longDeck, 8, true},
     };
     for (const Case& c : cases) {
@@ -93,8 +81,7 @@ TEST(GameDamage, ChecksBoardAndDecksAgainstTheDifficulty)
     }
 }
 
-TEST(GameDamage, PieceCellCounts)
-{
+TEST(GameDamage, PieceCellCounts) {
     const int32_t expected[] = {1, 2, 2, 3, 3, 3, 3, 3, 3, 4};
     for (int32_t type = 0; type < 10; ++type) {
         EXPECT_EQ(PieceCellCount(type), expected[type]) << type;
@@ -103,5 +90,5 @@ TEST(GameDamage, PieceCellCounts)
     EXPECT_EQ(PieceCellCount(10), 0);
 }
 
-} // namespace
-} // namespace veltrane
+}  // namespace
+}  // namespace veltrane

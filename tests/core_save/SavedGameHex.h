@@ -58,7 +58,9 @@ inline const std::string kGameClassHex =
     "05 6465636B30 05 6465636B31 05 6465636B32"
     "09 6465636B3074797065 09 6465636B3174797065 09 6465636B3274797065"
     "00 00 03 03 03 03 03 00 00 00"  // Primitive x2, SystemClass x5, Primitive x3
-    "08 08" + kListOfIntHex + kListOfListOfIntHex + kListOfIntHex + kListOfIntHex + kListOfIntHex + "08 08 08"
+    "08 08" +
+    kListOfIntHex + kListOfListOfIntHex + kListOfIntHex + kListOfIntHex + kListOfIntHex +
+    "08 08 08"
     "02000000";
 
 // The five list members refer to objects 3 to 7.
@@ -78,4 +80,4 @@ inline const std::string kEmptyMatchScoreArrayHex = "07 09000000 00 01000000 000
 
 inline const std::string kMessageEndHex = "0B";
 
-} // namespace veltrane::test
+}  // namespace veltrane::test

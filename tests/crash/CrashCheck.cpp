@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
         // game over leaves (keeping the best), or, after a reported game over, a new game.
         const bool over = (*state)["over"].get<bool>();
         const int32_t score = (*state)["score"].get<int32_t>();
-        const bool gameOverRecord = game.onBoardValues.empty() && game.totalScore == 0 &&
-                                    game.bestScore >= (*state)["best"].get<int32_t>();
+        const bool gameOverRecord =
+            game.onBoardValues.empty() && game.totalScore == 0 && game.bestScore >= (*state)["best"].get<int32_t>();
         const bool newGame = over && game.totalScore == 0;
         if (game.totalScore < score && !gameOverRecord && !newGame)
             return Fail("the saved game went back: score " + std::to_string(game.totalScore) + " after a reported " +

@@ -4,8 +4,8 @@
 // SIZE cells a side full but for its last cell (no two neighbours equal) and three single cells
 // in the decks that merge with nothing.
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>

@@ -43,23 +43,28 @@ TEST_F(SharingTest, InfoPageButtonsOpenTheirExactAddresses) {
         Strings events;
     };
     const Case cases[] = {
-        {"Facebook", &InfoPage::ShareOnFB,
+        {"Facebook",
+         &InfoPage::ShareOnFB,
          "https://fb.test/dialog/feed?app_id=42&link=https%3a%2f%2fveltrane.test%2fget"
          "&name=I%27m+playing+Veltrane&caption=A+very+addictive+game"
          "&description=Veltrane+is+a+new+addictive+puzzle+game.+%0a+A+beautiful+and+addictive+game+to+play.+%0a+"
          "Have+fun%21&picture=&redirect_uri=https%3a%2f%2ffb.test%2f",
          {"ShareOnFB"}},
-        {"Twitter", &InfoPage::ShareOnTwitter,
+        {"Twitter",
+         &InfoPage::ShareOnTwitter,
          "https://tw.test/intent/tweet?text=I%27m+playing+Veltrane.+A+very+addictive+game.+"
          "https%3a%2f%2fveltrane.test%2fget&lang=en",
          {"ShareToTwitter"}},
-        {"recommendation mail", &InfoPage::ShareViaEmail,
+        {"recommendation mail",
+         &InfoPage::ShareViaEmail,
          "mailto:?subject=Playing%20Veltrane&body=Hi%2c%20%0a%20I%27m%20playing%20Veltrane.%20%0a%20It%27s%20a%20fun"
          "%20game%20and%20you%20should%20play%20as%20well.%20%0a%20You%20can%20download%20it%20here%20"
          "https%3a%2f%2fveltrane.test%2fget",
          {"ShareViaEmail"}},
-        {"support mail", &InfoPage::SendEmail,
-         "mailto:help@veltrane.test?subject=Veltrane%20-%20Feedback%20-%20u%2b1&body=", {"SendEmail"}},
+        {"support mail",
+         &InfoPage::SendEmail,
+         "mailto:help@veltrane.test?subject=Veltrane%20-%20Feedback%20-%20u%2b1&body=",
+         {"SendEmail"}},
         {"privacy policy", &InfoPage::ShowPrivacyPolicy, "https://veltrane.test/privacy", {}},
     };
     SignIn("u+1");
@@ -145,7 +150,7 @@ TEST_F(SharingTest, OtherAppsRowShowsTheListedAppsOrHidesItself) {
     OtherAppsProvider() = [] {
         return std::vector<OtherApp>{{"Tiles", "https://apps.test/tiles"}, {"", "https://apps.test/x"},
                                      {"Stars", "https://apps.test/stars"}, {"NoLink", ""},
-                                     {"Local", "file:///etc/passwd"}, {"Run", "javascript:alert(1)"}};
+                                     {"Local", "file:///etc/passwd"},      {"Run", "javascript:alert(1)"}};
     };
     rt::GameObject* row = makeRow();
     OtherAppsProvider() = before;

@@ -14,8 +14,7 @@
 
 namespace veltrane::test {
 
-inline std::vector<uint8_t> FromHex(std::string_view hex)
-{
+inline std::vector<uint8_t> FromHex(std::string_view hex) {
     auto nibble = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -45,8 +44,7 @@ inline std::vector<uint8_t> FromHex(std::string_view hex)
     return bytes;
 }
 
-inline std::string ToHex(std::span<const uint8_t> bytes)
-{
+inline std::string ToHex(std::span<const uint8_t> bytes) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -57,8 +55,7 @@ inline std::string ToHex(std::span<const uint8_t> bytes)
     return out;
 }
 
-inline std::string Repeat(std::string_view hex, int count)
-{
+inline std::string Repeat(std::string_view hex, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += hex;
     return out;
@@ -66,13 +63,13 @@ inline std::string Repeat(std::string_view hex, int count)
 
 /// The bytes with the first occurrence of from replaced by to; throws when from is absent,
 /// so a patch that no longer matches fails its test loudly.
-inline std::vector<uint8_t> Patch(std::vector<uint8_t> bytes, std::string_view fromHex, std::string_view toHex)
-{
+inline std::vector<uint8_t> Patch(std::vector<uint8_t> bytes, std::string_view fromHex, std::string_view toHex) {
     const auto from = FromHex(fromHex);
     const auto to = FromHex(toHex);
     for (size_t i = 0; i + from.size() <= bytes.size(); ++i) {
         if (std::equal(from.begin(), from.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i))) {
-            bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.begin() + static_cast<std::ptrdiff_t>(i + from.size()));
+            bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(i + from.size()));
             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(i), to.begin(), to.end());
             return bytes;
         }
@@ -80,4 +77,4 @@ inline std::vector<uint8_t> Patch(std::vector<uint8_t> bytes, std::string_view f
     throw std::invalid_argument("patch pattern not found: " + std::string(fromHex));
 }
 
-} // namespace veltrane::test
+}  // namespace veltrane::test

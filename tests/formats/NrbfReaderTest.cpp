@@ -13,15 +13,12 @@ const std::string kLibrary = "0C 02000000 01 41 ";
 // Object 1, class "C" of library 2 with one Object member "r".
 const std::string kClassR = "05 01000000 01 43 01000000 01 72 02 02000000 ";
 
-ReadResult Read(const std::string& hex, const ReaderLimits& limits = {})
-{
-    return ReadStream(FromHex(hex), limits);
-}
+ReadResult Read(const std::string& hex, const ReaderLimits& limits = {}) { return ReadStream(FromHex(hex), limits); }
 
-TEST(NrbfReader, ResolvesForwardReferences)
-{
+TEST(NrbfReader, ResolvesForwardReferences) {
     // The root refers to an array that only follows it.
-    const ReadResult r = Read(kHeader + kLibrary + kClassR + "09 03000000 0F 03000000 02000000 08 01000000 FEFFFFFF 0B");
+    const ReadResult r =
+        Read(kHeader + kLibrary + kClassR + "09 03000000 0F 03000000 02000000 08 01000000 FEFFFFFF 0B");
     ASSERT_TRUE(r) << r.error;
     const ClassRecord* root = r.stream->FindClass(1);
     ASSERT_NE(root, nullptr);
@@ -34,8 +31,7 @@ TEST(NrbfReader, ResolvesForwardReferences)
     EXPECT_EQ(array->Int32At(1), -2);
 }
 
-TEST(NrbfReader, AllowsSharingButNotCycles)
-{
+TEST(NrbfReader, AllowsSharingButNotCycles) {
     // Two members of 1 share array 3: fine.
     const std::string twoRefs = "05 01000000 01 43 02000000 01 61 01 62 02 02 02000000 09 03000000 09 03000000 ";
     EXPECT_TRUE(Read(kHeader + kLibrary + twoRefs + "0F 03000000 00000000 08 0B"));
@@ -45,10 +41,11 @@ TEST(NrbfReader, AllowsSharingButNotCycles)
     EXPECT_NE(cycle.error.find("cycle"), std::string::npos) << cycle.error;
 }
 
-TEST(NrbfReader, BoundsTheDepth)
-{
+TEST(NrbfReader, BoundsTheDepth) {
     // 1 -> 3 -> 4 -> 5: three levels below the root.
-    const std::string chain = kHeader + kLibrary + kClassR + "09 03000000 "
+    const std::string chain =
+        kHeader + kLibrary + kClassR +
+        "09 03000000 "
         "01 03000000 01000000 09 04000000 01 04000000 01000000 09 05000000 01 05000000 01000000 0A 0B";
     ReaderLimits limits;
     limits.maxDepth = 3;
@@ -59,12 +56,12 @@ TEST(NrbfReader, BoundsTheDepth)
     EXPECT_NE(r.error.find("deeper"), std::string::npos) << r.error;
 }
 
-TEST(NrbfReader, NullRunsCostNoMemory)
-{
+TEST(NrbfReader, NullRunsCostNoMemory) {
     // A BinaryArray of 65536 object slots, all null, in six bytes; and a 2 x 3 primitive array.
-    const ReadResult r = Read(kHeader + kLibrary + kClassR + "09 03000000 "
-        "07 03000000 00 01000000 00000100 02 0E 00000100 "
-        "07 04000000 02 02000000 02000000 03000000 00 07 0100 0200 0300 0400 0500 0600 0B");
+    const ReadResult r = Read(kHeader + kLibrary + kClassR +
+                              "09 03000000 "
+                              "07 03000000 00 01000000 00000100 02 0E 00000100 "
+                              "07 04000000 02 02000000 02000000 03000000 00 07 0100 0200 0300 0400 0500 0600 0B");
     ASSERT_TRUE(r) << r.error;
     const BinaryArrayRecord* nulls = r.stream->FindBinaryArray(3);
     ASSERT_NE(nulls, nullptr);
@@ -76,8 +73,7 @@ TEST(NrbfReader, NullRunsCostNoMemory)
     EXPECT_EQ(grid->presentSlots[5].second.bits, 6u);
 }
 
-TEST(NrbfReader, RejectsMalformedStreams)
-{
+TEST(NrbfReader, RejectsMalformedStreams) {
     const std::string start = kHeader + kLibrary + kClassR;
     const struct {
         const char* name;
@@ -110,8 +106,10 @@ TEST(NrbfReader, RejectsMalformedStreams)
         {"DanglingReference", start + "09 03000000 0B", "refers to missing object 3"},
         {"ReferenceToLibrary", start + "09 02000000 0B", "refers to library 2"},
         {"ClassWithIdFirst", kHeader + "01 01000000 05000000", "names no earlier class record"},
-        {"ClassWithIdOfArray", kHeader + "0F 05000000 00000000 08 01 01000000 05000000", "names no earlier class record"},
-        {"ClassWithIdOfClassWithId", start + "0A 01 03000000 01000000 0A 01 04000000 03000000", "names no earlier class record"},
+        {"ClassWithIdOfArray", kHeader + "0F 05000000 00000000 08 01 01000000 05000000",
+         "names no earlier class record"},
+        {"ClassWithIdOfClassWithId", start + "0A 01 03000000 01000000 0A 01 04000000 03000000",
+         "names no earlier class record"},
         {"ArrayLengthNegative", kHeader + "0F 01000000 FFFFFFFF 08", "out of range"},
         {"ArrayBeyondInput", kHeader + "0F 01000000 10000000 08 00000000", "truncated array items"},
         {"StringArrayItems", kHeader + "0F 01000000 01000000 12", "not supported"},
@@ -120,7 +118,8 @@ TEST(NrbfReader, RejectsMalformedStreams)
         {"SlotProductTooLarge", kHeader + "07 01000000 02 02000000 00010000 01010000", "more than 65536 slots"},
         {"NullRunOfZero", kHeader + "07 01000000 00 01000000 02000000 02 0D 00", "null run of 0"},
         {"NullRunTooLong", kHeader + "07 01000000 00 01000000 02000000 02 0A 0E 02000000", "null run of 2"},
-        {"ClassAsArrayItem", kHeader + "07 01000000 00 01000000 01000000 02 01", "ClassWithId not accepted as an array item"},
+        {"ClassAsArrayItem", kHeader + "07 01000000 00 01000000 01000000 02 01",
+         "ClassWithId not accepted as an array item"},
         {"BytesAfterEnd", start + "0A 0B 00", "1 bytes after MessageEnd"},
     };
     for (const auto& c : cases) {
@@ -131,8 +130,7 @@ TEST(NrbfReader, RejectsMalformedStreams)
     }
 }
 
-TEST(NrbfReader, EnforcesRecordAndSizeLimits)
-{
+TEST(NrbfReader, EnforcesRecordAndSizeLimits) {
     ReaderLimits limits;
     limits.maxRecords = 3;
     std::string many = kHeader + kLibrary + kClassR + "0A ";
@@ -150,5 +148,5 @@ TEST(NrbfReader, EnforcesRecordAndSizeLimits)
     EXPECT_NE(big.error.find("larger than 16"), std::string::npos) << big.error;
 }
 
-} // namespace
-} // namespace veltrane::nrbf
+}  // namespace
+}  // namespace veltrane::nrbf

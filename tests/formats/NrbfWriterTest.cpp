@@ -9,14 +9,13 @@ namespace {
 using test::FromHex;
 using test::ToHex;
 
-TEST(NrbfWriter, LengthPrefixUsesSevenBitGroups)
-{
+TEST(NrbfWriter, LengthPrefixUsesSevenBitGroups) {
     const struct {
         size_t length;
         const char* prefix;
     } cases[] = {
-        {0, "00"}, {70, "46"}, {127, "7F"}, {128, "8001"}, {240, "F001"},
-        {300, "AC02"}, {16383, "FF7F"}, {16384, "808001"},
+        {0, "00"},     {70, "46"},    {127, "7F"},     {128, "8001"},
+        {240, "F001"}, {300, "AC02"}, {16383, "FF7F"}, {16384, "808001"},
     };
     for (const auto& c : cases) {
         Writer w;
@@ -27,8 +26,7 @@ TEST(NrbfWriter, LengthPrefixUsesSevenBitGroups)
     }
 }
 
-TEST(NrbfWriter, NullRunsAreCoalesced)
-{
+TEST(NrbfWriter, NullRunsAreCoalesced) {
     const struct {
         int32_t count;
         const char* hex;
@@ -40,8 +38,7 @@ TEST(NrbfWriter, NullRunsAreCoalesced)
     }
 }
 
-TEST(NrbfWriter, WritesRecordLayouts)
-{
+TEST(NrbfWriter, WritesRecordLayouts) {
     Writer w;
     w.WriteHeader(1);
     w.WriteBinaryLibrary(2, "Lib");
@@ -49,7 +46,8 @@ TEST(NrbfWriter, WritesRecordLayouts)
     point.name = "P";
     point.libraryId = 2;
     point.memberNames = {"x", "next", "tag"};
-    point.memberTypes = {MemberType::Primitive(PrimitiveType::Int32), MemberType::Class("P", 2), MemberType::SystemClass("S")};
+    point.memberTypes = {MemberType::Primitive(PrimitiveType::Int32), MemberType::Class("P", 2),
+                         MemberType::SystemClass("S")};
     w.WriteClassWithMembersAndTypes(1, point);
     w.WriteInt32(-2);
     w.WriteMemberReference(3);
@@ -63,18 +61,18 @@ TEST(NrbfWriter, WritesRecordLayouts)
     w.WriteBinaryArraySingle(5, 1, MemberType::PrimitiveArray(PrimitiveType::Int16));
     w.WriteMessageEnd();
 
-    EXPECT_EQ(ToHex(w.Bytes()), ToHex(FromHex(
-        "00 01000000 FFFFFFFF 01000000 00000000"
-        "0C 02000000 03 4C6962"
-        // object 1 "P": names, all type bytes, then the additional infos, then the library
-        "05 01000000 01 50 03000000 01 78 04 6E657874 03 746167"
-        "00 04 03 08 01 50 02000000 01 53 02000000"
-        "FEFFFFFF 09 03000000 0A"
-        "01 03000000 01000000 07000000 0A 0A"
-        "0F 04000000 03000000 08 01000000 FFFFFFFF 00000000"
-        "07 05000000 00 01000000 01000000 07 07"
-        "0B")));
+    EXPECT_EQ(ToHex(w.Bytes()),
+              ToHex(FromHex("00 01000000 FFFFFFFF 01000000 00000000"
+                            "0C 02000000 03 4C6962"
+                            // object 1 "P": names, all type bytes, then the additional infos, then the library
+                            "05 01000000 01 50 03000000 01 78 04 6E657874 03 746167"
+                            "00 04 03 08 01 50 02000000 01 53 02000000"
+                            "FEFFFFFF 09 03000000 0A"
+                            "01 03000000 01000000 07000000 0A 0A"
+                            "0F 04000000 03000000 08 01000000 FFFFFFFF 00000000"
+                            "07 05000000 00 01000000 01000000 07 07"
+                            "0B")));
 }
 
-} // namespace
-} // namespace veltrane::nrbf
+}  // namespace
+}  // namespace veltrane::nrbf

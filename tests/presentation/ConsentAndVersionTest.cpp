@@ -72,8 +72,11 @@ TEST_F(OnlineFixture, TheUpdatePanelOpensOnlyForANewerPublishedVersion) {
         const char *installed, *latest;
         bool panel;
     };
-    const Case cases[] = {{"1.2", "1.10", true}, {"2.0.5", "2.0", false}, {"1.0", "1.0", false},
-                          {"1.0", "soon", false}, {"1.0", nullptr, false}};
+    const Case cases[] = {{"1.2", "1.10", true},
+                          {"2.0.5", "2.0", false},
+                          {"1.0", "1.0", false},
+                          {"1.0", "soon", false},
+                          {"1.0", nullptr, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.installed) + " / " + (c.latest ? c.latest : "none"));
         tw->Device().appVersion = c.installed;

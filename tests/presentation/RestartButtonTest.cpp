@@ -28,8 +28,10 @@ TEST(RestartButtonTest, RestartsThroughTheTaggedControllerAndLogsWhenItsButtonIs
         tw.Advance(0.6);
         ASSERT_NE(tw->FindByName("RestartConfirmPanel"), nullptr) << "one tap does not wipe the game";
         EXPECT_TRUE(first) << "the game is kept while asking";
-        if (backKey) BackKeyButton::HandleBack(tw.world());
-        else tw->FindByName("Cancel")->GetComponent<rt::Button>()->Click();
+        if (backKey)
+            BackKeyButton::HandleBack(tw.world());
+        else
+            tw->FindByName("Cancel")->GetComponent<rt::Button>()->Click();
         tw.Advance(0.6);
         EXPECT_EQ(tw->FindByName("RestartConfirmPanel"), nullptr);
         EXPECT_EQ(tw->ActiveScreenName(), screens::kGameScreen);

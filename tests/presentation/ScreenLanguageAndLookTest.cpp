@@ -76,21 +76,24 @@ std::vector<rt::Text*> ShownWords(rt::World& world) {
 
 TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
     // Names read the same in every language: the game's and the language buttons' own.
-    const std::set<std::string> names = {"Veltrane", "English", "Français", "Deutsche", "Español",
-                                         "Português", "Русский", "عربى", "Türkçe", "Українська"};
+    const std::set<std::string> names = {"Veltrane",  "English", "Français", "Deutsche", "Español",
+                                         "Português", "Русский", "عربى",     "Türkçe",   "Українська"};
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"menu", [&] { Load(screens::kMainMenuScreen); }},
-        {"menu and settings", [&] {
+        {"menu and settings",
+         [&] {
              Load(screens::kMainMenuScreen);
              Open(SettingsPanelTemplate());
          }},
         {"game", [&] { Load(screens::kGameScreen); }},
-        {"game and its panels", [&] {
+        {"game and its panels",
+         [&] {
              Load(screens::kGameScreen);
              Open(screens::GameOverPanelTemplate());
              Open(screens::AchievementPanelTemplate());
          }},
-        {"menu and its engagement panels", [&] {
+        {"menu and its engagement panels",
+         [&] {
              Load(screens::kMainMenuScreen);
              Open(screens::InfoPanelTemplate());
              Open(screens::RatePanelTemplate());

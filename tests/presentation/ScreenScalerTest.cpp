@@ -12,9 +12,9 @@ TEST(ScreenScalerTest, TallScreensScaleByWidthOthersKeepTheAuthoredMatch) {
         float match;
         const char* line;
     };
-    for (const Case& c : {Case{1080, 1920, 1, "Ration is smaller than 1.8f"},
-                          Case{1080, 2040, 0, "Ratio is bigger than 1.8f"},
-                          Case{1080, 2340, 0, "Ratio is bigger than 1.8f"}}) {
+    for (const Case& c :
+         {Case{1080, 1920, 1, "Ration is smaller than 1.8f"}, Case{1080, 2040, 0, "Ratio is bigger than 1.8f"},
+          Case{1080, 2340, 0, "Ratio is bigger than 1.8f"}}) {
         rt::TestWorld tw;
         tw.Platform().width = c.w;
         tw.Platform().height = c.h;

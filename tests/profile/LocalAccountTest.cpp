@@ -30,8 +30,9 @@ TEST(LocalAccount, SignInCreatesAnAccountThatSurvivesRestarts) {
     EXPECT_EQ(id.size(), 28u);
     EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c); }));
     EXPECT_EQ(signedIn.value.displayName, "");
-    EXPECT_TRUE(Await<Nothing>(*backend, [&](auto done) { backend->SetProfileDisplayName(signedIn.value, "Ann", done); })
-                    .Completed());
+    EXPECT_TRUE(Await<Nothing>(*backend, [&](auto done) {
+                    backend->SetProfileDisplayName(signedIn.value, "Ann", done);
+                }).Completed());
 
     backend = Open(tw);
     ASSERT_TRUE(backend->CurrentAccount());
@@ -40,14 +41,19 @@ TEST(LocalAccount, SignInCreatesAnAccountThatSurvivesRestarts) {
     // Signing in again keeps the account rather than losing its entries.
     EXPECT_EQ(Await<Account>(*backend, [&](auto done) { backend->SignInAnonymously(done); }).value.userId, id);
     // Another account's profile is not this one's to change.
-    EXPECT_EQ(Await<Nothing>(*backend, [&](auto done) { backend->SetProfileDisplayName({"other", ""}, "Eve", done); }).status,
+    EXPECT_EQ(Await<Nothing>(*backend,
+                             [&](auto done) {
+                                 backend->SetProfileDisplayName({"other", ""}, "Eve", done);
+                             })
+                  .status,
               RequestStatus::Failed);
 
     EXPECT_NE(LocalCloudBackend::NewUserId(), LocalCloudBackend::NewUserId());
 }
 
 TEST(LocalAccount, DamagedAccountFileSignsOutAndIsKept) {
-    const char* damaged[] = {"{", "[]", R"({"userId":"a/b"})", R"({"displayName":"x"})", R"({"userId":"ok","displayName":3})"};
+    const char* damaged[] = {"{", "[]", R"({"userId":"a/b"})", R"({"displayName":"x"})",
+                             R"({"userId":"ok","displayName":3})"};
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         rt::TestWorld tw;

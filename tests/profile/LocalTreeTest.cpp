@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "profile/cloud/LocalCloudBackend.h"
@@ -39,7 +39,8 @@ protected:
 
 TEST_F(LocalTreeTest, SetAndGetKeepTypesAndPersist) {
     ASSERT_TRUE(SetValue(*backend, Path({"users", "u1", "displayName"}), "Ann").Completed());
-    ASSERT_TRUE(SetJson(*backend, Path({"version"}), json{{"android", "1.2.3"}, {"build", 42}, {"beta", false}}).Completed());
+    ASSERT_TRUE(
+        SetJson(*backend, Path({"version"}), json{{"android", "1.2.3"}, {"build", 42}, {"beta", false}}).Completed());
 
     auto users = Get(*backend, Path({"users"}));
     ASSERT_TRUE(users.Completed());
@@ -110,8 +111,10 @@ TEST_F(LocalTreeTest, OrderedQuerySortsByChildThenKeyAndKeepsTheLastN) {
 
 TEST_F(LocalTreeTest, HostilePathSegmentsAreRejectedAndTouchNothing) {
     SetValue(*backend, Path({"users", "x", "displayName"}), "kept");
-    const std::string hostile[] = {"", "x/displayName", ".", "..", "a.b", "#", "$x", "[0]", "a]", "tab\there",
-                                   "\x7f", std::string(kMaxSegmentBytes + 1, 'a'), "\xff\xfe"};
+    const std::string hostile[] = {
+        "",        "x/displayName", ".",  "..",        "a.b",  "#",
+        "$x",      "[0]",           "a]", "tab\there", "\x7f", std::string(kMaxSegmentBytes + 1, 'a'),
+        "\xff\xfe"};
     for (const auto& seg : hostile) {
         SCOPED_TRACE(seg);
         const auto ref = backend->Root().Child("users").Child(seg);
@@ -129,7 +132,8 @@ TEST_F(LocalTreeTest, HostilePathSegmentsAreRejectedAndTouchNothing) {
     EXPECT_TRUE(backend->Root().Child("n\xc3\xa4me-_~ 1").Valid());
     EXPECT_TRUE(tw.LogContains("rejected"));
 
-    auto malformed = Await<Nothing>(*backend, [&](auto done) { backend->SetJsonText(Path({"users"}), "{\"a\":", done); });
+    auto malformed =
+        Await<Nothing>(*backend, [&](auto done) { backend->SetJsonText(Path({"users"}), "{\"a\":", done); });
     EXPECT_EQ(malformed.status, RequestStatus::Failed);
     json deep = 1;
     for (int i = 0; i < 40; ++i) deep = json{{"d", deep}};

@@ -49,7 +49,8 @@ TEST_F(LocalUserTest, ExampleFileRoundTripsByteExact) {
 TEST_F(LocalUserTest, FreshRecordWritesNullTextsAndThreeZeroScores) {
     lm->localUser = User{};
     lm->SaveLocalUser();
-    EXPECT_EQ(File(), R"({"userID":null,"displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{}})");
+    EXPECT_EQ(File(),
+              R"({"userID":null,"displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{}})");
 }
 
 TEST_F(LocalUserTest, MissingMembersAndKeysKeepDefaults) {
@@ -83,8 +84,9 @@ TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
         if (content) WriteFile(content);
         const size_t before = tw.LogLines().size();
         lm->GetLocalUser();
-        EXPECT_EQ(File(),
-                  R"({"userID":"acc42","displayName":"Bea","highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{}})");
+        EXPECT_EQ(
+            File(),
+            R"({"userID":"acc42","displayName":"Bea","highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{}})");
         bool errorLine = false;
         for (size_t i = before; i < tw.LogLines().size(); ++i)
             errorLine |= tw.LogLines()[i].find("GetLocalUser") != std::string::npos;
@@ -141,26 +143,33 @@ TEST_F(LocalUserTest, UpdateHighScoreKeepsTheHighestBestAndRewrites) {
     WriteFile(R"({ "userID": "u1", "displayName": "Ann", "highScore": {"Easy": 1250}, "extra": 1 })");
     lm->UpdateHighScore(Difficulty::Easy, 100);
     EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 1250) << "the file's best stays";
-    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":0},"achievements":{}})");
+    EXPECT_EQ(File(),
+              R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250,"Normal":0,"Hard":0},"achievements":{}})");
 
     lm->localUser->highScore[Difficulty::Easy] = 9999;  // raised during play, memory only
     lm->UpdateHighScore(Difficulty::Easy, 100);
     EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Easy), 9999) << "a best held in memory is not dropped";
-    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":9999,"Normal":0,"Hard":0},"achievements":{}})");
+    EXPECT_EQ(File(),
+              R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":9999,"Normal":0,"Hard":0},"achievements":{}})");
     lm->localUser->highScore[Difficulty::Easy] = 1250;
 
     lm->UpdateHighScore(Difficulty::Hard, 300);
-    EXPECT_EQ(File(), R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":9999,"Normal":0,"Hard":300},"achievements":{}})");
+    EXPECT_EQ(
+        File(),
+        R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":9999,"Normal":0,"Hard":300},"achievements":{}})");
 }
 
 TEST_F(LocalUserTest, UpdateAchievementsAppendsOnceAndRewrites) {
     WriteFile(R"({"userID":"u1", "achievements":{"Easy":[3,5]}})");
     lm->UpdateAchievements(Difficulty::Easy, 3);
-    EXPECT_EQ(File(), R"({"userID":"u1","displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{"Easy":[3,5]}})");
+    EXPECT_EQ(
+        File(),
+        R"({"userID":"u1","displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{"Easy":[3,5]}})");
     lm->UpdateAchievements(Difficulty::Easy, 7);
     lm->UpdateAchievements(Difficulty::Normal, 2);
-    EXPECT_EQ(File(),
-              R"({"userID":"u1","displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{"Easy":[3,5,7],"Normal":[2]}})");
+    EXPECT_EQ(
+        File(),
+        R"({"userID":"u1","displayName":null,"highScore":{"Easy":0,"Normal":0,"Hard":0},"achievements":{"Easy":[3,5,7],"Normal":[2]}})");
 }
 
 TEST_F(LocalUserTest, IsNewAchivementIsPerDifficultyAndRecords) {

@@ -43,8 +43,8 @@ TEST(LeaderBoardRecord, MembersInOrderAndWhatASnapshotHolds) {
 }
 
 TEST(AppInfoRecord, TextsOnlyForWhatTheChildHas) {
-    const AppInfo a = AppInfo::FromSnapshot(
-        cloud::DataSnapshot::Of("p1", {{"Name", "Nine Rows"}, {"Link", "https://example.org/n"}, {"Icon", {{"x", 1}}}}));
+    const AppInfo a = AppInfo::FromSnapshot(cloud::DataSnapshot::Of(
+        "p1", {{"Name", "Nine Rows"}, {"Link", "https://example.org/n"}, {"Icon", {{"x", 1}}}}));
     EXPECT_EQ(a.Name, "Nine Rows");
     EXPECT_EQ(a.Link, "https://example.org/n");
     EXPECT_FALSE(a.Icon);
@@ -59,12 +59,16 @@ TEST(PlayerName, ControlAndBidiCharactersGoAndTheLengthIsCapped) {
         {"Ann", "Ann"},
         {"Алёна", "Алёна"},
         {"سارة", "سارة"},
-        {"\xE2\x80\xAEnimda\xE2\x80\xAC", "nimda"},           // right-to-left override
-        {"a\xE2\x81\xA6" "b\xE2\x81\xA9", "ab"},               // isolates
-        {"new\nline\ttab\x1b[31m", "newlinetab[31m"},         // controls, an escape sequence's tail is text
-        {"bad\xFF\xC3(bytes\xED\xA0\x80", "bad(bytes"},       // malformed and surrogate bytes
+        {"\xE2\x80\xAEnimda\xE2\x80\xAC", "nimda"},  // right-to-left override
+        {"a\xE2\x81\xA6"
+         "b\xE2\x81\xA9",
+         "ab"},                                          // isolates
+        {"new\nline\ttab\x1b[31m", "newlinetab[31m"},    // controls, an escape sequence's tail is text
+        {"bad\xFF\xC3(bytes\xED\xA0\x80", "bad(bytes"},  // malformed and surrogate bytes
         {std::string(40, 'x'), std::string(24, 'x')},
-        {"\xC2\x85" "nel", "nel"},                            // a C1 control
+        {"\xC2\x85"
+         "nel",
+         "nel"},  // a C1 control
     };
     for (const Case& c : cases) EXPECT_EQ(CleanPlayerName(c.in), c.out) << c.in;
     EXPECT_EQ(Utf16Length("Ann"), 3u);

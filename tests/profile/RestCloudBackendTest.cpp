@@ -44,14 +44,24 @@ CloudResult<T> Wait(RestCloudBackend& backend, Call call, double seconds = 10) {
 StubAnswer Service(const StubRequest& r) {
     const std::string path = r.Path();
     if (path == "/v1/accounts:signUp")
-        return {200, json{{"idToken", kIdToken}, {"refreshToken", kRefreshToken}, {"expiresIn", "3600"},
-                          {"localId", "uidAnn"}}.dump()};
+        return {
+            200,
+            json{{"idToken", kIdToken}, {"refreshToken", kRefreshToken}, {"expiresIn", "3600"}, {"localId", "uidAnn"}}
+                .dump()};
     if (path == "/v1/token")
-        return {200, json{{"id_token", "id-token-SECRET-3"}, {"access_token", "id-token-SECRET-3"},
-                          {"refresh_token", kRefreshToken}, {"expires_in", "3600"}, {"user_id", "uidAnn"}}.dump()};
+        return {200, json{{"id_token", "id-token-SECRET-3"},
+                          {"access_token", "id-token-SECRET-3"},
+                          {"refresh_token", kRefreshToken},
+                          {"expires_in", "3600"},
+                          {"user_id", "uidAnn"}}
+                         .dump()};
     if (path == "/v1/accounts:update")
-        return {200, json{{"localId", "uidAnn"}, {"displayName", "Ann"}, {"idToken", kIdToken},
-                          {"refreshToken", kRefreshToken}, {"expiresIn", "3600"}}.dump()};
+        return {200, json{{"localId", "uidAnn"},
+                          {"displayName", "Ann"},
+                          {"idToken", kIdToken},
+                          {"refreshToken", kRefreshToken},
+                          {"expiresIn", "3600"}}
+                         .dump()};
     if (path == "/leaderBoardEasyNew.json")
         return {200, R"({"b":{"score":5,"displayName":"Bo"},"a":{"score":9},"c":{"score":5},"d":{"score":1}})"};
     if (r.method == "PUT") return {204, ""};
@@ -86,13 +96,12 @@ TEST_F(RestFixture, SignsUpWritesWithItsTokenAndSortsTheTopList) {
 
     const auto name = b->Child("users").Child("uidAnn").Child("displayName");
     EXPECT_TRUE(Wait<Nothing>(*b, [&](auto done) { b->SetValue(name, "Ann", done); }).Completed());
-    EXPECT_TRUE(Wait<Nothing>(*b, [&](auto done) { b->SetProfileDisplayName(*b->CurrentAccount(), "Ann", done); })
-                    .Completed());
+    EXPECT_TRUE(
+        Wait<Nothing>(*b, [&](auto done) { b->SetProfileDisplayName(*b->CurrentAccount(), "Ann", done); }).Completed());
     EXPECT_EQ(b->CurrentAccount()->displayName, "Ann");
 
-    auto top = Wait<DataSnapshot>(*b, [&](auto done) {
-        b->GetValue(OrderByChildLimitToLast(b->Child("leaderBoardEasyNew"), "score", 3), done);
-    });
+    auto top = Wait<DataSnapshot>(
+        *b, [&](auto done) { b->GetValue(OrderByChildLimitToLast(b->Child("leaderBoardEasyNew"), "score", 3), done); });
     ASSERT_TRUE(top.Completed()) << top.error;
     ASSERT_EQ(top.value.children.size(), 3u);  // ascending, ties by key, the lowest cut off
     EXPECT_EQ(top.value.children[0].key, "b");

@@ -2,11 +2,11 @@
 // A tiny HTTP server on a free loopback port, for tests of the online client: each request
 // (method, path with query, body) goes to a handler that answers, or hangs, or sends a huge
 // body. One connection at a time is plenty for these tests.
+#include <poll.h>
+#include <unistd.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <functional>
@@ -27,8 +27,8 @@ struct StubRequest {
 struct StubAnswer {
     int status = 200;
     std::string body = "null";
-    bool hang = false;         ///< read the request, never answer
-    std::size_t hugeBytes = 0; ///< send a JSON string of this many bytes instead of the body
+    bool hang = false;          ///< read the request, never answer
+    std::size_t hugeBytes = 0;  ///< send a JSON string of this many bytes instead of the body
 };
 
 class StubHttpServer {

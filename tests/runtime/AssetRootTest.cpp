@@ -29,7 +29,7 @@ TEST_F(AssetRootTest, CandidatesRunFromTheOverrideThroughTheInstallToTheBuild) {
     EXPECT_EQ(fs::path(c[2]).filename(), "veltrane");
     EXPECT_EQ(fs::path(c[2]).parent_path().filename(), "share");
     EXPECT_EQ(fs::path(c[2]).parent_path().parent_path(), fs::path(exe).parent_path());
-    EXPECT_EQ(fs::path(c[3]).filename(), "veltrane");  // the prefix the game was built for
+    EXPECT_EQ(fs::path(c[3]).filename(), "veltrane");    // the prefix the game was built for
     EXPECT_EQ(fs::path(c.back()).filename(), "assets");  // the build tree comes last
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,13 +67,11 @@ TEST(HostileFolder, ReadsTakeRegularFilesWithinTheirCapOnly) {
         size_t cap;
         ReadStatus status;
     } cases[] = {
-        {"/pipe", 1024, ReadStatus::NotRegular},   // would block forever
-        {"/zero", 1024, ReadStatus::NotRegular},   // would never end
-        {"/link", 1024, ReadStatus::NotRegular},   // leads out of the folder
-        {"/folder", 1024, ReadStatus::NotRegular},
-        {"/sparse", 1u << 20, ReadStatus::TooLarge},
-        {"/small", 4, ReadStatus::TooLarge},
-        {"/small", 5, ReadStatus::Ok},
+        {"/pipe", 1024, ReadStatus::NotRegular},  // would block forever
+        {"/zero", 1024, ReadStatus::NotRegular},  // would never end
+        {"/link", 1024, ReadStatus::NotRegular},  // leads out of the folder
+        {"/folder", 1024, ReadStatus::NotRegular}, {"/sparse", 1u << 20, ReadStatus::TooLarge},
+        {"/small", 4, ReadStatus::TooLarge},       {"/small", 5, ReadStatus::Ok},
         {"/absent", 1024, ReadStatus::Missing},
     };
     for (const Case& c : cases) {
@@ -103,7 +101,7 @@ TEST(HostileFolder, WritesNeverFollowALink) {
     EXPECT_FALSE(tw.Data().Write("/../escape", "x"));
 
     ASSERT_TRUE(tw.Data().Write("/account.json", "{}", 0600));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(tw.Data().FullPath("/account.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -140,8 +138,7 @@ TEST(HostileFolder, EachDamageKeepsItsOwnBoundedCopy) {
     const auto copies = tw.Data().DamagedCopies("/record.json");
     ASSERT_EQ(copies.size(), rt::DataFolder::kDamagedCopies);
     // The newest are kept, oldest first.
-    for (size_t i = 0; i < copies.size(); ++i)
-        EXPECT_EQ(tw.Data().Read(copies[i]), "damage " + std::to_string(i + 3));
+    for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(tw.Data().Read(copies[i]), "damage " + std::to_string(i + 3));
     EXPECT_TRUE(tw.LogContains("cannot be used (test); kept as record.json.damaged-"));
 
     // A huge damaged file is kept in part; its companion moves with it.

@@ -48,9 +48,9 @@ TEST_F(LifecycleTest, OrderOfCallsAcrossFrames) {
     tw->Destroy(o);
     EXPECT_EQ(journal.back(), "a.OnEnable") << "Destroy waits for the end of the frame";
     tw.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update",
-                                                 "a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable",
-                                                 "a.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update", "a.OnDisable",
+                                        "a.OnEnable", "a.Update", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, TemplateBuildWakesAfterTheWholeObjectExists) {

@@ -80,9 +80,12 @@ TEST_F(PointerTest, AGestureWhoseOwnerIsSwitchedOffOrDestroyedGetsOneCancelAndEn
         tw.Press({300, 0});
         tw.Move({340, 0});
         ASSERT_TRUE(tw->Pointer().Dragging());
-        if (how == Ends::SwitchedOff) handler->SetEnabled(false);
-        else if (how == Ends::Destroyed) tw->DestroyImmediate(owner);
-        else tw->Destroy(owner);
+        if (how == Ends::SwitchedOff)
+            handler->SetEnabled(false);
+        else if (how == Ends::Destroyed)
+            tw->DestroyImmediate(owner);
+        else
+            tw->Destroy(owner);
         tw.Step();
         EXPECT_FALSE(tw->Pointer().Pressed()) << "the gesture has ended";
         tw.Move({380, 0});

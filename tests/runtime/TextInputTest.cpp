@@ -39,7 +39,9 @@ TEST(TextInput, EditsAtTheCaretByWholeCharacters) {
 TEST(TextInput, PastedTextLosesControlsAndBrokenBytesAndStopsAtTheCap) {
     rt::TestWorld tw;
     auto* f = Field(tw, 5);
-    f->Type("a\nb\tc\x7f\xC2\x85" "d\xFF\xC3");
+    f->Type(
+        "a\nb\tc\x7f\xC2\x85"
+        "d\xFF\xC3");
     EXPECT_EQ(f->text, "abcd");
     f->Type("éééé");
     EXPECT_EQ(f->text, "abcdé");

@@ -26,9 +26,13 @@ TEST_F(TweenTest, EndValuesOfEveryKind) {
     tweens.Scale(obj, 2.0f, 0.3f);
     tweens.Rotate(obj, -360, 0.3f, rt::RotateMode::Beyond);
     rt::Color c{255, 0, 0, 255};
-    tweens.ColorTo(obj, [&] { return c; }, [&](rt::Color v) { c = v; }, rt::Color{0, 0, 255, 0}, 0.3f);
+    tweens.ColorTo(
+        obj, [&] { return c; }, [&](rt::Color v) { c = v; }, rt::Color{0, 0, 255, 0}, 0.3f);
     float f = 0;
-    tweens.Float(obj, [&] { return f; }, [&](float v) { f = v; }, 7.5f, 0.3f).SetEase(rt::Ease::Linear);
+    tweens
+        .Float(
+            obj, [&] { return f; }, [&](float v) { f = v; }, 7.5f, 0.3f)
+        .SetEase(rt::Ease::Linear);
     tw.Advance(0.15);
     EXPECT_LT(obj->LocalRotation(), -100) << "a full turn goes the long way";
     EXPECT_NEAR(f, 3.75f, 0.2f);

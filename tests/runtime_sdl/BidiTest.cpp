@@ -45,16 +45,21 @@ TEST(BidiRuns, SplitsTextIntoDirectionalRunsAndOrdersThemForDisplay) {
          true,
          {{"في ", R}, {"Veltrane ", L}, {"2", D}, {" اليوم", R}},
          {3, 1, 2, 0}},
-        {"punctuation ending an Arabic line", "مرحبًا بك في Veltrane!", true,
-         {{"مرحبًا بك في ", R}, {"Veltrane", L}, {"!", R}}, {2, 1, 0}},
+        {"punctuation ending an Arabic line",
+         "مرحبًا بك في Veltrane!",
+         true,
+         {{"مرحبًا بك في ", R}, {"Veltrane", L}, {"!", R}},
+         {2, 1, 0}},
         {"brackets around a number", "(2430) عربى", true, {{"(", R}, {"2430", D}, {") عربى", R}}, {2, 1, 0}},
         {"punctuation opening a Latin line", "«Veltrane» عربى", true, {{"«Veltrane» ", L}, {"عربى", R}}, {0, 1}},
         {"Arabic-Indic digits", "النتيجة ٢٤٣٠", true, {{"النتيجة ", R}, {"٢٤٣٠", D}}, {1, 0}},
         {"invalid bytes are neutrals", "عربى \xff\xc3 12", true, {{"عربى \xff\xc3 ", R}, {"12", D}}, {1, 0}},
         {"Latin only", "Veltrane 2430", false, {{"Veltrane ", L}, {"2430", D}}, {0, 1}},
-        {"a grouped number", "النتيجة 1,250 نقطة", true, {{"النتيجة ", R}, {"1,250", D}, {" نقطة", R}},
-         {2, 1, 0}},
-        {"a trailing space takes the paragraph's side", "Play عربى ", true, {{"Play ", L}, {"عربى", R}, {" ", L}},
+        {"a grouped number", "النتيجة 1,250 نقطة", true, {{"النتيجة ", R}, {"1,250", D}, {" نقطة", R}}, {2, 1, 0}},
+        {"a trailing space takes the paragraph's side",
+         "Play عربى ",
+         true,
+         {{"Play ", L}, {"عربى", R}, {" ", L}},
          {0, 1, 2}},
     };
     for (const SplitCase& c : cases) {
@@ -77,7 +82,8 @@ TEST(BidiRuns, EachLineOfAWrappedParagraphKeepsTheParagraphsDirection) {
     const size_t second = text.find("Veltrane");
     const rt::sdl::LineLayout line = paragraph.Line(second, text.size());
     std::vector<std::string> shown;
-    for (size_t i : line.visual) shown.push_back(text.substr(line.runs[i].begin, line.runs[i].end - line.runs[i].begin));
+    for (size_t i : line.visual)
+        shown.push_back(text.substr(line.runs[i].begin, line.runs[i].end - line.runs[i].begin));
     EXPECT_EQ(shown, (std::vector<std::string>{"1250", " ثم ", "Veltrane"}));
 }
 

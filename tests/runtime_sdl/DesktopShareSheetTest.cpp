@@ -28,7 +28,8 @@ TEST(DesktopShareSheet, ReadsThePicturesFolderOfTheUserFolders) {
         {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(DesktopShareSheet::PicturesFromUserDirs(c.text, "/home/m"), c.folder) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopShareSheet::PicturesFromUserDirs(c.text, "/home/m"), c.folder) << c.text;
 }
 
 class DesktopShareSheetFiles : public ::testing::Test {

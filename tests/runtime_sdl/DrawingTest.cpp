@@ -57,7 +57,7 @@ TEST_F(SdlDrawingTest, BoxLandsWhereItsUnitsSay) {
     // Centred at unit (270, 480) relative to the screen: (-270, -480) from the canvas centre.
     Box(canvas, {-270, -480}, {200, 100}, kRed);
     out.Render(world);
-    EXPECT_TRUE(PixelIs(out, 135, 720, kRed));          // its centre
+    EXPECT_TRUE(PixelIs(out, 135, 720, kRed));            // its centre
     EXPECT_TRUE(PixelIs(out, 135 - 48, 720 - 23, kRed));  // just inside its top-left corner
     EXPECT_TRUE(PixelIs(out, 135 - 53, 720, kBackground));
     EXPECT_TRUE(PixelIs(out, 135, 720 - 28, kBackground));
@@ -98,10 +98,10 @@ TEST_F(SdlDrawingTest, TranslucentBoxBlendsAndRoundedCornersAreCut) {
     Box(canvas, {0, 600}, {400, 200}, kRed, 80);
     out.Render(world);
     const Color mid = out.Pixel(270, 480);
-    EXPECT_NEAR(mid.r, 125, 6);  // half of the cream
+    EXPECT_NEAR(mid.r, 125, 6);                                  // half of the cream
     EXPECT_TRUE(PixelIs(out, 270 - 98, 180 - 48, kBackground));  // the cut corner
-    EXPECT_TRUE(PixelIs(out, 270 - 98, 180, kRed));               // middle of the left edge
-    EXPECT_TRUE(PixelIs(out, 270, 180 - 48, kRed));               // middle of the top edge
+    EXPECT_TRUE(PixelIs(out, 270 - 98, 180, kRed));              // middle of the left edge
+    EXPECT_TRUE(PixelIs(out, 270, 180 - 48, kRed));              // middle of the top edge
     // The corner's rim is antialiased: some pixels there are a mix of the two.
     int mixed = 0;
     for (int y = 130; y < 150; ++y)
@@ -174,7 +174,7 @@ TEST_F(SdlDrawingTest, SliderShowsItsValueInTheImagesColour) {
 
 TEST_F(SdlDrawingTest, EverySpriteDrawsAndAnUnknownOneFallsBackToABox) {
     for (const std::string name : {"circle", "star", "hand", "logo", "particle", "arrow_rotate", "home", "restart",
-                                    "gear", "close", "check", "play", "arrow_left"}) {
+                                   "gear", "close", "check", "play", "arrow_left"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(rt::sdl::SpriteRegistry::Find(name), nullptr);
         rt::World w;

@@ -71,9 +71,9 @@ TEST_F(SdlFileSpriteTest, PictureIsFittedIntoTheBoxKeepingItsShape) {
     const fs::path png = dir / "result.png";
     WritePng(png, 40, 20, kRed, kBlue);  // twice as wide as tall
     struct Case {
-        rt::Vec2 box;        // units
-        int left, right;     // the picture's pixel columns
-        int top, bottom;     // and rows
+        rt::Vec2 box;     // units
+        int left, right;  // the picture's pixel columns
+        int top, bottom;  // and rows
     };
     // A square box: bars above and below. A wide box: bars left and right.
     for (const Case& k : {Case{{400, 400}, 170, 370, 430, 530}, Case{{800, 200}, 170, 370, 430, 530},

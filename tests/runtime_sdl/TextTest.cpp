@@ -55,7 +55,8 @@ struct SdlTextTest : ::testing::Test {
 
 TEST_F(SdlTextTest, FontsOfTheBuildAreThere) {
     ASSERT_FALSE(rt::sdl::AssetPaths::Folder("fonts").empty());
-    for (Face f : {Face::ComfortaaBold, Face::NotoSans, Face::NotoSansBold, Face::NotoSansArabic, Face::NotoSansArabicBold})
+    for (Face f :
+         {Face::ComfortaaBold, Face::NotoSans, Face::NotoSansBold, Face::NotoSansArabic, Face::NotoSansArabicBold})
         EXPECT_TRUE(out.Fonts().HasFace(f)) << FontLibrary::FileName(f);
 }
 

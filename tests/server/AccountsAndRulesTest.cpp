@@ -11,7 +11,8 @@ namespace vstest {
 namespace {
 
 std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 struct Player {
@@ -31,7 +32,8 @@ protected:
         return {j["localId"], j["idToken"], j["refreshToken"]};
     }
     static std::string Entry(const std::string& uid, int score, const std::string& name = "Alice") {
-        return Json({{"userID", uid}, {"scoreTime", "12/23/2026 10:00:00 PM"}, {"displayName", name}, {"score", score}}).dump();
+        return Json({{"userID", uid}, {"scoreTime", "12/23/2026 10:00:00 PM"}, {"displayName", name}, {"score", score}})
+            .dump();
     }
     Reply Put(const std::string& path, const std::string& body, const std::string& token) {
         return client.Send("PUT", path + "?auth=" + token, body);
@@ -50,9 +52,9 @@ TEST_F(AccountsTest, SignUpWriteRefreshRenameRoundTrip) {
     EXPECT_EQ(Put(board, Entry(p.uid, 123), p.idToken).status, 200);
     EXPECT_EQ(Put("/users/" + p.uid + "/displayName.json", "\"Alice\"", p.idToken).json(), Json("Alice"));
 
-    Reply refreshed = client.Send("POST", "/some.host/v1/token?key=k",
-                                  "grant_type=refresh_token&refresh_token=" + p.refreshToken,
-                                  {{"Content-Type", "application/x-www-form-urlencoded"}});
+    Reply refreshed =
+        client.Send("POST", "/some.host/v1/token?key=k", "grant_type=refresh_token&refresh_token=" + p.refreshToken,
+                    {{"Content-Type", "application/x-www-form-urlencoded"}});
     ASSERT_EQ(refreshed.status, 200) << refreshed.body;
     Json t = refreshed.json();
     EXPECT_EQ(t["id_token"], t["access_token"]);
@@ -61,10 +63,15 @@ TEST_F(AccountsTest, SignUpWriteRefreshRenameRoundTrip) {
     EXPECT_EQ(t["token_type"], "Bearer");
     EXPECT_TRUE(t.contains("project_id") && t.contains("refresh_token"));
     // The same two fields as JSON work too.
-    EXPECT_EQ(client.Send("POST", "/v1/token", Json({{"grant_type", "refresh_token"}, {"refresh_token", p.refreshToken}}).dump()).status, 200);
+    EXPECT_EQ(client
+                  .Send("POST", "/v1/token",
+                        Json({{"grant_type", "refresh_token"}, {"refresh_token", p.refreshToken}}).dump())
+                  .status,
+              200);
 
-    Reply updated = client.Send("POST", "/v1/accounts%3Aupdate?key=k",
-                                Json({{"idToken", t["id_token"]}, {"displayName", "Bob"}, {"returnSecureToken", true}}).dump());
+    Reply updated =
+        client.Send("POST", "/v1/accounts%3Aupdate?key=k",
+                    Json({{"idToken", t["id_token"]}, {"displayName", "Bob"}, {"returnSecureToken", true}}).dump());
     ASSERT_EQ(updated.status, 200) << updated.body;
     EXPECT_EQ(updated.json()["displayName"], "Bob");
     std::string newToken = updated.json()["idToken"];
@@ -118,9 +125,14 @@ TEST_F(AccountsTest, RulesRefuseEverythingNotOwn) {
     std::string forged = bob.idToken;
     {
         auto dot1 = forged.find('.'), dot2 = forged.rfind('.');
-        std::string claims = Json({{"sub", alice.uid}, {"user_id", alice.uid}, {"aud", "veltrane"},
-                                   {"iss", "veltrane-server/veltrane"}, {"iat", Now()}, {"exp", Now() + 3600},
-                                   {"auth_time", Now()}}).dump();
+        std::string claims = Json({{"sub", alice.uid},
+                                   {"user_id", alice.uid},
+                                   {"aud", "veltrane"},
+                                   {"iss", "veltrane-server/veltrane"},
+                                   {"iat", Now()},
+                                   {"exp", Now() + 3600},
+                                   {"auth_time", Now()}})
+                                 .dump();
         static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
         std::string enc;
         unsigned v = 0;
@@ -148,19 +160,22 @@ TEST_F(AccountsTest, RulesRefuseEverythingNotOwn) {
         {aliceBoard, Entry(alice.uid, 5), foreign, 401, "Could not parse auth token."},
         {aliceBoard, Entry(alice.uid, 5), wrongAudience, 401, "Could not parse auth token."},
         {aliceBoard, Entry(alice.uid, 5), forged, 401, "Could not parse auth token."},
-        {aliceBoard, Entry(bob.uid, 5), alice.idToken, 401, "Permission denied"},   // userID not own
+        {aliceBoard, Entry(bob.uid, 5), alice.idToken, 401, "Permission denied"},  // userID not own
         {aliceBoard, Entry(alice.uid, -1), alice.idToken, 401, "Permission denied"},
         {aliceBoard, Entry(alice.uid, 1000000001), alice.idToken, 401, "Permission denied"},
         {aliceBoard, Json({{"userID", alice.uid}, {"score", 1.5}}).dump(), alice.idToken, 401, "Permission denied"},
         {aliceBoard, Json({{"userID", alice.uid}, {"score", "9"}}).dump(), alice.idToken, 401, "Permission denied"},
         {aliceBoard, Entry(alice.uid, 5, std::string(33, 'n')), alice.idToken, 401, "Permission denied"},
-        {aliceBoard, Json({{"userID", alice.uid}, {"score", 5}, {"extra", 1}}).dump(), alice.idToken, 401, "Permission denied"},
+        {aliceBoard, Json({{"userID", alice.uid}, {"score", 5}, {"extra", 1}}).dump(), alice.idToken, 401,
+         "Permission denied"},
         {aliceBoard, "\"just text\"", alice.idToken, 401, "Permission denied"},
         {"/leaderBoardEasyNew/" + alice.uid + "%2Fextra.json", "1", alice.idToken, 401, "Permission denied"},
         {"/leaderBoardEasyNew/" + alice.uid + "/score.json", "2000000000", alice.idToken, 401, "Permission denied"},
         {"/leaderBoardEasyNew/%2E%2E/users.json", "1", alice.idToken, 400, "Invalid path: Invalid token in path"},
-        {"/leaderBoardEasyNew/" + alice.uid + "/../../users.json", "1", alice.idToken, 400, "Invalid path: Invalid token in path"},
-        {"/leaderBoardEasyNew.json", Json({{alice.uid, Json::parse(Entry(alice.uid, 5))}}).dump(), alice.idToken, 401, "Permission denied"},
+        {"/leaderBoardEasyNew/" + alice.uid + "/../../users.json", "1", alice.idToken, 400,
+         "Invalid path: Invalid token in path"},
+        {"/leaderBoardEasyNew.json", Json({{alice.uid, Json::parse(Entry(alice.uid, 5))}}).dump(), alice.idToken, 401,
+         "Permission denied"},
         {"/version/android.json", "\"9.9\"", alice.idToken, 401, "Permission denied"},
         {"/promotion/x.json", R"({"Name":"x"})", alice.idToken, 401, "Permission denied"},
         {"/.settings/rules.json", "{}", alice.idToken, 403, "Permission denied."},
@@ -173,7 +188,9 @@ TEST_F(AccountsTest, RulesRefuseEverythingNotOwn) {
     // Nothing got through; the owner's own write of a valid entry does, with or without a name.
     EXPECT_EQ(client.Send("GET", "/leaderBoardEasyNew.json").json(), Json());
     EXPECT_EQ(Put(aliceBoard, Json({{"userID", alice.uid}, {"score", 7}}).dump(), alice.idToken).status, 200);
-    EXPECT_EQ(client.Send("PATCH", "/leaderBoardEasyNew/" + alice.uid + ".json?auth=" + alice.idToken, R"({"score":8})").status, 200);
+    EXPECT_EQ(client.Send("PATCH", "/leaderBoardEasyNew/" + alice.uid + ".json?auth=" + alice.idToken, R"({"score":8})")
+                  .status,
+              200);
     EXPECT_EQ(client.Send("GET", "/leaderBoardEasyNew/" + alice.uid + "/score.json").json(), Json(8));
     EXPECT_EQ(client.Send("GET", "/version/android.json").status, 200);
     EXPECT_EQ(client.Send("GET", "/users/" + alice.uid + ".json").status, 401);

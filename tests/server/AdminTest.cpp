@@ -14,9 +14,14 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
     EXPECT_NE(out.find("--listen"), std::string::npos);
     EXPECT_EQ(RunServerCommand({"--version"}, &out), 0);
     EXPECT_EQ(out.rfind("veltrane-server ", 0), 0u);
-    const std::vector<std::vector<std::string>> bad = {
-        {"--nonsense"}, {"--listen"}, {"--listen", "nowhere"}, {"--threads", "0"}, {"--config", "/nonexistent/file"},
-        {"--rules", "/nonexistent/rules.json"}, {"admin", "frobnicate"}, {"admin"}};
+    const std::vector<std::vector<std::string>> bad = {{"--nonsense"},
+                                                       {"--listen"},
+                                                       {"--listen", "nowhere"},
+                                                       {"--threads", "0"},
+                                                       {"--config", "/nonexistent/file"},
+                                                       {"--rules", "/nonexistent/rules.json"},
+                                                       {"admin", "frobnicate"},
+                                                       {"admin"}};
     TempDir dir;
     for (const auto& args : bad) {
         std::vector<std::string> full = {"--data-dir", dir.Path()};
@@ -46,9 +51,12 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
     EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.5"));
     EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
     EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
-    EXPECT_EQ(admin({"promotion", "add", "game2", "Game Two", "https://example.org/i.png", "https://example.org/g"}), 0);
-    EXPECT_EQ(c.Send("GET", "/promotion.json").json(),
-              Json({{"game2", {{"Name", "Game Two"}, {"Icon", "https://example.org/i.png"}, {"Link", "https://example.org/g"}}}}));
+    EXPECT_EQ(admin({"promotion", "add", "game2", "Game Two", "https://example.org/i.png", "https://example.org/g"}),
+              0);
+    EXPECT_EQ(
+        c.Send("GET", "/promotion.json").json(),
+        Json({{"game2",
+               {{"Name", "Game Two"}, {"Icon", "https://example.org/i.png"}, {"Link", "https://example.org/g"}}}}));
     std::string out;
     EXPECT_EQ(admin({"promotion", "list"}, &out), 0);
     EXPECT_EQ(out.rfind("game2\t", 0), 0u);
@@ -70,7 +78,8 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
     EXPECT_NE(out.find(uid), std::string::npos);
     EXPECT_EQ(admin({"accounts", "delete", uid}), 0);
     EXPECT_EQ(admin({"accounts", "delete", uid}), 1);
-    Reply refresh = c.Send("POST", "/v1/token", "grant_type=refresh_token&refresh_token=" + signup["refreshToken"].get<std::string>());
+    Reply refresh = c.Send("POST", "/v1/token",
+                           "grant_type=refresh_token&refresh_token=" + signup["refreshToken"].get<std::string>());
     EXPECT_EQ(refresh.json()["error"]["message"], "INVALID_REFRESH_TOKEN");
 }
 

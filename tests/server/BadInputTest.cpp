@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -24,8 +24,9 @@ protected:
     void Start(const std::string& config = "") {
         std::ofstream(dir.Path() + "/rules.json") << kOpenRules;
         std::ofstream(dir.Path() + "/server.conf") << "access_log = false\n" << config;
-        server.emplace(std::vector<std::string>{"--rules", dir.Path() + "/rules.json", "--config", dir.Path() + "/server.conf"},
-                       dir.Path());
+        server.emplace(
+            std::vector<std::string>{"--rules", dir.Path() + "/rules.json", "--config", dir.Path() + "/server.conf"},
+            dir.Path());
     }
     void ExpectServing() {
         HttpClient c(server->Port());
@@ -58,7 +59,8 @@ TEST_F(BadInputTest, BodiesAreRefusedBeyondTheLimitsWithoutReadingThemWhole) {
     Start();
     HttpClient c(server->Port());
     // A 100 MB body is refused from its header: the answer comes long before the bytes would.
-    std::string head = "PUT /open/big.json HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(100 * 1024 * 1024) + "\r\n\r\n";
+    std::string head =
+        "PUT /open/big.json HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(100 * 1024 * 1024) + "\r\n\r\n";
     Reply r = c.SendRaw(head + std::string(1 << 20, '1'));
     EXPECT_EQ(r.status, 413);
     EXPECT_NE(r.body.find("WRITE_TOO_BIG"), std::string::npos);
@@ -119,7 +121,8 @@ TEST_F(BadInputTest, AThousandSlowConnectionsDoNotHoldUpAFastClient) {
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         char buf[256];
         ssize_t n;
-        while ((n = recv(fd, buf, sizeof buf, 0)) > 0) {}
+        while ((n = recv(fd, buf, sizeof buf, 0)) > 0) {
+        }
         if (n == 0) ++closed;
         close(fd);
     }

@@ -75,12 +75,12 @@ TEST_F(DialectTest, MethodsReadWriteMergeAndDelete) {
         {"PATCH", "/open.json", R"({"b/c":5,"d":"x"})", 200, R"({"b/c":5,"d":"x"})"},
         {"GET", "/open.json", "", 200, R"({"a":2,"b":{"c":5},"d":"x"})"},
         {"PATCH", "/open.json", R"({"d":null,"b":{"z":1}})", 200, R"({"d":null,"b":{"z":1}})"},
-        {"GET", "/open.json", "", 200, R"({"a":2,"b":{"z":1}})"},  // an object member replaces its child
+        {"GET", "/open.json", "", 200, R"({"a":2,"b":{"z":1}})"},   // an object member replaces its child
         {"PUT", "/open/b.json", R"({"k":{"l":{}}})", 200, "null"},  // empty objects vanish
         {"GET", "/open/b.json", "", 200, "null"},
         {"PUT", "/open/p/q/r.json", "1", 200, "1"},
         {"DELETE", "/open/p/q/r.json", "", 200, "null"},
-        {"GET", "/open/p.json", "", 200, "null"},  // emptied ancestors go too
+        {"GET", "/open/p.json", "", 200, "null"},     // emptied ancestors go too
         {"PUT", "/open/a/deep.json", "3", 200, "3"},  // a primitive on the way becomes an object
         {"GET", "/open/a.json", "", 200, R"({"deep":3})"},
         {"PUT", "/open/n.json", "1.0", 200, "1.0"},
@@ -175,7 +175,8 @@ TEST_F(DialectTest, OrderingByChildValueAndKey) {
 TEST_F(DialectTest, ErrorsCarryTheDialectsTexts) {
     const Case cases[] = {
         {"GET", "/open.json?orderBy=score", "", 400, "~orderBy must be a valid JSON encoded path"},
-        {"GET", "/open.json?limitToFirst=1", "", 400, "~orderBy must be defined when other query parameters are defined"},
+        {"GET", "/open.json?limitToFirst=1", "", 400,
+         "~orderBy must be defined when other query parameters are defined"},
         {"GET", "/open.json?orderBy=%22height%22", "", 400,
          R"({"error":"Index not defined, add \".indexOn\": \"height\", for path \"/open\", to the rules"})"},
         {"GET", "/open.json?orderBy=%22score%22&limitToFirst=1&limitToLast=1", "", 400, "~limitToFirst"},
@@ -183,7 +184,8 @@ TEST_F(DialectTest, ErrorsCarryTheDialectsTexts) {
         {"GET", "/open.json?orderBy=%22score%22&startAt=%7B%7D", "", 400, "~startAt"},
         {"GET", "/open.json?shallow=true&orderBy=%22%24key%22", "", 400, "~shallow"},
         {"GET", "/open.json?orderBy=%22%24key%22&startAt=1", "", 400, "~$key"},
-        {"PUT", "/open/x.json", "{\"a\":", 400, R"({"error":"Invalid data; couldn't parse JSON object, array, or value."})"},
+        {"PUT", "/open/x.json", "{\"a\":", 400,
+         R"({"error":"Invalid data; couldn't parse JSON object, array, or value."})"},
         {"PUT", "/open/x.json", "", 400, "~couldn't parse JSON"},
         {"PUT", "/open/x.json", "NaN", 400, "~couldn't parse JSON"},
         {"PUT", "/open/x.json", "{\"a\":\"\xff\xfe\"}", 400, "~couldn't parse JSON"},
@@ -218,13 +220,15 @@ TEST_F(DialectTest, DepthLimitCountsPathAndBody) {
         for (int i = 1; i < n; ++i) p += "/k";
         return p;
     };
-    EXPECT_EQ(Do("PUT", keys(32) + ".json", "1").body,
-              "{\n  \"error\" : \"Invalid path: Path specified exceeds the maximum depth that can be written (32).\"\n}");
+    EXPECT_EQ(
+        Do("PUT", keys(32) + ".json", "1").body,
+        "{\n  \"error\" : \"Invalid path: Path specified exceeds the maximum depth that can be written (32).\"\n}");
     EXPECT_EQ(Do("PUT", keys(31) + ".json", "1").status, 200);
     EXPECT_EQ(Do("PUT", keys(29) + ".json", R"({"a":{"b":1}})").status, 200);  // a leaf 31 keys deep
     EXPECT_EQ(Do("PUT", keys(29) + ".json", R"({"a":{"b":{"c":1}}})").status, 400);
     std::string nested(40, '[');
-    EXPECT_NE(Do("PUT", "/open/x.json", nested + std::string(40, ']')).body.find("couldn't parse JSON"), std::string::npos);
+    EXPECT_NE(Do("PUT", "/open/x.json", nested + std::string(40, ']')).body.find("couldn't parse JSON"),
+              std::string::npos);
 }
 
 TEST_F(DialectTest, ETagsMakeConditionalWrites) {

@@ -13,15 +13,34 @@ namespace vs {
 namespace {
 
 TEST(Ordering, KeyComparatorPutsIntegerKeysFirstAndUsesUtf16Order) {
-    const std::pair<const char*, bool> integerLike[] = {
-        {"0", true},  {"-1", true},  {"007", true},         {"2147483647", true}, {"-2147483648", true},
-        {"2147483648", false}, {"-2147483649", false}, {"00000000001", true}, {"12345678901", false},
-        {"1.0", false}, {"", false}, {"-", false}, {"a1", false}, {"+1", false}};
+    const std::pair<const char*, bool> integerLike[] = {{"0", true},
+                                                        {"-1", true},
+                                                        {"007", true},
+                                                        {"2147483647", true},
+                                                        {"-2147483648", true},
+                                                        {"2147483648", false},
+                                                        {"-2147483649", false},
+                                                        {"00000000001", true},
+                                                        {"12345678901", false},
+                                                        {"1.0", false},
+                                                        {"", false},
+                                                        {"-", false},
+                                                        {"a1", false},
+                                                        {"+1", false}};
     for (const auto& [key, expected] : integerLike) EXPECT_EQ(IsIntegerKey(key), expected) << key;
 
-    std::vector<std::string> sorted = {"-5", "0", "7", "007", "10", "2147483648", "A", "a", "ab", "b",
-                                       "\xef\xbd\xa1",        // U+FF61, below a surrogate pair in UTF-16
-                                       "\xf0\x9f\x98\x80"};   // U+1F600
+    std::vector<std::string> sorted = {"-5",
+                                       "0",
+                                       "7",
+                                       "007",
+                                       "10",
+                                       "2147483648",
+                                       "A",
+                                       "a",
+                                       "ab",
+                                       "b",
+                                       "\xef\xbd\xa1",       // U+FF61, below a surrogate pair in UTF-16
+                                       "\xf0\x9f\x98\x80"};  // U+1F600
     // U+1F600 is D83D DE00 in UTF-16: it sorts before U+FF61 there, though not in UTF-8 bytes.
     std::swap(sorted[10], sorted[11]);
     std::vector<std::string> shuffled = sorted;
@@ -69,9 +88,9 @@ TEST(Query, ParametersAreCheckedTogether) {
     EXPECT_FALSE(ParseQuery("orderBy=%22%24key%22&equalTo=%22k%22", e));
     EXPECT_EQ(e.startAt->value, "k");
     EXPECT_EQ(e.endAt->value, "k");
-    for (const char* bad : {"orderBy=score", "limitToFirst=1", "orderBy=%22a%22&limitToFirst=0",
-                            "orderBy=%22a%22&equalTo=1&startAt=1", "print=loud", "shallow=true&orderBy=%22%24key%22",
-                            "orderBy=%22a.b%22", "orderBy=%22%22", "auth=%zz"}) {
+    for (const char* bad :
+         {"orderBy=score", "limitToFirst=1", "orderBy=%22a%22&limitToFirst=0", "orderBy=%22a%22&equalTo=1&startAt=1",
+          "print=loud", "shallow=true&orderBy=%22%24key%22", "orderBy=%22a.b%22", "orderBy=%22%22", "auth=%zz"}) {
         Query x;
         EXPECT_TRUE(ParseQuery(bad, x).has_value()) << bad;
     }

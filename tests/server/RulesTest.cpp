@@ -72,10 +72,10 @@ TEST(Rules, ExpressionsAndTheirErrors) {
         {"root.child('cfg/max').parent().hasChild('name')", true},
         {"'a' + 'b' === 'ab' ? true : false", true},
         {"now === 1000", true},
-        {"auth.uid === 'u'", false},      // auth is null: an error, so false
+        {"auth.uid === 'u'", false},  // auth is null: an error, so false
         {"1 / 0 > 1", false},
         {"root.child('cfg').val() === 5", false},
-        {"'x'", false},                  // not a boolean
+        {"'x'", false},  // not a boolean
         {"unknownVariable", false},
     };
     for (const auto& [text, expected] : cases) {
@@ -101,8 +101,9 @@ TEST(Rules, DocumentsAndIndexes) {
     EXPECT_FALSE(rules.HasIndex({"b"}, "other"));
     EXPECT_TRUE(rules.HasIndex({"g", "anything"}, ".value"));
     EXPECT_EQ(rules.Indexes().size(), 3u);
-    for (const char* bad : {"[]", R"J({"rules": 1})J", R"J({"rules": {".read": 5}})J", R"J({"rules": {".read": "1 +"}})J",
-                            R"({"other": {}})", R"J({"rules": {"a.b": {}}})J", R"J({"rules": {".indexOn": 3}})J"}) {
+    for (const char* bad :
+         {"[]", R"J({"rules": 1})J", R"J({"rules": {".read": 5}})J", R"J({"rules": {".read": "1 +"}})J",
+          R"({"other": {}})", R"J({"rules": {"a.b": {}}})J", R"J({"rules": {".indexOn": 3}})J"}) {
         std::string error;
         EXPECT_FALSE(Rules::Parse(bad, error)) << bad;
     }

@@ -1,14 +1,14 @@
 #include "tests/server/ServerProcess.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <libpq-fe.h>
 
@@ -224,7 +224,8 @@ private:
         if (guard == 0) {
             close(fds[1]);
             char c;
-            while (read(fds[0], &c, 1) > 0) {}
+            while (read(fds[0], &c, 1) > 0) {
+            }
             Run(Wrap({bin + "/pg_ctl", "-D", data, "-m", "immediate", "-w", "stop"}));
             std::error_code ec;
             fs::remove_all(dir.Path(), ec);
@@ -293,8 +294,8 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::string dir
         database = TestDatabaseUrl(dataDir);
         std::ofstream(dbFile) << database << "\n";
     }
-    std::vector<std::string> args{ServerBinary(), "--listen", "127.0.0.1:0", "--data-dir", dataDir,
-                                  "--database", database};
+    std::vector<std::string> args{ServerBinary(), "--listen",   "127.0.0.1:0", "--data-dir",
+                                  dataDir,        "--database", database};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");

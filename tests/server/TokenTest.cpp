@@ -27,7 +27,8 @@ TEST(Tokens, IssuedTokensVerifyUntilTheyExpire) {
         EXPECT_EQ(signer.Verify(bad, 1000, claims), TokenCheck::Invalid) << bad;
     }
     // "alg": "none" with no signature is refused.
-    std::string none = Base64UrlEncode(R"({"alg":"none"})") + "." + token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1) + ".";
+    std::string none = Base64UrlEncode(R"({"alg":"none"})") + "." +
+                       token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1) + ".";
     EXPECT_EQ(signer.Verify(none, 1000, claims), TokenCheck::Invalid);
 }
 

@@ -46,11 +46,9 @@ TEST(Localization, TheLanguageComesFromTheStoreElseTheDevice) {
         const char* language;
     };
     const Case cases[] = {
-        {"pt_BR.UTF-8", nullptr, "Portuguese"}, {"it_IT", nullptr, "English"},
-        {"ar_EG.UTF-8", nullptr, "Arabic"},     {"uk", nullptr, "Ukrainian"},
-        {"tr_TR@euro", nullptr, "Turkish"},     {"C", nullptr, "English"},
-        {"fr_FR", "french", "English"},         {"pt_BR", "German", "German"},
-        {"de_DE", "", "English"},
+        {"pt_BR.UTF-8", nullptr, "Portuguese"}, {"it_IT", nullptr, "English"},      {"ar_EG.UTF-8", nullptr, "Arabic"},
+        {"uk", nullptr, "Ukrainian"},           {"tr_TR@euro", nullptr, "Turkish"}, {"C", nullptr, "English"},
+        {"fr_FR", "french", "English"},         {"pt_BR", "German", "German"},      {"de_DE", "", "English"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.device) + " / " + (c.stored ? c.stored : "-"));
@@ -94,8 +92,9 @@ TEST(Localization, MissingKeysAndEntriesShowTheFallbacks) {
 }
 
 TEST(Localization, ADamagedTableIsLoggedAndTheGameGoesOn) {
-    for (const std::string& content : {std::string("{\"easy\": {\"English\": "), std::string("[1, 2]"),
-                                       std::string(R"({"easy": "Easy", "hard": {"English": 5, "French": "Difficile"}})")}) {
+    for (const std::string& content :
+         {std::string("{\"easy\": {\"English\": "), std::string("[1, 2]"),
+          std::string(R"({"easy": "Easy", "hard": {"English": 5, "French": "Difficile"}})")}) {
         SCOPED_TRACE(content);
         rt::TestWorld tw;
         tw.Data().Write("/languageData.json", content);
@@ -142,10 +141,16 @@ TEST(Localization, AChosenLanguageReachesEveryShownTextOnTheNextFrame) {
 TEST(Localization, ButtonsShowEachLanguageInItsOwnScript) {
     rt::TestWorld tw;
     const std::vector<std::pair<Language, std::string>> names = {
-        {Language::English, "English"}, {Language::French, "Français"},   {Language::German, "Deutsche"},
-        {Language::Spanish, "Español"}, {Language::Portuguese, "Português"}, {Language::Russian, "Русский"},
-        {Language::Arabic, "\u0639\u0631\u0628\u0649"}, {Language::Turkish, "Türkçe"},
-        {Language::Ukrainian, "Українська"},          {static_cast<Language>(42), "English"},
+        {Language::English, "English"},
+        {Language::French, "Français"},
+        {Language::German, "Deutsche"},
+        {Language::Spanish, "Español"},
+        {Language::Portuguese, "Português"},
+        {Language::Russian, "Русский"},
+        {Language::Arabic, "\u0639\u0631\u0628\u0649"},
+        {Language::Turkish, "Türkçe"},
+        {Language::Ukrainian, "Українська"},
+        {static_cast<Language>(42), "English"},
     };
     std::vector<rt::Text*> labels;
     for (auto& [language, name] : names) {

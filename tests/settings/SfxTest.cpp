@@ -31,9 +31,22 @@ TEST(SFXController, EveryEffectPlaysItsClip) {
     rt::TestWorld tw;
     auto* sfx = MakeController(tw);
     const std::vector<std::string> expected = {
-        "sfx_dozen", "sfx_combo", "sfx_drop", "sfx_invalid", "sfx_invitation_received", "sfx_invitation_accepted",
-        "sfx_invitation_rejected", "sfx_invitation_no_response", "sfx_invitation_starting", "sfx_cancelled",
-        "sfx_win", "sfx_lose", "sfx_draw", "sfx_score", "sfx_explosion", "sfx_achieved",
+        "sfx_dozen",
+        "sfx_combo",
+        "sfx_drop",
+        "sfx_invalid",
+        "sfx_invitation_received",
+        "sfx_invitation_accepted",
+        "sfx_invitation_rejected",
+        "sfx_invitation_no_response",
+        "sfx_invitation_starting",
+        "sfx_cancelled",
+        "sfx_win",
+        "sfx_lose",
+        "sfx_draw",
+        "sfx_score",
+        "sfx_explosion",
+        "sfx_achieved",
     };
     for (int v = 0; v < 16; ++v) sfx->PlaySoundFX(static_cast<SoundSFX>(v));
     EXPECT_EQ(OneShots(tw), expected);
@@ -71,7 +84,6 @@ TEST(SFXController, WithoutAnOutputNothingHappens) {
     sfx->PlaySoundFX(SoundSFX::Drop);
     sfx->PlayNumberSound(3);
     EXPECT_TRUE(tw.Audio().calls.empty());
-
 }
 
 TEST(SFXController, AnOutputRemovedLaterReadsAsNone) {

@@ -27,7 +27,8 @@ TEST(SimScriptTest, BadScriptsAreRefusedWithAReason) {
         {R"({"difficulty":"Easy","moves":[{"deck":0,"x":0,"y":0,"rotation":4}]})", "rotation is 4"},
         {R"({"difficulty":"Easy","moves":[{"deck":0,"x":"a","y":0}]})", "must be an integer"},
         // 64-bit numbers never wrap into range.
-        {R"({"difficulty":"Easy","moves":[{"deck":18446744073709551615,"x":0,"y":0}]})", "deck is 18446744073709551615"},
+        {R"({"difficulty":"Easy","moves":[{"deck":18446744073709551615,"x":0,"y":0}]})",
+         "deck is 18446744073709551615"},
         {R"({"difficulty":"Easy","moves":[{"deck":0,"x":9223372036854775807,"y":0}]})", "outside -1000..1000"},
         {R"({"difficulty":"Easy","score":4294967296})", "score\" is 4294967296"},
         {R"({"difficulty":"Easy","rotations":1e300})", "must be an integer"},
@@ -99,7 +100,8 @@ TEST(SimGameTest, SkippingEmptyFramesPlaysTheSameGameMoveForMove) {
         uint64_t seed;
         bool turns;
         bool greedy;  // longer games, with chains to 9
-    } cases[] = {{Difficulty::Hard, 3, false, false}, {Difficulty::Normal, 11, true, false}, {Difficulty::Easy, 29, true, true}};
+    } cases[] = {
+        {Difficulty::Hard, 3, false, false}, {Difficulty::Normal, 11, true, false}, {Difficulty::Easy, 29, true, true}};
     for (const Case& c : cases) {
         auto play = [&](bool skip) {
             SimOptions o;
@@ -116,7 +118,8 @@ TEST(SimGameTest, SkippingEmptyFramesPlaysTheSameGameMoveForMove) {
             for (int move = 0; move < 150 && !game.Over(); ++move) {
                 auto choices = game.ValidMoves(c.turns);
                 if (choices.empty()) break;
-                const int chosen = c.greedy ? game.ChooseGreedy(choices, pick) : pick.Range(0, static_cast<int>(choices.size()));
+                const int chosen =
+                    c.greedy ? game.ChooseGreedy(choices, pick) : pick.Range(0, static_cast<int>(choices.size()));
                 const auto m = choices[static_cast<size_t>(chosen)];
                 const auto r = game.Play(m);
                 lines.push_back(game.StateLine(move, r.valid, r.seconds).dump());
@@ -128,7 +131,8 @@ TEST(SimGameTest, SkippingEmptyFramesPlaysTheSameGameMoveForMove) {
         const auto [every, none] = play(false);
         const auto [skipping, skipped] = play(true);
         ASSERT_EQ(every.size(), skipping.size()) << "seed " << c.seed;
-        for (size_t i = 0; i < every.size(); ++i) ASSERT_EQ(every[i], skipping[i]) << "seed " << c.seed << ", move " << i;
+        for (size_t i = 0; i < every.size(); ++i)
+            ASSERT_EQ(every[i], skipping[i]) << "seed " << c.seed << ", move " << i;
         EXPECT_EQ(none, 0u);
         EXPECT_GT(skipped, 0u);
     }

@@ -31,15 +31,15 @@ struct Sight {
 constexpr Sight kSights[] = {
     {"normal", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
     {"protanopia", {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
-    {"deuteranopia", {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+    {"deuteranopia",
+     {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
     {"tritanopia", {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
 };
 
 Vec3 Seen(const Sight& s, rt::Color c) {
     const Vec3 l = LinearRgb(c);
     Vec3 out{};
-    for (int i = 0; i < 3; ++i)
-        out[i] = std::clamp(s.m[i][0] * l[0] + s.m[i][1] * l[1] + s.m[i][2] * l[2], 0.0, 1.0);
+    for (int i = 0; i < 3; ++i) out[i] = std::clamp(s.m[i][0] * l[0] + s.m[i][1] * l[1] + s.m[i][2] * l[2], 0.0, 1.0);
     return out;
 }
 
@@ -71,15 +71,19 @@ double DeltaE2000(const Vec3& p, const Vec3& q) {
     double dh = 0;
     if (c1p * c2p != 0) {
         dh = h2 - h1;
-        if (dh > 180) dh -= 360;
-        else if (dh < -180) dh += 360;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
     }
     const double dH = 2 * std::sqrt(c1p * c2p) * std::sin(Radians(dh / 2));
     const double lMean = (p[0] + q[0]) / 2, cMean = (c1p + c2p) / 2;
     double hMean = h1 + h2;
     if (c1p * c2p != 0) {
-        if (std::abs(h1 - h2) <= 180) hMean = (h1 + h2) / 2;
-        else hMean = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+        if (std::abs(h1 - h2) <= 180)
+            hMean = (h1 + h2) / 2;
+        else
+            hMean = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
     }
     const double t = 1 - 0.17 * std::cos(Radians(hMean - 30)) + 0.24 * std::cos(Radians(2 * hMean)) +
                      0.32 * std::cos(Radians(3 * hMean + 6)) - 0.20 * std::cos(Radians(4 * hMean - 63));

@@ -20,9 +20,9 @@ inline constexpr int kWidth = 432, kHeight = 768;
 class VideoFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("veltrane-video-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("veltrane-video-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         rt::Log::SetQuiet(true);
         previous = rt::Log::SetSink([this](bool, std::string_view line) { lines.emplace_back(line); });

@@ -15,7 +15,8 @@ const std::vector<Clip>& Catalog() {
             {"music_game.wav", MusicSampleRate, true, [] { return GameSong().RenderLoop(); }},
         };
         for (int n = 1; n <= 9; ++n)
-            all.push_back({"number_" + std::to_string(n) + ".wav", EffectSampleRate, false, [n] { return NumberSound(n); }});
+            all.push_back(
+                {"number_" + std::to_string(n) + ".wav", EffectSampleRate, false, [n] { return NumberSound(n); }});
         for (const SoundEffect& e : SoundEffects())
             all.push_back({"sfx_" + e.name + ".wav", EffectSampleRate, false, e.render});
         return all;

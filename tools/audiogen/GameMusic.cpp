@@ -16,11 +16,11 @@ constexpr Chord Am{45, {57, 60, 64}};
 // Intro, A, B, A again, outro; the outro ends on D so the loop resolves onto G at the top.
 const std::vector<Chord>& Progression() {
     static const std::vector<Chord> chords{
-        G, D, Em, C,                    //
-        G, D, Em, C, G, D, C, D,        //
-        Em, C, G, D, Em, C, Am, D,      //
-        G, D, Em, C, G, D, C, D,        //
-        G, D, C, D,
+        G,  D, Em, C,                //
+        G,  D, Em, C, G,  D, C,  D,  //
+        Em, C, G,  D, Em, C, Am, D,  //
+        G,  D, Em, C, G,  D, C,  D,  //
+        G,  D, C,  D,
     };
     return chords;
 }
@@ -65,7 +65,7 @@ const std::vector<std::vector<MelodyNote>>& Outro() {
 }
 
 void AddSection(Song& song, int firstBar, const std::vector<std::vector<MelodyNote>>& bars, Instrument instrument,
-    float velocity) {
+                float velocity) {
     for (size_t i = 0; i < bars.size(); ++i)
         AddMelodyBar(song, firstBar + static_cast<int>(i), bars[i], instrument, velocity);
 }
@@ -101,8 +101,7 @@ Song GameSong() {
         song.Add(Note{top + 3.0, 0.5, c.bass, 0.5f, Instrument::PluckBass});
         song.Add(Note{top, 0.3, 0, 0.7f, Instrument::Kick});
         song.Add(Note{top + 2.0, 0.3, 0, 0.55f, Instrument::Kick});
-        for (int i = 0; i < 8; ++i)
-            song.Add(Note{top + 0.5 * i, 0.1, 0, i % 2 == 1 ? 0.6f : 0.3f, Instrument::Shaker});
+        for (int i = 0; i < 8; ++i) song.Add(Note{top + 0.5 * i, 0.1, 0, i % 2 == 1 ? 0.6f : 0.3f, Instrument::Shaker});
     }
 
     AddSection(song, 4, ThemeA(), Instrument::Bell, 0.7f);

@@ -25,8 +25,8 @@ struct Partial {
 };
 
 /// Sum of decaying sine partials, the basis of the struck voices.
-Signal Struck(const Partial* partials, size_t count, double hz, double holdSec, double releaseSec,
-    double attackSec, float velocity, int rate) {
+Signal Struck(const Partial* partials, size_t count, double hz, double holdSec, double releaseSec, double attackSec,
+              float velocity, int rate) {
     double longest = 0.0;
     for (size_t p = 0; p < count; ++p) longest = std::max(longest, partials[p].decaySec);
     // A struck note dies away on its own: past about five time constants nothing is left to hear.
@@ -115,8 +115,8 @@ Signal Bass(double hz, double hold, float velocity, int rate, bool plucked) {
         const double body = floor + (1.0 - floor) * std::exp(-t / decay);
         // Upper harmonics fade first so the note rounds off instead of buzzing.
         const float bright = static_cast<float>(std::exp(-t / (decay * 0.6)));
-        const float v = SineCycles(hz * t) + 0.28f * bright * SineCycles(2.0 * hz * t) +
-                        0.08f * bright * SineCycles(3.0 * hz * t);
+        const float v =
+            SineCycles(hz * t) + 0.28f * bright * SineCycles(2.0 * hz * t) + 0.08f * bright * SineCycles(3.0 * hz * t);
         out[i] = velocity * v * static_cast<float>(body) * Envelope(t, attack, hold, release);
     }
     return out;
@@ -169,18 +169,18 @@ Signal RenderVoice(Instrument instrument, double hz, double holdSec, float veloc
     static constexpr Partial marimba[]{{1.0, 1.0f, 0.42}, {3.99, 0.28f, 0.09}, {9.9, 0.06f, 0.03}};
     static constexpr Partial glass[]{{1.0, 1.0f, 0.9}, {2.76, 0.4f, 0.45}, {5.4, 0.18f, 0.22}, {8.93, 0.06f, 0.1}};
     switch (instrument) {
-    case Instrument::Pad: return Pad(hz, holdSec, velocity, sampleRate, seed);
-    case Instrument::Keys: return Keys(hz, holdSec, velocity, sampleRate);
-    case Instrument::Bell: return Struck(bell, std::size(bell), hz, holdSec, 0.6, 0.003, velocity, sampleRate);
-    case Instrument::Marimba:
-        return Struck(marimba, std::size(marimba), hz, holdSec, 0.3, 0.002, velocity, sampleRate);
-    case Instrument::Flute: return Flute(hz, holdSec, velocity, sampleRate, seed);
-    case Instrument::Bass: return Bass(hz, holdSec, velocity, sampleRate, false);
-    case Instrument::PluckBass: return Bass(hz, holdSec, velocity, sampleRate, true);
-    case Instrument::Glass: return Struck(glass, std::size(glass), hz, holdSec, 0.8, 0.002, velocity, sampleRate);
-    case Instrument::Horn: return Horn(hz, holdSec, velocity, sampleRate);
-    case Instrument::Kick: return Kick(velocity, sampleRate);
-    case Instrument::Shaker: return Shaker(velocity, sampleRate, seed);
+        case Instrument::Pad: return Pad(hz, holdSec, velocity, sampleRate, seed);
+        case Instrument::Keys: return Keys(hz, holdSec, velocity, sampleRate);
+        case Instrument::Bell: return Struck(bell, std::size(bell), hz, holdSec, 0.6, 0.003, velocity, sampleRate);
+        case Instrument::Marimba:
+            return Struck(marimba, std::size(marimba), hz, holdSec, 0.3, 0.002, velocity, sampleRate);
+        case Instrument::Flute: return Flute(hz, holdSec, velocity, sampleRate, seed);
+        case Instrument::Bass: return Bass(hz, holdSec, velocity, sampleRate, false);
+        case Instrument::PluckBass: return Bass(hz, holdSec, velocity, sampleRate, true);
+        case Instrument::Glass: return Struck(glass, std::size(glass), hz, holdSec, 0.8, 0.002, velocity, sampleRate);
+        case Instrument::Horn: return Horn(hz, holdSec, velocity, sampleRate);
+        case Instrument::Kick: return Kick(velocity, sampleRate);
+        case Instrument::Shaker: return Shaker(velocity, sampleRate, seed);
     }
     return {};
 }

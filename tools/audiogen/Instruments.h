@@ -22,7 +22,6 @@ enum class Instrument {
 
 /// One note: held for holdSec, then released; the result includes the release tail.
 /// seed only matters for the voices that use noise or free-running phases.
-Signal RenderNote(Instrument instrument, double hz, double holdSec, float velocity, int sampleRate,
-    uint64_t seed = 1);
+Signal RenderNote(Instrument instrument, double hz, double holdSec, float velocity, int sampleRate, uint64_t seed = 1);
 
 }  // namespace audiogen

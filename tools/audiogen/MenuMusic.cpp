@@ -16,10 +16,10 @@ constexpr Chord Am{45, {60, 64, 69}};
 // Ends on the dominant so the loop falls back onto the tonic at the top.
 const std::vector<Chord>& Progression() {
     static const std::vector<Chord> chords{
-        F, Dm, Bb, C,   //
-        F, Dm, Bb, C,   //
-        Bb, C, Am, Dm,  //
-        Bb, C, F, C,
+        F,  Dm, Bb, C,   //
+        F,  Dm, Bb, C,   //
+        Bb, C,  Am, Dm,  //
+        Bb, C,  F,  C,
     };
     return chords;
 }

@@ -2,8 +2,8 @@
 
 namespace audiogen {
 
-void AddMelodyBar(Song& song, int bar, const std::vector<MelodyNote>& notes, Instrument instrument,
-    float velocity, int transpose) {
+void AddMelodyBar(Song& song, int bar, const std::vector<MelodyNote>& notes, Instrument instrument, float velocity,
+                  int transpose) {
     const double barStart = static_cast<double>(bar) * song.BeatsPerBar();
     for (const MelodyNote& n : notes) {
         // Notes on the beat lean a little harder, as a player phrases.

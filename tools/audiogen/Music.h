@@ -27,7 +27,7 @@ struct MelodyNote {
 };
 
 /// Adds a bar of melody starting at the given bar, transposed and played on one voice.
-void AddMelodyBar(Song& song, int bar, const std::vector<MelodyNote>& notes, Instrument instrument,
-    float velocity, int transpose = 0);
+void AddMelodyBar(Song& song, int bar, const std::vector<MelodyNote>& notes, Instrument instrument, float velocity,
+                  int transpose = 0);
 
 }  // namespace audiogen

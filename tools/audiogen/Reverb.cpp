@@ -18,10 +18,10 @@ size_t Scaled(int length, int sampleRate) {
 
 }  // namespace
 
-Reverb::Reverb(int sampleRate, float roomSize, float damp)
-    : feedback(0.7f + 0.28f * roomSize), damping(damp) {
+Reverb::Reverb(int sampleRate, float roomSize, float damp) : feedback(0.7f + 0.28f * roomSize), damping(damp) {
     for (int length : CombLengths) combs.push_back(Comb{std::vector<float>(Scaled(length, sampleRate), 0.0f)});
-    for (int length : AllPassLengths) allPasses.push_back(AllPass{std::vector<float>(Scaled(length, sampleRate), 0.0f)});
+    for (int length : AllPassLengths)
+        allPasses.push_back(AllPass{std::vector<float>(Scaled(length, sampleRate), 0.0f)});
 }
 
 float Reverb::Process(float in) {

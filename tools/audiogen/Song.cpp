@@ -8,7 +8,9 @@
 namespace audiogen {
 
 Song::Song(int rate, int bpm, int beats, int barCount)
-    : sampleRate(rate), beatsPerBar(beats), bars(barCount),
+    : sampleRate(rate),
+      beatsPerBar(beats),
+      bars(barCount),
       samplesPerBeat(static_cast<size_t>(rate) * 60 / static_cast<size_t>(bpm)) {}
 
 void Song::SetReverb(float room, float damp, float wetGain) {
@@ -40,7 +42,7 @@ Signal Song::RenderLoop() const {
     }
 
     Echo echo(sampleRate, static_cast<size_t>(std::llround(echoBeats * static_cast<double>(samplesPerBeat))),
-        echoFeedback, 3000.0);
+              echoFeedback, 3000.0);
     const Signal echoes = echo.RenderLoop(echoSend);
     for (size_t i = 0; i < length; ++i) reverbSend[i] += 0.5f * echoes[i];
     Reverb reverb(sampleRate, roomSize, damping);

@@ -6,8 +6,7 @@
 
 namespace {
 
-veltrane::Game BusyEasyGame()
-{
+veltrane::Game BusyEasyGame() {
     veltrane::Game g;
     g.bestScore = 123456;
     g.totalScore = 7890;
@@ -23,8 +22,7 @@ veltrane::Game BusyEasyGame()
     return g;
 }
 
-void BM_EncodeGame(benchmark::State& state)
-{
+void BM_EncodeGame(benchmark::State& state) {
     const veltrane::Game game = BusyEasyGame();
     for (auto _ : state) {
         benchmark::DoNotOptimize(veltrane::EncodeGame(game));
@@ -32,8 +30,7 @@ void BM_EncodeGame(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeGame);
 
-void BM_DecodeGame(benchmark::State& state)
-{
+void BM_DecodeGame(benchmark::State& state) {
     const std::vector<uint8_t> bytes = veltrane::EncodeGame(BusyEasyGame());
     for (auto _ : state) {
         benchmark::DoNotOptimize(veltrane::DecodeSavedGame(bytes, 8));
@@ -42,8 +39,7 @@ void BM_DecodeGame(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeGame);
 
-void BM_SaveAndRestore(benchmark::State& state)
-{
+void BM_SaveAndRestore(benchmark::State& state) {
     const veltrane::Game game = BusyEasyGame();
     for (auto _ : state) {
         const veltrane::GameDecodeResult r = veltrane::DecodeSavedGame(veltrane::EncodeGame(game), 8);
@@ -56,4 +52,4 @@ void BM_SaveAndRestore(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAndRestore);
 
-} // namespace
+}  // namespace

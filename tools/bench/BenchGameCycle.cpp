@@ -15,8 +15,10 @@ sim::SimScript CycleSetUp(bool reachesNine) {
     sim::SimScript s;
     // A 7 dropped beside a 7 that touches an 8: two passes and a cell reaching 9 (flight,
     // burst of particles). Otherwise a 3 between two 3s: one pass with two merges.
-    if (reachesNine) s.board = std::vector<sim::SimCell>{{1, 0, 7}, {2, 0, 8}};
-    else s.board = std::vector<sim::SimCell>{{4, 4, 3}, {2, 3, 3}};
+    if (reachesNine)
+        s.board = std::vector<sim::SimCell>{{1, 0, 7}, {2, 0, 8}};
+    else
+        s.board = std::vector<sim::SimCell>{{4, 4, 3}, {2, 3, 3}};
     s.decks = std::vector<sim::SimDeck>{{0, {reachesNine ? 7 : 3}}, {1, {1, 2}}, {}};
     return s;
 }
@@ -38,7 +40,8 @@ void DropCycle(benchmark::State& state, bool reachesNine) {
         benchmark::DoNotOptimize(result);
         frames += game.World()->FrameCount() - before;
     }
-    state.counters["framesPerCycle"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["framesPerCycle"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 

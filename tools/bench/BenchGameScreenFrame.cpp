@@ -22,7 +22,7 @@ namespace {
 
 using namespace veltrane;
 
-constexpr int kBurstEvery = 120;  // frames: a burst's particles live two seconds
+constexpr int kBurstEvery = 120;   // frames: a burst's particles live two seconds
 constexpr int kFlightsEvery = 15;  // frames: a copy flies 0.2 s, then waits 0.1 s
 constexpr int kFlights = 6;
 

@@ -50,8 +50,16 @@ void BM_VideoDecodeAndUpload(benchmark::State& state) {
     state.SetLabel("1/30 s of 432x768 VP9");
 }
 // Both threads (process CPU), and the main thread alone (the upload and the player's step).
-BENCHMARK(BM_VideoDecodeAndUpload)->Name("BM_VideoDecodeAndUpload/both_threads")->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK(BM_VideoDecodeAndUpload)->Name("BM_VideoDecodeAndUpload/main_thread")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_VideoDecodeAndUpload)
+    ->Name("BM_VideoDecodeAndUpload/both_threads")
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+BENCHMARK(BM_VideoDecodeAndUpload)
+    ->Name("BM_VideoDecodeAndUpload/main_thread")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 void BM_InstructionsScreenFrameWithVideo(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -75,7 +83,15 @@ void BM_InstructionsScreenFrameWithVideo(benchmark::State& state) {
         out.Render(tw.world());
     }
 }
-BENCHMARK(BM_InstructionsScreenFrameWithVideo)->Name("BM_InstructionsScreenFrameWithVideo/720x1280/both_threads")->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK(BM_InstructionsScreenFrameWithVideo)->Name("BM_InstructionsScreenFrameWithVideo/720x1280/main_thread")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_InstructionsScreenFrameWithVideo)
+    ->Name("BM_InstructionsScreenFrameWithVideo/720x1280/both_threads")
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+BENCHMARK(BM_InstructionsScreenFrameWithVideo)
+    ->Name("BM_InstructionsScreenFrameWithVideo/720x1280/main_thread")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace

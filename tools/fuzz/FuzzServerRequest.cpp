@@ -30,12 +30,14 @@ vs::ServerContext& TheContext() {
         auto store = std::make_unique<vs::SqliteStore>("file:veltrane-fuzz?mode=memory&cache=shared", false);
         // The shipped rules with an open corner, so that writes reach the store too.
         std::string text = vs::DefaultRulesText();
-        text.insert(text.find("\"users\""), R"("open": {".read": true, ".write": true, "$s": {".indexOn": ["score", ".value"]}}, )");
+        text.insert(text.find("\"users\""),
+                    R"("open": {".read": true, ".write": true, "$s": {".indexOn": ["score", ".value"]}}, )");
         auto merged = vs::Rules::Parse(text, error);
         if (!merged) __builtin_trap();
         store->UseIndexes(merged->Indexes());
         vs::ServerConfig config;
-        return std::make_unique<vs::ServerContext>(config, std::move(store), std::move(*merged), std::string(48, 's'), "");
+        return std::make_unique<vs::ServerContext>(config, std::move(store), std::move(*merged), std::string(48, 's'),
+                                                   "");
     }();
     return *context;
 }

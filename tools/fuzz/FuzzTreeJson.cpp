@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
-    const auto value = rt::ParseJson<nlohmann::json>(
-        std::string_view(reinterpret_cast<const char*>(data), size), {veltrane::cloud::kMaxJsonTextBytes, 64}, why);
+    const auto value = rt::ParseJson<nlohmann::json>(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                     {veltrane::cloud::kMaxJsonTextBytes, 64}, why);
     if (!value) return 0;
     nlohmann::json normalized;
     (void)veltrane::cloud::NormalizeTree(*value, normalized, why);

@@ -10,18 +10,16 @@
 
 namespace {
 
-bool Write(const std::filesystem::path& dir, const std::string& name, const veltrane::Game& game)
-{
+bool Write(const std::filesystem::path& dir, const std::string& name, const veltrane::Game& game) {
     const std::vector<uint8_t> bytes = veltrane::EncodeGame(game);
     std::ofstream out(dir / (name + ".gameData"), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: " << argv[0] << " <folder>\n";
         return 2;

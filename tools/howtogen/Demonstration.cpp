@@ -10,10 +10,10 @@
 #include "core/deck/DeckController.h"
 #include "core/deck/DragScript.h"
 #include "core/flow/DropState.h"
+#include "core/flow/FindInterface.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/IScoreDisplay.h"
-#include "core/flow/FindInterface.h"
 #include "presentation/howto/HowToCaptions.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "profile/LoginManager.h"
@@ -97,7 +97,8 @@ void Demonstration::PlaceHand(rt::Vec2 tip, bool pressed) {
     // The hand's fingertip is near the top of its art, a little left of the middle.
     const rt::Vec2 canvas = At(screen.canvas.Get());
     const float k = pressed ? 0.9f : 1.0f;
-    h->SetLocalPosition({tip.x - canvas.x + (0.5f - 0.45f) * kHandSize * k, tip.y - canvas.y - (0.5f - 0.04f) * kHandSize * k, 0});
+    h->SetLocalPosition(
+        {tip.x - canvas.x + (0.5f - 0.45f) * kHandSize * k, tip.y - canvas.y - (0.5f - 0.04f) * kHandSize * k, 0});
     h->SetLocalScale(k);
 }
 
@@ -176,9 +177,12 @@ bool Demonstration::Film() {
     tw.Step();
     if (!screen.gameController) return false;
     // The opening deal is over before the film sets its own scenes.
-    tw.StepUntil([&] {
-        return screen.deckController->filledDeckCount() > 0 && screen.gameController->dropState == DropState::CanDrag;
-    }, 5);
+    tw.StepUntil(
+        [&] {
+            return screen.deckController->filledDeckCount() > 0 &&
+                   screen.gameController->dropState == DropState::CanDrag;
+        },
+        5);
     tw.Advance(1);
     rt::GameObject* h = tw->CreateObject("DemoHand", screen.canvas.Get());
     h->SetSize({kHandSize, kHandSize});
@@ -263,14 +267,13 @@ bool Demonstration::Film() {
 
     // A full board: when no piece fits anywhere, the game is over.
     ShowHand(false);
-    SetBoard({{0, 0, 1}, {1, 0, 3}, {2, 0, 5}, {3, 0, 7}, {4, 0, 1}, {5, 0, 3}, {6, 0, 5}, {7, 0, 7},
-              {0, 1, 4}, {1, 1, 6}, {2, 1, 8}, {3, 1, 2}, {4, 1, 4}, {5, 1, 6}, {6, 1, 8}, {7, 1, 2},
-              {0, 2, 1}, {1, 2, 3}, {2, 2, 5}, {3, 2, 7}, {4, 2, 1}, {5, 2, 3}, {6, 2, 5}, {7, 2, 7},
-              {0, 3, 4}, {1, 3, 6}, {2, 3, 8}, {3, 3, 2}, {5, 3, 4}, {6, 3, 6}, {7, 3, 8},
-              {0, 4, 1}, {1, 4, 3}, {2, 4, 5}, {3, 4, 7}, {4, 4, 1}, {5, 4, 3}, {6, 4, 5}, {7, 4, 7},
-              {0, 5, 4}, {1, 5, 6}, {2, 5, 8}, {3, 5, 2}, {4, 5, 4}, {5, 5, 6}, {6, 5, 8}, {7, 5, 2},
-              {0, 6, 1}, {1, 6, 3}, {2, 6, 5}, {3, 6, 7}, {4, 6, 1}, {5, 6, 3}, {6, 6, 5}, {7, 6, 7},
-              {0, 7, 4}, {1, 7, 6}, {2, 7, 8}, {3, 7, 2}, {4, 7, 4}, {5, 7, 6}, {6, 7, 8}, {7, 7, 2}});
+    SetBoard({{0, 0, 1}, {1, 0, 3}, {2, 0, 5}, {3, 0, 7}, {4, 0, 1}, {5, 0, 3}, {6, 0, 5}, {7, 0, 7}, {0, 1, 4},
+              {1, 1, 6}, {2, 1, 8}, {3, 1, 2}, {4, 1, 4}, {5, 1, 6}, {6, 1, 8}, {7, 1, 2}, {0, 2, 1}, {1, 2, 3},
+              {2, 2, 5}, {3, 2, 7}, {4, 2, 1}, {5, 2, 3}, {6, 2, 5}, {7, 2, 7}, {0, 3, 4}, {1, 3, 6}, {2, 3, 8},
+              {3, 3, 2}, {5, 3, 4}, {6, 3, 6}, {7, 3, 8}, {0, 4, 1}, {1, 4, 3}, {2, 4, 5}, {3, 4, 7}, {4, 4, 1},
+              {5, 4, 3}, {6, 4, 5}, {7, 4, 7}, {0, 5, 4}, {1, 5, 6}, {2, 5, 8}, {3, 5, 2}, {4, 5, 4}, {5, 5, 6},
+              {6, 5, 8}, {7, 5, 2}, {0, 6, 1}, {1, 6, 3}, {2, 6, 5}, {3, 6, 7}, {4, 6, 1}, {5, 6, 3}, {6, 6, 5},
+              {7, 6, 7}, {0, 7, 4}, {1, 7, 6}, {2, 7, 8}, {3, 7, 2}, {4, 7, 4}, {5, 7, 6}, {6, 7, 8}, {7, 7, 2}});
     SetDeck(0, 1, {5, 1});
     SetDeck(1, 7, {2, 6, 4});
     SetDeck(2, 9, {7, 3, 5, 8});

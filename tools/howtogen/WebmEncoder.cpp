@@ -152,8 +152,8 @@ bool WebmEncoder::Finish(const std::vector<int16_t>& stereo, int rate, std::stri
     int n = swr_convert(swr, dst, static_cast<int>(pcm.size() / 2), src, inFrames);
     swr_free(&swr);
     pcm.resize(static_cast<size_t>(std::max(n, 0)) * 2);
-    const int filmFrames = static_cast<int>(static_cast<int64_t>(pictures) * kOpusRate * video->time_base.num /
-                                            video->time_base.den);
+    const int filmFrames =
+        static_cast<int>(static_cast<int64_t>(pictures) * kOpusRate * video->time_base.num / video->time_base.den);
     pcm.resize(static_cast<size_t>(filmFrames) * 2, 0);
 
     AVFrame* chunk = av_frame_alloc();

@@ -15,10 +15,11 @@ namespace {
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 int Usage(FILE* to, int code) {
-    std::fputs("usage: veltrane-icon OUT_DIR NAME\n"
-               "  writes OUT_DIR/scalable/apps/NAME.svg and OUT_DIR/<n>x<n>/apps/NAME.png\n"
-               "  (n = 16, 22, 24, 32, 48, 64, 128, 256, 512), the hicolor icon theme's layout\n",
-               to);
+    std::fputs(
+        "usage: veltrane-icon OUT_DIR NAME\n"
+        "  writes OUT_DIR/scalable/apps/NAME.svg and OUT_DIR/<n>x<n>/apps/NAME.png\n"
+        "  (n = 16, 22, 24, 32, 48, 64, 128, 256, 512), the hicolor icon theme's layout\n",
+        to);
     return code;
 }
 

@@ -16,26 +16,26 @@
 #include "app/screens/HowToScreen.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
+#include "core/board/Base.h"
+#include "core/deck/Deck.h"
+#include "core/deck/DragScript.h"
+#include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
+#include "engagement/sharing/OtherApps.h"
 #include "presentation/Theme.h"
 #include "presentation/achievements/MyAchievementsPanel.h"
-#include "engagement/sharing/OtherApps.h"
-#include "profile/LoginManager.h"
-#include "runtime/ShareSheet.h"
 #include "presentation/gameover/GameOverManager.h"
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
+#include "profile/LoginManager.h"
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
+#include "runtime/ShareSheet.h"
 #include "runtime/headless/TestWorld.h"
-#include "runtime/ui/Button.h"
 #include "runtime/sdl/FilmPlatform.h"
 #include "runtime/sdl/OffscreenRenderer.h"
-#include "core/flow/GameController.h"
-#include "core/board/Base.h"
-#include "core/deck/Deck.h"
-#include "core/deck/DragScript.h"
+#include "runtime/ui/Button.h"
 #include "settings/CascadePreview.h"
 #include "settings/ColourAid.h"
 #include "settings/LocalizationManager.h"
@@ -68,7 +68,8 @@ struct Shooter {
     /// Every value on the board (in two diagonals, so no two equal cells touch).
     void ShowAllValues() {
         auto* gc = tw->FindWithTag("GameController")->GetComponent<GameController>();
-        for (int v = 1; v <= 9; ++v) gc->CreateBoardPiece((v - 1) % 5 + (v > 5 ? 1 : 0), v > 5 ? 4 : 1 + (v - 1) % 5, v);
+        for (int v = 1; v <= 9; ++v)
+            gc->CreateBoardPiece((v - 1) % 5 + (v > 5 ? 1 : 0), v > 5 ? 4 : 1 + (v - 1) % 5, v);
         for (int v = 1; v <= 8; ++v) gc->CreateBoardPiece(7 - (v - 1) % 4, v > 4 ? 6 : 3, v);
         tw.Step(2);
     }
@@ -164,8 +165,11 @@ int main(int argc, char** argv) {
         auto* gc = world.FindWithTag("GameController")->GetComponent<GameController>();
         for (auto [x, y, v] : {std::tuple{3, 2, 6}, {1, 3, 6}, {4, 2, 7}, {5, 1, 8}, {2, 5, 3}, {6, 5, 4}, {0, 0, 2}})
             gc->CreateBoardPiece(x, y, v);
-        rt::GameObject* deckObject =
-            world.FindWithTag("Canvas")->FindChild("GamePanel")->FindChild("DeckRow")->FindChild("DeckSlot0")->FindChild("Deck0");
+        rt::GameObject* deckObject = world.FindWithTag("Canvas")
+                                         ->FindChild("GamePanel")
+                                         ->FindChild("DeckRow")
+                                         ->FindChild("DeckSlot0")
+                                         ->FindChild("Deck0");
         auto* deck = deckObject->GetComponent<Deck>();
         deck->Clear();
         deck->CreateItems(0, {6});
@@ -191,8 +195,10 @@ int main(int argc, char** argv) {
     world.DestroyImmediate(panel);
     CascadePreview::Set(world.Prefs(), false);
 
-    for (auto [language, name] : {std::pair{Language::Arabic, "arabic"}, {Language::Russian, "russian"},
-                                  {Language::Ukrainian, "ukrainian"}, {Language::Turkish, "turkish"}}) {
+    for (auto [language, name] : {std::pair{Language::Arabic, "arabic"},
+                                  {Language::Russian, "russian"},
+                                  {Language::Ukrainian, "ukrainian"},
+                                  {Language::Turkish, "turkish"}}) {
         LocalizationManager::instance->SetLanguage(language);
         s.Load("MainMenu");
         s.Shot(std::string("menu_") + name);
@@ -255,8 +261,10 @@ int main(int argc, char** argv) {
     player.achievements[Difficulty::Normal] = {5};
     LoginManager::instance->localUser = player;
     LoginManager::instance->SaveLocalUser();
-    for (auto [language, night, name] : {std::tuple{Language::English, false, "day"}, {Language::English, true, "night"},
-                                         {Language::Arabic, false, "arabic"}, {Language::Russian, true, "russian"}}) {
+    for (auto [language, night, name] : {std::tuple{Language::English, false, "day"},
+                                         {Language::English, true, "night"},
+                                         {Language::Arabic, false, "arabic"},
+                                         {Language::Russian, true, "russian"}}) {
         LocalizationManager::instance->SetLanguage(language);
         s.SetNight(night);
         s.Load("Game");

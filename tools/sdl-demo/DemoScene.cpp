@@ -70,9 +70,9 @@ void BuildDemo(rt::World& world) {
     Label(world, canvas, {0, 620}, {1000, 120}, "Veltrane", 96, kText, "display");
 
     // Nine value colours on rounded cells, with their numbers.
-    const Color values[9] = {{232, 104, 74, 255}, {242, 165, 65, 255}, {246, 213, 92, 255},
+    const Color values[9] = {{232, 104, 74, 255},  {242, 165, 65, 255}, {246, 213, 92, 255},
                              {124, 196, 127, 255}, {60, 174, 163, 255}, {63, 124, 192, 255},
-                             {108, 79, 179, 255}, {200, 65, 123, 255}, {155, 44, 31, 255}};
+                             {108, 79, 179, 255},  {200, 65, 123, 255}, {155, 44, 31, 255}};
     for (int i = 0; i < 9; ++i) {
         GameObject* cell = Box(world, canvas, {-320.0f + 80 * i, 450}, {72, 72}, values[i], 14);
         Label(world, cell, {0, 0}, {72, 72}, std::to_string(i + 1), 40, {255, 255, 255, 255}, "display");

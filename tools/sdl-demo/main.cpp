@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
             out.Render(world);
             return out.SavePng(argv[i + 2]) ? 0 : 1;
         } else {
-            std::fprintf(stderr, "usage: veltrane-sdl-demo [--window WxH] [--fullscreen] [--capture out.png] [--offscreen WxH out.png] [--bench]\n");
+            std::fprintf(stderr,
+                         "usage: veltrane-sdl-demo [--window WxH] [--fullscreen] [--capture out.png] [--offscreen WxH "
+                         "out.png] [--bench]\n");
             return 2;
         }
     }

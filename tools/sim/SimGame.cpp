@@ -26,7 +26,7 @@ namespace {
 std::string MakeTempDir() {
     // Saving after every move stays cheap in a folder kept in memory.
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                      : std::filesystem::temp_directory_path();
+                                                                     : std::filesystem::temp_directory_path();
     std::string pattern = (base / "veltrane-sim-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) return made;
     return {};
@@ -51,7 +51,8 @@ SimGame::SimGame(const SimOptions& options, Difficulty d) : difficulty(d) {
     w.CreateObject("GameHolder")->AddComponent<GameHolder>()->difficulty = d;
     w.CreateObject("DealManager")->AddComponent<DealManager>();
     w.CreateObject("LoginManager")->AddComponent<LoginManager>()->GetLocalUser();
-    RegisterGameScreen(w, GameScreenAuthoring::Defaults(), kGameScreenName, [this](const GameScreen& s) { screen = s; });
+    RegisterGameScreen(w, GameScreenAuthoring::Defaults(), kGameScreenName,
+                       [this](const GameScreen& s) { screen = s; });
 }
 
 SimGame::~SimGame() {
@@ -77,7 +78,8 @@ void SimGame::WaitForDecks() {
 void SimGame::Apply(const SimScript& s) {
     GameController& gc = Controller();
     if (s.rotations)
-        if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(*s.rotations - deals->rotationLeft);
+        if (DealManager* deals = DealManager::instance.Get())
+            deals->RotationCountChanged(*s.rotations - deals->rotationLeft);
     Base& board = *gc.myBase;
     if (s.board) {
         for (int x = 0; x < board.size; ++x)
@@ -106,9 +108,7 @@ std::vector<XY> SimGame::Offsets(const SimMove& m) const {
     return DeckLayout::BoardOffsets(deck.pieceType, static_cast<RotationState>(m.rotation));
 }
 
-std::vector<XY> SimGame::Targets(const SimMove& m) const {
-    return BoardQuery::Cover(Offsets(m), XY(m.x, m.y));
-}
+std::vector<XY> SimGame::Targets(const SimMove& m) const { return BoardQuery::Cover(Offsets(m), XY(m.x, m.y)); }
 
 SimGame::Result SimGame::Play(const SimMove& m) {
     GameController& gc = Controller();
@@ -119,7 +119,8 @@ SimGame::Result SimGame::Play(const SimMove& m) {
     std::vector<GridCell*> cells;
     for (const XY& t : Targets(m)) cells.push_back(gc.myBase->Cell(t.posx, t.posy)->GetComponent<GridCell>());
     // A single cell ignores taps, so its turn never matters.
-    for (int taps = 0; deck.Cells().size() >= 2 && drag.rotationState != static_cast<RotationState>(m.rotation) && taps < 4; ++taps) {
+    for (int taps = 0;
+         deck.Cells().size() >= 2 && drag.rotationState != static_cast<RotationState>(m.rotation) && taps < 4; ++taps) {
         DealManager* deals = DealManager::instance.Get();
         if (!deals || deals->rotationLeft <= 0) {
             drag.Rotate();  // refused: the game shows its message and nothing turns

@@ -83,7 +83,8 @@ SimScriptResult ParseSimScript(const std::string& text) {
                 if (!e.is_object()) throw Bad{where + " must be an object"};
                 SimDeck deck;
                 if (!e.empty()) {
-                    if (!e.contains("type") || !e.contains("values")) throw Bad{where + " needs \"type\" and \"values\""};
+                    if (!e.contains("type") || !e.contains("values"))
+                        throw Bad{where + " needs \"type\" and \"values\""};
                     deck.type = Int(e["type"], where + " type", 0, 9);
                     for (const Json& v : Array(e["values"], where + " values"))
                         deck.values.push_back(Int(v, where + " value", 1, top));
@@ -103,7 +104,8 @@ SimScriptResult ParseSimScript(const std::string& text) {
                     if (!m.contains(key)) throw Bad{where + " needs \"" + key + "\""};
                 s.moves.push_back({Int(m["deck"], where + " deck", 0, 2),
                                    Int(m["x"], where + " x", -kMaxMoveOffset, kMaxMoveOffset),
-                                   Int(m["y"], where + " y", -kMaxMoveOffset, kMaxMoveOffset), m.contains("rotation") ? Int(m["rotation"], where + " rotation", 0, 3) : 0});
+                                   Int(m["y"], where + " y", -kMaxMoveOffset, kMaxMoveOffset),
+                                   m.contains("rotation") ? Int(m["rotation"], where + " rotation", 0, 3) : 0});
             }
         }
         result.script = std::move(s);

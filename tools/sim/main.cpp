@@ -72,7 +72,8 @@ Args ParseArgs(int argc, char** argv) {
         } else if (arg == "--every-frame") {
             a.options["every-frame"] = "";
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
-            static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games", "--strategy"};
+            static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games",
+                                                        "--strategy"};
             if (!known.count(arg)) {
                 a.error = "unknown option " + arg;
                 return a;

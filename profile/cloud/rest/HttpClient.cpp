@@ -28,7 +28,8 @@ bool IsLoopbackHost(const std::string& host) {
         size_t j = h.find('.', i);
         if (j == std::string::npos) j = h.size();
         const std::string part = h.substr(i, j - i);
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) || std::stoi(part) > 255)
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) ||
+            std::stoi(part) > 255)
             return false;
         ++parts;
         i = j + 1;
@@ -184,8 +185,8 @@ void HttpClient::Run() {
                 job->response.status = 0;
                 job->response.body.clear();
                 if (job->tooLarge)
-                    job->response.error = "the answer is larger than " +
-                                          std::to_string(job->request.maxAnswerBytes) + " bytes";
+                    job->response.error =
+                        "the answer is larger than " + std::to_string(job->request.maxAnswerBytes) + " bytes";
                 else
                     job->response.error = job->errorBuffer[0] ? job->errorBuffer : curl_easy_strerror(code);
             }

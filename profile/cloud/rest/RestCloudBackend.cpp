@@ -62,9 +62,12 @@ int ExpirySeconds(const json& j, const char* name) {
 
 }  // namespace
 
-RestCloudBackend::RestCloudBackend(std::shared_ptr<MainLoopQueue> q, const rt::DataFolder& f, RestSettings s,
-                                   Limits l)
-    : CloudBackend(q), folder(f), settings(std::move(s)), limits(l), mainQueue(q ? q : std::shared_ptr<MainLoopQueue>()),
+RestCloudBackend::RestCloudBackend(std::shared_ptr<MainLoopQueue> q, const rt::DataFolder& f, RestSettings s, Limits l)
+    : CloudBackend(q),
+      folder(f),
+      settings(std::move(s)),
+      limits(l),
+      mainQueue(q ? q : std::shared_ptr<MainLoopQueue>()),
       http(std::make_unique<HttpClient>()) {
     LoadAccount();
     rt::Log::Info("Online service: " + HttpClient::Redacted(settings.database));
@@ -166,7 +169,8 @@ std::string RestCloudBackend::DatabaseUrl(const DatabaseReference& ref, const st
 }
 
 std::string RestCloudBackend::IdentityUrl(const std::string& base, const char* operation) const {
-    std::string url = base + (std::string(operation) == "token" ? "/v1/token" : std::string("/v1/accounts:") + operation);
+    std::string url =
+        base + (std::string(operation) == "token" ? "/v1/token" : std::string("/v1/accounts:") + operation);
     if (!settings.apiKey.empty()) url += "?key=" + Escape(settings.apiKey);
     return url;
 }
@@ -180,9 +184,12 @@ void RestCloudBackend::LoadAccount() {
     if (!text) return;
     json j = json::parse(*text, nullptr, false);
     std::string why;
-    if (j.is_discarded() || !j.is_object()) why = "not a JSON object";
-    else if (Text(j, "userId").empty() || !CheckPathSegment(Text(j, "userId")).empty()) why = "no usable user id";
-    else if (Text(j, "refreshToken").empty()) why = "no refresh token";
+    if (j.is_discarded() || !j.is_object())
+        why = "not a JSON object";
+    else if (Text(j, "userId").empty() || !CheckPathSegment(Text(j, "userId")).empty())
+        why = "no usable user id";
+    else if (Text(j, "refreshToken").empty())
+        why = "no refresh token";
     if (!why.empty()) {
         const std::string damaged = std::string(accountFileName) + ".damaged";
         folder.Remove(damaged);
@@ -231,7 +238,8 @@ void RestCloudBackend::DoCheckReady(Completion<Nothing> done) {
                 ForgetAccount(FailureText(*failure));
                 return done(CloudResult<Nothing>{RequestStatus::Completed, {}, {}});
             }
-            done(CloudResult<Nothing>{RequestStatus::Failed, "the online service is unreachable: " + FailureText(*failure), {}});
+            done(CloudResult<Nothing>{
+                RequestStatus::Failed, "the online service is unreachable: " + FailureText(*failure), {}});
         });
         return;
     }
@@ -279,7 +287,8 @@ void RestCloudBackend::DoSetProfileDisplayName(const Account& a, std::string nam
                        body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
     };
     Authorized(build, [this, name, done](const HttpResponse& r) {
-        if (!Success(r)) return done(CloudResult<Nothing>{RequestStatus::Failed, "profile update failed: " + FailureText(r), {}});
+        if (!Success(r))
+            return done(CloudResult<Nothing>{RequestStatus::Failed, "profile update failed: " + FailureText(r), {}});
         json j;
         std::string error;
         if (ParseAnswer(r.body, j, error)) {
@@ -302,7 +311,8 @@ void RestCloudBackend::DoGetValue(const DatabaseReference& ref, Completion<DataS
                    CloudResult<DataSnapshot> result;
                    json value, tree;
                    std::string error;
-                   if (!Success(r)) result.error = "read " + ref.PathText() + " failed: " + FailureText(r);
+                   if (!Success(r))
+                       result.error = "read " + ref.PathText() + " failed: " + FailureText(r);
                    else if (!ParseAnswer(r.body, value, error) || !NormalizeTree(value, tree, error))
                        result.error = "read " + ref.PathText() + ": unusable answer: " + error;
                    else {
@@ -315,14 +325,16 @@ void RestCloudBackend::DoGetValue(const DatabaseReference& ref, Completion<DataS
 
 void RestCloudBackend::DoGetValue(const Query& query, Completion<DataSnapshot> done) {
     done = Ensure(std::move(done));
-    const std::string q = "orderBy=" + Escape(json(query.orderByChild).dump()) + "&limitToLast=" + std::to_string(query.limit);
+    const std::string q =
+        "orderBy=" + Escape(json(query.orderByChild).dump()) + "&limitToLast=" + std::to_string(query.limit);
     Authorized([this, query, q](const std::string& token) { return Request("GET", DatabaseUrl(query.ref, token, q)); },
                [query, done](const HttpResponse& r) {
                    CloudResult<DataSnapshot> result;
                    json value, tree;
                    std::string error;
                    const std::string what = "query " + query.ref.PathText();
-                   if (!Success(r)) result.error = what + " failed: " + FailureText(r);
+                   if (!Success(r))
+                       result.error = what + " failed: " + FailureText(r);
                    else if (!ParseAnswer(r.body, value, error) || !NormalizeTree(value, tree, error))
                        result.error = what + ": unusable answer: " + error;
                    else if (!tree.is_null() && !tree.is_object())
@@ -345,7 +357,8 @@ void RestCloudBackend::DoSetJson(const DatabaseReference& ref, json value, Compl
         },
         [ref, done](const HttpResponse& r) {
             if (Success(r)) return done(CloudResult<Nothing>{RequestStatus::Completed, {}, {}});
-            done(CloudResult<Nothing>{RequestStatus::Failed, "write " + ref.PathText() + " failed: " + FailureText(r), {}});
+            done(CloudResult<Nothing>{
+                RequestStatus::Failed, "write " + ref.PathText() + " failed: " + FailureText(r), {}});
         });
 }
 
@@ -353,7 +366,8 @@ void RestCloudBackend::DoLogEvent(const std::string& name) {
     json body = {{"client_id", account ? account->userId : std::string("anonymous")},
                  {"events", json::array({json{{"name", name}, {"params", json::object()}}})}};
     if (account) body["user_id"] = account->userId;
-    Send(Request("POST", settings.analytics, body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json"),
+    Send(Request("POST", settings.analytics, body.dump(-1, ' ', false, json::error_handler_t::replace),
+                 "application/json"),
          [name](const HttpResponse& r) {
              if (!Success(r)) rt::Log::Error("Analytics event " + name + " not sent: " + FailureText(r));
          });

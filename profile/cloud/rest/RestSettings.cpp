@@ -46,11 +46,16 @@ bool RestSettings::Parse(const std::string& text, RestSettings& out, std::string
         }
         const std::string name = Trim(line.substr(0, eq));
         const std::string value = Trim(line.substr(eq + 1));
-        if (name == "cloud") s.database = WithoutTrailingSlash(value);
-        else if (name == "identity") s.identity = WithoutTrailingSlash(value);
-        else if (name == "token") s.token = WithoutTrailingSlash(value);
-        else if (name == "analytics") s.analytics = value;
-        else if (name == "key") s.apiKey = value;
+        if (name == "cloud")
+            s.database = WithoutTrailingSlash(value);
+        else if (name == "identity")
+            s.identity = WithoutTrailingSlash(value);
+        else if (name == "token")
+            s.token = WithoutTrailingSlash(value);
+        else if (name == "analytics")
+            s.analytics = value;
+        else if (name == "key")
+            s.apiKey = value;
         else {
             error = "line " + std::to_string(number) + ": unknown setting \"" + name + "\"";
             return false;
