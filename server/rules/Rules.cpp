@@ -190,8 +190,8 @@ std::vector<IndexSpec> Rules::Indexes() const {
     std::vector<IndexSpec> out;
     std::function<void(const RuleNode&, Path&)> walk = [&](const RuleNode& node, Path& at) {
         for (const auto& name : node.indexOn) {
-            IndexSpec spec{at, name};
-            if (std::find(out.begin(), out.end(), spec) == out.end()) out.push_back(spec);
+            IndexSpec decl{at, name};
+            if (std::find(out.begin(), out.end(), decl) == out.end()) out.push_back(decl);
         }
         for (const auto& [key, child] : node.children) {
             at.push_back(key);

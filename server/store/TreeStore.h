@@ -99,8 +99,8 @@ protected:
                                                const IndexRange& range) = 0;
 
 private:
-    void PutEntry(const IndexSpec& spec, const Path& location, const std::string& key, const Json& childValue);
-    void AddEntriesFrom(const IndexSpec& spec, const Path& at, const Json& value);
+    void PutEntry(const IndexSpec& decl, const Path& location, const std::string& key, const Json& childValue);
+    void AddEntriesFrom(const IndexSpec& decl, const Path& at, const Json& value);
     const std::vector<IndexSpec>& declaredIndexes;
 };
 

@@ -29,26 +29,26 @@ static bool PatternMatches(const Path& pattern, const Path& path, std::size_t co
 
 static Path ChildPath(const std::string& child) { return child == ".value" ? Path{} : *ParseRelativePath(child); }
 
-void TreeTransaction::PutEntry(const IndexSpec& spec, const Path& location, const std::string& key,
+void TreeTransaction::PutEntry(const IndexSpec& decl, const Path& location, const std::string& key,
                                const Json& childValue) {
-    PutIndexRow(spec.child, StoragePath(location), key, ValueSortBytes(ValueAt(childValue, ChildPath(spec.child))),
+    PutIndexRow(decl.child, StoragePath(location), key, ValueSortBytes(ValueAt(childValue, ChildPath(decl.child))),
                 KeySortBytes(key));
 }
 
 // Every location below `at` (whose value is `value`) that matches the pattern gets its rows.
-void TreeTransaction::AddEntriesFrom(const IndexSpec& spec, const Path& at, const Json& value) {
+void TreeTransaction::AddEntriesFrom(const IndexSpec& decl, const Path& at, const Json& value) {
     if (!value.is_object()) return;
-    if (at.size() == spec.pattern.size()) {
-        for (auto it = value.begin(); it != value.end(); ++it) PutEntry(spec, at, it.key(), it.value());
+    if (at.size() == decl.pattern.size()) {
+        for (auto it = value.begin(); it != value.end(); ++it) PutEntry(decl, at, it.key(), it.value());
         return;
     }
-    const std::string& next = spec.pattern[at.size()];
+    const std::string& next = decl.pattern[at.size()];
     Path child = at;
     child.emplace_back();
     for (auto it = value.begin(); it != value.end(); ++it) {
         if (next[0] != '$' && next != it.key()) continue;
         child.back() = it.key();
-        AddEntriesFrom(spec, child, it.value());
+        AddEntriesFrom(decl, child, it.value());
     }
 }
 
@@ -76,25 +76,25 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
 
     // Index rows: the child that changed under an indexed location, or everything below the write.
     std::vector<const IndexSpec*> rebuild;
-    for (const auto& spec : declaredIndexes) {
-        const Path& p = spec.pattern;
+    for (const auto& decl : declaredIndexes) {
+        const Path& p = decl.pattern;
         if (path.size() > p.size() && PatternMatches(p, path, p.size())) {
             Path location(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(p.size()));
             const std::string& key = path[p.size()];
             Path childPath = Concat(location, {key});
             if (!Exists(childPath)) {
-                DeleteIndexRow(spec.child, StoragePath(location), key);
+                DeleteIndexRow(decl.child, StoragePath(location), key);
             } else {
                 Json childValue =
-                    spec.child == ".value" ? Read(childPath) : Read(Concat(childPath, ChildPath(spec.child)));
-                PutIndexRow(spec.child, StoragePath(location), key, ValueSortBytes(childValue), KeySortBytes(key));
+                    decl.child == ".value" ? Read(childPath) : Read(Concat(childPath, ChildPath(decl.child)));
+                PutIndexRow(decl.child, StoragePath(location), key, ValueSortBytes(childValue), KeySortBytes(key));
             }
         } else if (path.size() <= p.size() && PatternMatches(p, path, path.size())) {
-            DeleteIndexRowsUnder(spec.child, target);
-            rebuild.push_back(&spec);
+            DeleteIndexRowsUnder(decl.child, target);
+            rebuild.push_back(&decl);
         }
     }
-    for (const IndexSpec* spec : rebuild) AddEntriesFrom(*spec, path, value);
+    for (const IndexSpec* decl : rebuild) AddEntriesFrom(*decl, path, value);
 }
 
 std::vector<std::string> TreeTransaction::QueryIndex(const Path& location, const std::string& child,
@@ -105,7 +105,7 @@ std::vector<std::string> TreeTransaction::QueryIndex(const Path& location, const
 void TreeTransaction::RebuildIndexes(const std::vector<IndexSpec>& newSpecs) {
     DeleteAllIndexRows();
     Json root = Read({});
-    for (const auto& spec : newSpecs) AddEntriesFrom(spec, {}, root);
+    for (const auto& decl : newSpecs) AddEntriesFrom(decl, {}, root);
     SetStoredIndexSpecs(newSpecs);
 }
 

@@ -34,29 +34,8 @@ fail() {
     exit 1
 }
 
-# A free display: Xvfb picks one and reports its number; tried again if it does not answer.
-n=""
-for attempt in 1 2 3; do
-    rm -f "$WORK/display"
-    Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    i=0
-    while [ $i -lt 50 ]; do
-        n=$(cat "$WORK/display" 2>/dev/null)
-        if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-        i=$((i + 1))
-    done
-    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-    n=""
-done
-[ -n "$XVFB_PID" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$n"
-echo "e2e: Xvfb on $DISPLAY"
+. "$(dirname "$0")/lib.sh"
+start_xvfb
 
 # Everything is over after 60 seconds, whatever happens.
 (
@@ -79,10 +58,8 @@ WID=$(timeout 20 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null
 [ -n "$WID" ] || fail "the game window did not appear"
 echo "e2e: window $WID"
 
-# The interface's 1080 x 1920 surface is fitted to the window and centred; positions below
+# Positions below are in units from the surface centre (y up); px and py (lib.sh) turn them into pixels.
 eval "$(xdotool getwindowgeometry --shell "$WID")"
-px() { awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" 'BEGIN { s = (w / 1080 < h / 1920) ? w / 1080 : h / 1920; printf "%d", w / 2 + x * s }'; }
-py() { awk -v w="$WIDTH" -v h="$HEIGHT" -v y="$1" 'BEGIN { s = (w / 1080 < h / 1920) ? w / 1080 : h / 1920; printf "%d", h / 2 - y * s }'; }
 shot() { import -window "$WID" "$WORK/$1.png" || fail "no screenshot of the window"; }
 # How far two pictures of the same size differ, 0 (same) to 1.
 differ() { compare -metric RMSE "$WORK/$1.png" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }

@@ -35,29 +35,8 @@ fail() {
     exit 1
 }
 
-# A free display: Xvfb picks one and reports its number; tried again if it does not answer.
-n=""
-for attempt in 1 2 3; do
-    rm -f "$WORK/display"
-    Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    i=0
-    while [ $i -lt 50 ]; do
-        n=$(cat "$WORK/display" 2>/dev/null)
-        if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-        i=$((i + 1))
-    done
-    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then break; fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
-    n=""
-done
-[ -n "$XVFB_PID" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$n"
-echo "e2e: Xvfb on $DISPLAY"
+. "$(dirname "$0")/lib.sh"
+start_xvfb
 
 # Everything is over after 60 seconds, whatever happens.
 (
@@ -81,6 +60,12 @@ echo "e2e: window $WID"
 
 SAVE="$WORK/data/MySavedGameEasyNew.gameData"
 
+# Waits up to 10 s for a line of the game's log.
+wait_log() {
+    i=0
+    while ! grep -q "$1" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    grep -q "$1" "$WORK/data/veltrane.log" 2>/dev/null
+}
 keys() {
     for k in "$@"; do
         xdotool key --window "$WID" "$k"
@@ -116,10 +101,12 @@ i=0
 while [ ! -s "$WORK/data/statusGDPR.gdpr" ] && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
 grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
 
-# The menu, the focus still shown: the next Tab reaches Easy.
+# The menu, the focus still shown: the next Tab reaches Easy, once the play buttons are in.
+wait_log "first frame of MainMenu" || fail "the consent did not lead to the menu"
 sleep 2.5
 keys Tab Return
 # A new player's first game opens the instructions: Shift+Tab wraps round to Play.
+wait_log "first frame of HowTo" || fail "Easy did not open the instructions"
 sleep 1
 keys shift+Tab Return
 i=0
