@@ -59,6 +59,12 @@ const char* const kPodium =
     R"(<rect x="36" y="14" width="28" height="78" rx="4" fill="#fff"/>)"
     R"(<rect x="6" y="40" width="26" height="52" rx="4" fill="#fff"/><rect x="68" y="56" width="26" height="36" rx="4" fill="#fff"/>)";
 
+// Rising bars over a base line: the statistics.
+const char* const kChart =
+    R"(<rect x="8" y="86" width="84" height="6" rx="3" fill="#fff"/><rect x="12" y="52" width="16" height="30" rx="3" fill="#fff"/>)"
+    R"(<rect x="34" y="36" width="16" height="46" rx="3" fill="#fff"/><rect x="56" y="58" width="16" height="24" rx="3" fill="#fff"/>)"
+    R"(<rect x="78" y="16" width="16" height="66" rx="3" fill="#fff"/>)";
+
 }  // namespace
 
 void RegisterGameSprites() {
@@ -67,6 +73,7 @@ void RegisterGameSprites() {
     rt::sdl::SpriteRegistry::RegisterSvg("info", Icon(kInfo));
     rt::sdl::SpriteRegistry::RegisterSvg("share", Icon(kShare));
     rt::sdl::SpriteRegistry::RegisterSvg("podium", Icon(kPodium));
+    rt::sdl::SpriteRegistry::RegisterSvg("chart", Icon(kChart));
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kColourAidSprite, theme::kColourAidSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kCascadePreviewSprite, theme::kCascadePreviewSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kPreviewArrowSprite, theme::kPreviewArrowSvg);

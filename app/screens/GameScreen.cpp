@@ -114,9 +114,17 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
             t->font = "display";
             t->bold = true;
         }
-        // The word of the held difficulty, in whichever language is chosen later too.
-        const std::string key = DifficultyTextEnabler::GetDifficultyKey(GameHolder::CurrentDifficulty());
-        if (!key.empty()) o.AddComponent<LocalizedText>(key);
+        const GameMode mode = GameHolder::CurrentMode();
+        if (mode.IsDaily()) {
+            // "Daily 2026-12-24": the deal's day, which friends need to play the same decks.
+            if (auto* word = o.GetComponent<DifficultyTextEnabler>()) word->SetEnabled(false);
+            o.SetSize({560, 70});
+            o.AddComponent<LocalizedText>("daily_title", std::vector<std::string>{DayKey(*mode.daily)});
+        } else {
+            // The word of the held difficulty, in whichever language is chosen later too.
+            const std::string key = DifficultyTextEnabler::GetDifficultyKey(mode.difficulty);
+            if (!key.empty()) o.AddComponent<LocalizedText>(key);
+        }
     } else if (role == ScreenRole::DeckSlot) {
         rt::GameObject* well = w.CreateObject("Well", &o);
         well->SetSize({300, 300});

@@ -119,7 +119,10 @@ void BuildHowToScreen(rt::World& world) {
     rt::GameObject* start = MakeTextButton(instructions, "Play", "play", {0, -770}, {520, 130}, SecondaryButton());
     auto* level = start->AddComponent<StartLevel>();
     level->sceneName = kGameScreen;
-    if (GameHolder* holder = GameHolder::instance.Get()) level->difficulty = holder->difficulty;
+    if (GameHolder* holder = GameHolder::instance.Get()) {
+        level->difficulty = holder->difficulty;
+        level->daily = holder->daily.has_value();  // the daily entry goes on to the daily
+    }
 }
 
 }  // namespace veltrane::screens

@@ -8,7 +8,9 @@
 #include "app/screens/OnlinePanels.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/ScreenKit.h"
+#include "app/screens/StatisticsPanel.h"
 #include "core/flow/BestScores.h"
+#include "core/flow/DailyCalendar.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/Parameters.h"
 #include "core/types/Difficulty.h"
@@ -25,6 +27,7 @@
 #include "presentation/panels/InstantiateGO.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "profile/LoginManager.h"
+#include "settings/LocalizedText.h"
 
 namespace veltrane::screens {
 namespace {
@@ -37,6 +40,11 @@ struct Texts {
     const char* boardBest = "board_best";
     const char* greeting = "greeting";
     const char* leaderboard = "leaderboard";
+    /// "Daily {0}": the day of the deal.
+    const char* daily = "daily_title";
+    /// "best today {0}  ·  all-time {1}".
+    const char* dailyBest = "daily_best";
+    const char* statistics = "statistics";
 };
 
 }  // namespace
@@ -59,7 +67,7 @@ void BuildMainMenuScreen(rt::World& world) {
     loading->loadingTemplate = LoadingOverlayTemplate();
     std::vector<rt::Ref<rt::GameObject>> playButtons;
 
-    const float rowY[] = {80, -140, -360};
+    const float rowY[] = {110, -70, -250, -430};
     // A new player's first game starts with the instructions.
     const bool seen = howto::Seen(world.Prefs());
     for (Difficulty d : kAllDifficulties) {
@@ -70,7 +78,7 @@ void BuildMainMenuScreen(rt::World& world) {
         style.text = Theme::NumberColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
         style.textSize = Theme::headingSize;
         rt::GameObject* button = MakeTextButton(canvas, std::string("Start") + DifficultyName(d),
-                                                DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 180}, style);
+                                                DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 164}, style);
         button->FindChild("Label")->SetLocalPosition({0, 18, 0});
         MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
                            false,
@@ -80,23 +88,47 @@ void BuildMainMenuScreen(rt::World& world) {
         start->difficulty = d;
         playButtons.emplace_back(button);
     }
+    // The daily deal: the same decks for every player today, played on the Normal board, in the
+    // gold of a 9. An earlier day's daily still in progress is offered until it is finished.
+    {
+        const CalendarDay day = daily::DayToPlay(world);
+        ButtonStyle style = PrimaryButton();
+        style.fill = Theme::PieceColor(9);
+        style.text = Theme::NumberColor(9);
+        style.textSize = Theme::bodySize + 6;
+        rt::GameObject* button = MakeTextButton(canvas, "StartDaily", texts.daily, {0, rowY[3]}, {720, 140}, style);
+        button->FindChild("Label")->GetComponent<LocalizedText>()->SetArgs({DayKey(day)});
+        button->FindChild("Label")->SetLocalPosition({0, 16, 0});
+        MakeLocalizedLabel(
+            button, "Caption", texts.dailyBest, Theme::captionSize, style.text, {0, -40}, {640, 46}, false,
+            {std::to_string(HighestKnownDailyBest(world, day)), std::to_string(AllTimeDailyBest(world))});
+        auto* start = button->AddComponent<StartLevel>();
+        start->sceneName = seen ? kGameScreen : kHowToScreen;
+        start->daily = true;
+        playButtons.emplace_back(button);
+    }
     // The greeting waits for the name; the play buttons slide in to their rows.
     auto* welcome = canvas->AddComponent<WelcomePanel>();
     welcome->displayNameText = greeting;
     welcome->playButtons = playButtons;
-    welcome->restHeights = {rowY[0], rowY[1], rowY[2]};
+    welcome->restHeights = {rowY[0], rowY[1], rowY[2], rowY[3]};
+    welcome->slideSeconds = {0.5f, 0.6f, 0.7f, 0.8f};
 
     // The maker's other apps are shown on the information panel (its row reads the promotion list).
     canvas->AddComponent<MenuPanel>()->updatePanel = UpdatePanelTemplate();
 
     // The leaderboard, achievements, rating, invitations and the information page.
-    const float iconY = -580;
-    MakePanelButton(canvas, "Leaderboard", "podium", texts.leaderboard, LeaderboardPanelTemplate(), {-400, iconY}, 120);
-    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {-200, iconY}, 120);
-    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {0, iconY}, 120)->AddComponent<RateButton>();
-    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {200, iconY}, 120)
+    const float iconY = -600;
+    const float iconX[] = {-425, -255, -85, 85, 255, 425};
+    MakePanelButton(canvas, "Leaderboard", "podium", texts.leaderboard, LeaderboardPanelTemplate(), {iconX[0], iconY},
+                    110);
+    MakePanelButton(canvas, "Statistics", "chart", texts.statistics, StatisticsPanelTemplate(), {iconX[1], iconY}, 110);
+    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {iconX[2], iconY},
+                    110);
+    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {iconX[3], iconY}, 110)->AddComponent<RateButton>();
+    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {iconX[4], iconY}, 110)
         ->AddComponent<SendInvitationButton>();
-    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {400, iconY}, 120);
+    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {iconX[5], iconY}, 110);
     AddEngagementManagers(*canvas);
 
     rt::GameObject* howTo =

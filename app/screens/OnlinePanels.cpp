@@ -1,6 +1,7 @@
 #include "app/screens/OnlinePanels.h"
 
 #include "app/screens/ScreenKit.h"
+#include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "engagement/consent/PanelGDPR.h"
 #include "presentation/Theme.h"
@@ -125,7 +126,11 @@ BestPlayersList* MakeBestPlayersList(rt::GameObject* parent, rt::Vec2 position, 
     list->leaderBoardItemTemplate = LeaderboardRowTemplate(size.x - 20, rowHeight);
     list->rowHeight = rowHeight;
     list->emptyText = empty;
-    list->boardName = [](Difficulty d) { return Parameters::LeaderboardName(d); };
+    // A daily held (played, or its tab chosen) names its day's board.
+    list->boardName = [](Difficulty d) {
+        const GameMode mode = GameHolder::CurrentMode();
+        return mode.IsDaily() && mode.difficulty == d ? LeaderboardOf(mode) : Parameters::LeaderboardName(d);
+    };
     return list;
 }
 
@@ -140,19 +145,18 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
         auto* panel = root.AddComponent<LeaderboardPanel>();
         panel->bestPlayersList = list;
         rt::Ref<LeaderboardPanel> ref(panel);
-        const float tabX[] = {-290, 0, 290};
-        for (Difficulty d : kAllDifficulties) {
-            const int i = static_cast<int>(d);
+        const float tabX[] = {-330, -110, 110, 330};
+        const char* keys[] = {"easy", "normal", "hard", "daily"};
+        for (int i = 0; i < 4; ++i) {
             ButtonStyle style = SecondaryButton();
             style.textSize = Theme::captionSize;
-            const char* keys[] = {"easy", "normal", "hard"};
-            rt::GameObject* tab = MakeTextButton(window, std::string("Tab") + DifficultyName(d), keys[i],
-                                                 {tabX[i], 530}, {270, 100}, style);
+            const std::string name = i < 3 ? DifficultyName(static_cast<Difficulty>(i)) : "Daily";
+            rt::GameObject* tab = MakeTextButton(window, "Tab" + name, keys[i], {tabX[i], 530}, {206, 100}, style);
             rt::GameObject* mark = MakeCard(tab, "Chosen", {0, -62}, {120, 10}, &Palette::accent, 5, false)->Object();
             mark->GetComponent<rt::Image>()->raycastTarget = false;
             panel->tabMarks.emplace_back(mark);
-            OnClick(tab, [ref, d] {
-                if (auto* p = ref.Get()) p->ShowDifficulty(d);
+            OnClick(tab, [ref, i] {
+                if (auto* p = ref.Get()) i < 3 ? p->ShowDifficulty(static_cast<Difficulty>(i)) : p->ShowDaily();
             });
         }
     });

@@ -7,6 +7,7 @@
 
 #include "core/flow/Parameters.h"
 #include "core/flow/SavedGameStore.h"
+#include "core/stats/PlayStatistics.h"
 #include "profile/LoginManager.h"
 #include "profile/User.h"
 #include "runtime/Log.h"
@@ -27,13 +28,17 @@ User* BestScores::LocalUser() {
     return fallbackUser.get();
 }
 
+void BestScores::UseDaily(int32_t dayBest) { dailyBest = std::max<int32_t>(dayBest, 0); }
+
 int32_t BestScores::Best(Difficulty difficulty) {
+    if (dailyBest) return *dailyBest;
     User* user = LocalUser();
     auto it = user->highScore.find(difficulty);
     return it == user->highScore.end() ? 0 : it->second;
 }
 
 int32_t BestScores::BestOrNew(Difficulty difficulty) {
+    if (dailyBest) return *dailyBest;
     User* user = LocalUser();
     auto it = user->highScore.find(difficulty);
     if (it == user->highScore.end()) it = user->highScore.emplace(difficulty, 0).first;
@@ -42,11 +47,19 @@ int32_t BestScores::BestOrNew(Difficulty difficulty) {
 
 bool BestScores::Raise(Difficulty difficulty, int32_t score) {
     if (Best(difficulty) >= score) return false;
+    if (dailyBest) {
+        dailyBest = score;
+        return true;
+    }
     LocalUser()->highScore[difficulty] = score;
     return true;
 }
 
 void BestScores::MergeSaved(Difficulty difficulty, int32_t savedBest) {
+    if (dailyBest) {
+        dailyBest = std::max(*dailyBest, savedBest);
+        return;
+    }
     User* user = LocalUser();
     auto it = user->highScore.find(difficulty);
     if (it == user->highScore.end()) {
@@ -73,7 +86,17 @@ int32_t HighestKnownBest(rt::World& world, Difficulty difficulty) {
     return best;
 }
 
+int32_t HighestKnownDailyBest(rt::World& world, const CalendarDay& day) {
+    int32_t best = PlayStatistics::Load(world.Data()).DailyBest(day);
+    if (auto saved = SavedGameStore(world.Data(), DailyMode(day)).PeekBest()) best = std::max(best, *saved);
+    return best;
+}
+
+int32_t AllTimeDailyBest(rt::World& world) { return PlayStatistics::Load(world.Data()).Totals("Daily").best; }
+
 void BestScores::RecordGameOverBest(rt::World& world, Difficulty difficulty, int32_t score) {
+    // A daily's best is kept with the day in the statistics record, written at game over.
+    if (dailyBest) return;
     world.Prefs().SetString(Parameters::DeviceBestScore(difficulty), std::to_string(score));
     world.Prefs().Flush();
     if (LoginManager* login = LoginManager::instance.Get()) {

@@ -4,8 +4,9 @@
 // game knew, and recorded on the device and in the record's file at game over.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-#include "core/types/Difficulty.h"
+#include "core/types/GameMode.h"
 
 namespace rt {
 class World;
@@ -17,6 +18,10 @@ class User;
 
 class BestScores {
 public:
+    /// Keeps the best of a daily deal's day instead: from here on every call reads and raises
+    /// that best (whatever difficulty it names), and the difficulty's record is left alone.
+    void UseDaily(int32_t dayBest);
+    bool IsDaily() const { return dailyBest.has_value(); }
     /// The local user record; never null.
     User* LocalUser();
     /// The best of the difficulty (0 when missing).
@@ -32,10 +37,15 @@ public:
 
 private:
     std::shared_ptr<User> fallbackUser;
+    std::optional<int32_t> dailyBest;
 };
 
 /// The highest best of the difficulty the game knows anywhere: the player's record, the device
 /// best and the saved game's (a game left before its end may hold a best the record lacks).
 int32_t HighestKnownBest(rt::World& world, Difficulty difficulty);
+/// The same for a daily deal's day: the statistics record's best of that day and its saved game's.
+int32_t HighestKnownDailyBest(rt::World& world, const CalendarDay& day);
+/// The best of every daily deal played.
+int32_t AllTimeDailyBest(rt::World& world);
 
 }  // namespace veltrane

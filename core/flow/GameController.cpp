@@ -9,6 +9,7 @@
 #include "core/deck/Deck.h"
 #include "core/deck/DeckController.h"
 #include "core/flow/BoardRecord.h"
+#include "core/flow/DailyCalendar.h"
 #include "core/flow/FindInterface.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/GameOverShot.h"
@@ -20,6 +21,7 @@
 #include "core/flow/Promotion.h"
 #include "core/flow/SavedGameStore.h"
 #include "core/grid/PieceHelper.h"
+#include "core/stats/PlayStatistics.h"
 #include "profile/User.h"
 #include "profile/leaderboard/OnlineBest.h"
 #include "runtime/DataFolder.h"
@@ -33,7 +35,10 @@ namespace veltrane {
 // ---------------------------------------------------------------- game flow
 
 void GameController::Start() {
-    difficulty = GameHolder::CurrentDifficulty();
+    const GameMode mode = GameHolder::CurrentMode();
+    difficulty = mode.difficulty;
+    daily = mode.daily;
+    if (daily) bestScores.UseDaily(HighestKnownDailyBest(GetWorld(), *daily));
     targetValue = Parameters::Current().targetValue;
     retirementTripTime = Parameters::Current().retirementTripTime;
     StartGame();
@@ -64,6 +69,7 @@ void GameController::Update() {
     switch (dropState) {
         case DropState::Dropped:
             dropState = DropState::Default;
+            cascadeRounds = 0;
             ResetPromotion();
             ProcessDrop(firstDropLocations);
             break;
@@ -123,9 +129,17 @@ bool GameController::CheckGameOver() {
 void GameController::GameOver() {
     inGame = false;
     rt::Log::Info("Game Over...................");
+    RecordStatistics();
     Game empty;
     empty.bestScore = BestScore();
-    SaveGame(empty);
+    if (daily) {
+        // The day's deal is over: its best lives in the statistics record, and the next daily
+        // played is today's.
+        GetWorld().Data().Remove(SavedGameFileOf(Mode()));
+        daily::NoteEnded(GetWorld(), *daily);
+    } else {
+        SaveGame(empty);
+    }
     StartCoroutine(GameOverDelay());
 }
 
@@ -155,6 +169,17 @@ rt::Task GameController::SaveScreenshot() {
     inGame = false;
 }
 
+void GameController::RecordStatistics() {
+    FinishedGame finished;
+    finished.mode = Mode();
+    finished.score = totalScore;
+    finished.longestCascade = longestCascade;
+    finished.nines = ninesMade;
+    finished.achievements = achievementsEarned;
+    finished.endedAt = static_cast<int64_t>(daily::Now(GetWorld()));
+    PlayStatistics::Record(GetWorld().Data(), finished);
+}
+
 void GameController::RestartGame() {
     Game empty;
     empty.bestScore = BestScore();
@@ -173,6 +198,8 @@ void GameController::NewAchivement() {
 void GameController::UpdateScoreFromDB() {
     const int32_t best = bestScores.BestOrNew(difficulty);
     if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(best);
+    // A daily's best is the day's own; the difficulty's online best says nothing about it.
+    if (daily) return;
     rt::Ref<GameController> self(this);
     OnlineBest::Merge(difficulty, Parameters::LeaderboardName(difficulty), [self](int merged) {
         if (GameController* me = self.Get(); me && !me->newHighScore)
@@ -189,6 +216,8 @@ void GameController::ProcessDrop(std::optional<std::vector<XY>> locations) {
     const int matchCount =
         locations && board ? MatchPass::Mark(*board, *locations, matchLocations, SFXController::PlayNumber) : 0;
     if (matchCount > 0) {
+        ++cascadeRounds;
+        longestCascade = std::max(longestCascade, cascadeRounds);
         ProcessMatchLocations(*locations, matchLocations);
         return;
     }
@@ -233,6 +262,7 @@ void GameController::CheckNirvana(rt::GameObject* cell, int x, int y) {
     GamePiece* piece = cell->Child(0)->GetComponent<GamePiece>();
     if (!piece || piece->value != targetValue) return;
     AltScoreCalculation(piece);
+    ++ninesMade;
     myBase->SetNirvana(x, y);
 }
 
@@ -244,6 +274,7 @@ void GameController::AltScoreCalculation(GamePiece* piece) {
             User* user = LocalUser();
             if (user && user->IsNewAchivement(difficulty, points.run)) {
                 newAchievement = points.run;
+                ++achievementsEarned;
                 Invoke([this] { NewAchivement(); }, 2.0f);
             }
         }
@@ -274,10 +305,12 @@ Game GameController::BuildGameRecord() {
 
 void GameController::PrepareGameSave() { SaveGame(BuildGameRecord()); }
 
-void GameController::SaveGame(const Game& game) { SavedGameStore(GetWorld().Data(), difficulty).Save(game); }
+void GameController::SaveGame(const Game& game) {
+    if (SavedGameStore(GetWorld().Data(), Mode()).Save(game) && daily) daily::NoteInProgress(GetWorld(), *daily);
+}
 
 void GameController::LoadGameFromFile() {
-    const Game game = SavedGameStore(GetWorld().Data(), difficulty).Load(BoardSize()).value_or(Game{});
+    const Game game = SavedGameStore(GetWorld().Data(), Mode()).Load(BoardSize()).value_or(Game{});
     BoardRecord::Restore(game, myBase.Get(), BoardSize(), deck, PieceTemplate());
     totalScore = game.totalScore;
     if (IScoreDisplay* s = ScoreDisplay()) s->DisplayValue(totalScore);

@@ -10,7 +10,7 @@
 #include "core/flow/DropState.h"
 #include "core/grid/XY.h"
 #include "core/save/Game.h"
-#include "core/types/Difficulty.h"
+#include "core/types/GameMode.h"
 #include "runtime/Component.h"
 #include "runtime/Coroutine.h"
 #include "runtime/GameObject.h"
@@ -28,7 +28,15 @@ class User;
 class GameController : public rt::Component {
 public:
     Difficulty difficulty = Difficulty::Easy;
+    /// The day of the daily deal being played (on the Normal board); none for an ordinary game.
+    std::optional<CalendarDay> daily;
     int32_t totalScore = 0;
+    /// What this game has done so far, for the statistics record at game over (counted from
+    /// the start of this screen: a resumed game adds what is made after it was resumed).
+    int32_t cascadeRounds = 0;
+    int32_t longestCascade = 0;
+    int32_t ninesMade = 0;
+    int32_t achievementsEarned = 0;
     std::vector<std::vector<XY>> matchLocations;
     bool newHighScore = false;
     bool inGame = false;
@@ -96,6 +104,7 @@ public:
     /// The best score of this difficulty in the local user record (0 when missing).
     int32_t BestScore();
     int BoardSize() const;
+    GameMode Mode() const { return daily ? DailyMode(*daily) : OrdinaryMode(difficulty); }
 
 protected:
     void Start() override;
@@ -106,6 +115,8 @@ private:
     IScoreDisplay* BestDisplay() const;
     /// The numbered cell of the current difficulty, or none.
     rt::TemplatePtr PieceTemplate() const;
+    /// Adds the finished game to the statistics record.
+    void RecordStatistics();
     BestScores bestScores;
 };
 

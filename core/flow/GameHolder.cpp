@@ -15,4 +15,11 @@ Difficulty GameHolder::CurrentDifficulty() {
     return holder ? holder->difficulty : Difficulty::Easy;
 }
 
+GameMode GameHolder::CurrentMode() {
+    GameHolder* holder = instance.Get();
+    if (!holder) return OrdinaryMode(Difficulty::Easy);
+    if (holder->daily) return DailyMode(*holder->daily);
+    return OrdinaryMode(holder->difficulty);
+}
+
 }  // namespace veltrane

@@ -12,6 +12,9 @@ namespace veltrane {
 SavedGameStore::SavedGameStore(rt::DataFolder& folder, Difficulty difficulty)
     : data(folder), fileName(Parameters::SavedGameFileName(difficulty)) {}
 
+SavedGameStore::SavedGameStore(rt::DataFolder& folder, const GameMode& mode)
+    : data(folder), fileName(SavedGameFileOf(mode)) {}
+
 std::optional<Game> SavedGameStore::Load(int boardSize) {
     // A regular file within the cap only: a link, pipe, device or huge file is set aside unread.
     const auto read = data.ReadChecked(fileName, kMaxSavedGameBytes);

@@ -1,11 +1,11 @@
 #pragma once
-// The saved game of one difficulty in the data folder: read with a size cap, decoded and
+// The saved game of one difficulty (or of one day's daily deal) in the data folder: read with a size cap, decoded and
 // checked against the board, set aside when it cannot be restored, written atomically.
 #include <optional>
 #include <string>
 
 #include "core/save/Game.h"
-#include "core/types/Difficulty.h"
+#include "core/types/GameMode.h"
 
 namespace rt {
 class DataFolder;
@@ -16,6 +16,8 @@ namespace veltrane {
 class SavedGameStore {
 public:
     SavedGameStore(rt::DataFolder& data, Difficulty difficulty);
+    /// The saved game of a mode: a difficulty's, or the daily deal's of its day.
+    SavedGameStore(rt::DataFolder& data, const GameMode& mode);
 
     /// The saved game, or none when there is none or it cannot be restored on a board of
     /// boardSize cells a side (then it is kept aside under another name, with a log line).

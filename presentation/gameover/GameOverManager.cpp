@@ -5,6 +5,7 @@
 
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
+#include "core/types/GameMode.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/Analytics.h"
 #include "profile/cloud/CloudServices.h"
@@ -22,6 +23,7 @@ void GameOverManager::Awake() {
 
 void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::string& path) {
     easyPath = path;
+    finalScore = score;
     if (auto* t = highScore.Get()) t->text = std::to_string(score);
     if (auto* marker = newHighScorePanel.Get()) marker->SetActive(newHighScore);
     mDatabase = cloud::DatabaseReference();
@@ -29,8 +31,10 @@ void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::
     LoginManager* login = LoginManager::instance.Get();
     if (login && login->user) {
         if (newHighScore) {
-            GetWorld().Prefs().SetString(Parameters::DeviceBestScore(GameHolder::CurrentDifficulty()),
-                                         std::to_string(score));
+            // A daily's best is the day's own, never the device best of its board.
+            if (!GameHolder::CurrentMode().IsDaily())
+                GetWorld().Prefs().SetString(Parameters::DeviceBestScore(GameHolder::CurrentDifficulty()),
+                                             std::to_string(score));
             PublishBest(score);
         } else {
             showLeaders = true;
@@ -49,7 +53,7 @@ void GameOverManager::PublishBest(int score) {
     }
     const cloud::Account& account = *login->user;
     const cloud::DatabaseReference where =
-        mDatabase.Child(Parameters::LeaderboardName(GameHolder::CurrentDifficulty())).Child(account.userId);
+        mDatabase.ChildPath(LeaderboardOf(GameHolder::CurrentMode())).Child(account.userId);
     rt::Ref<GameOverManager> self(this);
     services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText()),
                                     [self](const cloud::CloudResult<cloud::Nothing>& r) {
@@ -86,7 +90,12 @@ void GameOverManager::ShareScreenShot() {
         rt::Log::Error("ShareScreenShot: this game has no screenshot");
         return;
     }
-    GetWorld().ShareSheet().ShareImage(easyPath, "I'm playing Veltrane!", "");
+    const GameMode mode = GameHolder::CurrentMode();
+    // A daily names its deal, so a friend can play the same decks.
+    const std::string message = mode.IsDaily() ? "Daily " + DayKey(*mode.daily) + " · " + std::to_string(finalScore) +
+                                                     " — I'm playing Veltrane!"
+                                               : std::string("I'm playing Veltrane!");
+    GetWorld().ShareSheet().ShareImage(easyPath, message, "");
 }
 
 std::string GameOverManager::ScoreTimeText() {

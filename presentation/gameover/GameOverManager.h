@@ -37,6 +37,8 @@ public:
     rt::Ref<rt::Text> screenshotCaption;
     /// This game's screenshot file; empty when there is none.
     std::string easyPath;
+    /// The final score of the game.
+    int finalScore = 0;
     rt::Ref<rt::Button> seeButton;
     /// Shares this game's screenshot; usable only when there is one.
     rt::Ref<rt::Button> shareButton;

@@ -51,7 +51,7 @@ void BestPlayersList::PrepareLeaderBoard(Difficulty d) {
     cloud::CloudBackend& backend = services->Backend();
     rt::Ref<BestPlayersList> self(this);
     const int asked = generation;
-    backend.GetValue(cloud::OrderByChildLimitToLast(backend.Child(boardName(d)), "score", topCount),
+    backend.GetValue(cloud::OrderByChildLimitToLast(backend.Root().ChildPath(boardName(d)), "score", topCount),
                      [self, asked](const cloud::CloudResult<cloud::DataSnapshot>& r) {
                          BestPlayersList* me = self.Get();
                          if (!me || asked != me->generation) return;
@@ -109,7 +109,7 @@ void BestPlayersList::Update() {
     cloud::CloudBackend& backend = services->Backend();
     rt::Ref<BestPlayersList> self(this);
     const int asked = generation;
-    backend.GetValue(backend.Child(boardName(difficulty)).Child(me),
+    backend.GetValue(backend.Root().ChildPath(boardName(difficulty)).Child(me),
                      [self, asked](const cloud::CloudResult<cloud::DataSnapshot>& r) {
                          BestPlayersList* list = self.Get();
                          if (!list || asked != list->generation || !r.Completed()) return;

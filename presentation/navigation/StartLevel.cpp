@@ -1,5 +1,6 @@
 #include "presentation/navigation/StartLevel.h"
 
+#include "core/flow/DailyCalendar.h"
 #include "core/flow/GameHolder.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
@@ -7,10 +8,12 @@
 namespace veltrane {
 
 void StartLevel::StartGame() {
-    if (GameHolder* holder = GameHolder::instance.Get())
-        holder->difficulty = difficulty;
-    else
+    if (GameHolder* holder = GameHolder::instance.Get()) {
+        holder->difficulty = daily ? kDailyDifficulty : difficulty;
+        holder->daily = daily ? std::optional(daily::DayToPlay(GetWorld())) : std::nullopt;
+    } else {
         rt::Log::Error("StartLevel: no GameHolder to hold the difficulty");
+    }
     GetWorld().LoadScreen(sceneName);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A start button: holds the chosen difficulty and opens the game screen.
+// A start button: holds the chosen difficulty (or the daily deal) and opens the game screen.
 #include <string>
 
 #include "core/types/Difficulty.h"
@@ -11,6 +11,8 @@ class StartLevel : public ButtonAction {
 public:
     std::string sceneName;
     Difficulty difficulty = Difficulty::Easy;
+    /// Starts the daily deal instead: the day it plays is decided when pressed.
+    bool daily = false;
 
     void StartGame();
 

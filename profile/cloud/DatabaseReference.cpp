@@ -54,6 +54,17 @@ DatabaseReference DatabaseReference::Child(std::string_view segment) const {
     return r;
 }
 
+DatabaseReference DatabaseReference::ChildPath(std::string_view path) const {
+    DatabaseReference r = *this;
+    size_t from = 0;
+    while (true) {
+        const size_t slash = path.find('/', from);
+        r = r.Child(path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from));
+        if (slash == std::string_view::npos) return r;
+        from = slash + 1;
+    }
+}
+
 std::string DatabaseReference::PathText() const {
     std::string p;
     for (const auto& s : segments) p += "/" + s;

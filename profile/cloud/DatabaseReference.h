@@ -24,6 +24,8 @@ public:
     /// The child named `segment`. An unusable segment gives an invalid reference: every
     /// request on it (and on anything built from it) fails without touching the tree.
     DatabaseReference Child(std::string_view segment) const;
+    /// The descendant at "a/b/c", one checked segment at a time (a board with a day under it).
+    DatabaseReference ChildPath(std::string_view path) const;
 
     const std::vector<std::string>& Segments() const { return segments; }
     bool IsRoot() const { return segments.empty(); }

@@ -36,14 +36,14 @@ struct GameOverManagerTest : ::testing::Test {
         LoginManager::instance->SignInLocally([&](bool) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
     }
-    std::optional<nlohmann::json> Entry() {
+    std::optional<nlohmann::json> Entry(const std::string& board = "leaderBoardHardNew") {
         std::optional<nlohmann::json> got;
         const auto& id = LoginManager::instance->user->userId;
-        cloud::CloudServices::instance->Backend().GetValue(
-            cloud::DatabaseReference().Child("leaderBoardHardNew").Child(id),
-            [&](const cloud::CloudResult<cloud::DataSnapshot>& r) {
-                if (r.Completed() && r.value.Exists()) got = r.value.value;
-            });
+        cloud::CloudServices::instance->Backend().GetValue(cloud::DatabaseReference().ChildPath(board).Child(id),
+                                                           [&](const cloud::CloudResult<cloud::DataSnapshot>& r) {
+                                                               if (r.Completed() && r.value.Exists())
+                                                                   got = r.value.value;
+                                                           });
         tw.StepUntil([&] { return got.has_value(); }, 0.5);
         return got;
     }
@@ -63,6 +63,22 @@ TEST_F(GameOverManagerTest, NewBestIsPublishedThenTheListIsAskedFor) {
     EXPECT_TRUE((*entry)["scoreTime"].is_string());
     tw.Step(3);
     EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(GameOverManagerTest, ADailysBestGoesToItsDaysBoardAndItsShareNamesTheDay) {
+    SignIn();
+    GameHolder::instance->difficulty = Difficulty::Normal;
+    GameHolder::instance->daily = CalendarDay{2026, 12, 24};
+    manager->InitiateGameOver(640, true, tw.DataDir() + "/shot.png");
+    ASSERT_TRUE(tw.StepUntil([&] { return !asked.empty(); }, 2));
+    const auto entry = Entry("leaderBoardDaily/2026-12-24");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ((*entry)["score"], 640);
+    EXPECT_FALSE(Entry("leaderBoardNormalNew").has_value());
+    EXPECT_FALSE(tw.Prefs().HasKey("deviceBestScoreNormalNew")) << "a daily's best is not the board's device best";
+    manager->ShareScreenShot();
+    ASSERT_EQ(tw.Shares().shares.size(), 1u);
+    EXPECT_NE(tw.Shares().shares[0].message.find("Daily 2026-12-24"), std::string::npos);
 }
 
 TEST_F(GameOverManagerTest, NoNewBestAsksForTheListNextFrameAndWritesNothing) {

@@ -96,7 +96,7 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
         EXPECT_EQ(greeting->GetComponent<rt::Text>()->text, "Hello, Ann!");
         const std::string record = *g.tw.Data().Read(LoginManager::localUserFileName);
         EXPECT_NE(record.find("\"userID\":\"" + id + "\",\"displayName\":\"Ann\""), std::string::npos) << record;
-        EXPECT_EQ(g.tw->FindByName("StartEasy")->LocalPosition().y, 80);  // slid in to its row
+        EXPECT_EQ(g.tw->FindByName("StartEasy")->LocalPosition().y, 110);  // slid in to its row
     }
     const std::string events = *keeper.Data().Read("/analytics.log");
     EXPECT_NE(events.find("loggedIn_Android_"), std::string::npos);

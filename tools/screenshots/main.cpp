@@ -16,11 +16,14 @@
 #include "app/screens/HowToScreen.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
+#include "app/screens/StatisticsPanel.h"
 #include "core/board/Base.h"
 #include "core/deck/Deck.h"
 #include "core/deck/DragScript.h"
+#include "core/flow/DailyCalendar.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
+#include "core/stats/PlayStatistics.h"
 #include "engagement/sharing/OtherApps.h"
 #include "presentation/Theme.h"
 #include "presentation/achievements/MyAchievementsPanel.h"
@@ -28,6 +31,7 @@
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
+#include "presentation/stats/StatisticsPanel.h"
 #include "profile/LoginManager.h"
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
@@ -44,6 +48,9 @@
 namespace {
 
 using namespace veltrane;
+
+constexpr std::time_t kShotMoment = 1798113600;  // 2026-12-24 12:00 UTC
+constexpr CalendarDay kShotDay{2026, 12, 24};
 
 struct Shooter {
     rt::TestWorld tw;
@@ -123,6 +130,8 @@ int main(int argc, char** argv) {
     world.Device().language = "en_GB.UTF-8";
     ads::HouseAdService::Defaults(world).loadSeconds = 0.1f;
     screens::InstallGameContent(world);
+    // The daily deal's day is fixed, so the pictures are the same on every day.
+    daily::SetClock(world, [] { return kShotMoment; });
     world.RegisterScreen("Blank", [](rt::World&) {});
     world.LoadScreenNow("Blank");
     CreateSettingsManagers(world);
@@ -261,6 +270,17 @@ int main(int argc, char** argv) {
     player.achievements[Difficulty::Normal] = {5};
     LoginManager::instance->localUser = player;
     LoginManager::instance->SaveLocalUser();
+    // A record of finished games for the statistics panel: a climb on Easy, a few dailies.
+    {
+        PlayStatistics stats;
+        for (int i = 0; i < 32; ++i)
+            stats.Add({OrdinaryMode(Difficulty::Easy), 400 + 37 * i + (i % 5) * 160 - (i % 3) * 90, 1 + i % 6, i % 4,
+                       i % 9 == 0, kShotMoment - 3600 * (32 - i), ""});
+        for (int d = 18; d <= 24; ++d)
+            stats.Add(
+                {DailyMode({2026, 12, d}), 900 + 130 * (d % 4), 2 + d % 3, 1, 0, kShotMoment - 86400 * (24 - d), ""});
+        stats.Save(world.Data());
+    }
     for (auto [language, night, name] : {std::tuple{Language::English, false, "day"},
                                          {Language::English, true, "night"},
                                          {Language::Arabic, false, "arabic"},
@@ -298,6 +318,21 @@ int main(int argc, char** argv) {
         world.DestroyImmediate(panel);
         s.Load("MainMenu");
         s.Shot(std::string("menu_icons_") + name);
+        panel = s.Open(screens::StatisticsPanelTemplate());
+        s.Shot(std::string("statistics_") + name);
+        panel->GetComponent<StatisticsPanel>()->ShowMode("Daily");
+        s.tw.Advance(0.5);
+        s.Shot(std::string("statistics_daily_") + name);
+        world.DestroyImmediate(panel);
+        // The daily deal's game screen, its day in the top bar.
+        if (!GameHolder::instance) world.CreateObject("GameHolder")->AddComponent<GameHolder>();
+        GameHolder::instance->daily = kShotDay;
+        GameHolder::instance->difficulty = kDailyDifficulty;
+        s.Load("Game");
+        s.Shot(std::string("game_daily_") + name);
+        GameHolder::instance->daily.reset();
+        GameHolder::instance->difficulty = Difficulty::Easy;
+        s.Load("MainMenu");
         // By day, with two of the maker's other apps listed.
         OtherAppsProvider() = [night] {
             if (night) return std::vector<OtherApp>{};

@@ -1,0 +1,173 @@
+// The statistics panel: a tab per difficulty and one for the daily deal, six figures, a plot of
+// the recent scores and the latest games with their replays.
+#include <string>
+
+#include "app/screens/ModalKit.h"
+#include "app/screens/ScreenKit.h"
+#include "app/screens/StatisticsPanel.h"
+#include "presentation/Theme.h"
+#include "presentation/navigation/BackKeyButton.h"
+#include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/stats/StatisticsPanel.h"
+
+namespace veltrane::screens {
+namespace {
+
+struct Texts {
+    const char* title = "statistics";
+    const char* recent = "stats_recent";
+    const char* none = "stats_none";
+    const char* replay = "stats_replay";
+    const char* close = "close";
+    /// The figures' captions, in the panel's order.
+    const char* figures[6] = {"stats_played", "stats_average",  "stats_best",
+                              "stats_cascade", "stats_nines", "stats_achievements"};
+    /// The tabs: the three difficulties' words and the daily's.
+    const char* tabs[4] = {"easy", "normal", "hard", "daily"};
+};
+
+constexpr float kTabX[4] = {-330, -110, 110, 330};
+constexpr int kBars = 40;
+constexpr int kRows = 4;
+
+/// Keeps the marker bar under the tab of the mode shown.
+class ModeTabs : public rt::Component {
+public:
+    rt::Ref<StatisticsPanel> panel;
+    rt::Ref<rt::GameObject> marker;
+
+protected:
+    void Start() override {
+        StatisticsPanel* p = panel.Get();
+        if (!p) return;
+        Place(p->ShownMode());
+        rt::Ref<ModeTabs> self(this);
+        shown = p->modeShown.Subscribe([self](const std::string& mode) {
+            if (auto* me = self.Get()) me->Place(mode);
+        });
+    }
+
+private:
+    void Place(const std::string& mode) {
+        rt::GameObject* m = marker.Get();
+        if (!m) return;
+        const auto& names = PlayStatistics::ModeNames();
+        for (size_t i = 0; i < names.size() && i < 4; ++i)
+            if (names[i] == mode) GetWorld().Tweens().MoveLocal(m, {kTabX[i], m->LocalPosition().y, 0}, 0.2f);
+    }
+    rt::Subscription shown;
+};
+
+}  // namespace
+
+rt::TemplatePtr StatisticsPanelTemplate() {
+    return rt::MakeTemplate("StatisticsPanel", [](rt::GameObject& root) {
+        const Texts texts;
+        rt::World& w = root.GetWorld();
+        Veil(root);
+        rt::GameObject* window = Window(root, {980, 1680}, PanelDirection::Bottom);
+        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
+        auto* panel = root.AddComponent<StatisticsPanel>();
+        rt::Ref<StatisticsPanel> ref(panel);
+
+        const auto& modes = PlayStatistics::ModeNames();
+        for (size_t i = 0; i < modes.size() && i < 4; ++i) {
+            ButtonStyle style = SecondaryButton();
+            style.edge = {};
+            style.textSize = Theme::captionSize;
+            rt::GameObject* tab =
+                MakeTextButton(window, "Tab" + modes[i], texts.tabs[i], {kTabX[i], 610}, {200, 90}, style);
+            tab->GetComponent<rt::Button>()->onClick.AddListener([ref, mode = modes[i]] {
+                if (auto* p = ref.Get()) p->ShowMode(mode);
+            });
+        }
+        rt::GameObject* marker = w.CreateObject("TabMarker", window);
+        marker->SetLocalPosition({kTabX[0], 556, 0});
+        marker->SetSize({160, 10});
+        auto* bar = marker->AddComponent<rt::Image>(rt::Color{}, "", 5.0f);
+        bar->raycastTarget = false;
+        ApplyPaint(bar, &Palette::accent);
+        auto* tabs = window->AddComponent<ModeTabs>();
+        tabs->panel = panel;
+        tabs->marker = marker;
+
+        // Six figures in two columns: the number large, its caption under it.
+        for (int i = 0; i < 6; ++i) {
+            const rt::Vec2 at{i % 2 == 0 ? -222.0f : 222.0f, 440.0f - 150.0f * static_cast<float>(i / 2)};
+            rt::GameObject* card =
+                MakeCard(window, std::string("Figure") + std::to_string(i), at, {424, 132}, &Palette::inset, 28, false)
+                    ->Object();
+            card->GetComponent<rt::Image>()->raycastTarget = false;
+            rt::Text* value = MakeLabel(card, "Value", "0", Theme::headingSize, &Palette::text, {0, 18}, {400, 70});
+            value->font = "display";
+            value->bold = true;
+            MakeLocalizedLabel(card, "Caption", texts.figures[i], Theme::captionSize * 0.85f, &Palette::textSoft,
+                               {0, -40}, {400, 40}, false);
+            panel->figures.emplace_back(value);
+        }
+
+        // The plot of the recent scores: a bar per game, oldest on the left.
+        MakeLocalizedLabel(window, "RecentTitle", texts.recent, Theme::captionSize, &Palette::textSoft, {0, 50},
+                           {880, 50}, false);
+        rt::GameObject* plot = MakeCard(window, "Plot", {0, -110}, {880, 250}, &Palette::inset, 28, false)->Object();
+        plot->GetComponent<rt::Image>()->raycastTarget = false;
+        panel->barBaseY = -100;
+        panel->barMaxHeight = 200;
+        panel->barWidth = 15;
+        for (int i = 0; i < kBars; ++i) {
+            rt::GameObject* b = w.CreateObject("Bar" + std::to_string(i), plot);
+            b->SetLocalPosition({-409.5f + 21.0f * static_cast<float>(i), -100, 0});
+            b->SetSize({15, 6});
+            auto* image = b->AddComponent<rt::Image>(rt::Color{}, "", 4.0f);
+            image->raycastTarget = false;
+            ApplyPaint(image, &Palette::accent);
+            b->SetActive(false);
+            panel->bars.emplace_back(b);
+        }
+        panel->emptyNote =
+            MakeLocalizedLabel(plot, "None", texts.none, Theme::captionSize, &Palette::textSoft, {0, 0}, {820, 60})
+                ->Object();
+
+        // The latest games, newest first.
+        for (int i = 0; i < kRows; ++i) {
+            rt::GameObject* row =
+                MakeCard(window, "Game" + std::to_string(i), {0, -310.0f - 96.0f * static_cast<float>(i)}, {880, 84},
+                         &Palette::inset, 24, false)
+                    ->Object();
+            row->GetComponent<rt::Image>()->raycastTarget = false;
+            StatisticsPanel::GameRow r;
+            r.row = row;
+            rt::Text* when = MakeLabel(row, "When", "", Theme::captionSize, &Palette::textSoft, {-200, 0}, {420, 60});
+            when->alignment = rt::TextAlign::Left;
+            r.when = when;
+            rt::Text* score = MakeLabel(row, "Score", "", Theme::bodySize, &Palette::text, {90, 0}, {200, 60});
+            score->font = "display";
+            score->bold = true;
+            score->alignment = rt::TextAlign::Right;
+            r.score = score;
+            ButtonStyle style = PrimaryButton();
+            style.textSize = Theme::captionSize * 0.85f;
+            // The button and its shadow in one slot, shown only where the game has a replay.
+            rt::GameObject* slot = w.CreateObject("ReplaySlot", row);
+            rt::GameObject* replay = MakeTextButton(slot, "Replay", texts.replay, {330, 0}, {190, 64}, style);
+            replay->GetComponent<rt::Button>()->onClick.AddListener([ref, i] {
+                if (auto* p = ref.Get()) p->OpenReplay(static_cast<size_t>(i));
+            });
+            slot->SetActive(false);
+            r.replay = replay->GetComponent<rt::Button>();
+            r.replaySlot = slot;
+            row->SetActive(false);
+            panel->rows.push_back(r);
+        }
+
+        rt::GameObject* close =
+            MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight}, PrimaryButton());
+        close->AddComponent<BackKeyButton>();
+        rt::Ref<PanelDisplayControl> slide(root.GetComponent<PanelDisplayControl>());
+        close->GetComponent<rt::Button>()->onClick.AddListener([slide] {
+            if (auto* s = slide.Get()) s->Hide();
+        });
+    });
+}
+
+}  // namespace veltrane::screens
