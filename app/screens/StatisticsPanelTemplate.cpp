@@ -20,8 +20,8 @@ struct Texts {
     const char* replay = "stats_replay";
     const char* close = "close";
     /// The figures' captions, in the panel's order.
-    const char* figures[6] = {"stats_played", "stats_average",  "stats_best",
-                              "stats_cascade", "stats_nines", "stats_achievements"};
+    const char* figures[6] = {"stats_played",  "stats_average", "stats_best",
+                              "stats_cascade", "stats_nines",   "stats_achievements"};
     /// The tabs: the three difficulties' words and the daily's.
     const char* tabs[4] = {"easy", "normal", "hard", "daily"};
 };

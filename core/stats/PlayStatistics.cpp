@@ -100,14 +100,19 @@ std::string PlayStatistics::ToJson() const {
     j["version"] = kVersion;
     Json modes = Json::object();
     for (const auto& [name, t] : totals)
-        modes[name] = {{"played", t.played},          {"totalScore", t.totalScore}, {"best", t.best},
-                       {"longestCascade", t.longestCascade}, {"nines", t.nines},  {"achievements", t.achievements}};
+        modes[name] = {{"played", t.played}, {"totalScore", t.totalScore},
+                       {"best", t.best},     {"longestCascade", t.longestCascade},
+                       {"nines", t.nines},   {"achievements", t.achievements}};
     j["modes"] = modes;
     Json games = Json::array();
     for (const auto& [name, list] : recent)
         for (const FinishedGame& g : list) {
-            Json e = {{"mode", name},       {"score", g.score},           {"cascade", g.longestCascade},
-                      {"nines", g.nines},   {"achievements", g.achievements}, {"at", g.endedAt}};
+            Json e = {{"mode", name},
+                      {"score", g.score},
+                      {"cascade", g.longestCascade},
+                      {"nines", g.nines},
+                      {"achievements", g.achievements},
+                      {"at", g.endedAt}};
             if (g.mode.IsDaily()) e["day"] = DayKey(*g.mode.daily);
             if (!g.replay.empty()) e["replay"] = g.replay;
             games.push_back(std::move(e));
@@ -135,24 +140,32 @@ std::optional<PlayStatistics> PlayStatistics::FromJson(std::string_view text, st
         auto played = Count(value, "played", INT32_MAX), best = Count(value, "best", INT32_MAX),
              cascade = Count(value, "longestCascade", INT32_MAX), total = Count(value, "totalScore", INT64_MAX / 2),
              nines = Count(value, "nines", INT64_MAX / 2), achievements = Count(value, "achievements", INT64_MAX / 2);
-        if (!played || !best || !cascade || !total || !nines || !achievements) return fail("totals of " + name + " are not counts");
-        stats.totals[name] = {static_cast<int32_t>(*played), *total, static_cast<int32_t>(*best),
+        if (!played || !best || !cascade || !total || !nines || !achievements)
+            return fail("totals of " + name + " are not counts");
+        stats.totals[name] = {static_cast<int32_t>(*played),  *total, static_cast<int32_t>(*best),
                               static_cast<int32_t>(*cascade), *nines, *achievements};
     }
     const auto games = j.find("recent");
     if (games == j.end() || !games->is_array()) return fail("no recent games");
     for (const Json& e : *games) {
-        if (!e.is_object() || !e.contains("mode") || !e["mode"].is_string()) return fail("a recent game without a mode");
+        if (!e.is_object() || !e.contains("mode") || !e["mode"].is_string())
+            return fail("a recent game without a mode");
         const std::string name = e["mode"].get<std::string>();
         auto mode = ModeOf(name, e.contains("day") ? e["day"] : Json());
         auto score = Count(e, "score", INT32_MAX), cascade = Count(e, "cascade", INT32_MAX),
              nines = Count(e, "nines", INT32_MAX), achievements = Count(e, "achievements", INT32_MAX),
              at = Count(e, "at", INT64_MAX);
         if (!mode || !score || !cascade || !nines || !achievements || !at) return fail("a recent game is not readable");
-        FinishedGame g{*mode, static_cast<int32_t>(*score), static_cast<int32_t>(*cascade), static_cast<int32_t>(*nines),
-                       static_cast<int32_t>(*achievements), *at, {}};
+        FinishedGame g{*mode,
+                       static_cast<int32_t>(*score),
+                       static_cast<int32_t>(*cascade),
+                       static_cast<int32_t>(*nines),
+                       static_cast<int32_t>(*achievements),
+                       *at,
+                       {}};
         if (auto r = e.find("replay"); r != e.end()) {
-            if (!r->is_string() || !IsPlainFileName(r->get<std::string>())) return fail("a replay name is not a file name");
+            if (!r->is_string() || !IsPlainFileName(r->get<std::string>()))
+                return fail("a replay name is not a file name");
             g.replay = r->get<std::string>();
         }
         auto& list = stats.recent[name];

@@ -41,8 +41,8 @@ int64_t StatisticsPanel::AchievementsOf(const std::string& modeName, const ModeT
 void StatisticsPanel::ShowMode(const std::string& modeName) {
     shown = modeName;
     const ModeTotals totals = record.Totals(modeName);
-    const int64_t values[] = {totals.played,         totals.Average(), totals.best, totals.longestCascade,
-                              totals.nines, AchievementsOf(modeName, totals)};
+    const int64_t values[] = {totals.played,         totals.Average(), totals.best,
+                              totals.longestCascade, totals.nines,     AchievementsOf(modeName, totals)};
     for (size_t i = 0; i < figures.size() && i < std::size(values); ++i)
         if (rt::Text* t = figures[i].Get()) t->text = std::to_string(values[i]);
 

@@ -18,7 +18,9 @@ constexpr std::time_t kChristmasEveNoon = 1798113600;  // 2026-12-24 12:00 UTC
 
 class DailyAndStatisticsTest : public GameFixture {
 protected:
-    void SetUp() override { daily::SetClock(tw.world(), [this] { return now; }); }
+    void SetUp() override {
+        daily::SetClock(tw.world(), [this] { return now; });
+    }
 
     /// Opens the game screen as the menu's daily entry does (or an ordinary game, with no day).
     void OpenMode(const GameMode& mode) {
@@ -155,7 +157,8 @@ TEST_F(DailyAndStatisticsTest, ADamagedRecordIsSetAsideAndNothingElseIsLost) {
     kept.totalScore = 77;
     kept.bestScore = 77;
     const auto bytes = EncodeGame(kept);
-    ASSERT_TRUE(tw.Data().Write(SavedGameFileOf(OrdinaryMode(Difficulty::Hard)), std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(
+        tw.Data().Write(SavedGameFileOf(OrdinaryMode(Difficulty::Hard)), std::string(bytes.begin(), bytes.end())));
     ASSERT_TRUE(tw.Data().Write(PlayStatistics::kFileName, R"({"version":1,"modes":{"Easy":{"played":-3}}})"));
 
     OpenMode(OrdinaryMode(Difficulty::Easy));
