@@ -1,8 +1,11 @@
 #pragma once
 // Carries the chosen difficulty (and, for the daily deal, its day) from the menu into the game
 // screen; one for the whole run.
+#include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "core/replay/Replay.h"
 #include "core/types/GameMode.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
@@ -19,8 +22,14 @@ public:
     static GameMode CurrentMode();
 
     Difficulty difficulty = Difficulty::Easy;
-    /// The day of the daily deal being played; none for an ordinary game.
+    /// A daily deal: a new game is dealt from DailySeed(*daily) and its replay carries the day.
     std::optional<CalendarDay> daily;
+    /// The seed of the next new game instead of a fresh one (tools and tests); taken once.
+    std::optional<uint64_t> nextDeckSeed;
+    /// A replay being watched: the game screen deals a new game from its seed and nothing of the
+    /// player's is read or written (saved game, bests, achievements, rotations, leaderboards,
+    /// replays). Whoever sets it clears it when the watching ends.
+    std::shared_ptr<const Replay> playback;
 
 protected:
     void Awake() override;

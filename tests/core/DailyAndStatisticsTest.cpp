@@ -149,6 +149,8 @@ TEST_F(DailyAndStatisticsTest, EachGameOverIsRecordedPerModeAndSurvivesARestart)
     EXPECT_EQ(stats.Recent("Easy")[1].score, 60) << "oldest first";
     EXPECT_EQ(stats.Recent("Easy")[1].endedAt, kChristmasEveNoon);
     EXPECT_EQ(stats.Recent("Daily")[0].mode, DailyMode(kChristmasEve));
+    const std::string replay = stats.Recent("Daily")[0].replay;
+    EXPECT_TRUE(!replay.empty() && later.Data().Exists(replay)) << "the game's replay is named for the list";
     EXPECT_EQ(stats.DailyBest(kChristmasEve), 300);
 }
 
@@ -168,6 +170,39 @@ TEST_F(DailyAndStatisticsTest, ADamagedRecordIsSetAsideAndNothingElseIsLost) {
     const PlayStatistics stats = PlayStatistics::Load(tw.Data());
     EXPECT_EQ(stats.Totals("Easy").played, 1) << "a fresh record holds the game just ended";
     EXPECT_EQ(ReadSaved(OrdinaryMode(Difficulty::Hard)), kept) << "other files untouched";
+}
+
+/// One player's device: the game screen of a daily in a world of its own, whose own random
+/// starts elsewhere.
+class DailyPlayer : public GameFixture {
+public:
+    explicit DailyPlayer(uint64_t worldSeed) : GameFixture(worldSeed) {}
+    void TestBody() override {}
+
+    /// The first refills of the day's deal as this player sees them: each deck's shape and
+    /// numbers, every deck played away and dealt again through the game's own refill.
+    std::vector<std::pair<int, std::vector<int>>> Deal(const CalendarDay& day, int fills) {
+        EnsureManagers();
+        GameHolder::instance->daily = day;
+        Open(Difficulty::Normal);
+        std::vector<std::pair<int, std::vector<int>>> seen;
+        for (int fill = 0; fill < fills; ++fill) {
+            for (int i = 0; i < 3; ++i) seen.emplace_back(deck(i).pieceType, DeckValues(i));
+            for (int i = 0; i < 3; ++i) deck(i).Clear();
+            DeckController::instance->deckActiveEvent.Invoke(nullptr);
+            tw.Advance(0.5);
+        }
+        return seen;
+    }
+};
+
+TEST(DailyDeck, TwoPlayersGetTheSameDecksOnADayAndOthersOnAnotherDay) {
+    const auto first = DailyPlayer(7).Deal(kChristmasEve, 4);
+    const auto second = DailyPlayer(991).Deal(kChristmasEve, 4);
+    ASSERT_EQ(first.size(), 12u);
+    for (const auto& [type, values] : first) EXPECT_FALSE(values.empty()) << "every deck dealt";
+    EXPECT_EQ(first, second) << "the world's own random plays no part in the deal";
+    EXPECT_NE(DailyPlayer(7).Deal({2026, 12, 25}, 4), first);
 }
 
 TEST(PlayStatistics, ReadsOnlyWhatItWritesAndKeepsItsCaps) {

@@ -36,7 +36,9 @@ struct DeckSetup {
 
 class GameFixture : public ::testing::Test {
 protected:
-    rt::TestWorld tw{Seeded(7)};
+    /// A world whose own random starts from worldSeed (effects, particles, a fresh deal's seed).
+    explicit GameFixture(uint64_t worldSeed = 7) : tw(Seeded(worldSeed)) {}
+    rt::TestWorld tw;
     static rt::TestWorld::Options Seeded(uint64_t seed) {
         rt::TestWorld::Options o;
         o.seed = seed;
