@@ -4,7 +4,7 @@
 
 #include "core/flow/DifficultyTextEnabler.h"
 #include "presentation/Theme.h"
-#include "presentation/panels/PanelKit.h"
+#include "presentation/kit/Button.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "rewards/DealManager.h"
 #include "rewards/TestRotationCount.h"
@@ -50,7 +50,7 @@ void FollowSoundVolume(rt::GameObject& effects) {
 }
 
 rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, float size) {
-    rt::GameObject* button = panelkit::MakeIconButton(parent, "Settings", "gear", position, size);
+    rt::GameObject* button = kit::MakeIconButton(parent, "Settings", "gear", position, size);
     rt::World* world = &parent->GetWorld();
     button->GetComponent<rt::Button>()->onClick.AddListener([world] {
         rt::GameObject* canvas = world->FindWithTag("Canvas");

@@ -287,6 +287,12 @@ void SceneRenderer::DrawImage(const Image& img, const Affine& m, Vec2 size) {
             return;
         }
     }
+    if (img.shadowColor.a && img.outline <= 0) {
+        // A face that fades (a disabled button, a panel going) takes its shadow with it.
+        Color shadow = img.shadowColor;
+        shadow.a = static_cast<uint8_t>(shadow.a * img.color.a / 255);
+        DrawBox(m * Translate(0, -img.shadowDrop), size.x, size.y, img.cornerRadius, 0, shadow);
+    }
     DrawBox(m, size.x, size.y, img.cornerRadius, img.outline, img.color);
 }
 

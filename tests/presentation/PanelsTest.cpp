@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "presentation/kit/Button.h"
 #include "presentation/panels/Animate.h"
 #include "presentation/panels/CloseWithDelay.h"
 #include "presentation/panels/InstantiateGO.h"
 #include "presentation/panels/PanelDisplayControl.h"
-#include "presentation/panels/PanelKit.h"
 #include "presentation/panels/ShowPanelButton.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Image.h"
@@ -158,7 +158,8 @@ TEST_F(PanelsTest, InstantiateGOCreatesTheTemplateUnderTheTaggedParent) {
 }
 
 TEST_F(PanelsTest, AButtonThatCannotBePressedLooksFadedUntilItCanAgain) {
-    rt::GameObject* watch = panelkit::MakeTextButton(canvas, "WatchVideo", "watch_video", {0, 0}, {520, 120}, true);
+    rt::GameObject* watch =
+        kit::MakeTextButton(canvas, "WatchVideo", "watch_video", {0, 0}, {520, 120}, kit::PrimaryButton());
     auto* fill = watch->GetComponent<rt::Image>();
     auto* label = watch->FindChild("Label")->GetComponent<rt::Text>();
     tw.Step();
