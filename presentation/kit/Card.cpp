@@ -4,8 +4,8 @@
 
 namespace veltrane::kit {
 
-rt::Image* MakeBox(rt::GameObject* parent, const std::string& name, rt::Vec2 position, rt::Vec2 size,
-                   const Paint& fill, float radius) {
+rt::Image* MakeBox(rt::GameObject* parent, const std::string& name, rt::Vec2 position, rt::Vec2 size, const Paint& fill,
+                   float radius) {
     rt::GameObject* o = parent->GetWorld().CreateObject(name, parent);
     o->SetLocalPosition({position.x, position.y, 0});
     o->SetSize(size);

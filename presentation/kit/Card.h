@@ -13,8 +13,8 @@ namespace veltrane::kit {
 inline constexpr float kShadowDrop = 8;
 
 /// A plain rounded box in one paint, with no shadow.
-rt::Image* MakeBox(rt::GameObject* parent, const std::string& name, rt::Vec2 position, rt::Vec2 size,
-                   const Paint& fill, float radius);
+rt::Image* MakeBox(rt::GameObject* parent, const std::string& name, rt::Vec2 position, rt::Vec2 size, const Paint& fill,
+                   float radius);
 
 /// Gives a box the soft shadow of the look, in the theme's shade.
 void AddShadow(rt::Image* box);
