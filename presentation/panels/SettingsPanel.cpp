@@ -144,12 +144,12 @@ std::function<void()>& AdPreferencesAction() {
 }
 
 void LanguageButtonHighlight::Update() {
-    const bool now = LocalizationManager::currentLanguage == LanguageName(language);
+    const bool now = LocalizationManager::CurrentLanguage() == LanguageName(language);
     if (now != selected || SettingsHolder::NightOn() != night) Apply();
 }
 
 void LanguageButtonHighlight::Apply() {
-    selected = LocalizationManager::currentLanguage == LanguageName(language);
+    selected = LocalizationManager::CurrentLanguage() == LanguageName(language);
     night = SettingsHolder::NightOn();
     const Palette& p = night ? Theme::Night() : Theme::Day();
     if (auto* image =

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/flow/DifficultyTextEnabler.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
 #include "presentation/panels/SettingsPanel.h"
@@ -40,8 +39,6 @@ void CreateSettingsManagers(rt::World& world) {
         controller->musicMenu = rt::MakeClip("music_menu");
         controller->musicGame = rt::MakeClip("music_game");
     }
-    // The rules show the difficulty's word through the table.
-    DifficultyTextEnabler::localize = [](const std::string& key) { return Localize(key); };
 }
 
 void FollowSoundVolume(rt::GameObject& effects) {
@@ -61,7 +58,7 @@ rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, fl
 }
 
 void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position) {
-    if (!debug::ControlsEnabled()) return;
+    if (!DebugFlags::Of(parent->GetWorld()).controlsEnabled) return;
     rt::World& w = parent->GetWorld();
     rt::GameObject* row = w.CreateObject("RotationTestControls", parent);
     row->SetLocalPosition({position.x, position.y, 0});
