@@ -87,12 +87,12 @@ struct Shooter {
 }  // namespace
 
 constexpr const char* kUsage =
-    "usage: veltrane-screenshots [OUTPUT_FOLDER]\n"
+    "usage: veltrane-screenshots OUTPUT_FOLDER\n"
     "       veltrane-screenshots --help\n"
-    "Writes PNG pictures of the game's screens and panels into OUTPUT_FOLDER (default: screenshots).\n";
+    "Writes PNG pictures of the game's screens and panels into OUTPUT_FOLDER (created if missing).\n";
 
 int main(int argc, char** argv) {
-    std::string folder = "screenshots";
+    std::string folder;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -109,6 +109,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         folder = arg;
+    }
+    if (folder.empty()) {
+        std::fprintf(stderr, "veltrane-screenshots: name the output folder\n%s", kUsage);
+        return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
