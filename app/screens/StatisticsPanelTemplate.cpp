@@ -2,13 +2,17 @@
 // the recent scores and the latest games with their replays.
 #include <string>
 
-#include "app/screens/ModalKit.h"
-#include "app/screens/ScreenKit.h"
 #include "app/screens/StatisticsPanel.h"
 #include "presentation/Theme.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
+#include "presentation/kit/Modal.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/stats/StatisticsPanel.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
 
 namespace veltrane::screens {
 namespace {
@@ -64,19 +68,19 @@ rt::TemplatePtr StatisticsPanelTemplate() {
     return rt::MakeTemplate("StatisticsPanel", [](rt::GameObject& root) {
         const Texts texts;
         rt::World& w = root.GetWorld();
-        Veil(root);
-        rt::GameObject* window = Window(root, {980, 1680}, PanelDirection::Bottom);
-        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
+        kit::MakeModalRoot(root);
+        rt::GameObject* window = kit::MakeModalWindow(root, {980, 1680}, PanelDirection::Bottom);
+        kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
         auto* panel = root.AddComponent<StatisticsPanel>();
         rt::Ref<StatisticsPanel> ref(panel);
 
         const auto& modes = PlayStatistics::ModeNames();
         for (size_t i = 0; i < modes.size() && i < 4; ++i) {
-            ButtonStyle style = SecondaryButton();
+            kit::ButtonStyle style = kit::SecondaryButton();
             style.edge = {};
             style.textSize = Theme::captionSize;
             rt::GameObject* tab =
-                MakeTextButton(window, "Tab" + modes[i], texts.tabs[i], {kTabX[i], 610}, {200, 90}, style);
+                kit::MakeTextButton(window, "Tab" + modes[i], texts.tabs[i], {kTabX[i], 610}, {200, 90}, style);
             tab->GetComponent<rt::Button>()->onClick.AddListener([ref, mode = modes[i]] {
                 if (auto* p = ref.Get()) p->ShowMode(mode);
             });
@@ -86,7 +90,7 @@ rt::TemplatePtr StatisticsPanelTemplate() {
         marker->SetSize({160, 10});
         auto* bar = marker->AddComponent<rt::Image>(rt::Color{}, "", 5.0f);
         bar->raycastTarget = false;
-        ApplyPaint(bar, &Palette::accent);
+        kit::ApplyPaint(bar, &Palette::accent);
         auto* tabs = window->AddComponent<ModeTabs>();
         tabs->panel = panel;
         tabs->marker = marker;
@@ -95,21 +99,22 @@ rt::TemplatePtr StatisticsPanelTemplate() {
         for (int i = 0; i < 6; ++i) {
             const rt::Vec2 at{i % 2 == 0 ? -222.0f : 222.0f, 440.0f - 150.0f * static_cast<float>(i / 2)};
             rt::GameObject* card =
-                MakeCard(window, std::string("Figure") + std::to_string(i), at, {424, 132}, &Palette::inset, 28, false)
+                kit::MakeBox(window, std::string("Figure") + std::to_string(i), at, {424, 132}, &Palette::inset, 28)
                     ->Object();
             card->GetComponent<rt::Image>()->raycastTarget = false;
-            rt::Text* value = MakeLabel(card, "Value", "0", Theme::headingSize, &Palette::text, {0, 18}, {400, 70});
+            rt::Text* value =
+                kit::MakeLabel(card, "Value", "0", Theme::headingSize, &Palette::text, {0, 18}, {400, 70});
             value->font = "display";
             value->bold = true;
-            MakeLocalizedLabel(card, "Caption", texts.figures[i], Theme::captionSize * 0.85f, &Palette::textSoft,
-                               {0, -40}, {400, 40}, false);
+            kit::MakeLocalizedLabel(card, "Caption", texts.figures[i], Theme::captionSize * 0.85f, &Palette::textSoft,
+                                    {0, -40}, {400, 40}, false);
             panel->figures.emplace_back(value);
         }
 
         // The plot of the recent scores: a bar per game, oldest on the left.
-        MakeLocalizedLabel(window, "RecentTitle", texts.recent, Theme::captionSize, &Palette::textSoft, {0, 50},
-                           {880, 50}, false);
-        rt::GameObject* plot = MakeCard(window, "Plot", {0, -110}, {880, 250}, &Palette::inset, 28, false)->Object();
+        kit::MakeLocalizedLabel(window, "RecentTitle", texts.recent, Theme::captionSize, &Palette::textSoft, {0, 50},
+                                {880, 50}, false);
+        rt::GameObject* plot = kit::MakeBox(window, "Plot", {0, -110}, {880, 250}, &Palette::inset, 28)->Object();
         plot->GetComponent<rt::Image>()->raycastTarget = false;
         panel->barBaseY = -100;
         panel->barMaxHeight = 200;
@@ -120,36 +125,37 @@ rt::TemplatePtr StatisticsPanelTemplate() {
             b->SetSize({15, 6});
             auto* image = b->AddComponent<rt::Image>(rt::Color{}, "", 4.0f);
             image->raycastTarget = false;
-            ApplyPaint(image, &Palette::accent);
+            kit::ApplyPaint(image, &Palette::accent);
             b->SetActive(false);
             panel->bars.emplace_back(b);
         }
         panel->emptyNote =
-            MakeLocalizedLabel(plot, "None", texts.none, Theme::captionSize, &Palette::textSoft, {0, 0}, {820, 60})
+            kit::MakeLocalizedLabel(plot, "None", texts.none, Theme::captionSize, &Palette::textSoft, {0, 0}, {820, 60})
                 ->Object();
 
         // The latest games, newest first.
         for (int i = 0; i < kRows; ++i) {
             rt::GameObject* row =
-                MakeCard(window, "Game" + std::to_string(i), {0, -310.0f - 96.0f * static_cast<float>(i)}, {880, 84},
-                         &Palette::inset, 24, false)
+                kit::MakeBox(window, "Game" + std::to_string(i), {0, -310.0f - 96.0f * static_cast<float>(i)},
+                             {880, 84}, &Palette::inset, 24)
                     ->Object();
             row->GetComponent<rt::Image>()->raycastTarget = false;
             StatisticsPanel::GameRow r;
             r.row = row;
-            rt::Text* when = MakeLabel(row, "When", "", Theme::captionSize, &Palette::textSoft, {-200, 0}, {420, 60});
+            rt::Text* when =
+                kit::MakeLabel(row, "When", "", Theme::captionSize, &Palette::textSoft, {-200, 0}, {420, 60});
             when->alignment = rt::TextAlign::Left;
             r.when = when;
-            rt::Text* score = MakeLabel(row, "Score", "", Theme::bodySize, &Palette::text, {90, 0}, {200, 60});
+            rt::Text* score = kit::MakeLabel(row, "Score", "", Theme::bodySize, &Palette::text, {90, 0}, {200, 60});
             score->font = "display";
             score->bold = true;
             score->alignment = rt::TextAlign::Right;
             r.score = score;
-            ButtonStyle style = PrimaryButton();
+            kit::ButtonStyle style = kit::PrimaryButton();
             style.textSize = Theme::captionSize * 0.85f;
             // The button and its shadow in one slot, shown only where the game has a replay.
             rt::GameObject* slot = w.CreateObject("ReplaySlot", row);
-            rt::GameObject* replay = MakeTextButton(slot, "Replay", texts.replay, {330, 0}, {190, 64}, style);
+            rt::GameObject* replay = kit::MakeTextButton(slot, "Replay", texts.replay, {330, 0}, {190, 64}, style);
             replay->GetComponent<rt::Button>()->onClick.AddListener([ref, i] {
                 if (auto* p = ref.Get()) p->OpenReplay(static_cast<size_t>(i));
             });
@@ -160,8 +166,8 @@ rt::TemplatePtr StatisticsPanelTemplate() {
             panel->rows.push_back(r);
         }
 
-        rt::GameObject* close =
-            MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight}, PrimaryButton());
+        rt::GameObject* close = kit::MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight},
+                                                    kit::PrimaryButton());
         close->AddComponent<BackKeyButton>();
         rt::Ref<PanelDisplayControl> slide(root.GetComponent<PanelDisplayControl>());
         close->GetComponent<rt::Button>()->onClick.AddListener([slide] {
