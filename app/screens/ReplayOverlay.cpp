@@ -1,8 +1,10 @@
 #include "app/screens/ReplayOverlay.h"
 
-#include "app/screens/ScreenKit.h"
 #include "core/replay/ReplayDriver.h"
 #include "presentation/Theme.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
 #include "presentation/replay/ReplayViewer.h"
 #include "runtime/ui/BackKeyTarget.h"
 #include "runtime/ui/Button.h"
@@ -33,15 +35,17 @@ void AddReplayViewer(rt::World& world, const GameScreen& screen, std::shared_ptr
     auto* viewer = root->AddComponent<ReplayViewer>();
     viewer->driver = driver;
 
-    rt::GameObject* bar = MakeCard(root, "Bar", {0, kBarY}, {1000, 170}, &Palette::surface, Theme::panelCorner)->Object();
-    MakeLocalizedLabel(bar, "Title", "replay_title", Theme::bodySize + 4, &Palette::text, {-290, 0}, {360, 90});
-    rt::GameObject* speed = MakeTextButton(bar, "Speed", "replay_speed", {60, 0}, {220, 110}, SecondaryButton());
-    rt::GameObject* close = MakeTextButton(bar, "Close", "close", {330, 0}, {280, 110}, PrimaryButton());
+    rt::GameObject* bar =
+        kit::MakeCard(root, "Bar", {0, kBarY}, {1000, 170}, &Palette::surface, Theme::panelCorner)->Object();
+    kit::MakeLocalizedLabel(bar, "Title", "replay_title", Theme::bodySize + 4, &Palette::text, {-290, 0}, {360, 90});
+    rt::GameObject* speed =
+        kit::MakeTextButton(bar, "Speed", "replay_speed", {60, 0}, {220, 110}, kit::SecondaryButton());
+    rt::GameObject* close = kit::MakeTextButton(bar, "Close", "close", {330, 0}, {280, 110}, kit::PrimaryButton());
     if (rt::GameObject* label = speed->FindChild("Label")) viewer->speedText = label->GetComponent<LocalizedText>();
 
     rt::GameObject* notice =
-        MakeCard(root, "EndNotice", {0, kNoticeY}, {700, 110}, &Palette::surface, Theme::panelCorner)->Object();
-    MakeLocalizedLabel(notice, "Text", "replay_ended", Theme::bodySize, &Palette::text, {0, 0}, {660, 90});
+        kit::MakeCard(root, "EndNotice", {0, kNoticeY}, {700, 110}, &Palette::surface, Theme::panelCorner)->Object();
+    kit::MakeLocalizedLabel(notice, "Text", "replay_ended", Theme::bodySize, &Palette::text, {0, 0}, {660, 90});
     notice->SetActive(false);
     viewer->endNotice = notice;
 
