@@ -2,6 +2,7 @@
 // the recent scores and the latest games with their replays.
 #include <string>
 
+#include "app/screens/MainMenuScreen.h"
 #include "app/screens/StatisticsPanel.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
@@ -10,6 +11,7 @@
 #include "presentation/kit/Modal.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/replay/WatchReplay.h"
 #include "presentation/stats/StatisticsPanel.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
@@ -73,6 +75,8 @@ rt::TemplatePtr StatisticsPanelTemplate() {
         kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
         auto* panel = root.AddComponent<StatisticsPanel>();
         rt::Ref<StatisticsPanel> ref(panel);
+        // A game of the list plays back on the game screen; closing it comes back to the menu.
+        panel->openReplay = [world = &w](const std::string& file) { WatchReplayFile(*world, file, kMainMenuScreen); };
 
         const auto& modes = PlayStatistics::ModeNames();
         for (size_t i = 0; i < modes.size() && i < 4; ++i) {

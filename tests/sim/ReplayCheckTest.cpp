@@ -3,6 +3,7 @@
 // nothing of the player's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "core/replay/ReplayCodec.h"
+#include "core/replay/ReplayDriver.h"
 #include "core/replay/ReplayFiles.h"
 #include "rewards/DealManager.h"
 #include "runtime/DataFolder.h"
@@ -194,6 +196,43 @@ TEST(ReplayCheckTest, WatchingAReplayTouchesNothingOfThePlayers) {
     EXPECT_EQ(DealManager::instance->rotationLeft, rotations) << "turns are free while watching";
     EXPECT_EQ(dir.Files(), before) << "no saved game, record, best or replay was written";
     EXPECT_FALSE(watch.Controller().gameOverPanelObject.Get()) << "no game-over panel for a replay";
+}
+
+// The viewer's driver plays the moves as a hand would (turn, lift, fly, drop) on the clock
+// sped up four times, and the rules take the game to the same end.
+TEST(ReplayCheckTest, TheViewersDriverPlaysAReplayToItsEnd) {
+    Folder dir("veltrane-replay-driver");
+    Played played;
+    {
+        SimGame game({dir.path, 12}, Difficulty::Normal);
+        game.Open();
+        rt::Random pick(12);
+        played = PlayRandomly(WithRotations(game), pick, 100000);
+        game.FinishGameOver();
+    }
+    const auto replay = std::make_shared<const Replay>(OnlyReplay(dir.path));
+    ASSERT_GT(std::count_if(replay->moves.begin(), replay->moves.end(), [](const ReplayMove& m) { return m.turns; }), 0)
+        << "the game should hold turned pieces";
+
+    SimOptions options;
+    options.skipEmptyFrames = false;  // watched: every frame
+    SimGame watch(options, Difficulty::Normal);
+    GameHolder::instance->playback = replay;
+    watch.Open();
+    watch.World()->SetTimeScale(4);
+    auto* driver = watch.World()->CreateObject("Driver")->AddComponent<ReplayDriver>();
+    driver->replay = replay;
+    driver->game = watch.Screen().gameController;
+    driver->drags = watch.Screen().drags;
+    const double start = watch.World()->Time();
+    watch.World().StepUntil([&] { return driver->Finished(); }, 3600);
+    EXPECT_FALSE(driver->Failed());
+    EXPECT_EQ(driver->Played(), replay->moves.size());
+    GameController& gc = watch.Controller();
+    EXPECT_EQ(gc.totalScore, played.score);
+    EXPECT_EQ(BoardRecord::Capture(gc.myBase.Get(), gc.BoardSize(), gc.deck).onBoardValues, played.board);
+    // Each move takes at least its shortest pause and its flight in game time.
+    EXPECT_GT(watch.World()->Time() - start, replay->moves.size() * (driver->shortestPause + driver->flightTime));
 }
 
 }  // namespace
