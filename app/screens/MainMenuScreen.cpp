@@ -15,6 +15,7 @@
 #include "core/types/Difficulty.h"
 #include "engagement/rating/RateButton.h"
 #include "engagement/sharing/SendInvitationButton.h"
+#include "engagement/sharing/ShareDailyButton.h"
 #include "presentation/Theme.h"
 #include "presentation/howto/HowToSeen.h"
 #include "presentation/kit/Button.h"
@@ -103,13 +104,16 @@ void BuildMainMenuScreen(rt::World& world) {
         rt::GameObject* button =
             kit::MakeTextButton(canvas, "StartDaily", texts.daily, {0, rowY[3]}, {720, 140}, style);
         button->FindChild("Label")->GetComponent<LocalizedText>()->SetArgs({DayKey(day)});
-        button->FindChild("Label")->SetLocalPosition({0, 16, 0});
+        button->FindChild("Label")->SetLocalPosition({-40, 16, 0});
         kit::MakeLocalizedLabel(
-            button, "Caption", texts.dailyBest, Theme::captionSize, style.text, {0, -40}, {640, 46}, false,
+            button, "Caption", texts.dailyBest, Theme::captionSize, style.text, {-40, -40}, {640, 46}, false,
             {std::to_string(HighestKnownDailyBest(world, day)), std::to_string(AllTimeDailyBest(world))});
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->daily = true;
+        // Shares the day, so friends can play the same deal.
+        rt::GameObject* share = kit::MakeIconButton(button, "ShareDaily", "share", {300, 0}, 84);
+        share->AddComponent<ShareDailyButton>()->day = day;
         playButtons.emplace_back(button);
     }
     // The greeting waits for the name; the play buttons slide in to their rows.

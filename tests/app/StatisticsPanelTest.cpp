@@ -8,8 +8,8 @@
 #include "core/flow/GameHolder.h"
 #include "core/replay/ReplayFiles.h"
 #include "core/stats/PlayStatistics.h"
-#include "presentation/stats/StatisticsPanel.h"
 #include "presentation/replay/WatchReplay.h"
+#include "presentation/stats/StatisticsPanel.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 

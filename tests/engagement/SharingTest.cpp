@@ -8,6 +8,7 @@
 #include "engagement/sharing/InfoPage.h"
 #include "engagement/sharing/OtherApps.h"
 #include "engagement/sharing/SendInvitationButton.h"
+#include "engagement/sharing/ShareDailyButton.h"
 #include "engagement/sharing/SupportButton.h"
 #include "presentation/gameover/GameOverManager.h"
 #include "runtime/ui/Button.h"
@@ -99,6 +100,20 @@ TEST_F(SharingTest, SupportMailWithoutAPlayerSaysAnonymousAndTheButtonFollowsIts
     button->Click();
     ASSERT_EQ(Opened().size(), 2u) << "enabled again, it listens once, not twice";
     EXPECT_EQ(Opened()[1], "mailto:help@veltrane.test?subject=Veltrane%20-%20Feedback%20-%20abc&body=");
+}
+
+TEST_F(SharingTest, TheDailysShareNamesItsDayWithTheLink) {
+    rt::GameObject* o = tw->CreateObject("ShareDaily", tw->FindWithTag("Canvas"));
+    auto* button = o->AddComponent<rt::Button>();
+    auto* share = o->AddComponent<ShareDailyButton>();
+    share->day = {2026, 12, 24};
+    share->universalLink = "https://veltrane.test/get";
+    tw.Step();
+    button->Click();
+    ASSERT_EQ(tw.Shares().shares.size(), 1u);
+    EXPECT_EQ(tw.Shares().shares[0].text,
+              "Daily 2026-12-24 · the same decks for everyone today. Play it in Veltrane: https://veltrane.test/get");
+    EXPECT_EQ(tw.Shares().shares[0].subject, "Veltrane - Daily 2026-12-24");
 }
 
 TEST_F(SharingTest, InvitationAndScreenshotGoToTheShareSheet) {

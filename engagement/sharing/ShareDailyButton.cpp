@@ -1,0 +1,18 @@
+#include "engagement/sharing/ShareDailyButton.h"
+
+#include "profile/cloud/Analytics.h"
+#include "runtime/ShareSheet.h"
+#include "runtime/World.h"
+
+namespace veltrane {
+
+std::string ShareDailyButton::ShareText() const {
+    return "Daily " + DayKey(day) + " · the same decks for everyone today. Play it in Veltrane: " + universalLink;
+}
+
+void ShareDailyButton::ShareDay() {
+    cloud::SendAnalyticsEvent("ShareDaily");
+    GetWorld().ShareSheet().ShareText(ShareText(), "Veltrane - Daily " + DayKey(day));
+}
+
+}  // namespace veltrane
