@@ -27,6 +27,7 @@
 #include "core/flow/DailyCalendar.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
+#include "core/replay/ReplayFiles.h"
 #include "core/stats/PlayStatistics.h"
 #include "engagement/sharing/OtherApps.h"
 #include "presentation/Theme.h"
@@ -285,9 +286,12 @@ int main(int argc, char** argv) {
     // A record of finished games for the statistics panel: a climb on Easy, a few dailies.
     {
         PlayStatistics stats;
+        Replay watched;
+        watched.seed = 11;
+        const std::string watchable = StoreReplay(world.Data(), watched);  // the newest game's replay
         for (int i = 0; i < 32; ++i)
             stats.Add({OrdinaryMode(Difficulty::Easy), 400 + 37 * i + (i % 5) * 160 - (i % 3) * 90, 1 + i % 6, i % 4,
-                       i % 9 == 0, kShotMoment - 3600 * (32 - i), ""});
+                       i % 9 == 0, kShotMoment - 3600 * (32 - i), i == 31 ? watchable : ""});
         for (int d = 18; d <= 24; ++d)
             stats.Add(
                 {DailyMode({2026, 12, d}), 900 + 130 * (d % 4), 2 + d % 3, 1, 0, kShotMoment - 86400 * (24 - d), ""});
