@@ -12,7 +12,9 @@ void GameHolder::Awake() {
 
 Difficulty GameHolder::CurrentDifficulty() {
     GameHolder* holder = instance.Get();
-    return holder ? holder->difficulty : Difficulty::Easy;
+    if (!holder) return Difficulty::Easy;
+    // The daily is always played on its own board, whatever difficulty was held before.
+    return holder->daily ? kDailyDifficulty : holder->difficulty;
 }
 
 GameMode GameHolder::CurrentMode() {

@@ -15,7 +15,7 @@ namespace veltrane {
 class GameHolder : public rt::Component {
 public:
     static rt::Ref<GameHolder> instance;
-    /// The held difficulty, Easy when no holder exists yet.
+    /// The held difficulty (the daily's board while a daily is held), Easy when no holder exists yet.
     static Difficulty CurrentDifficulty();
 
     /// What is played now: the held difficulty, or the daily deal of the held day.

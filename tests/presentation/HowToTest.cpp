@@ -147,12 +147,24 @@ TEST_F(HowToFixture, ANewPlayersFirstGameStartsWithTheInstructions) {
     EXPECT_NE(Find("InstructionsPanel"), nullptr);
     EXPECT_TRUE(howto::Seen(tw.Prefs()));
     EXPECT_EQ(Find("Play")->GetComponent<StartLevel>()->difficulty, Difficulty::Normal) << "the chosen one";
+    EXPECT_FALSE(Find("Play")->GetComponent<StartLevel>()->daily);
 
     Load(screens::kMainMenuScreen);
     EXPECT_EQ(Find("StartNormal")->GetComponent<StartLevel>()->sceneName, screens::kGameScreen);
     Click("HowToPlay");
     tw.Step(2);
     EXPECT_NE(Find("InstructionsPanel"), nullptr) << "always reachable from the menu";
+}
+
+TEST_F(HowToFixture, TheDailyEntryGoesOnToTheDailyAfterTheInstructions) {
+    Load(screens::kMainMenuScreen);
+    Click("StartDaily");
+    tw.Step(2);
+    ASSERT_NE(Find("InstructionsPanel"), nullptr);
+    EXPECT_TRUE(Find("Play")->GetComponent<StartLevel>()->daily);
+    Click("Play");
+    tw.Step(2);
+    EXPECT_TRUE(GameHolder::CurrentMode().IsDaily()) << "the instructions lead on to the daily, not to Normal";
 }
 
 TEST(HowToSeenMark, IsOnDiskAtOnce) {
