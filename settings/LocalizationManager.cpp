@@ -25,7 +25,10 @@ void LocalizationManager::Awake() {
 
 void LocalizationManager::OnDestroy() {
     // The registered manager reads as none by now; a duplicate leaves the language alone.
-    if (!instance) currentLanguage.clear();
+    if (!instance) {
+        currentLanguage.clear();
+        GetWorld().SetMirroredLayout(false);
+    }
 }
 
 void LocalizationManager::Start() {
@@ -86,6 +89,8 @@ void LocalizationManager::SetLanguage(Language language) {
     const std::string name = LanguageName(language);
     GetWorld().Prefs().SetString(prefs::kLanguage, name);
     currentLanguage = name;
+    // The whole interface follows at once: rows and panels mirror for a right-to-left language.
+    GetWorld().SetMirroredLayout(IsRightToLeft(language));
 }
 
 Language LocalizationManager::MyLanguage(const std::string& language) {
