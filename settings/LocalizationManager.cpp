@@ -90,7 +90,7 @@ void LocalizationManager::SetLanguage(Language language) {
     GetWorld().Prefs().SetString(prefs::kLanguage, name);
     currentLanguage = name;
     // The whole interface follows at once: rows and panels mirror for a right-to-left language.
-    GetWorld().SetMirroredLayout(IsRightToLeft(language));
+    GetWorld().SetMirroredLayout(mirrorRightToLeft && IsRightToLeft(language));
 }
 
 Language LocalizationManager::MyLanguage(const std::string& language) {

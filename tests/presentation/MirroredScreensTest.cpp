@@ -136,6 +136,10 @@ TEST_F(MirroredScreens, ChoosingArabicInTheSettingsMirrorsThePanelAtOnce) {
     EXPECT_TRUE(Find("MusicSlider")->GetComponent<rt::Slider>()->RunsFromRight());
     Click("LanguageFrench");
     EXPECT_EQ(X("Close"), english);
+
+    LocalizationManager::instance->mirrorRightToLeft = false;
+    Click("LanguageArabic");
+    EXPECT_EQ(X("Close"), english) << "with the mirror switched off Arabic keeps the layout";
 }
 
 TEST_F(MirroredScreens, TheKeyboardsArrowsGoTheWayThePlayerSees) {
