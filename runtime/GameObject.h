@@ -71,9 +71,9 @@ public:
     /// values themselves stay as authored, so tweens and code keep working in them, and
     /// turning the mirror off gives back the exact layout.
     Affine LocalMatrix() const {
-        return LayoutMirrored() ? Affine::Make({-localPosition.x, localPosition.y, localPosition.z}, -localRotation,
-                                               localScale)
-                                : Affine::Make(localPosition, localRotation, localScale);
+        return LayoutMirrored()
+                   ? Affine::Make({-localPosition.x, localPosition.y, localPosition.z}, -localRotation, localScale)
+                   : Affine::Make(localPosition, localRotation, localScale);
     }
     /// Whether this object is laid out mirrored now: the world's layout is mirrored, the object
     /// is below a screen root, and neither it nor a parent keeps its layout.

@@ -190,8 +190,8 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
             if (!slider) DrawImage(*image, m, size);
         } else if (p == text) {
             if (!input) {
-                TextStyle style{FontLibrary::StyleOf(text->font, text->bold), text->size, text->color, text->ShownAlignment(),
-                                text->fitWidth};
+                TextStyle style{FontLibrary::StyleOf(text->font, text->bold), text->size, text->color,
+                                text->ShownAlignment(), text->fitWidth};
                 if (style.color.a) DrawText(m, size.x, text->text, style);
             }
         } else if (p == slider) {

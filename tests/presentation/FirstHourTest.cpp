@@ -10,8 +10,8 @@
 #include "presentation/panels/SettingsPanel.h"
 #include "profile/LoginManager.h"
 #include "runtime/ui/Text.h"
-#include "tests/presentation/AuthoredScreens.h"
 #include "settings/TopPanelTest.h"
+#include "tests/presentation/AuthoredScreens.h"
 
 namespace veltrane {
 namespace {

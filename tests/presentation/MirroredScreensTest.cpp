@@ -68,29 +68,46 @@ struct Case {
 
 TEST_F(MirroredScreens, ArabicMirrorsPanelsAndScreensAndEnglishGivesBackTheExactLayout) {
     const std::vector<Case> cases = {
-        {"menu", [](MirroredScreens& s) { s.Load(screens::kMainMenuScreen); }, {"Info", "Invite", "Settings"},
-         {"Leaderboard", "Achievements"}, {}, {}},
+        {"menu",
+         [](MirroredScreens& s) { s.Load(screens::kMainMenuScreen); },
+         {"Info", "Invite", "Settings"},
+         {"Leaderboard", "Achievements"},
+         {},
+         {}},
         {"settings over the menu",
          [](MirroredScreens& s) {
              s.Load(screens::kMainMenuScreen);
              s.OpenSettings();
          },
-         {"Close", "DayNight"}, {"LanguageEnglish", "ThemeLabel"}, {}, {}},
+         {"Close", "DayNight"},
+         {"LanguageEnglish", "ThemeLabel"},
+         {},
+         {}},
         {"game over",
          [](MirroredScreens& s) {
              s.Load(screens::kGameScreen);
              s.Open(screens::GameOverPanelTemplate())->GetComponent<GameOverManager>()->InitiateGameOver(90, false, "");
              s.tw.Advance(1);
          },
-         {"Home", "ShareScreenshot"}, {"PlayAgain", "SeeScreenshot"}, {"Deck0", "Deck2", "BaseEasy"}, {}},
+         {"Home", "ShareScreenshot"},
+         {"PlayAgain", "SeeScreenshot"},
+         {"Deck0", "Deck2", "BaseEasy"},
+         {}},
         {"a message over the game",
          [](MirroredScreens& s) {
              s.Load(screens::kGameScreen);
              s.Open(MessagePanelTemplate());
          },
-         {"Close"}, {"Score"}, {"Deck0", "RotationIndicator2"}, {}},
-        {"instructions", [](MirroredScreens& s) { s.Load(screens::kHowToScreen); }, {"Rule1"}, {"Home", "Step1"},
-         {}, {"Rule1", "Rule5"}},
+         {"Close"},
+         {"Score"},
+         {"Deck0", "RotationIndicator2"},
+         {}},
+        {"instructions",
+         [](MirroredScreens& s) { s.Load(screens::kHowToScreen); },
+         {"Rule1"},
+         {"Home", "Step1"},
+         {},
+         {"Rule1", "Rule5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -321,9 +321,8 @@ int main(int argc, char** argv) {
     // the real player (every picture waited for, as the clock here is simulated).
     world.SetPlatform(std::make_shared<rt::sdl::FilmPlatform>());
     s.SetNight(false);
-    for (auto [language, name] : {std::pair{Language::English, "english"},
-                                  {Language::Ukrainian, "ukrainian"},
-                                  {Language::Arabic, "arabic"}}) {
+    for (auto [language, name] :
+         {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}, {Language::Arabic, "arabic"}}) {
         LocalizationManager::instance->SetLanguage(language);
         s.Load(screens::kHowToScreen);
         s.Shot(std::string("howto_") + name);
