@@ -105,7 +105,10 @@ wait_log() { wait_for "${2:-100}" grep -q "$1" "$LOG"; }
 # The 1080 x 1920 surface is fitted to the window (WIDTH x HEIGHT) and centred.
 px() { awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" 'BEGIN { s = (w / 1080 < h / 1920) ? w / 1080 : h / 1920; printf "%d", w / 2 + x * s }'; }
 py() { awk -v w="$WIDTH" -v h="$HEIGHT" -v y="$1" 'BEGIN { s = (w / 1080 < h / 1920) ? w / 1080 : h / 1920; printf "%d", h / 2 - y * s }'; }
-click() { xdotool mousemove --window "$WID" "$(px "$1")" "$(py "$2")" click 1; }
+# A right-to-left language (E2E_RTL=1) mirrors the interface, not the board and the decks:
+# click takes a control's place as laid out left to right.
+ui_x() { if [ "${E2E_RTL:-0}" = 1 ]; then echo $((0 - $1)); else echo "$1"; fi; }
+click() { xdotool mousemove --window "$WID" "$(px "$(ui_x "$1")")" "$(py "$2")" click 1; }
 shot() { import -window "$WID" "$WORK/$1.png" || fail "no screenshot of the window"; }
 
 # Called at each of a first run's steps ("1-sign-in", "2-name", "3-consent", "4-menu"); a

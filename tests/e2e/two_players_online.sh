@@ -17,6 +17,7 @@ A=${VELTRANE_E2E_NAME_A:-Ann}
 B=${VELTRANE_E2E_NAME_B:-Bob}
 # The players have seen the instructions: Easy opens the game at once.
 PREFS=${VELTRANE_E2E_PREFS:-'{"howToSeen":{"i":1}}'}
+case "$PREFS" in *'"Arabic"'*) E2E_RTL=1 ;; esac
 
 . "$(dirname "$0")/lib.sh"
 e2e_begin 150 import
