@@ -1,6 +1,7 @@
 #include "app/screens/OnlinePanels.h"
 
 #include "core/flow/Parameters.h"
+#include "engagement/GameLinks.h"
 #include "engagement/consent/PanelGDPR.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
@@ -12,6 +13,7 @@
 #include "presentation/leaderboard/LeaderboardRow.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/promotion/AppButton.h"
 #include "presentation/promotion/PromotionBuildListofApps.h"
 #include "presentation/promotion/PromotionItem.h"
 #include "profile/StartupManager.h"
@@ -163,7 +165,14 @@ rt::TemplatePtr UpdatePanelTemplate() {
         rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text,
                                                  {0, 40}, {780, 200});
         body->fitWidth = false;
-        HidesPanel(kit::MakeTextButton(window, "Later", "later", {0, -220}, {420, 130}, kit::SecondaryButton()), root);
+        HidesPanel(kit::MakeTextButton(window, "Later", "later", {-210, -220}, {380, 130}, kit::SecondaryButton()),
+                   root);
+        // The store page is where the new version is; the panel stays for when the player comes back.
+        rt::GameObject* update =
+            kit::MakeTextButton(window, "Update", "update_now", {210, -220}, {380, 130}, kit::PrimaryButton());
+        auto* store = update->AddComponent<AppButton>();
+        store->androidLink = GameLinks::Defaults().storePage;
+        store->appName = "update";
     });
 }
 
