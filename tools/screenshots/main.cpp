@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     world.RegisterScreen("Blank", [](rt::World&) {});
     world.LoadScreenNow("Blank");
     CreateSettingsManagers(world);
+    AdPreferencesAction() = [] {};  // the settings as a player asked for consent sees them
     s.tw.Step(2);
 
     s.Load("MainMenu");
