@@ -14,8 +14,8 @@
 namespace veltrane::screens {
 namespace {
 
-constexpr float kBarY = -800;  // over the game's own bottom bar, which is not the watcher's
-constexpr float kNoticeY = 690;
+constexpr float kBarY = -800;   // over the game's own bottom bar, which is not the watcher's
+constexpr float kNoticeY = 80;  // over the board's middle
 
 }  // namespace
 
@@ -38,10 +38,14 @@ void AddReplayViewer(rt::World& world, const GameScreen& screen, std::shared_ptr
     rt::GameObject* bar =
         kit::MakeCard(root, "Bar", {0, kBarY}, {1000, 170}, &Palette::surface, Theme::panelCorner)->Object();
     kit::MakeLocalizedLabel(bar, "Title", "replay_title", Theme::bodySize + 4, &Palette::text, {-290, 0}, {360, 90});
+    // The speed is a number, the same in every language: its label keeps no text key.
     rt::GameObject* speed =
-        kit::MakeTextButton(bar, "Speed", "replay_speed", {60, 0}, {220, 110}, kit::SecondaryButton());
+        kit::MakeTextButton(bar, "Speed", "replay_title", {60, 0}, {220, 110}, kit::SecondaryButton());
     rt::GameObject* close = kit::MakeTextButton(bar, "Close", "close", {330, 0}, {280, 110}, kit::PrimaryButton());
-    if (rt::GameObject* label = speed->FindChild("Label")) viewer->speedText = label->GetComponent<LocalizedText>();
+    if (rt::GameObject* label = speed->FindChild("Label")) {
+        if (auto* words = label->GetComponent<LocalizedText>()) world.DestroyImmediate(words);
+        viewer->speedText = label->GetComponent<rt::Text>();
+    }
 
     rt::GameObject* notice =
         kit::MakeCard(root, "EndNotice", {0, kNoticeY}, {700, 110}, &Palette::surface, Theme::panelCorner)->Object();

@@ -4,7 +4,6 @@
 
 #include "presentation/replay/WatchReplay.h"
 #include "runtime/World.h"
-#include "settings/LocalizedText.h"
 
 namespace veltrane {
 
@@ -21,7 +20,7 @@ void ReplayViewer::CycleSpeed() {
 }
 
 void ReplayViewer::ShowSpeed() {
-    if (LocalizedText* t = speedText.Get()) t->SetArgs({std::to_string(Speed())});
+    if (rt::Text* t = speedText.Get()) t->text = std::to_string(Speed()) + "×";
 }
 
 void ReplayViewer::Close() { StopWatchingReplay(GetWorld()); }

@@ -6,18 +6,17 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/ui/Text.h"
 
 namespace veltrane {
-
-class LocalizedText;
 
 class ReplayViewer : public rt::Component {
 public:
     static constexpr int kSpeeds[] = {1, 2, 4};
 
     rt::Ref<ReplayDriver> driver;
-    /// The speed button's text ("{0}×").
-    rt::Ref<LocalizedText> speedText;
+    /// The speed button's text: "1×", "2×", "4×", the same in every language.
+    rt::Ref<rt::Text> speedText;
     /// Shown once the replay has played to its end.
     rt::Ref<rt::GameObject> endNotice;
 

@@ -127,6 +127,39 @@ TEST(ReplayCheckTest, AGameQuitAndResumedStillReplaysToItsScore) {
     EXPECT_EQ(check.board, last.board);
 }
 
+// A record of moves that is damaged, or belongs to another game, costs the replay of that game
+// and nothing else: the game goes on, the damaged file is kept aside.
+TEST(ReplayCheckTest, AnUnusableRecordOfMovesCostsOnlyThatReplay) {
+    const std::string side = ReplayRecorder::SideFileName(Parameters::SavedGameFileName(Difficulty::Hard));
+    for (const char* damage : {"damaged", "another game's"}) {
+        Folder dir("veltrane-replay-side");
+        int32_t score = 0;
+        {
+            SimGame game({dir.path, 4}, Difficulty::Hard);
+            game.Open();
+            rt::Random pick(4);
+            score = PlayRandomly(WithRotations(game), pick, 2).score;
+        }
+        rt::DataFolder data(dir.path);
+        if (std::string(damage) == "damaged") {
+            data.Write(side, "VLTRPROG and then nothing a replay holds");
+        } else {
+            Replay other;
+            other.difficulty = Difficulty::Hard;
+            other.finalScore = score + 1;
+            data.Write(side, ReplayRecorder::EncodeProgress(other, 1));
+        }
+        SimGame game({dir.path, 4}, Difficulty::Hard);
+        game.Open();
+        EXPECT_EQ(game.Controller().totalScore, score) << damage << ": the saved game goes on";
+        rt::Random pick(5);
+        PlayRandomly(WithRotations(game), pick, 100000);
+        game.FinishGameOver();
+        EXPECT_TRUE(ListReplays(data).empty()) << damage;
+        EXPECT_EQ(data.DamagedCopies(side).size(), std::string(damage) == "damaged" ? 1u : 0u) << damage;
+    }
+}
+
 TEST(ReplayCheckTest, TamperedReplaysAreRefused) {
     Folder dir("veltrane-replay-tamper");
     {
