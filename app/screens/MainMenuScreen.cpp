@@ -106,7 +106,7 @@ void BuildMainMenuScreen(rt::World& world) {
         button->FindChild("Label")->GetComponent<LocalizedText>()->SetArgs({DayKey(day)});
         button->FindChild("Label")->SetLocalPosition({-40, 16, 0});
         kit::MakeLocalizedLabel(
-            button, "Caption", texts.dailyBest, Theme::captionSize, style.text, {-40, -40}, {640, 46}, false,
+            button, "Caption", texts.dailyBest, Theme::captionSize, style.text, {-40, -40}, {600, 46}, false,
             {std::to_string(HighestKnownDailyBest(world, day)), std::to_string(AllTimeDailyBest(world))});
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = seen ? kGameScreen : kHowToScreen;
