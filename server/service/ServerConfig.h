@@ -29,6 +29,14 @@ struct ServerConfig {
     unsigned idleTimeoutMs = 60000;  ///< a kept-alive connection may sit idle this long
     bool fullSync = true;            ///< SQLite: sync every commit to disk
     bool accessLog = true;
+    /// Boards whose entries must carry a replay that reaches their score ("none": no board).
+    std::vector<std::string> verifyBoards = {"leaderBoardDaily"};
+    std::size_t verifyMaxReplayBytes = 64 * 1024;
+    unsigned verifyTimeoutMs = 10000;  ///< a verified write is answered within this
+    unsigned verifyMaxMoves = 20000;
+    unsigned verifyThreads = 2;  ///< replays checked at once, off the request threads
+    std::size_t verifyQueue = 64;  ///< verified writes waiting beyond these get a 503
+    std::string verifyProgram;     ///< the replay checker; empty: this binary's "check-replay"
 };
 
 /// Reads a config file of "key = value" lines ('#' comments); false with a reason on a bad line.
