@@ -32,7 +32,7 @@ struct ServerConfig {
     /// Boards whose entries must carry a replay that reaches their score ("none": no board).
     std::vector<std::string> verifyBoards = {"leaderBoardDaily"};
     std::size_t verifyMaxReplayBytes = 64 * 1024;
-    unsigned verifyTimeoutMs = 10000;  ///< a verified write is answered within this
+    unsigned verifyTimeoutMs = 10000;  ///< a replay is played (and waited for) at most this long
     unsigned verifyMaxMoves = 20000;
     unsigned verifyThreads = 2;  ///< replays checked at once, off the request threads
     std::size_t verifyQueue = 64;  ///< verified writes waiting beyond these get a 503

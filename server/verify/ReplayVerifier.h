@@ -16,7 +16,7 @@ namespace vs {
 
 struct ReplayLimits {
     std::size_t maxReplayBytes = 64 * 1024;
-    unsigned timeoutMs = 10000;  ///< from the request's arrival to the checker's answer
+    unsigned timeoutMs = 10000;  ///< waiting for a free checker and playing the replay
     unsigned maxMoves = 20000;
     unsigned concurrent = 2;  ///< checker processes at once
 };
