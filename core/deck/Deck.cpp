@@ -1,5 +1,6 @@
 #include "core/deck/Deck.h"
 
+#include <climits>
 #include <set>
 
 #include "core/board/GamePiece.h"
@@ -12,9 +13,14 @@
 namespace veltrane {
 
 void Deck::CreateItems(int type, const std::vector<int>& values) {
+    DeckDraw draw(static_cast<uint64_t>(Rand().Range(0, INT32_MAX)));
+    CreateItems(type, values, draw);
+}
+
+void Deck::CreateItems(int type, const std::vector<int>& values, DeckDraw& draw) {
     difficulty = GameHolder::CurrentDifficulty();
     const float c = Parameters::cellSize(difficulty);
-    if (type == -1) type = Rand().Range(0, 10);
+    if (type == -1) type = draw.Range(0, 10);
     pieceType = type;
     const auto& layout = DeckLayout::CellPositions(type);
     if (!layout.empty()) {
@@ -22,7 +28,7 @@ void Deck::CreateItems(int type, const std::vector<int>& values) {
         for (size_t k = 0; k < items.size(); ++k)
             if (rt::GameObject* cell = items[k].Get()) cell->SetLocalPosition({layout[k].x * c, layout[k].y * c, 0});
     }
-    AttachValues(values);
+    AttachValues(values, draw);
 
     rt::GameObject* obj = Object();
     GetWorld().Tweens().Kill(this);
@@ -55,15 +61,15 @@ std::vector<rt::Ref<rt::GameObject>> Deck::InstantiateItems(int count) {
     return list;
 }
 
-void Deck::AttachValues(const std::vector<int>& values) {
+void Deck::AttachValues(const std::vector<int>& values, DeckDraw& draw) {
     const std::vector<GamePiece*> cells = Cells();
     if (values.empty()) {
         const int top = Parameters::Current().targetValue;
         std::set<int> used;
         for (GamePiece* cell : cells) {
-            int v = Rand().Range(1, top);
+            int v = draw.Range(1, top);
             // A piece never shows a number twice; give up redrawing once every number is used.
-            while (used.count(v) && static_cast<int>(used.size()) < top - 1) v = Rand().Range(1, top);
+            while (used.count(v) && static_cast<int>(used.size()) < top - 1) v = draw.Range(1, top);
             used.insert(v);
             cell->SetValue(v);
         }

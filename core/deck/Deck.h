@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/deck/DeckName.h"
+#include "core/deck/DeckStream.h"
 #include "core/deck/Entry.h"
 #include "core/types/Difficulty.h"
 #include "runtime/Component.h"
@@ -23,10 +24,14 @@ public:
     Difficulty difficulty = Difficulty::Easy;
     Entry entry = Entry::FromBottom;
 
-    /// Puts one piece into the deck: type -1 picks a random type, empty values random values.
+    /// Puts one piece into the deck: type -1 picks a random type, empty values random values,
+    /// both drawn from `draw` (the game's deal).
+    void CreateItems(int type, const std::vector<int>& values, DeckDraw& draw);
+    /// The same with a draw seeded from the world's random, for pieces that are no game's deal
+    /// (a restored deck, a scripted one).
     void CreateItems(int type, const std::vector<int>& values = {});
     std::vector<rt::Ref<rt::GameObject>> InstantiateItems(int count);
-    void AttachValues(const std::vector<int>& values);
+    void AttachValues(const std::vector<int>& values, DeckDraw& draw);
     /// Removes the cells at once, then puts the deck back into its slot.
     void Clear();
 

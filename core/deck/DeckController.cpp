@@ -39,8 +39,9 @@ int DeckController::filledDeckCount() const {
 }
 
 void DeckController::FillDecks() {
+    DeckDraw draw = stream.NextFill();
     for (const auto& d : deck)
-        if (Deck* dk = d.Get()) dk->CreateItems(-1);
+        if (Deck* dk = d.Get()) dk->CreateItems(-1, {}, draw);
     filling = false;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/deck/DeckActiveEvent.h"
+#include "core/deck/DeckStream.h"
 #include "runtime/Component.h"
 #include "runtime/Coroutine.h"
 #include "runtime/GameObject.h"
@@ -25,6 +26,8 @@ public:
     bool filling = false;
     rt::TemplatePtr messagePanel;
     rt::Ref<rt::GameObject> shownMessage;
+    /// The game's deal: every refill draws from it (the game controller seeds it).
+    DeckStream stream;
 
     void ActiveDeckEvent(rt::GameObject* active);
     rt::Task FillDeck();

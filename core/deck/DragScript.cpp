@@ -206,8 +206,11 @@ void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
     const bool complete = std::all_of(targets.begin(), targets.end(), [](GridCell* c) { return c != nullptr; });
     RT_CHECK(gc && !cells.empty() && cells.size() == targets.size() && complete,
              "the piece and its board cells do not match; nothing placed");
-    if (rotationState != RotationState::Default)
+    // A replay being watched turns its pieces for free: the player's rotations are not its to spend.
+    if (rotationState != RotationState::Default && !gc->Playback())
         if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(-1);
+    if (const Deck* deck = Object()->GetComponent<Deck>())
+        gc->RecordDrop(static_cast<int>(deck->deckName) - 1, static_cast<int>(rotationState), targets[0]->xy);
     std::vector<XY> list;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (auto* piece = cells[i]->GetComponent<GamePiece>()) piece->DropPiece(targets[i]->Object());
@@ -274,7 +277,8 @@ void DragScript::Rotate() {
     rt::GameObject* obj = Object();
     if (obj->ChildCount() < 2) return;
     DealManager* deals = DealManager::instance.Get();
-    if (!deals || deals->rotationLeft <= 0) {
+    const GameController* gc = gameController.Get();
+    if ((!deals || deals->rotationLeft <= 0) && !(gc && gc->Playback())) {
         if (DeckController* decks = DeckController::instance.Get()) decks->ShowMessage();
         return;
     }

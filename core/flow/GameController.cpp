@@ -1,6 +1,7 @@
 #include "core/flow/GameController.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/board/Base.h"
 #include "core/board/BoardQuery.h"
@@ -34,6 +35,7 @@ namespace veltrane {
 
 void GameController::Start() {
     difficulty = GameHolder::CurrentDifficulty();
+    if (GameHolder* holder = GameHolder::instance.Get()) playback = holder->playback;
     targetValue = Parameters::Current().targetValue;
     retirementTripTime = Parameters::Current().retirementTripTime;
     StartGame();
@@ -52,8 +54,24 @@ void GameController::StartGame() {
     newHighScore = false;
     inGame = false;
     if (IScoreDisplay* s = ScoreDisplay()) s->DisplayValue(0);
+    if (Playback()) {
+        StartPlayback();
+        return;
+    }
     UpdateScoreFromDB();
     LoadGameFromFile();
+}
+
+void GameController::StartPlayback() {
+    // A new game of the replay's deal: no saved game, no best merged, nothing recorded.
+    recorder.Stop();
+    difficulty = playback->difficulty;
+    totalScore = 0;
+    if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(bestScores.Best(difficulty));
+    SeedDecks(DeckStream(playback->seed, 0));
+    inGame = true;
+    firstDropLocations.reset();
+    SetCanDrag();
 }
 
 void GameController::Update() {
@@ -101,7 +119,7 @@ void GameController::SetCanDrag() {
 
 void GameController::UpdateScore() {
     if (IScoreDisplay* s = ScoreDisplay()) s->UpdateScore(totalScore);
-    if (bestScores.Raise(difficulty, totalScore)) {
+    if (!Playback() && bestScores.Raise(difficulty, totalScore)) {
         newHighScore = true;
         if (IScoreDisplay* b = BestDisplay()) b->UpdateScore(totalScore);
     }
@@ -122,7 +140,12 @@ bool GameController::CheckGameOver() {
 
 void GameController::GameOver() {
     inGame = false;
+    if (Playback()) {
+        rt::Log::Info("Replay: the game played back has ended");
+        return;
+    }
     rt::Log::Info("Game Over...................");
+    lastReplayFile = recorder.Finish(GetWorld().Data(), SavedGameFile(), totalScore);
     Game empty;
     empty.bestScore = BestScore();
     SaveGame(empty);
@@ -156,6 +179,7 @@ rt::Task GameController::SaveScreenshot() {
 }
 
 void GameController::RestartGame() {
+    if (Playback()) return;
     Game empty;
     empty.bestScore = BestScore();
     SaveGame(empty);
@@ -240,7 +264,7 @@ void GameController::AltScoreCalculation(GamePiece* piece) {
     const Promotion::Points points = Promotion::Score(*piece->promotion);
     if (points.counts) {
         const auto& list = Parameters::Current().achievements;
-        if (std::find(list.begin(), list.end(), points.run) != list.end()) {
+        if (!Playback() && std::find(list.begin(), list.end(), points.run) != list.end()) {
             User* user = LocalUser();
             if (user && user->IsNewAchivement(difficulty, points.run)) {
                 newAchievement = points.run;
@@ -272,12 +296,60 @@ Game GameController::BuildGameRecord() {
     return game;
 }
 
-void GameController::PrepareGameSave() { SaveGame(BuildGameRecord()); }
+void GameController::PrepareGameSave() {
+    if (Playback()) return;
+    SaveGame(BuildGameRecord());
+    const DeckController* decks = DeckController::instance.Get();
+    recorder.SaveProgress(GetWorld().Data(), SavedGameFile(), totalScore, decks ? decks->stream.Fills() : 0);
+}
 
-void GameController::SaveGame(const Game& game) { SavedGameStore(GetWorld().Data(), difficulty).Save(game); }
+void GameController::SaveGame(const Game& game) {
+    if (Playback()) return;
+    SavedGameStore(GetWorld().Data(), difficulty).Save(game);
+}
+
+std::string GameController::SavedGameFile() { return SavedGameStore(GetWorld().Data(), difficulty).FileName(); }
+
+void GameController::RecordDrop(int deckSlot, int turns, XY firstCell) {
+    recorder.RecordDrop(deckSlot, turns, firstCell, GetWorld().Time());
+}
+
+uint64_t GameController::NewDeckSeed() {
+    if (GameHolder* holder = GameHolder::instance.Get()) {
+        if (holder->nextDeckSeed) {
+            const uint64_t seed = *holder->nextDeckSeed;
+            holder->nextDeckSeed.reset();
+            return seed;
+        }
+        if (holder->daily) return DailySeed(*holder->daily);
+    }
+    // Drawing the seed is the one thing the deal takes from the world's random.
+    const auto high = static_cast<uint64_t>(Rand().Range(0, INT32_MAX));
+    const auto low = static_cast<uint64_t>(Rand().Range(0, INT32_MAX));
+    return (high << 33) ^ (low << 2) ^ static_cast<uint64_t>(Rand().Range(0, 4));
+}
+
+void GameController::SeedDecks(const DeckStream& stream) {
+    if (DeckController* decks = DeckController::instance.Get()) decks->stream = stream;
+}
 
 void GameController::LoadGameFromFile() {
     const Game game = SavedGameStore(GetWorld().Data(), difficulty).Load(BoardSize()).value_or(Game{});
+    const bool fresh =
+        std::all_of(game.onBoardValues.begin(), game.onBoardValues.end(), [](int32_t v) { return v == 0; }) &&
+        game.deck0type < 0 && game.deck1type < 0 && game.deck2type < 0;
+    std::optional<DeckStream> stream;
+    if (fresh) {
+        GameHolder* holder = GameHolder::instance.Get();
+        const uint64_t seed = NewDeckSeed();
+        recorder.Begin(difficulty, seed, holder ? holder->daily : std::nullopt, GetWorld().Time());
+        stream = DeckStream(seed, 0);
+    } else {
+        stream = recorder.Resume(GetWorld().Data(), SavedGameFile(), difficulty, game.totalScore, GetWorld().Time());
+        // A game whose deal is unknown goes on with a fresh one.
+        if (!stream) stream = DeckStream(NewDeckSeed(), 0);
+    }
+    SeedDecks(*stream);
     BoardRecord::Restore(game, myBase.Get(), BoardSize(), deck, PieceTemplate());
     totalScore = game.totalScore;
     if (IScoreDisplay* s = ScoreDisplay()) s->DisplayValue(totalScore);

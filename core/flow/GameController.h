@@ -2,6 +2,7 @@
 // Runs one game on the game screen: the drop cycle (match passes, merges, the target-value
 // check, end-of-cycle scoring), the score and best score, saving after every move, game over.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/flow/BestScores.h"
 #include "core/flow/DropState.h"
 #include "core/grid/XY.h"
+#include "core/replay/ReplayRecorder.h"
 #include "core/save/Game.h"
 #include "core/types/Difficulty.h"
 #include "runtime/Component.h"
@@ -53,6 +55,12 @@ public:
     int newAchievement = 0;
     /// The numbered cell of each difficulty, index = Difficulty value.
     std::vector<rt::TemplatePtr> pieceTemplates;
+    /// The moves of this game, kept beside the saved game and stored as a replay at game over.
+    ReplayRecorder recorder;
+    /// The replay of the game just finished ("/replay-….replay"), empty when none was kept.
+    std::string lastReplayFile;
+    /// The replay this screen plays back (from GameHolder::playback), or none in a real game.
+    std::shared_ptr<const Replay> playback;
 
     // --- game flow ---
     void StartGame();
@@ -87,6 +95,12 @@ public:
     void PrepareGameSave();
     void SaveGame(const Game& game);
     void LoadGameFromFile();
+    /// The saved game's file of this game (the moves so far are kept beside it).
+    std::string SavedGameFile();
+    /// A drop the player made (the decks' drag reports it): recorded for the replay.
+    void RecordDrop(int deckSlot, int turns, XY firstCell);
+    /// True while a replay is being watched: nothing of the player's is read or written.
+    bool Playback() const { return playback != nullptr; }
 
     // --- helpers ---
     /// A resting piece of `value` in board cell (x, y), as a restored game has it; null off the board.
@@ -106,6 +120,10 @@ private:
     IScoreDisplay* BestDisplay() const;
     /// The numbered cell of the current difficulty, or none.
     rt::TemplatePtr PieceTemplate() const;
+    /// The deck seed of a new game: the holder's next seed, the daily deal's, else a fresh one.
+    uint64_t NewDeckSeed();
+    void SeedDecks(const DeckStream& stream);
+    void StartPlayback();
     BestScores bestScores;
 };
 

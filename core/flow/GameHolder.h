@@ -1,5 +1,11 @@
 #pragma once
 // Carries the chosen difficulty from the menu into the game screen; one for the whole run.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/replay/Replay.h"
+#include "core/types/DailyDeal.h"
 #include "core/types/Difficulty.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
@@ -13,6 +19,14 @@ public:
     static Difficulty CurrentDifficulty();
 
     Difficulty difficulty = Difficulty::Easy;
+    /// A daily deal: a new game is dealt from DailySeed(*daily) and its replay carries the day.
+    std::optional<CalendarDay> daily;
+    /// The seed of the next new game instead of a fresh one (tools and tests); taken once.
+    std::optional<uint64_t> nextDeckSeed;
+    /// A replay being watched: the game screen deals a new game from its seed and nothing of the
+    /// player's is read or written (saved game, bests, achievements, rotations, leaderboards,
+    /// replays). Whoever sets it clears it when the watching ends.
+    std::shared_ptr<const Replay> playback;
 
 protected:
     void Awake() override;

@@ -43,5 +43,19 @@ wait "$holder" 2>/dev/null  # the holder lets go after its two seconds
 expect 0 "three games" "$SIM" autoplay --games 3 --data-dir "$WORK/busy"
 shots=$(find "$WORK/busy" -name 'screenshot*.png' | wc -l)
 [ "$shots" -eq 1 ] || { echo "FAIL: $shots screenshots kept after three games, one expected"; failures=$((failures + 1)); }
+
+# Every finished game leaves a replay, which the replay command checks with the rules.
+replays=$(find "$WORK/busy" -name 'replay-*.replay' | wc -l)
+[ "$replays" -eq 3 ] || { echo "FAIL: $replays replays after three games, three expected"; failures=$((failures + 1)); }
+one=$(find "$WORK/busy" -name 'replay-*.replay' | head -n 1)
+expect 0 "a recorded replay" "$SIM" replay "$one"
+grep -q '"score":' "$WORK/out" || { echo "FAIL: the replay's score is not printed"; failures=$((failures + 1)); }
+[ -s "$WORK/err" ] && { echo "FAIL: a good replay says something on stderr"; cat "$WORK/err"; failures=$((failures + 1)); }
+head -c 40 "$one" >"$WORK/cut.replay"
+expect 1 "a cut replay" "$SIM" replay "$WORK/cut.replay"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q "not a usable replay: truncated" "$WORK/err" ||
+    { echo "FAIL: a cut replay is not one clear line"; cat "$WORK/err"; failures=$((failures + 1)); }
+expect 1 "a replay that is a pipe" timeout 10 "$SIM" replay "$WORK/pipe"
+expect 2 "replay with an option" "$SIM" replay "$one" --seed 3
 [ "$failures" -eq 0 ] && echo "command line: all checks passed"
 exit "$failures"

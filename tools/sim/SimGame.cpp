@@ -121,12 +121,9 @@ SimGame::Result SimGame::Play(const SimMove& m) {
     // A single cell ignores taps, so its turn never matters.
     for (int taps = 0;
          deck.Cells().size() >= 2 && drag.rotationState != static_cast<RotationState>(m.rotation) && taps < 4; ++taps) {
-        DealManager* deals = DealManager::instance.Get();
-        if (!deals || deals->rotationLeft <= 0) {
-            drag.Rotate();  // refused: the game shows its message and nothing turns
-            return {};
-        }
+        const RotationState before = drag.rotationState;
         drag.Rotate();
+        if (drag.rotationState == before) return {};  // refused: the game shows its message and nothing turns
     }
     const double start = tw->world().Time();
     drag.DropAt(cells);

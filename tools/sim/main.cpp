@@ -1,6 +1,7 @@
 // veltrane-sim: plays the real game headlessly on a simulated clock.
 //   veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]
 //   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
+//   veltrane-sim replay FILE
 // --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
 #include <chrono>
 #include <ctime>
@@ -16,11 +17,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/flow/GameController.h"
+#include "core/replay/ReplayFiles.h"
 #include "profile/User.h"
 #include "runtime/DataFolder.h"
 #include "runtime/FolderLock.h"
 #include "runtime/Log.h"
 #include "runtime/SafeFile.h"
+#include "tools/sim/ReplayCheck.h"
 #include "tools/sim/SimGame.h"
 #include "tools/sim/SimScript.h"
 
@@ -35,7 +38,10 @@ constexpr const char* kUsage =
     "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
     "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
     "                             [--data-dir DIR] [--seed N] [--trace] [--every-frame]\n"
+    "       veltrane-sim replay FILE.replay\n"
     "       veltrane-sim --help\n"
+    "replay plays a recorded game with the rules and prints its final score and board as one JSON\n"
+    "line; a damaged file, an impossible move or a score other than the file's exits with 1.\n"
     "--trace prints the state after every saved move (for the crash suite).\n"
     "--every-frame steps every frame of 1/60 s instead of skipping the empty ones.\n";
 
@@ -120,6 +126,31 @@ int Run(const std::string& path, const sim::SimOptions& options) {
         std::cout << game.StateLine(static_cast<int>(i), result.valid, result.seconds).dump() << '\n';
     }
     game.FinishGameOver();
+    return 0;
+}
+
+constexpr int kRefused = 1;
+
+int CheckReplayFile(const std::string& path) {
+    ReplayDecodeResult decoded = ReadReplayFile(path);
+    if (!decoded) {
+        std::cerr << "veltrane-sim: " << path << " is not a usable replay: " << decoded.error << '\n';
+        return kRefused;
+    }
+    const Replay& replay = *decoded.replay;
+    const sim::ReplayCheckResult result = sim::CheckReplay(replay);
+    if (!result.ok) {
+        std::cerr << "veltrane-sim: " << path << " does not replay: " << result.error << '\n';
+        return kRefused;
+    }
+    Json line = Json::object();
+    line["score"] = result.score;
+    line["moves"] = result.movesPlayed;
+    line["difficulty"] = DifficultyName(replay.difficulty);
+    if (replay.daily) line["daily"] = DayKey(*replay.daily);
+    line["seed"] = replay.seed;
+    line["board"] = result.board;
+    std::cout << line.dump() << '\n';
     return 0;
 }
 
@@ -224,6 +255,14 @@ int main(int argc, char** argv) {
     if (command == "run")
         for (const char* only : {"difficulty", "games", "strategy", "trace"})
             if (args.options.count(only)) return Usage(std::string("run takes no --") + only);
+    if (command == "replay") {
+        if (!args.options.empty()) return Usage("replay takes no --" + args.options.begin()->first);
+        if (args.positional.size() != 2) return Usage("replay needs exactly one file");
+        // The verdict is the one line printed; the game's own log of the check says nothing more.
+        rt::Log::SetQuiet(true);
+        rt::Log::SetSink([](bool, std::string_view) {});
+        return CheckReplayFile(args.positional[1]);
+    }
     QuietLog();
     sim::SimOptions options;
     options.skipEmptyFrames = !args.options.count("every-frame");
