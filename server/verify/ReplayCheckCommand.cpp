@@ -33,7 +33,7 @@ bool ParseCount(const std::string& text, unsigned max, unsigned& out) {
 }  // namespace
 
 int RunCheckReplay(const std::vector<std::string>& args) {
-    unsigned maxMoves = 20000, cpuSeconds = 30;
+    unsigned maxMoves = 100000, cpuSeconds = 60;
     constexpr std::size_t kMaxBytes = 1 << 20;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();

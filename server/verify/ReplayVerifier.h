@@ -15,9 +15,9 @@
 namespace vs {
 
 struct ReplayLimits {
-    std::size_t maxReplayBytes = 64 * 1024;
-    unsigned timeoutMs = 10000;  ///< waiting for a free checker and playing the replay
-    unsigned maxMoves = 20000;
+    std::size_t maxReplayBytes = 600032;
+    unsigned timeoutMs = 30000;  ///< waiting for a free checker and playing the replay
+    unsigned maxMoves = 100000;
     unsigned concurrent = 2;  ///< checker processes at once
 };
 

@@ -110,7 +110,7 @@ TEST_F(VerifiedScores, OffForABoardTheEntriesAreTakenAsBefore) {
     Start({"--verify-boards", "none"});
     EXPECT_EQ(PutEntry(Daily(), Entry(123, std::nullopt)).status, 200);
     // The rules still hold: a replay is a bounded text.
-    EXPECT_EQ(PutEntry(Daily(), Entry(123, std::string(100001, 'A'))).status, 401);
+    EXPECT_EQ(PutEntry(Daily(), Entry(123, std::string(1000001, 'A'))).status, 401);
     EXPECT_EQ(PutEntry("leaderBoardNormalNew", Entry(7, Json(5).dump())).status, 200);
 }
 
