@@ -64,10 +64,9 @@ int main(int argc, char** argv) {
             if (!vs::LoadConfigFile(args[i + 1], config, error)) return Fail(error);
         }
     }
-    static const std::pair<const char*, const char*> kFlags[] = {{"--listen", "listen"},     {"--data-dir", "data_dir"},
-                                                                 {"--database", "database"}, {"--rules", "rules"},
-                                                                 {"--threads", "threads"},   {"--config", nullptr},
-                                                                 {"--verify-boards", "verify_boards"}};
+    static const std::pair<const char*, const char*> kFlags[] = {
+        {"--listen", "listen"},   {"--data-dir", "data_dir"}, {"--database", "database"},          {"--rules", "rules"},
+        {"--threads", "threads"}, {"--config", nullptr},      {"--verify-boards", "verify_boards"}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {

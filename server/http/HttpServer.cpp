@@ -24,7 +24,11 @@ class Session;
 
 struct HttpServer::Impl {
     Impl(const ServerConfig& c, Handler h, Offload o)
-        : config(c), handler(std::move(h)), offload(std::move(o)), acceptor(io), signals(io),
+        : config(c),
+          handler(std::move(h)),
+          offload(std::move(o)),
+          acceptor(io),
+          signals(io),
           slowPool(offload.wanted ? offload.threads : 1) {}
     ~Impl() { slowPool.join(); }
 

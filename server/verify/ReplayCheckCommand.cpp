@@ -57,8 +57,8 @@ int RunCheckReplay(const std::vector<std::string>& args) {
     ssize_t n;
     while ((n = ::read(0, chunk, sizeof chunk)) > 0 && bytes.size() <= kMaxBytes)
         bytes.append(chunk, static_cast<std::size_t>(n));
-    ReplayOutcome outcome = bytes.size() > kMaxBytes ? ReplayOutcome::Failed("the replay is too large")
-                                                     : ReplayWithRules(bytes, maxMoves);
+    ReplayOutcome outcome =
+        bytes.size() > kMaxBytes ? ReplayOutcome::Failed("the replay is too large") : ReplayWithRules(bytes, maxMoves);
     std::cout << outcome.ToLine() << std::endl;
     return outcome.ok ? 0 : 1;
 }

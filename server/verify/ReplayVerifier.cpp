@@ -77,9 +77,12 @@ ReplayOutcome ReplayVerifier::RunChecker(const std::string& bytes, Clock::time_p
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string moves = std::to_string(limits.maxMoves);
     const std::string seconds = std::to_string(limits.timeoutMs / 1000 + 1);
-    std::vector<char*> argv = {const_cast<char*>("veltrane-server"), const_cast<char*>("check-replay"),
-                               const_cast<char*>("--max-moves"),     const_cast<char*>(moves.c_str()),
-                               const_cast<char*>("--cpu-seconds"),   const_cast<char*>(seconds.c_str()),
+    std::vector<char*> argv = {const_cast<char*>("veltrane-server"),
+                               const_cast<char*>("check-replay"),
+                               const_cast<char*>("--max-moves"),
+                               const_cast<char*>(moves.c_str()),
+                               const_cast<char*>("--cpu-seconds"),
+                               const_cast<char*>(seconds.c_str()),
                                nullptr};
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -122,7 +125,8 @@ ReplayOutcome ReplayVerifier::RunChecker(const std::string& bytes, Clock::time_p
     if (timedOut || answer.size() > kMaxAnswerBytes) ::kill(pid, SIGKILL);
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut) return ReplayOutcome::Failed("the replay took longer than " + std::to_string(limits.timeoutMs) + " ms");
+    if (timedOut)
+        return ReplayOutcome::Failed("the replay took longer than " + std::to_string(limits.timeoutMs) + " ms");
     if (WIFSIGNALED(status))
         return ReplayOutcome::Failed("the checker stopped with signal " + std::to_string(WTERMSIG(status)));
     return ReplayOutcome::FromLine(answer.substr(0, answer.find('\n')));

@@ -22,9 +22,11 @@ TEST(ScoreBoards, FindsTheEntriesAWriteReaches) {
         {{"leaderBoardDaily", "2026-12-24", "u1"}, Json::object(), {{"leaderBoardDaily", "2026-12-24", "u1"}}},
         {{"leaderBoardDaily", "2026-12-24", "u1", "score"}, 5, {{"leaderBoardDaily", "2026-12-24", "u1"}}},
         {{"leaderBoardHardNew", "u1", "replay"}, "x", {{"leaderBoardHardNew", "u1"}}},
-        {{"leaderBoardDaily", "2026-12-24"}, {{"u1", 1}, {"u2", 2}},
+        {{"leaderBoardDaily", "2026-12-24"},
+         {{"u1", 1}, {"u2", 2}},
          {{"leaderBoardDaily", "2026-12-24", "u1"}, {"leaderBoardDaily", "2026-12-24", "u2"}}},
-        {{}, {{"leaderBoardHardNew", {{"u1", 1}}}, {"leaderBoardEasyNew", {{"u2", 1}}}, {"users", 1}},
+        {{},
+         {{"leaderBoardHardNew", {{"u1", 1}}}, {"leaderBoardEasyNew", {{"u2", 1}}}, {"users", 1}},
          {{"leaderBoardHardNew", "u1"}}},
         {{"leaderBoardDaily"}, nullptr, {}},  // removing a board leaves nothing to verify
         {{"leaderBoardEasyNew", "u1"}, Json::object(), {}},
@@ -87,14 +89,28 @@ TEST(JudgeEntry, AcceptsOnlyAReplayOfItsBoardThatReachesItsScore) {
         {"score raised", dailyEntry, {{"score", 501}}, daily, false},
         {"no score", dailyEntry, {{"userID", "u"}}, daily, false},
         {"unplayable", dailyEntry, {{"score", 1}}, ReplayOutcome::Failed("bad move"), false},
-        {"wrong difficulty", dailyEntry, {{"score", 1}}, with(daily, [](auto& o) { o.difficulty = Difficulty::Easy; }),
+        {"wrong difficulty",
+         dailyEntry,
+         {{"score", 1}},
+         with(daily, [](auto& o) { o.difficulty = Difficulty::Easy; }),
          false},
-        {"another day's deal", dailyEntry, {{"score", 1}},
-         with(daily, [](auto& o) { o.dailyDay = CalendarDay{2026, 12, 23}; }), false},
-        {"the day's name but other decks", dailyEntry, {{"score", 1}}, with(daily, [](auto& o) { o.seed ^= 1; }),
+        {"another day's deal",
+         dailyEntry,
+         {{"score", 1}},
+         with(daily,
+              [](auto& o) {
+                  o.dailyDay = CalendarDay{2026, 12, 23};
+              }),
+         false},
+        {"the day's name but other decks",
+         dailyEntry,
+         {{"score", 1}},
+         with(daily, [](auto& o) { o.seed ^= 1; }),
          false},
         {"not a daily game", dailyEntry, {{"score", 1}}, with(daily, [](auto& o) { o.dailyDay.reset(); }), false},
-        {"a day still to come", onDay("2026-12-26"), {{"score", 1}},
+        {"a day still to come",
+         onDay("2026-12-26"),
+         {{"score", 1}},
          with(daily,
               [](auto& o) {
                   o.dailyDay = CalendarDay{2026, 12, 26};
@@ -102,8 +118,11 @@ TEST(JudgeEntry, AcceptsOnlyAReplayOfItsBoardThatReachesItsScore) {
               }),
          false},
         {"no day", onDay("someday"), {{"score", 1}}, daily, false},
-        {"a daily game on an ordinary board", hardEntry, {{"score", 1}},
-         with(hard, [&](auto& o) { o.dailyDay = day; }), false},
+        {"a daily game on an ordinary board",
+         hardEntry,
+         {{"score", 1}},
+         with(hard, [&](auto& o) { o.dailyDay = day; }),
+         false},
     };
     for (const auto& c : cases) {
         auto why = JudgeEntry(c.where, c.entry, c.outcome, today);
@@ -127,9 +146,10 @@ TEST(ReplayOutcome, CrossesTheProcessBoundaryIntact) {
     EXPECT_EQ(back.moves, 321u);
     EXPECT_EQ(back.difficulty, Difficulty::Easy);
     EXPECT_EQ(ReplayOutcome::FromLine(ReplayOutcome::Failed("bad move 3").ToLine()).error, "bad move 3");
-    for (const char* bad : {"", "null", R"({"ok":true})", R"({"ok":true,"difficulty":"Easy","seed":"-1","day":null,"score":1,"moves":1})",
-                            R"({"ok":true,"difficulty":"Odd","seed":"1","day":null,"score":1,"moves":1})",
-                            R"({"ok":true,"difficulty":"Easy","seed":"1","day":"2026-13-01","score":1,"moves":1})"})
+    for (const char* bad :
+         {"", "null", R"({"ok":true})", R"({"ok":true,"difficulty":"Easy","seed":"-1","day":null,"score":1,"moves":1})",
+          R"({"ok":true,"difficulty":"Odd","seed":"1","day":null,"score":1,"moves":1})",
+          R"({"ok":true,"difficulty":"Easy","seed":"1","day":"2026-13-01","score":1,"moves":1})"})
         EXPECT_FALSE(ReplayOutcome::FromLine(bad).ok) << bad;
 }
 

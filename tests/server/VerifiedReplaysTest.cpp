@@ -154,9 +154,8 @@ TEST_F(VerifiedReplays, ATamperedReplayIsRefused) {
         {"on another difficulty's board", "leaderBoardNormalNew", easy->replay.finalScore, Text(easy->replay)},
         {"relabelled as another difficulty", "leaderBoardNormalNew", easy->replay.finalScore, Text(otherDifficulty)},
         {"yesterday's deal on today's board", TodaysBoard(), yesterday->replay.finalScore, Text(yesterday->replay)},
-        {"today's deal on yesterday's board",
-         std::string(kDailyLeaderboard) + "/" + DayKey(*yesterday->replay.daily), daily->replay.finalScore,
-         Text(daily->replay)},
+        {"today's deal on yesterday's board", std::string(kDailyLeaderboard) + "/" + DayKey(*yesterday->replay.daily),
+         daily->replay.finalScore, Text(daily->replay)},
         {"today's decks without the day", TodaysBoard(), daily->replay.finalScore, Text(notDaily)},
         {"an ordinary game on the daily board", TodaysBoard(), easy->replay.finalScore, Text(easy->replay)},
         {"garbage", TodaysBoard(), 1, base64::Encode("VLTRPLAY garbage")},
@@ -202,8 +201,7 @@ TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     listed = false;
     manager->InitiateGameOver(played.replay.finalScore + 10, true, "");
     ASSERT_TRUE(WaitFor(tw, [&] { return listed; }));
-    EXPECT_EQ(client.Send("GET", "/leaderBoardEasyNew/" + me + "/score.json").json(),
-              Json(played.replay.finalScore));
+    EXPECT_EQ(client.Send("GET", "/leaderBoardEasyNew/" + me + "/score.json").json(), Json(played.replay.finalScore));
     EXPECT_TRUE(tw.LogContains("Leaderboard write failed"));
 }
 

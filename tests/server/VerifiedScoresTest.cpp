@@ -65,8 +65,8 @@ protected:
 
 TEST_F(VerifiedScores, RefusesEntriesWithoutAPlayableReplayBeforeAnyCheckerRuns) {
     // The checker approves all: each refusal below is the server's own.
-    std::ofstream(scripts.Path() + "/conf") << "verify_checker = " << Approving(scripts)
-                                            << "\nverify_max_replay_bytes = 1024\n";
+    std::ofstream(scripts.Path() + "/conf")
+        << "verify_checker = " << Approving(scripts) << "\nverify_max_replay_bytes = 1024\n";
     Start({"--config", scripts.Path() + "/conf"});
     const std::string replay = veltrane::base64::Encode("VLTR-some-replay");
     struct Case {
@@ -136,8 +136,8 @@ TEST_F(VerifiedScores, AHangingCheckerIsStoppedAndHoldsUpNoOtherRequest) {
 }
 
 TEST_F(VerifiedScores, ACrashingCheckerCostsOnlyItsOwnWrite) {
-    std::ofstream(scripts.Path() + "/conf") << "verify_checker = "
-                                            << WriteChecker(scripts, "crash", "cat > /dev/null\nkill -SEGV $$");
+    std::ofstream(scripts.Path() + "/conf")
+        << "verify_checker = " << WriteChecker(scripts, "crash", "cat > /dev/null\nkill -SEGV $$");
     Start({"--config", scripts.Path() + "/conf"});
     EXPECT_EQ(PutEntry(Daily(), Entry(10, veltrane::base64::Encode("replay"))).status, 401);
     EXPECT_EQ(client->Send("GET", "/" + Daily() + ".json").status, 200);

@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "core/replay/ReplayCodec.h"
 #include "core/flow/GameController.h"
+#include "core/replay/ReplayCodec.h"
 #include "formats/base64/Base64.h"
 #include "runtime/Log.h"
 #include "server/verify/ReplayVerifier.h"
@@ -42,9 +42,9 @@ const Replay& LongGame(int moves) {
 
 void Report(benchmark::State& state, const Replay& replay) {
     state.counters["moves"] = static_cast<double>(replay.moves.size());
-    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(replay.moves.size()) *
-                                                       static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(replay.moves.size()) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 
 void BM_ReplayLongGameWithTheRules(benchmark::State& state) {
