@@ -8,8 +8,11 @@ namespace veltrane::howto {
 inline constexpr const char* kSeenKey = "howToSeen";
 
 inline bool Seen(const rt::PreferenceStore& prefs) { return prefs.GetInt(kSeenKey, 0) != 0; }
+/// Written through at once: a game killed right after the instructions must not show them again.
 inline void MarkSeen(rt::PreferenceStore& prefs) {
-    if (!Seen(prefs)) prefs.SetInt(kSeenKey, 1);
+    if (Seen(prefs)) return;
+    prefs.SetInt(kSeenKey, 1);
+    prefs.Flush();
 }
 
 }  // namespace veltrane::howto

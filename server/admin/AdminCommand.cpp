@@ -21,7 +21,8 @@ const char* kAdminUsage =
     "  export [FILE]                  the whole tree as JSON (standard output without FILE)\n"
     "  import FILE                    replace the whole tree with a JSON file\n"
     "  accounts list\n"
-    "  accounts delete UID            remove an account and revoke its refresh tokens\n"
+    "  accounts delete UID            remove an account, its refresh tokens, its player data\n"
+    "                                 (users/UID) and its entries on every leaderboard\n"
     "  analytics                      events per day and name\n";
 
 static int Usage(const std::string& why) {
@@ -43,6 +44,21 @@ static int WriteValue(TreeStore& store, const Path& path, const Json& value) {
     tx->Write(path, Normalize(value));
     tx->Commit();
     return 0;
+}
+
+/// The player's data and every leaderboard entry keyed by the uid, on the ordinary boards
+/// ("leaderBoardEasyNew/UID") and on boards kept per day ("leaderBoardDaily/DAY/UID").
+static void DeletePlayerData(TreeTransaction& tx, const std::string& uid) {
+    tx.Write({"users", uid}, Json());
+    Json top = tx.Read({});
+    if (!top.is_object()) return;
+    for (auto board = top.begin(); board != top.end(); ++board) {
+        if (board.key().rfind("leaderBoard", 0) != 0 || !board->is_object()) continue;
+        if (board->contains(uid)) tx.Write({board.key(), uid}, Json());
+        for (auto day = board->begin(); day != board->end(); ++day)
+            if (day.key() != uid && day->is_object() && day->contains(uid))
+                tx.Write({board.key(), day.key(), uid}, Json());
+    }
 }
 
 static int Run(TreeStore& store, const std::vector<std::string>& a) {
@@ -115,6 +131,7 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
             std::cerr << "veltrane-server admin: no account " << a[2] << "\n";
             return 1;
         }
+        DeletePlayerData(*tx, a[2]);
         tx->Commit();
         return 0;
     }

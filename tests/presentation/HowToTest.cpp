@@ -3,7 +3,10 @@
 // not play, the end and the back button give the instructions and the overlay back, the
 // caption follows the video in the player's language, and a new player's first game starts
 // with the instructions.
+#include <unistd.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "app/screens/HowToScreen.h"
 #include "app/screens/MainMenuScreen.h"
@@ -150,6 +153,16 @@ TEST_F(HowToFixture, ANewPlayersFirstGameStartsWithTheInstructions) {
     Click("HowToPlay");
     tw.Step(2);
     EXPECT_NE(Find("InstructionsPanel"), nullptr) << "always reachable from the menu";
+}
+
+TEST(HowToSeenMark, IsOnDiskAtOnce) {
+    const auto folder = std::filesystem::temp_directory_path() / ("veltrane-howto-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "prefs.json").string();
+    rt::PreferenceStore prefs(file);
+    howto::MarkSeen(prefs);
+    EXPECT_TRUE(howto::Seen(rt::PreferenceStore(file))) << "read back without a flush by the game";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -76,7 +76,21 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
     std::string uid = signup["localId"];
     EXPECT_EQ(admin({"accounts", "list"}, &out), 0);
     EXPECT_NE(out.find(uid), std::string::npos);
+    const Json entry = {{"userID", uid}, {"score", 120}, {"displayName", "Mallory"}};
+    const Json other = {{"userID", "someoneElse"}, {"score", 90}};
+    std::ofstream(dir.Path() + "/boards.json")
+        << Json({{"version", {{"android", "1.4.2"}}},
+                 {"users", {{uid, {{"displayName", "Mallory"}}}}},
+                 {"leaderBoardEasyNew", {{uid, entry}, {"someoneElse", other}}},
+                 {"leaderBoardDaily", {{"2026-12-24", {{uid, entry}, {"someoneElse", other}}}}}})
+               .dump();
+    ASSERT_EQ(admin({"import", dir.Path() + "/boards.json"}), 0);
     EXPECT_EQ(admin({"accounts", "delete", uid}), 0);
+    EXPECT_EQ(admin({"export"}, &out), 0);
+    const Json left = Json::parse(out);
+    EXPECT_EQ(left["leaderBoardEasyNew"], Json({{"someoneElse", other}})) << "a deleted player leaves no entry";
+    EXPECT_EQ(left["leaderBoardDaily"], Json({{"2026-12-24", {{"someoneElse", other}}}}));
+    EXPECT_FALSE(left.contains("users"));
     EXPECT_EQ(admin({"accounts", "delete", uid}), 1);
     Reply refresh = c.Send("POST", "/v1/token",
                            "grant_type=refresh_token&refresh_token=" + signup["refreshToken"].get<std::string>());

@@ -3,7 +3,7 @@
 // the game-over panel in Turkish and Ukrainian, the instructions and a picture of the
 // how-to-play video, the cascade preview (and a few more panels), for checking the look, the glyphs and the
 // layout by eye.
-//   veltrane-screenshots [OUTPUT_FOLDER]
+//   veltrane-screenshots OUTPUT_FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/HowToScreen.h"
+#include "app/screens/OnlinePanels.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
 #include "core/board/Base.h"
@@ -87,12 +88,12 @@ struct Shooter {
 }  // namespace
 
 constexpr const char* kUsage =
-    "usage: veltrane-screenshots [OUTPUT_FOLDER]\n"
+    "usage: veltrane-screenshots OUTPUT_FOLDER\n"
     "       veltrane-screenshots --help\n"
-    "Writes PNG pictures of the game's screens and panels into OUTPUT_FOLDER (default: screenshots).\n";
+    "Writes PNG pictures of the game's screens and panels into OUTPUT_FOLDER (created if missing).\n";
 
 int main(int argc, char** argv) {
-    std::string folder = "screenshots";
+    std::string folder;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         folder = arg;
+    }
+    if (folder.empty()) {
+        std::fprintf(stderr, "veltrane-screenshots: name the output folder\n%s", kUsage);
+        return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -206,6 +211,9 @@ int main(int argc, char** argv) {
         s.Shot(std::string("game_") + name);
         panel = s.Open(SettingsPanelTemplate());
         s.Shot(std::string("settings_") + name);
+        world.DestroyImmediate(panel);
+        panel = s.Open(screens::UpdatePanelTemplate());
+        s.Shot(std::string("update_") + name);
         world.DestroyImmediate(panel);
     }
 
