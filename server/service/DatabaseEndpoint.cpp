@@ -282,9 +282,16 @@ std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>
         // the read ends before any replay is played, so nothing waits for a checker.
         std::unique_ptr<TreeTransaction> tx;
         CachedReader reader(*ctx.store, tx);
-        TreeReader newData = [&](const Path& p) { return NewValueAt(p, writes, reader); };
+        std::vector<Write> resolved = writes;  // server values (a timestamp) as the write will store them
+        for (auto& w : resolved) {
+            const Path base = w.path;
+            if (auto err =
+                    ResolveServerValues(w.value, now, [&](const Path& rel) { return reader(Concat(base, rel)); }))
+                return err;
+        }
+        TreeReader newData = [&](const Path& p) { return NewValueAt(p, resolved, reader); };
         RuleContext rc{caller.auth, std::ref(reader), newData, now};
-        for (const auto& w : writes)
+        for (const auto& w : resolved)
             if (!ctx.rules.CanWrite(w.path, rc)) return ApiError{401, errors::kPermissionDenied};
         for (const auto& e : entries) {
             Json entry = newData(e.path);

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
 #include <thread>
 
 #include "core/flow/GameController.h"
@@ -71,25 +70,16 @@ std::string Text(const Replay& r) {
     return base64::Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-class Folder {
-public:
-    explicit Folder(const std::string& name) : path((std::filesystem::temp_directory_path() / name).string()) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    const std::string path;
-};
-
 class VerifiedReplays : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         rt::Log::SetQuiet(true);
-        Folder a("veltrane-verify-easy"), b("veltrane-verify-daily"), c("veltrane-verify-yesterday");
-        easy = new Recorded(PlayToTheEnd(a.path, Difficulty::Easy, 11));
-        daily = new Recorded(PlayToTheEnd(b.path, Difficulty::Normal, 12, kToday));
+        // Each test runs in a process of its own: every folder is its own too.
+        TempDir a, b, c;
+        easy = new Recorded(PlayToTheEnd(a.Path(), Difficulty::Easy, 11));
+        daily = new Recorded(PlayToTheEnd(b.Path(), Difficulty::Normal, 12, kToday));
         const std::time_t yesterdayTime = std::time(nullptr) - 86400;
-        yesterday = new Recorded(PlayToTheEnd(c.path, Difficulty::Normal, 13, DayOf(yesterdayTime)));
+        yesterday = new Recorded(PlayToTheEnd(c.Path(), Difficulty::Normal, 13, DayOf(yesterdayTime)));
     }
     static void TearDownTestSuite() {
         delete easy;
@@ -168,10 +158,10 @@ TEST_F(VerifiedReplays, ATamperedReplayIsRefused) {
 TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     // The game-over panel of a signed-in player on this server, in the folder where the game
     // just finished was recorded.
-    Folder dir("veltrane-verify-upload");
-    const Recorded played = PlayToTheEnd(dir.path, Difficulty::Easy, 21);
+    TempDir dir;
+    const Recorded played = PlayToTheEnd(dir.Path(), Difficulty::Easy, 21);
     rt::TestWorld::Options options;
-    options.dataDir = dir.path;
+    options.dataDir = dir.Path();
     rt::TestWorld tw(options);
     ASSERT_TRUE(tw.Data().Write(cloud::RestSettings::configFileName,
                                 "cloud = http://127.0.0.1:" + std::to_string(server.Port()) + "\nkey = k\n"));
