@@ -19,6 +19,7 @@ namespace {
 const char* kUsage =
     "usage: veltrane-server [options]\n"
     "       veltrane-server [options] admin COMMAND ...\n"
+    "       veltrane-server check-replay [--max-moves N] [--cpu-seconds N] < REPLAY\n"
     "options:\n"
     "  --listen ADDR:PORT   where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
     "  --data-dir DIR       folder of the SQLite database and the token secret (default .)\n"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage << vs::kCheckReplayUsage << "\n" << vs::kAdminUsage;
+            std::cout << kUsage << "\n" << vs::kCheckReplayUsage << "\n" << vs::kAdminUsage;
             return 0;
         }
         if (a == "--version") {

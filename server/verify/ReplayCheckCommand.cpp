@@ -11,10 +11,10 @@
 namespace vs {
 
 const char* const kCheckReplayUsage =
-    "       veltrane-server check-replay [--max-moves N] [--cpu-seconds N] < REPLAY\n"
-    "         plays a replay file with the game's rules and prints one line of JSON: the\n"
-    "         difficulty, seed, day, moves and the score the moves reach (the server runs it\n"
-    "         for every verified leaderboard entry)\n";
+    "check-replay: plays a replay file (standard input) with the game's rules and prints one line\n"
+    "of JSON: the difficulty, seed, day, moves and the score the moves reach; exit 1 when it cannot\n"
+    "be played. The server runs it for every verified leaderboard entry. --max-moves N refuses\n"
+    "longer replays unplayed (default 100000); --cpu-seconds N caps the CPU time (default 60).\n";
 
 namespace {
 
@@ -37,13 +37,16 @@ int RunCheckReplay(const std::vector<std::string>& args) {
     constexpr std::size_t kMaxBytes = 1 << 20;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << kCheckReplayUsage;
+            return 0;
+        }
         if (args[i] == "--max-moves" && hasValue && ParseCount(args[i + 1], 1000000, maxMoves)) {
             ++i;
         } else if (args[i] == "--cpu-seconds" && hasValue && ParseCount(args[i + 1], 3600, cpuSeconds)) {
             ++i;
         } else {
-            std::cerr << "veltrane-server check-replay: bad argument '" << args[i] << "'\nusage:\n"
-                      << kCheckReplayUsage;
+            std::cerr << "veltrane-server check-replay: bad argument '" << args[i] << "'\n" << kCheckReplayUsage;
             return 2;
         }
     }
