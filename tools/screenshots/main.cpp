@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
     AdPreferencesAction() = [] {};  // the settings as a player asked for consent sees them
     s.tw.Step(2);
 
+    s.Load("Login");
+    s.Shot("sign_in_day");
     s.Load("MainMenu");
     s.Shot("menu_day");
     s.Load("Game");
