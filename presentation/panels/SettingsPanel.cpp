@@ -100,11 +100,11 @@ void Build(rt::GameObject& root) {
                   CascadePreview::Set);
 
     kit::MakeLocalizedLabel(card, "LanguageLabel", "language", Theme::bodySize, &Palette::text, {0, -165}, {760, 80});
-    const float cellW = 280, cellH = 118, gapX = 296, gapY = 142;
+    const float cellW = 280, cellH = 118, gapX = 296, gapY = 136;
     for (int i = 0; i < 9; ++i) {
         const Language language = kAllLanguages[i];
         const float x = static_cast<float>(i % 3 - 1) * gapX;
-        const float y = -295 - static_cast<float>(i / 3) * gapY;
+        const float y = -290 - static_cast<float>(i / 3) * gapY;
         rt::GameObject* b = w.CreateObject(std::string("Language") + LanguageName(language), card);
         b->SetLocalPosition({x, y, 0});
         b->SetSize({cellW, cellH});
@@ -121,14 +121,14 @@ void Build(rt::GameObject& root) {
 
     if (AdPreferencesAction()) {
         // The consent can be changed here, as its panel promises.
-        rt::GameObject* ads = kit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -634}, {500, 74});
+        rt::GameObject* ads = kit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -672}, {500, 70});
         ads->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
             if (auto* s = slideRef.Get()) s->Hide();
             if (AdPreferencesAction()) AdPreferencesAction()();
         });
     }
     rt::GameObject* done =
-        kit::MakeTextButton(card, "Done", "ok", {0, -750}, {420, Theme::buttonHeight}, kit::PrimaryButton());
+        kit::MakeTextButton(card, "Done", "ok", {0, -790}, {420, Theme::buttonHeight}, kit::PrimaryButton());
     done->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
         if (auto* s = slideRef.Get()) s->Hide();
     });

@@ -20,6 +20,7 @@
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
@@ -115,6 +116,32 @@ TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
             EXPECT_NE(text->text, before) << text->Object()->Name() << " still shows its English text";
         }
     }
+}
+
+TEST_F(ScreenFixture, TheSettingsControlsNeverOverlapEvenWithTheAdPreferences) {
+    AdPreferencesAction() = [] {};
+    Load("Game");
+    rt::GameObject* card = Open(SettingsPanelTemplate())->FindChild("Card");
+    AdPreferencesAction() = nullptr;
+    ASSERT_NE(card->FindChild("AdPreferences"), nullptr);
+    struct Box {
+        std::string name;
+        float left, right, bottom, top;
+    };
+    std::vector<Box> boxes;
+    for (rt::GameObject* o : card->Children()) {
+        if (!o->GetComponent<rt::Button>()) continue;
+        const rt::Vec3 p = o->LocalPosition();
+        const rt::Vec2 half = o->Size() * 0.5f;
+        boxes.push_back({o->Name(), p.x - half.x, p.x + half.x, p.y - half.y, p.y + half.y});
+        EXPECT_GE(boxes.back().bottom, -card->Size().y / 2) << o->Name() << " inside the card";
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            const bool apart = a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        }
 }
 
 TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {

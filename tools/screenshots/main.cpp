@@ -131,8 +131,11 @@ int main(int argc, char** argv) {
     world.RegisterScreen("Blank", [](rt::World&) {});
     world.LoadScreenNow("Blank");
     CreateSettingsManagers(world);
+    AdPreferencesAction() = [] {};  // the settings as a player asked for consent sees them
     s.tw.Step(2);
 
+    s.Load("Login");
+    s.Shot("sign_in_day");
     s.Load("MainMenu");
     s.Shot("menu_day");
     s.Load("Game");
@@ -217,7 +220,8 @@ int main(int argc, char** argv) {
         world.DestroyImmediate(panel);
     }
 
-    for (auto [language, name] : {std::pair{Language::Turkish, "turkish"}, {Language::Ukrainian, "ukrainian"}}) {
+    for (auto [language, name] :
+         {std::pair{Language::Turkish, "turkish"}, {Language::Ukrainian, "ukrainian"}, {Language::Arabic, "arabic"}}) {
         LocalizationManager::instance->SetLanguage(language);
         s.Load("Game");
         panel = s.Open(screens::GameOverPanelTemplate());
@@ -324,7 +328,8 @@ int main(int argc, char** argv) {
     // the real player (every picture waited for, as the clock here is simulated).
     world.SetPlatform(std::make_shared<rt::sdl::FilmPlatform>());
     s.SetNight(false);
-    for (auto [language, name] : {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}}) {
+    for (auto [language, name] :
+         {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}, {Language::Arabic, "arabic"}}) {
         LocalizationManager::instance->SetLanguage(language);
         s.Load(screens::kHowToScreen);
         s.Shot(std::string("howto_") + name);
