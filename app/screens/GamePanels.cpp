@@ -136,8 +136,9 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::Image* badge = best->AddComponent<rt::Image>(rt::Color{}, "", 48.0f);
         badge->raycastTarget = false;
         kit::ApplyPaint(badge, &Palette::accent);
-        kit::MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {36, 0},
-                                {340, 76});
+        // Clear of the star, so a long word (Arabic's) never runs under it.
+        kit::MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {56, 0},
+                                {320, 76});
         rt::GameObject* star = StarBadge(best, {-168, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
