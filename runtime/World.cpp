@@ -329,6 +329,7 @@ void World::IdleFrames(uint64_t frames, float frameTime) {
 }
 
 void World::Step(float dt) {
+    if (timeScale != 1) dt = static_cast<float>(dt * timeScale);
     deltaTime = dt;
     now += dt;
     ++frameCount;

@@ -128,7 +128,12 @@ public:
     void WakeAt(double t);
     /// Lets time pass with no frame step while nothing needs one (the main loop after a sleep):
     /// the clock advances, nothing runs; the next step starts from there with its own frame time.
-    void Idle(double seconds) { now += seconds; }
+    void Idle(double seconds) { now += seconds * timeScale; }
+    /// World seconds per second of frame time (1 by default): a replay watched at 2× or 4×
+    /// runs the whole game faster, its waits, tweens and flights alike. The main loop divides
+    /// its sleeps by it.
+    void SetTimeScale(double scale) { timeScale = scale > 0 ? scale : 1; }
+    double TimeScale() const { return timeScale; }
     /// Skips `frames` frame steps of `frameTime` that would have nothing to do: the clock ends
     /// where stepping them would have left it, to the last bit.
     void IdleFrames(uint64_t frames, float frameTime);
@@ -256,6 +261,7 @@ private:
     bool frameRequested = false;
     bool stepDidWork = false;
     bool animationsNeedFrames = true;
+    double timeScale = 1;
     bool mirroredLayout = false;
     std::atomic<bool> wakeRequested{false};
     std::function<void()> wakeHook;

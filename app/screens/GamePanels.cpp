@@ -4,6 +4,7 @@
 
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/OnlinePanels.h"
+#include "core/flow/GameController.h"
 #include "engagement/rating/RateManager.h"
 #include "presentation/Theme.h"
 #include "presentation/gameover/GameOverManager.h"
@@ -16,6 +17,7 @@
 #include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/navigation/RestartButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/replay/WatchReplay.h"
 #include "presentation/score/ScoreStar.h"
 #include "runtime/World.h"
 #include "runtime/ui/Animator.h"
@@ -31,6 +33,7 @@ struct Texts {
     const char* finalScore = "final_score";
     const char* newBest = "new_best";
     const char* seeScreenshot = "see_board";
+    const char* watchReplay = "watch_replay";
     const char* playAgain = "play_again";
     const char* home = "home";
     const char* topPlayers = "top_players";
@@ -160,6 +163,15 @@ rt::TemplatePtr GameOverPanelTemplate() {
             kit::MakeTextButton(window, "Home", texts.home, {200, -470}, {360, 130}, kit::SecondaryButton());
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
         home->AddComponent<BackKeyButton>();
+        // Under the window, on the veil: the game just played, once more, move by move.
+        rt::GameObject* watch =
+            kit::MakeTextButton(window, "WatchReplay", texts.watchReplay, {0, -688}, {480, 96}, kit::SecondaryButton());
+        const GameController* finished = w.FindComponent<GameController>();
+        watch->SetActive(finished && !finished->lastReplayFile.empty());
+        watch->GetComponent<rt::Button>()->onClick.AddListener([&w] {
+            const GameController* game = w.FindComponent<GameController>();
+            if (game && !game->lastReplayFile.empty()) WatchReplayFile(w, game->lastReplayFile, kMainMenuScreen);
+        });
 
         // The full-size screenshot view: over the window, hidden until asked for.
         rt::GameObject* view = w.CreateObject("ScreenshotView", &root);

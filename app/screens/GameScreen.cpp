@@ -6,6 +6,7 @@
 #include "app/screens/GamePanels.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/Overlays.h"
+#include "app/screens/ReplayOverlay.h"
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
 #include "core/flow/DifficultyTextEnabler.h"
@@ -255,6 +256,10 @@ GameScreenAuthoring GameAuthoring() {
     return a;
 }
 
-void BuildGameScreenAuthored(rt::World& world) { BuildGameScreen(world, GameAuthoring()); }
+void BuildGameScreenAuthored(rt::World& world) {
+    const GameScreen screen = BuildGameScreen(world, GameAuthoring());
+    if (const GameHolder* holder = GameHolder::instance.Get(); holder && holder->playback)
+        AddReplayViewer(world, screen, holder->playback);
+}
 
 }  // namespace veltrane::screens

@@ -42,6 +42,7 @@ void GameController::Start() {
 }
 
 void GameController::StartGame() {
+    if (Playback()) difficulty = playback->difficulty;  // the replay's board, whatever the menu chose
     const auto index = static_cast<size_t>(difficulty);
     for (size_t i = 0; i < bases.size(); ++i)
         if (Base* b = bases[i].Get()) b->Object()->SetActive(i == index);
@@ -65,7 +66,6 @@ void GameController::StartGame() {
 void GameController::StartPlayback() {
     // A new game of the replay's deal: no saved game, no best merged, nothing recorded.
     recorder.Stop();
-    difficulty = playback->difficulty;
     totalScore = 0;
     if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(bestScores.Best(difficulty));
     SeedDecks(DeckStream(playback->seed, 0));

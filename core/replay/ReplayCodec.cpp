@@ -103,8 +103,10 @@ ReplayDecodeResult DecodeReplay(std::string_view bytes) {
 }
 
 ReplayDecodeResult DecodeReplay(std::span<const uint8_t> bytes) {
-    if (bytes.size() > kMaxReplayBytes) return Refuse("larger than any replay (" + std::to_string(bytes.size()) + " bytes)");
-    if (bytes.size() < kHeaderBytes) return Refuse("too short for a replay (" + std::to_string(bytes.size()) + " bytes)");
+    if (bytes.size() > kMaxReplayBytes)
+        return Refuse("larger than any replay (" + std::to_string(bytes.size()) + " bytes)");
+    if (bytes.size() < kHeaderBytes)
+        return Refuse("too short for a replay (" + std::to_string(bytes.size()) + " bytes)");
     if (std::memcmp(bytes.data(), kReplayMagic.data(), kReplayMagic.size()) != 0) return Refuse("not a replay file");
     Reader in(bytes.subspan(kReplayMagic.size()));
     const uint32_t version = in.U16();

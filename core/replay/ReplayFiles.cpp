@@ -18,7 +18,8 @@ ReplayDecodeResult FromRead(const rt::safefile::ReadResult& read) {
 }
 
 bool IsReplayName(std::string_view name) {
-    return name.size() > kReplayPrefix.size() + kReplaySuffix.size() && name.substr(0, kReplayPrefix.size()) == kReplayPrefix &&
+    return name.size() > kReplayPrefix.size() + kReplaySuffix.size() &&
+           name.substr(0, kReplayPrefix.size()) == kReplayPrefix &&
            name.substr(name.size() - kReplaySuffix.size()) == kReplaySuffix &&
            name.find('/', 1) == std::string_view::npos;
 }
@@ -38,9 +39,9 @@ std::string ReplayFileName(const Replay& replay, int64_t whenMillis) {
 }
 
 std::string StoreReplay(const rt::DataFolder& data, const Replay& replay) {
-    int64_t when = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    int64_t when =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::string name = ReplayFileName(replay, when);
     // Two games never end in the same millisecond by hand; a tool may: take the next free one.
     for (int tries = 0; data.Exists(name) && tries < 1000; ++tries) name = ReplayFileName(replay, ++when);

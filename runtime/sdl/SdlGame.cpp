@@ -244,7 +244,9 @@ int RunGame(World& world, const SdlOptions& opts) {
                 if (const auto caret = scene.NextTimedChange(world.Time()); caret && (!due || *caret < *due))
                     due = caret;
                 int timeout = -1;
-                if (due) timeout = static_cast<int>(std::clamp(std::ceil((*due - world.Time()) * 1000), 0.0, 3.6e6));
+                if (due)
+                    timeout = static_cast<int>(
+                        std::clamp(std::ceil((*due - world.Time()) * 1000 / world.TimeScale()), 0.0, 3.6e6));
                 if (timeout != 0 && (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout))) handle(e);
             }
             while (SDL_PollEvent(&e)) handle(e);

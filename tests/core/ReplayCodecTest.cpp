@@ -58,10 +58,12 @@ TEST(ReplayCodecTest, DamagedOrTamperedFilesAreRefusedWithAReason) {
         {"bits beyond the turns", [&](Bytes& b) { b[firstMove] = 0x10; }, "move 1: no such deck"},
         {"off a Hard board", [&](Bytes& b) { b[firstMove + 1] = 0x06; }, "move 1: off the board"},
         {"the time cut short", [](Bytes& b) { b.pop_back(); }, "time unreadable"},
-        {"a time spelled long", [&](Bytes& b) {
+        {"a time spelled long",
+         [&](Bytes& b) {
              b[firstMove + 2] = 0x80;
              b.insert(b.begin() + static_cast<std::ptrdiff_t>(firstMove) + 3, 0x00);
-         }, "move 1: time unreadable"},
+         },
+         "move 1: time unreadable"},
         {"bytes after the moves", [](Bytes& b) { b.push_back(0); }, "after the last move"},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // nothing of the player's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "core/replay/ReplayCodec.h"
+#include "core/replay/ReplayDriver.h"
 #include "core/replay/ReplayFiles.h"
 #include "rewards/DealManager.h"
 #include "runtime/DataFolder.h"
@@ -97,8 +99,8 @@ TEST(ReplayCheckTest, RecordedGamesReplayToTheSameBoardAndScore) {
             EXPECT_TRUE(check.gameOver);
             EXPECT_EQ(check.score, played.score) << DifficultyName(d) << " seed " << seed;
             EXPECT_EQ(check.board, played.board) << DifficultyName(d) << " seed " << seed;
-            EXPECT_FALSE(rt::DataFolder(dir.path).Exists(ReplayRecorder::SideFileName(
-                Parameters::SavedGameFileName(d))))
+            EXPECT_FALSE(
+                rt::DataFolder(dir.path).Exists(ReplayRecorder::SideFileName(Parameters::SavedGameFileName(d))))
                 << "the record of moves goes with the finished game";
         }
     }
@@ -123,6 +125,39 @@ TEST(ReplayCheckTest, AGameQuitAndResumedStillReplaysToItsScore) {
     EXPECT_TRUE(check.ok) << check.error;
     EXPECT_EQ(check.score, last.score);
     EXPECT_EQ(check.board, last.board);
+}
+
+// A record of moves that is damaged, or belongs to another game, costs the replay of that game
+// and nothing else: the game goes on, the damaged file is kept aside.
+TEST(ReplayCheckTest, AnUnusableRecordOfMovesCostsOnlyThatReplay) {
+    const std::string side = ReplayRecorder::SideFileName(Parameters::SavedGameFileName(Difficulty::Hard));
+    for (const char* damage : {"damaged", "another game's"}) {
+        Folder dir("veltrane-replay-side");
+        int32_t score = 0;
+        {
+            SimGame game({dir.path, 4}, Difficulty::Hard);
+            game.Open();
+            rt::Random pick(4);
+            score = PlayRandomly(WithRotations(game), pick, 2).score;
+        }
+        rt::DataFolder data(dir.path);
+        if (std::string(damage) == "damaged") {
+            data.Write(side, "VLTRPROG and then nothing a replay holds");
+        } else {
+            Replay other;
+            other.difficulty = Difficulty::Hard;
+            other.finalScore = score + 1;
+            data.Write(side, ReplayRecorder::EncodeProgress(other, 1));
+        }
+        SimGame game({dir.path, 4}, Difficulty::Hard);
+        game.Open();
+        EXPECT_EQ(game.Controller().totalScore, score) << damage << ": the saved game goes on";
+        rt::Random pick(5);
+        PlayRandomly(WithRotations(game), pick, 100000);
+        game.FinishGameOver();
+        EXPECT_TRUE(ListReplays(data).empty()) << damage;
+        EXPECT_EQ(data.DamagedCopies(side).size(), std::string(damage) == "damaged" ? 1u : 0u) << damage;
+    }
 }
 
 TEST(ReplayCheckTest, TamperedReplaysAreRefused) {
@@ -194,6 +229,43 @@ TEST(ReplayCheckTest, WatchingAReplayTouchesNothingOfThePlayers) {
     EXPECT_EQ(DealManager::instance->rotationLeft, rotations) << "turns are free while watching";
     EXPECT_EQ(dir.Files(), before) << "no saved game, record, best or replay was written";
     EXPECT_FALSE(watch.Controller().gameOverPanelObject.Get()) << "no game-over panel for a replay";
+}
+
+// The viewer's driver plays the moves as a hand would (turn, lift, fly, drop) on the clock
+// sped up four times, and the rules take the game to the same end.
+TEST(ReplayCheckTest, TheViewersDriverPlaysAReplayToItsEnd) {
+    Folder dir("veltrane-replay-driver");
+    Played played;
+    {
+        SimGame game({dir.path, 12}, Difficulty::Normal);
+        game.Open();
+        rt::Random pick(12);
+        played = PlayRandomly(WithRotations(game), pick, 100000);
+        game.FinishGameOver();
+    }
+    const auto replay = std::make_shared<const Replay>(OnlyReplay(dir.path));
+    ASSERT_GT(std::count_if(replay->moves.begin(), replay->moves.end(), [](const ReplayMove& m) { return m.turns; }), 0)
+        << "the game should hold turned pieces";
+
+    SimOptions options;
+    options.skipEmptyFrames = false;  // watched: every frame
+    SimGame watch(options, Difficulty::Normal);
+    GameHolder::instance->playback = replay;
+    watch.Open();
+    watch.World()->SetTimeScale(4);
+    auto* driver = watch.World()->CreateObject("Driver")->AddComponent<ReplayDriver>();
+    driver->replay = replay;
+    driver->game = watch.Screen().gameController;
+    driver->drags = watch.Screen().drags;
+    const double start = watch.World()->Time();
+    watch.World().StepUntil([&] { return driver->Finished(); }, 3600);
+    EXPECT_FALSE(driver->Failed());
+    EXPECT_EQ(driver->Played(), replay->moves.size());
+    GameController& gc = watch.Controller();
+    EXPECT_EQ(gc.totalScore, played.score);
+    EXPECT_EQ(BoardRecord::Capture(gc.myBase.Get(), gc.BoardSize(), gc.deck).onBoardValues, played.board);
+    // Each move takes at least its shortest pause and its flight in game time.
+    EXPECT_GT(watch.World()->Time() - start, replay->moves.size() * (driver->shortestPause + driver->flightTime));
 }
 
 }  // namespace

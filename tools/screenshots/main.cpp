@@ -18,7 +18,10 @@
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
 #include "core/board/Base.h"
+#include "core/board/BoardQuery.h"
+#include "core/board/GridCell.h"
 #include "core/deck/Deck.h"
+#include "core/deck/DeckLayout.h"
 #include "core/deck/DragScript.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
@@ -29,6 +32,7 @@
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
+#include "presentation/replay/WatchReplay.h"
 #include "profile/LoginManager.h"
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
@@ -343,5 +347,58 @@ int main(int argc, char** argv) {
     if (rt::GameObject* watch = world.FindByName("WatchVideo")) watch->GetComponent<rt::Button>()->Click();
     s.tw.Advance(14.4);
     s.Shot("howto_video_french");
+
+    // A replay being watched: a few moves played on a new game (each deck's piece on the first
+    // place it fits), then the same game watched from its deal.
+    LocalizationManager::instance->SetLanguage(Language::English);
+    s.SetNight(false);
+    GameHolder::instance->nextDeckSeed = 2026;
+    s.Load("Game");
+    {
+        auto* gc = world.FindWithTag("GameController")->GetComponent<GameController>();
+        gc->RestartGame();
+        s.tw.Advance(2.5);
+        gc = world.FindWithTag("GameController")->GetComponent<GameController>();
+        for (int move = 0; move < 5; ++move) {
+            for (const auto& ref : gc->deck) {
+                Deck* deck = ref.Get();
+                if (!deck || !deck->HasCells()) continue;
+                const auto offsets = DeckLayout::BoardOffsets(deck->pieceType, RotationState::Default);
+                for (int y = 0; y < gc->myBase->size && deck->HasCells(); ++y)
+                    for (int x = 0; x < gc->myBase->size && deck->HasCells(); ++x) {
+                        if (!BoardQuery::Fits(*gc->myBase, offsets, XY(x, y))) continue;
+                        std::vector<GridCell*> cells;
+                        for (const XY& c : BoardQuery::Cover(offsets, XY(x, y)))
+                            cells.push_back(gc->myBase->Cell(c.posx, c.posy)->GetComponent<GridCell>());
+                        deck->Object()->GetComponent<DragScript>()->DropAt(cells);
+                    }
+                break;
+            }
+            s.tw.Advance(2.5);
+        }
+        auto replay = std::make_shared<Replay>(gc->recorder.Current());
+        replay->finalScore = gc->totalScore;
+        WatchReplay(world, replay, "MainMenu");
+        s.tw.Step();
+        s.tw.Advance(4.0);  // the deal and the first moves
+        s.Shot("replay_viewer_day");
+        if (rt::GameObject* speed = world.FindByName("Speed")) speed->GetComponent<rt::Button>()->Click();
+        s.SetNight(true);
+        s.tw.Advance(0.5);
+        s.Shot("replay_viewer_2x_night");
+        s.tw.Advance(20);
+        s.Shot("replay_viewer_ended_night");
+        s.SetNight(false);
+        StopWatchingReplay(world);
+        s.tw.Advance(1.0);
+        s.Load("Game");
+        gc = world.FindComponent<GameController>();
+        if (gc) gc->lastReplayFile = "/replay-shown.replay";
+        panel = s.Open(screens::GameOverPanelTemplate());
+        panel->GetComponent<GameOverManager>()->InitiateGameOver(2835, false, "");
+        s.tw.Advance(0.5);
+        s.Shot("game_over_watch_replay");
+        world.DestroyImmediate(panel);
+    }
     return s.failures == 0 ? 0 : 1;
 }

@@ -98,6 +98,8 @@ void SimGame::Apply(const SimScript& s) {
         gc.UpdateScore();
     }
     if (s.board || s.decks || s.score) {
+        // A game set up by hand did not come from its deal: no replay can be kept of it.
+        gc.recorder.Stop();
         gc.SetCanDrag();  // as after a move: decks refill if all are empty, and the game is saved
         WaitForDecks();
     }

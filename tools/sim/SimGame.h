@@ -62,6 +62,7 @@ public:
     GameController& Controller() const;
     rt::TestWorld& World() { return *tw; }
     const std::array<rt::Ref<Deck>, 3>& Decks() const { return screen.decks; }
+    const GameScreen& Screen() const { return screen; }
     /// The moved deck's cell offsets for the move's turn, and the board cells they cover.
     std::vector<XY> Offsets(const SimMove& move) const;
     std::vector<XY> Targets(const SimMove& move) const;
