@@ -97,7 +97,8 @@ rt::GameObject* MakeTextButton(rt::GameObject* parent, const std::string& name, 
         e->raycastTarget = false;
         ApplyPaint(e, style.edge);
     }
-    MakeLocalizedLabel(o, "Label", key, style.textSize, style.text, {0, 0}, {size.x - 40, size.y - 20});
+    MakeLocalizedLabel(o, "Label", key, style.textSize, style.text, {0, 0},
+                       {size.x - 2 * Theme::buttonPadding, size.y - 20});
     o->AddComponent<rt::Button>();
     return o;
 }
