@@ -63,6 +63,7 @@ void ScoreFeedback::ShowPoints(int32_t points, rt::Vec3 where, int /*steps*/) {
     rt::GameObject* bubble = Bubble("Points", "+" + std::to_string(points), pointsSize);
     bubble->SetWorldPosition(where);
     const rt::Vec3 at = bubble->LocalPosition();
+    lastPointsAt = at;
     auto& tweens = GetWorld().Tweens();
     bubble->SetLocalScale({0.6f, 0.6f, 1});
     tweens.Scale(bubble, 1.0f, 0.18f).SetEase(rt::Ease::OutBack);
@@ -74,7 +75,10 @@ void ScoreFeedback::ShowCascade(int steps) {
     if (steps < kComboSteps) return;
     if (rt::GameObject* old = Object()->FindChild("Combo")) GetWorld().Destroy(old);
     rt::GameObject* label = Bubble("Combo", FormatText(Localize("combo"), {std::to_string(steps)}), 56);
-    label->SetLocalPosition(comboAt);
+    // Under the points the cascade ended with (they rise), or above them near the board's foot.
+    rt::Vec3 at{std::clamp(lastPointsAt.x, -150.0f, 150.0f), lastPointsAt.y - 130, 0};
+    if (at.y < boardBottom + 60) at.y = lastPointsAt.y + 220;
+    label->SetLocalPosition(at);
     label->SetLocalScale({0.4f, 0.4f, 1});
     GetWorld().Tweens().Scale(label, 1.0f, 0.25f).SetEase(rt::Ease::OutBack);
     FadeAndGo(label, comboTime * 0.7f, comboTime * 0.3f);

@@ -20,11 +20,12 @@ public:
 
     /// Seconds a "+points" bubble rises and fades, and how far it rises.
     float pointsTime = 0.9f;
-    float pointsRise = 110;
+    float pointsRise = 80;
     float pointsSize = 46;
-    /// Where the combo label and the notice stand, in this layer's units.
-    rt::Vec3 comboAt{0, 330, 0};
+    /// Where the notice stands, in this layer's units; the combo label goes beside the last
+    /// points shown, on the board (`boardBottom` is its lower edge).
     rt::Vec3 noticeAt{0, 80, 0};
+    float boardBottom = -256;
     float comboTime = 1.1f;
 
     void ShowPoints(int32_t points, rt::Vec3 where, int steps) override;
@@ -36,6 +37,7 @@ private:
     rt::GameObject* Bubble(const std::string& name, const std::string& text, float size);
     /// Fades the pill's colours out over `seconds`, starting `after` seconds from now, then removes it.
     void FadeAndGo(rt::GameObject* bubble, float after, float seconds);
+    rt::Vec3 lastPointsAt{0, 80, 0};
 };
 
 }  // namespace veltrane
