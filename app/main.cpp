@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     world.SetDataFolder(data);
     world.SetPrefs(std::make_shared<rt::PreferenceStore>(data->FullPath("/preferences.json")));
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
-    debug::ControlsEnabled() = o.debug;
+    DebugFlags::Of(world).controlsEnabled = o.debug;
     ads::HouseAdService::Defaults(world).noVideo = o.noVideo;
     cloud::CloudServices::CommandLineService() = o.cloud;
     // The house ad shows the how-to-play video where the build made one.

@@ -1,12 +1,15 @@
 #pragma once
-// Switches of a developer's run (set from the command line): the test controls of the
-// rotation count appear only with them on.
-namespace veltrane::debug {
+// Switches of a developer's run (set from the command line), kept by the world they were given
+// to: the test controls of the rotation count appear only with them on.
+#include "runtime/World.h"
 
-/// Shows the developers' test controls (e.g. --debug).
-inline bool& ControlsEnabled() {
-    static bool enabled = false;
-    return enabled;
-}
+namespace veltrane {
 
-}  // namespace veltrane::debug
+struct DebugFlags {
+    /// Shows the developers' test controls (--debug).
+    bool controlsEnabled = false;
+
+    static DebugFlags& Of(rt::World& world) { return world.Local<DebugFlags>(); }
+};
+
+}  // namespace veltrane

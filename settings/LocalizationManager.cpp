@@ -16,16 +16,15 @@
 namespace veltrane {
 
 rt::Ref<LocalizationManager> LocalizationManager::instance;
-std::string LocalizationManager::currentLanguage;
+
+std::string LocalizationManager::CurrentLanguage() {
+    const LocalizationManager* manager = instance.Get();
+    return manager ? manager->currentLanguage : std::string();
+}
 
 void LocalizationManager::Awake() {
     if (!rt::RegisterSingleInstance(instance, this)) return;
     Object()->MarkSurvive();
-}
-
-void LocalizationManager::OnDestroy() {
-    // The registered manager reads as none by now; a duplicate leaves the language alone.
-    if (!instance) currentLanguage.clear();
 }
 
 void LocalizationManager::Start() {

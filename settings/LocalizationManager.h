@@ -15,8 +15,11 @@ namespace veltrane {
 class LocalizationManager : public rt::Component {
 public:
     static rt::Ref<LocalizationManager> instance;
+    /// The registered manager's current language; empty while there is none or before it starts.
+    static std::string CurrentLanguage();
+
     /// Name of the current language; empty until the manager has started.
-    static std::string currentLanguage;
+    std::string currentLanguage;
 
     std::map<std::string, std::map<std::string, std::string>> languageItem;
     bool isReady = false;
@@ -40,7 +43,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void LoadLocalizedText();

@@ -12,7 +12,7 @@ void LocalizedText::SetMyLanguage() {
     if (!manager) return;
     if (rt::Text* text = Object()->GetComponent<rt::Text>())
         text->text = FormatText(manager->GetLocalizedValue(key), args);
-    myLanguage = LocalizationManager::currentLanguage;
+    myLanguage = manager->currentLanguage;
 }
 
 void LocalizedText::SetArgs(std::vector<std::string> values) {
@@ -21,7 +21,7 @@ void LocalizedText::SetArgs(std::vector<std::string> values) {
 }
 
 void LocalizedText::Update() {
-    if (myLanguage != LocalizationManager::currentLanguage) SetMyLanguage();
+    if (myLanguage != LocalizationManager::CurrentLanguage()) SetMyLanguage();
 }
 
 }  // namespace veltrane

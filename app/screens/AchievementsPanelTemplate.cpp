@@ -3,15 +3,19 @@
 #include <string>
 
 #include "app/screens/GamePanels.h"
-#include "app/screens/ModalKit.h"
-#include "app/screens/ScreenKit.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "presentation/Theme.h"
 #include "presentation/achievements/AchievementItem.h"
 #include "presentation/achievements/AchievementPiece.h"
 #include "presentation/achievements/MyAchievementsPanel.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
+#include "presentation/kit/Modal.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
 
 namespace veltrane::screens {
 namespace {
@@ -58,7 +62,7 @@ private:
 AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
     rt::World& w = window->GetWorld();
     rt::GameObject* row =
-        MakeCard(window, "Row" + std::to_string(achievement), {0, y}, {900, 120}, &Palette::inset, 30, false)->Object();
+        kit::MakeBox(window, "Row" + std::to_string(achievement), {0, y}, {900, 120}, &Palette::inset, 30)->Object();
     row->GetComponent<rt::Image>()->raycastTarget = false;
     auto* item = row->AddComponent<AchievementItem>();
     item->myAchievement = achievement;
@@ -71,7 +75,7 @@ AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
         well->SetSize({kCell, kCell});
         auto* image = well->AddComponent<rt::Image>(rt::Color{}, "", kCell * Theme::cellCorner);
         image->raycastTarget = false;
-        ApplyPaint(image, &Palette::surface);
+        kit::ApplyPaint(image, &Palette::surface);
     }
     for (int n = 1; n <= 9; ++n) {
         rt::GameObject* piece = w.CreateObject("Piece" + std::to_string(n), row);
@@ -88,7 +92,7 @@ AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
         script->myNumber = n;
         item->piece.push_back(script);
     }
-    rt::Image* check = MakeIconImage(row, "check", {394, 0}, 56, &Palette::accent);
+    rt::Image* check = kit::MakeIconImage(row, "check", {394, 0}, 56, &Palette::accent);
     item->earnedMark = check->Object();
     return item;
 }
@@ -98,21 +102,21 @@ AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
 rt::TemplatePtr AchievementPanelTemplate() {
     return rt::MakeTemplate("AchievementsPanel", [](rt::GameObject& root) {
         const Texts texts;
-        Veil(root);
-        rt::GameObject* window = Window(root, {980, 1680}, PanelDirection::Bottom);
-        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
+        kit::MakeModalRoot(root);
+        rt::GameObject* window = kit::MakeModalWindow(root, {980, 1680}, PanelDirection::Bottom);
+        kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
         rt::Text* name =
-            MakeLabel(window, "PlayerName", "", Theme::bodySize, &Palette::textSoft, {0, 664}, {860, 60}, false);
+            kit::MakeLabel(window, "PlayerName", "", Theme::bodySize, &Palette::textSoft, {0, 664}, {860, 60}, false);
 
         auto* panel = root.AddComponent<MyAchievementsPanel>();
         panel->userNameText = name;
         rt::Ref<MyAchievementsPanel> ref(panel);
         for (Difficulty d : kAllDifficulties) {
-            ButtonStyle style = SecondaryButton();
+            kit::ButtonStyle style = kit::SecondaryButton();
             style.edge = {};
-            rt::GameObject* tab = MakeTextButton(window, std::string("Tab") + DifficultyName(d),
-                                                 DifficultyTextEnabler::GetDifficultyKey(d),
-                                                 {kTabX[static_cast<int>(d)], 572}, {260, 96}, style);
+            rt::GameObject* tab = kit::MakeTextButton(window, std::string("Tab") + DifficultyName(d),
+                                                      DifficultyTextEnabler::GetDifficultyKey(d),
+                                                      {kTabX[static_cast<int>(d)], 572}, {260, 96}, style);
             tab->GetComponent<rt::Button>()->onClick.AddListener([ref, d] {
                 if (auto* p = ref.Get()) p->ShowDifficulty(d);
             });
@@ -122,26 +126,25 @@ rt::TemplatePtr AchievementPanelTemplate() {
         marker->SetSize({200, 10});
         auto* bar = marker->AddComponent<rt::Image>(rt::Color{}, "", 5.0f);
         bar->raycastTarget = false;
-        ApplyPaint(bar, &Palette::accent);
+        kit::ApplyPaint(bar, &Palette::accent);
         auto* tabs = window->AddComponent<DifficultyTabs>();
         tabs->panel = panel;
         tabs->marker = marker;
 
-        panel->hint = MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft, {0, 456},
-                                         {880, 60}, false)
+        panel->hint = kit::MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft,
+                                              {0, 456}, {880, 60}, false)
                           ->Object();
         // A new achievement's banner takes the hint's place.
-        rt::GameObject* banner =
-            MakeCard(window, "NewBanner", {0, 456}, {640, 76}, &Palette::accent, 38, false)->Object();
+        rt::GameObject* banner = kit::MakeBox(window, "NewBanner", {0, 456}, {640, 76}, &Palette::accent, 38)->Object();
         banner->GetComponent<rt::Image>()->raycastTarget = false;
-        MakeLocalizedLabel(banner, "Label", texts.unlocked, Theme::captionSize, &Palette::accentText, {0, 0},
-                           {640 - 2 * Theme::buttonPadding, 60});
+        kit::MakeLocalizedLabel(banner, "Label", texts.unlocked, Theme::captionSize, &Palette::accentText, {0, 0},
+                                {640 - 2 * Theme::buttonPadding, 60});
         banner->SetActive(false);
         panel->newBanner = banner;
         for (int n = 3; n <= 9; ++n) panel->aItems.push_back(MakeRow(window, n, 346 - 140 * static_cast<float>(n - 3)));
 
-        rt::GameObject* close =
-            MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight}, PrimaryButton());
+        rt::GameObject* close = kit::MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight},
+                                                    kit::PrimaryButton());
         close->AddComponent<BackKeyButton>();
         rt::Ref<PanelDisplayControl> slide(root.GetComponent<PanelDisplayControl>());
         close->GetComponent<rt::Button>()->onClick.AddListener([slide] {

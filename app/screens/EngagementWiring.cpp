@@ -1,11 +1,13 @@
 #include "app/screens/EngagementPanels.h"
 
-#include "app/screens/ModalKit.h"
-#include "app/screens/ScreenKit.h"
 #include "engagement/rating/RateManager.h"
 #include "presentation/Theme.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Label.h"
 #include "presentation/panels/InstantiateGO.h"
 #include "presentation/panels/ShareNotice.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
 
 namespace veltrane::screens {
 
@@ -18,12 +20,12 @@ void AddEngagementManagers(rt::GameObject& canvas) {
 
 rt::GameObject* MakePanelButton(rt::GameObject* parent, const char* name, const char* sprite, const char* captionKey,
                                 const rt::TemplatePtr& panel, rt::Vec2 position, float size) {
-    rt::GameObject* button = MakeIconButton(parent, name, sprite, position, size);
+    rt::GameObject* button = kit::MakeIconButton(parent, name, sprite, position, size);
     if (panel) button->AddComponent<InstantiateGO>()->goTemplate = panel;
     if (captionKey) {
         // Straight on the background: a colour that reads on it by day and by night.
-        MakeLocalizedLabel(button, "Caption", captionKey, Theme::captionSize * 0.8f, &Palette::backgroundTextSoft,
-                           {0, -size / 2 - 34}, {196, 44}, false);
+        kit::MakeLocalizedLabel(button, "Caption", captionKey, Theme::captionSize * 0.8f, &Palette::backgroundTextSoft,
+                                {0, -size / 2 - 34}, {196, 44}, false);
     }
     return button;
 }

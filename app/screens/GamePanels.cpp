@@ -3,20 +3,24 @@
 #include <cmath>
 
 #include "app/screens/MainMenuScreen.h"
-#include "app/screens/ModalKit.h"
 #include "app/screens/OnlinePanels.h"
-#include "app/screens/ScreenKit.h"
 #include "engagement/rating/RateManager.h"
 #include "presentation/Theme.h"
 #include "presentation/gameover/GameOverManager.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
+#include "presentation/kit/Modal.h"
 #include "presentation/leaderboard/BestPlayersList.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/LoadSceneButton.h"
 #include "presentation/navigation/RestartButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/score/ScoreStar.h"
+#include "runtime/World.h"
 #include "runtime/ui/Animator.h"
 #include "runtime/ui/BackKeyTarget.h"
+#include "runtime/ui/Button.h"
 
 namespace veltrane::screens {
 namespace {
@@ -91,13 +95,15 @@ rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
 
 rt::TemplatePtr RestartConfirmPanelTemplate() {
     return rt::MakeTemplate("RestartConfirmPanel", [](rt::GameObject& root) {
-        Veil(root);
-        rt::GameObject* window = Window(root, {860, 520}, PanelDirection::Bottom);
-        MakeLocalizedLabel(window, "Question", "restart_confirm", Theme::bodySize + 4, &Palette::text, {0, 110},
-                           {760, 180}, false);
-        rt::GameObject* yes = MakeTextButton(window, "NewGame", "new_game", {-195, -120}, {350, 120}, PrimaryButton());
+        kit::MakeModalRoot(root);
+        rt::GameObject* window = kit::MakeModalWindow(root, {860, 520}, PanelDirection::Bottom);
+        kit::MakeLocalizedLabel(window, "Question", "restart_confirm", Theme::bodySize + 4, &Palette::text, {0, 110},
+                                {760, 180}, false);
+        rt::GameObject* yes =
+            kit::MakeTextButton(window, "NewGame", "new_game", {-195, -120}, {350, 120}, kit::PrimaryButton());
         yes->AddComponent<RestartButton>();  // no confirm panel of its own: it restarts
-        rt::GameObject* no = MakeTextButton(window, "Cancel", "cancel", {195, -120}, {350, 120}, SecondaryButton());
+        rt::GameObject* no =
+            kit::MakeTextButton(window, "Cancel", "cancel", {195, -120}, {350, 120}, kit::SecondaryButton());
         rt::Ref<PanelDisplayControl> slide(root.GetComponent<PanelDisplayControl>());
         auto hide = [slide] {
             if (auto* s = slide.Get()) s->Hide();
@@ -111,60 +117,64 @@ rt::TemplatePtr GameOverPanelTemplate() {
     return rt::MakeTemplate("GameOverPanel", [](rt::GameObject& root) {
         const Texts texts;
         rt::World& w = root.GetWorld();
-        Veil(root);
-        rt::GameObject* window = Window(root, {900, 1240}, PanelDirection::Top);
+        kit::MakeModalRoot(root);
+        rt::GameObject* window = kit::MakeModalWindow(root, {900, 1240}, PanelDirection::Top);
 
-        MakeLocalizedLabel(window, "Title", texts.gameOver, Theme::titleSize, &Palette::text, {0, 500}, {800, 120});
-        MakeLocalizedLabel(window, "Caption", texts.finalScore, Theme::bodySize, &Palette::textSoft, {0, 390},
-                           {700, 60}, false);
+        kit::MakeLocalizedLabel(window, "Title", texts.gameOver, Theme::titleSize, &Palette::text, {0, 500},
+                                {800, 120});
+        kit::MakeLocalizedLabel(window, "Caption", texts.finalScore, Theme::bodySize, &Palette::textSoft, {0, 390},
+                                {700, 60}, false);
         rt::Text* score =
-            MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, &Palette::text, {0, 270}, {760, 170});
+            kit::MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, &Palette::text, {0, 270}, {760, 170});
 
         rt::GameObject* best = w.CreateObject("NewBest", window);
         best->SetLocalPosition({0, 150, 0});
         best->SetSize({540, 96});
         rt::Image* badge = best->AddComponent<rt::Image>(rt::Color{}, "", 48.0f);
         badge->raycastTarget = false;
-        ApplyPaint(badge, &Palette::accent);
+        kit::ApplyPaint(badge, &Palette::accent);
         // The star on the left, the label in the rest with a gap and the badge's padding.
-        MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {42, 0}, {376, 76});
+        kit::MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {42, 0},
+                                {376, 76});
         rt::GameObject* star = StarBadge(best, {-206, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
 
         // The top-players list, filled once the player's own new best has been published.
-        MakeCard(window, "TopPlayers", {0, -65}, {780, 270}, &Palette::inset, 32, false);
-        MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft, {0, 30},
-                           {700, 50}, false);
+        kit::MakeBox(window, "TopPlayers", {0, -65}, {780, 270}, &Palette::inset, 32);
+        kit::MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
+                                {0, 30}, {700, 50}, false);
         BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105}, {760, 176}, 58);
 
-        rt::GameObject* see =
-            MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295}, {410, 110}, SecondaryButton());
-        rt::GameObject* share =
-            MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295}, {340, 110}, SecondaryButton());
-        MakeIconImage(share, "share", {-128, 0}, 44);
+        rt::GameObject* see = kit::MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295},
+                                                  {410, 110}, kit::SecondaryButton());
+        rt::GameObject* share = kit::MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295}, {340, 110},
+                                                    kit::SecondaryButton());
+        kit::MakeIconImage(share, "share", {-128, 0}, 44);
         share->FindChild("Label")->SetLocalPosition({20, 0, 0});
         share->FindChild("Label")->SetSize({216, 90});
         rt::GameObject* again =
-            MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -470}, {360, 130}, PrimaryButton());
+            kit::MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -470}, {360, 130}, kit::PrimaryButton());
         again->AddComponent<RestartButton>();
-        rt::GameObject* home = MakeTextButton(window, "Home", texts.home, {200, -470}, {360, 130}, SecondaryButton());
+        rt::GameObject* home =
+            kit::MakeTextButton(window, "Home", texts.home, {200, -470}, {360, 130}, kit::SecondaryButton());
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
         home->AddComponent<BackKeyButton>();
 
         // The full-size screenshot view: over the window, hidden until asked for.
         rt::GameObject* view = w.CreateObject("ScreenshotView", &root);
         view->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-        ApplyPaint(view->AddComponent<rt::Image>(), &Palette::dim);
-        MakeCard(view, "Frame", {0, 60}, {760, 1330}, &Palette::surface, 28);
+        kit::ApplyPaint(view->AddComponent<rt::Image>(), &Palette::dim);
+        kit::MakeCard(view, "Frame", {0, 60}, {760, 1330}, &Palette::surface, 28);
         rt::GameObject* picture = w.CreateObject("Picture", view);
         picture->SetLocalPosition({0, 60, 0});
         picture->SetSize({720, 1280});
         auto* image = picture->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "", 12.0f);
         // The file's name, under the frame, light on the veil.
         rt::Text* where =
-            MakeLabel(view, "SavedAs", "", Theme::captionSize, &Palette::surface, {0, -640}, {700, 50}, false);
-        rt::GameObject* close = MakeTextButton(view, "Close", texts.close, {0, -760}, {360, 120}, PrimaryButton());
+            kit::MakeLabel(view, "SavedAs", "", Theme::captionSize, &Palette::surface, {0, -640}, {700, 50}, false);
+        rt::GameObject* close =
+            kit::MakeTextButton(view, "Close", texts.close, {0, -760}, {360, 120}, kit::PrimaryButton());
         close->AddComponent<BackKeyButton>();
 
         auto* manager = root.AddComponent<GameOverManager>();

@@ -6,7 +6,6 @@
 #include "app/screens/GamePanels.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/Overlays.h"
-#include "app/screens/ScreenKit.h"
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
 #include "core/flow/DifficultyTextEnabler.h"
@@ -18,6 +17,9 @@
 #include "presentation/board/CascadePreviewView.h"
 #include "presentation/board/PieceStyle.h"
 #include "presentation/board/ValueAid.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/LoadSceneButton.h"
@@ -32,7 +34,9 @@
 #include "presentation/theme/GamePanelBackGround.h"
 #include "presentation/theme/ThemedGridCell.h"
 #include "presentation/theme/ThemedRotationIndicator.h"
+#include "runtime/World.h"
 #include "runtime/ui/Animator.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/InterfaceScaler.h"
 #include "settings/LocalizedText.h"
 
@@ -63,14 +67,15 @@ void MakeScorePanel(rt::GameObject& o, const char* caption) {
     if (auto* text = o.GetComponent<rt::Text>()) o.GetWorld().DestroyImmediate(text);
     const rt::Vec2 size{320, 140};
     o.SetSize(size);
-    MakeCard(&o, "Card", {0, 0}, size, &Palette::surface, 32);
-    MakeLocalizedLabel(&o, "Caption", caption, Theme::captionSize * 0.8f, &Palette::textSoft, {0, 42}, {260, 40}, false)
+    kit::MakeCard(&o, "Card", {0, 0}, size, &Palette::surface, 32);
+    kit::MakeLocalizedLabel(&o, "Caption", caption, Theme::captionSize * 0.8f, &Palette::textSoft, {0, 42}, {260, 40},
+                            false)
         ->bold = true;
     rt::GameObject* window = o.GetWorld().CreateObject("Numbers", &o);
     window->SetLocalPosition({0, -14, 0});
     window->SetSize({300, 90});
     auto number = [&](const char* name) {
-        rt::Text* t = MakeLabel(window, name, "0", Theme::scoreSize * 0.85f, &Palette::text, {0, 0}, {290, 90});
+        rt::Text* t = kit::MakeLabel(window, name, "0", Theme::scoreSize * 0.85f, &Palette::text, {0, 0}, {290, 90});
         return t->Object();
     };
     auto* panel = o.AddComponent<ScorePanel>();
@@ -111,7 +116,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         o.SetSize({360, 70});
         if (auto* t = o.GetComponent<rt::Text>()) {
             // Straight on the background: a colour that reads on it by day and by night.
-            ApplyPaint(t, &Palette::backgroundText);
+            kit::ApplyPaint(t, &Palette::backgroundText);
             t->size = Theme::headingSize * 0.7f;
             t->font = "display";
             t->bold = true;
@@ -124,7 +129,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         well->SetSize({300, 300});
         auto* image = well->AddComponent<rt::Image>(rt::Color{}, "", 44.0f);
         image->raycastTarget = false;
-        ApplyPaint(image, &Palette::deckSlot);
+        kit::ApplyPaint(image, &Palette::deckSlot);
     } else if (role == ScreenRole::RotationIndicator) {
         o.AddComponent<ThemedRotationIndicator>();
         o.SetLocalPosition({110, 110, 0});
@@ -138,7 +143,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
     } else if (role == ScreenRole::Hand) {
         auto* image = o.AddComponent<rt::Image>(rt::Color{}, "hand");
         image->raycastTarget = false;
-        ApplyPaint(image, &Palette::backgroundText);
+        kit::ApplyPaint(image, &Palette::backgroundText);
     } else if (role == ScreenRole::GamePanel) {
         // The board's frame, under whichever board is active.
         rt::GameObject* frame = w.CreateObject("BoardFrame", &o);
@@ -146,7 +151,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         frame->SetSize({kBoardSide + 36, kBoardSide + 36});
         auto* frameImage = frame->AddComponent<rt::Image>(rt::Color{}, "", 40.0f);
         frameImage->raycastTarget = false;
-        ApplyPaint(frameImage, &Palette::boardFrame);
+        kit::ApplyPaint(frameImage, &Palette::boardFrame);
         rt::GameObject* first = o.FindChild("BaseEasy");
         frame->SetSiblingIndex(first ? first->SiblingIndex() : 0);
         rt::GameObject* shadow = w.CreateObject("BoardShadow", &o);
@@ -154,11 +159,11 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         shadow->SetSize({kBoardSide + 36, kBoardSide + 36});
         auto* shadowImage = shadow->AddComponent<rt::Image>(rt::Color{}, "", 40.0f);
         shadowImage->raycastTarget = false;
-        ApplyPaint(shadowImage, &Palette::shade);
+        kit::ApplyPaint(shadowImage, &Palette::shade);
         shadow->SetSiblingIndex(frame->SiblingIndex());
 
         // Top bar: home, the difficulty (placed by the rules' label), the turns left.
-        rt::GameObject* home = MakeIconButton(&o, "Home", "home", {-430, kBarY});
+        rt::GameObject* home = kit::MakeIconButton(&o, "Home", "home", {-430, kBarY});
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
         home->AddComponent<BackKeyButton>();
         // The rotations left; its arrow turns while a rotation reward is active.
@@ -171,7 +176,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         }
 
         // Bottom bar: restart.
-        rt::GameObject* restart = MakeIconButton(&o, "Restart", "restart", {0, kBottomBarY}, 130);
+        rt::GameObject* restart = kit::MakeIconButton(&o, "Restart", "restart", {0, kBottomBarY}, 130);
         restart->AddComponent<RestartButton>()->confirmPanel = RestartConfirmPanelTemplate();
         // Settings beside it; the developers' rotation controls only with --debug.
         MakeSettingsButton(&o, {250, kBottomBarY}, 120);

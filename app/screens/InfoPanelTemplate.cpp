@@ -3,15 +3,19 @@
 #include <string>
 
 #include "app/screens/EngagementPanels.h"
-#include "app/screens/ModalKit.h"
-#include "app/screens/ScreenKit.h"
 #include "engagement/rating/RateButton.h"
 #include "engagement/sharing/InfoPage.h"
 #include "engagement/sharing/OtherApps.h"
 #include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
+#include "presentation/kit/Modal.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/VersionText.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
 
 namespace veltrane::screens {
 namespace {
@@ -33,7 +37,7 @@ struct Texts {
 /// A button of the page that calls one of the page's actions.
 rt::GameObject* PageButton(rt::GameObject* window, InfoPage* page, const char* name, const char* key, rt::Vec2 at,
                            rt::Vec2 size, void (InfoPage::*action)()) {
-    rt::GameObject* button = MakeTextButton(window, name, key, at, size, SecondaryButton());
+    rt::GameObject* button = kit::MakeTextButton(window, name, key, at, size, kit::SecondaryButton());
     if (action) {
         rt::Ref<InfoPage> ref(page);
         button->GetComponent<rt::Button>()->onClick.AddListener([ref, action] {
@@ -59,8 +63,8 @@ protected:
 rt::TemplatePtr OtherAppItemTemplate() {
     return rt::MakeTemplate("OtherApp", [](rt::GameObject& root) {
         root.SetSize({280, 100});
-        MakeCard(&root, "Face", {0, 0}, {280, 100}, &Palette::surface, Theme::buttonCorner, false);
-        MakeLabel(&root, "Name", "", Theme::captionSize, &Palette::text, {0, 0}, {250, 80});
+        kit::MakeBox(&root, "Face", {0, 0}, {280, 100}, &Palette::surface, Theme::buttonCorner);
+        kit::MakeLabel(&root, "Name", "", Theme::captionSize, &Palette::text, {0, 0}, {250, 80});
         root.AddComponent<rt::Button>();
         root.AddComponent<OtherAppItem>();
     });
@@ -70,19 +74,19 @@ rt::TemplatePtr InfoPanelTemplate() {
     return rt::MakeTemplate("InfoPanel", [](rt::GameObject& root) {
         const Texts texts;
         rt::World& w = root.GetWorld();
-        Veil(root);
-        rt::GameObject* window = Window(root, {960, 1520}, PanelDirection::Bottom);
+        kit::MakeModalRoot(root);
+        rt::GameObject* window = kit::MakeModalWindow(root, {960, 1520}, PanelDirection::Bottom);
         auto* page = root.AddComponent<InfoPage>();
 
-        MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 660}, {860, 100});
+        kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 660}, {860, 100});
         rt::GameObject* logo = w.CreateObject("Logo", window);
         logo->SetLocalPosition({-300, 530, 0});
         logo->SetSize({130, 130});
         logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
-        MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize, &Palette::text, {70, 555},
-                           {560, 90});
+        kit::MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize, &Palette::text, {70, 555},
+                                {560, 90});
         rt::Text* version =
-            MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {70, 492}, {560, 50}, false);
+            kit::MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {70, 492}, {560, 50}, false);
         version->Object()->AddComponent<VersionText>();
 
         const rt::Vec2 half{420, 112}, whole{860, 112};
@@ -100,9 +104,9 @@ rt::TemplatePtr InfoPanelTemplate() {
         rt::GameObject* others = w.CreateObject("OtherApps", window);
         others->SetLocalPosition({0, -400, 0});
         others->SetSize({900, 240});
-        MakeCard(others, "Well", {0, 0}, {880, 220}, &Palette::inset, 32, false)->raycastTarget = false;
-        MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 66}, {820, 56},
-                           false);
+        kit::MakeBox(others, "Well", {0, 0}, {880, 220}, &Palette::inset, 32)->raycastTarget = false;
+        kit::MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 66},
+                                {820, 56}, false);
         rt::GameObject* content = w.CreateObject("Content", others);
         content->SetLocalPosition({0, -34, 0});
         content->SetSize({860, 110});
@@ -137,10 +141,10 @@ rt::TemplatePtr ShareNoticeTemplate() {
         root.SetLocalPosition({0, -860, 0});
         root.SetSize({900, 130});
         root.blocksPointer = false;
-        MakeCard(&root, "Card", {0, 0}, {900, 130}, &Palette::accent, 65);
-        MakeLabel(&root, "Message", "", Theme::captionSize, &Palette::accentText, {0, 0}, {840, 60}, false);
+        kit::MakeCard(&root, "Card", {0, 0}, {900, 130}, &Palette::accent, 65);
+        kit::MakeLabel(&root, "Message", "", Theme::captionSize, &Palette::accentText, {0, 0}, {840, 60}, false);
         // Where a picture went; empty (and the message centred) otherwise.
-        MakeLabel(&root, "Place", "", Theme::captionSize * 0.7f, &Palette::accentText, {0, -30}, {840, 44}, false);
+        kit::MakeLabel(&root, "Place", "", Theme::captionSize * 0.7f, &Palette::accentText, {0, -30}, {840, 44}, false);
         root.AddComponent<NoticeLayout>();
         root.SetLocalScale(0.9f);
         root.GetWorld().Tweens().Scale(&root, 1.0f, 0.2f);

@@ -3,15 +3,20 @@
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/OnlinePanels.h"
 #include "app/screens/Overlays.h"
-#include "app/screens/ScreenKit.h"
 #include "engagement/consent/GDPRManager.h"
 #include "presentation/Theme.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Canvas.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/login/ActivateButton.h"
 #include "presentation/login/LoginPanel.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "profile/LoginManager.h"
 #include "profile/PlayerName.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/TextInput.h"
 #include "settings/LocalizationManager.h"
 
@@ -29,7 +34,7 @@ void BuildLoginScreen(rt::World& world) {
         if (LoadingViewItem* loading = LoadingViewItem::instance.Get()) loading->Show(show, requester);
     };
 
-    rt::GameObject* canvas = MakeCanvas(world);
+    rt::GameObject* canvas = kit::MakeCanvas(world);
     MakeSettingsButton(canvas, {430, 860});
     auto* loading = canvas->AddComponent<LoadingViewItem>();
     loading->loadingTemplate = LoadingOverlayTemplate();
@@ -38,22 +43,24 @@ void BuildLoginScreen(rt::World& world) {
     logo->SetLocalPosition({0, 600, 0});
     logo->SetSize({220, 220});
     logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
-    MakeLocalizedLabel(canvas, "Title", "sign_in_title", Theme::titleSize * 0.9f, &Palette::backgroundText, {0, 400},
-                       {960, 140}, true);
+    kit::MakeLocalizedLabel(canvas, "Title", "sign_in_title", Theme::titleSize * 0.9f, &Palette::backgroundText,
+                            {0, 400}, {960, 140}, true);
 
     rt::GameObject* entry =
-        MakeCard(canvas, "Entry", {0, -40}, {920, 760}, &Palette::surface, Theme::panelCorner)->Object();
-    MakeLocalizedLabel(entry, "Prompt", "enter_name", Theme::bodySize + 4, &Palette::text, {0, 270}, {820, 80}, true);
+        kit::MakeCard(canvas, "Entry", {0, -40}, {920, 760}, &Palette::surface, Theme::panelCorner)->Object();
+    kit::MakeLocalizedLabel(entry, "Prompt", "enter_name", Theme::bodySize + 4, &Palette::text, {0, 270}, {820, 80},
+                            true);
 
-    rt::Image* box = MakeCard(entry, "NameField", {0, 130}, {800, 130}, &Palette::inset, 28, false);
+    rt::Image* box = kit::MakeBox(entry, "NameField", {0, 130}, {800, 130}, &Palette::inset, 28);
     rt::GameObject* field = box->Object();
     // The field draws its text in the look of a Text on its own object.
-    ApplyPaint(field->AddComponent<rt::Text>("", Theme::bodySize + 4), &Palette::text);
+    kit::ApplyPaint(field->AddComponent<rt::Text>("", Theme::bodySize + 4), &Palette::text);
     auto* input = field->AddComponent<rt::TextInput>();
     input->maxLength = kMaxPlayerNameLength;
     input->placeholder = Localize("name_hint");
 
-    rt::GameObject* signIn = MakeTextButton(entry, "SignIn", "sign_in", {0, -50}, {600, 140}, PrimaryButton());
+    rt::GameObject* signIn =
+        kit::MakeTextButton(entry, "SignIn", "sign_in", {0, -50}, {600, 140}, kit::PrimaryButton());
     auto* activate = signIn->AddComponent<ActivateButton>();
     activate->inputField = input;
     activate->minLength = 3;
@@ -61,9 +68,10 @@ void BuildLoginScreen(rt::World& world) {
     rt::GameObject* failed = world.CreateObject("Failed", entry);
     failed->SetLocalPosition({0, -240, 0});
     failed->SetSize({860, 220});
-    MakeLocalizedLabel(failed, "Message", "sign_in_failed", Theme::captionSize, &Palette::textSoft, {0, 50}, {820, 60});
+    kit::MakeLocalizedLabel(failed, "Message", "sign_in_failed", Theme::captionSize, &Palette::textSoft, {0, 50},
+                            {820, 60});
     rt::GameObject* offline =
-        MakeTextButton(failed, "PlayOffline", "play_offline", {0, -50}, {480, 110}, SecondaryButton());
+        kit::MakeTextButton(failed, "PlayOffline", "play_offline", {0, -50}, {480, 110}, kit::SecondaryButton());
 
     auto* panel = canvas->AddComponent<LoginPanel>();
     panel->userNameEntry = input;

@@ -7,7 +7,6 @@
 #include "app/screens/HowToScreen.h"
 #include "app/screens/OnlinePanels.h"
 #include "app/screens/Overlays.h"
-#include "app/screens/ScreenKit.h"
 #include "core/flow/BestScores.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/Parameters.h"
@@ -16,6 +15,9 @@
 #include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
 #include "presentation/howto/HowToSeen.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Canvas.h"
+#include "presentation/kit/Label.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/menu/MenuPanel.h"
 #include "presentation/menu/WelcomePanel.h"
@@ -25,6 +27,8 @@
 #include "presentation/panels/InstantiateGO.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "profile/LoginManager.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
 
 namespace veltrane::screens {
 namespace {
@@ -43,7 +47,7 @@ struct Texts {
 
 void BuildMainMenuScreen(rt::World& world) {
     const Texts texts;
-    rt::GameObject* canvas = MakeCanvas(world);
+    rt::GameObject* canvas = kit::MakeCanvas(world);
     MakeSettingsButton(canvas, {430, 860});
 
     rt::GameObject* logo = world.CreateObject("Logo", canvas);
@@ -51,10 +55,10 @@ void BuildMainMenuScreen(rt::World& world) {
     logo->SetSize({220, 220});
     logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
     // Straight on the background: colours that read on it by day and by night.
-    MakeLocalizedLabel(canvas, "Title", texts.title, Theme::titleSize * 1.25f, &Palette::backgroundText, {0, 400},
-                       {960, 150});
-    rt::Text* greeting = MakeLocalizedLabel(canvas, "Greeting", texts.greeting, Theme::bodySize + 4,
-                                            &Palette::backgroundTextSoft, {0, 300}, {900, 70}, false, {""});
+    kit::MakeLocalizedLabel(canvas, "Title", texts.title, Theme::titleSize * 1.25f, &Palette::backgroundText, {0, 400},
+                            {960, 150});
+    rt::Text* greeting = kit::MakeLocalizedLabel(canvas, "Greeting", texts.greeting, Theme::bodySize + 4,
+                                                 &Palette::backgroundTextSoft, {0, 300}, {900, 70}, false, {""});
     auto* loading = canvas->AddComponent<LoadingViewItem>();
     loading->loadingTemplate = LoadingOverlayTemplate();
     std::vector<rt::Ref<rt::GameObject>> playButtons;
@@ -65,16 +69,16 @@ void BuildMainMenuScreen(rt::World& world) {
     for (Difficulty d : kAllDifficulties) {
         const int i = static_cast<int>(d);
         const rt::Vec2 at{0, rowY[i]};
-        ButtonStyle style = PrimaryButton();
+        kit::ButtonStyle style = kit::PrimaryButton();
         style.fill = Theme::PieceColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
         style.text = Theme::NumberColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
         style.textSize = Theme::headingSize;
-        rt::GameObject* button = MakeTextButton(canvas, std::string("Start") + DifficultyName(d),
-                                                DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 180}, style);
+        rt::GameObject* button = kit::MakeTextButton(canvas, std::string("Start") + DifficultyName(d),
+                                                     DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 180}, style);
         button->FindChild("Label")->SetLocalPosition({0, 18, 0});
-        MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
-                           false,
-                           {std::to_string(Parameters::baseSize(d)), std::to_string(HighestKnownBest(world, d))});
+        kit::MakeLocalizedLabel(button, "Caption", texts.boardBest, Theme::captionSize, style.text, {0, -50}, {640, 50},
+                                false,
+                                {std::to_string(Parameters::baseSize(d)), std::to_string(HighestKnownBest(world, d))});
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->difficulty = d;
@@ -100,11 +104,11 @@ void BuildMainMenuScreen(rt::World& world) {
     AddEngagementManagers(*canvas);
 
     rt::GameObject* howTo =
-        MakeTextButton(canvas, "HowToPlay", "how_to_play", {0, -785}, {480, 104}, SecondaryButton());
+        kit::MakeTextButton(canvas, "HowToPlay", "how_to_play", {0, -785}, {480, 104}, kit::SecondaryButton());
     howTo->AddComponent<LoadSceneButton>()->sceneName = kHowToScreen;
 
-    rt::Text* version =
-        MakeLabel(canvas, "Version", "", Theme::captionSize, &Palette::backgroundTextSoft, {0, -880}, {600, 60}, false);
+    rt::Text* version = kit::MakeLabel(canvas, "Version", "", Theme::captionSize, &Palette::backgroundTextSoft,
+                                       {0, -880}, {600, 60}, false);
     version->Object()->AddComponent<VersionText>();
 }
 

@@ -1,36 +1,34 @@
 #include "app/screens/OnlinePanels.h"
 
-#include "app/screens/ScreenKit.h"
 #include "core/flow/Parameters.h"
+#include "engagement/GameLinks.h"
 #include "engagement/consent/PanelGDPR.h"
 #include "presentation/Theme.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
+#include "presentation/kit/Modal.h"
 #include "presentation/leaderboard/BestPlayersList.h"
 #include "presentation/leaderboard/LeaderboardPanel.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
+#include "presentation/promotion/AppButton.h"
 #include "presentation/promotion/PromotionBuildListofApps.h"
 #include "presentation/promotion/PromotionItem.h"
 #include "profile/StartupManager.h"
+#include "runtime/World.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/ScrollList.h"
 
 namespace veltrane::screens {
 namespace {
 
-/// A dimmed full-surface root with a sliding window on it.
+/// A dimmed full-surface root with a sliding window on it. The back key passes through: the
+/// consent must be answered, the others close by their marked button.
 rt::GameObject* ModalWindow(rt::GameObject& root, rt::Vec2 size) {
-    root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-    ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
-    rt::GameObject* window =
-        MakeCard(&root, "Window", {0, 0}, size, &Palette::surface, Theme::panelCorner, false)->Object();
-    auto* slide = root.AddComponent<PanelDisplayControl>();
-    slide->myWindow = window;
-    slide->enterFrom = PanelDirection::Bottom;
-    slide->exitTo = PanelDirection::Bottom;
-    slide->settlePoint = 0;
-    slide->restPoint = 1500;
-    return window;
+    kit::MakeModalRoot(root, false);
+    return kit::MakeModalWindow(root, size);
 }
 
 template <class F>
@@ -51,17 +49,17 @@ void HidesPanel(rt::GameObject* button, rt::GameObject& root) {
 rt::TemplatePtr ConsentPanelTemplate() {
     return rt::MakeTemplate("ConsentPanel", [](rt::GameObject& root) {
         rt::GameObject* window = ModalWindow(root, {940, 1300});
-        MakeLocalizedLabel(window, "Title", "consent_title", Theme::headingSize, &Palette::text, {0, 530}, {820, 110},
-                           true);
-        rt::Text* body =
-            MakeLocalizedLabel(window, "Text", "consent_text", Theme::bodySize, &Palette::text, {0, 230}, {820, 440});
+        kit::MakeLocalizedLabel(window, "Title", "consent_title", Theme::headingSize, &Palette::text, {0, 530},
+                                {820, 110}, true);
+        rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "consent_text", Theme::bodySize, &Palette::text,
+                                                 {0, 230}, {820, 440});
         body->fitWidth = false;
         auto* panel = root.AddComponent<PanelGDPR>();
         rt::Ref<PanelGDPR> ref(panel);
         rt::GameObject* agree =
-            MakeTextButton(window, "Agree", "consent_agree", {-200, -90}, {360, 130}, PrimaryButton());
+            kit::MakeTextButton(window, "Agree", "consent_agree", {-200, -90}, {360, 130}, kit::PrimaryButton());
         rt::GameObject* refuse =
-            MakeTextButton(window, "Refuse", "consent_refuse", {200, -90}, {360, 130}, SecondaryButton());
+            kit::MakeTextButton(window, "Refuse", "consent_refuse", {200, -90}, {360, 130}, kit::SecondaryButton());
         OnClick(agree, [ref] {
             if (auto* p = ref.Get()) p->SelectionMade(true);
         });
@@ -73,10 +71,11 @@ rt::TemplatePtr ConsentPanelTemplate() {
         rt::GameObject* confirm = root.GetWorld().CreateObject("Confirm", window);
         confirm->SetLocalPosition({0, -380, 0});
         confirm->SetSize({820, 400});
-        rt::Text* confirmText =
-            MakeLocalizedLabel(confirm, "ConfirmText", "yesText", Theme::bodySize, &Palette::text, {0, 90}, {800, 160});
+        rt::Text* confirmText = kit::MakeLocalizedLabel(confirm, "ConfirmText", "yesText", Theme::bodySize,
+                                                        &Palette::text, {0, 90}, {800, 160});
         confirmText->fitWidth = false;
-        rt::GameObject* ok = MakeTextButton(confirm, "Continue", "continue", {0, -90}, {480, 130}, PrimaryButton());
+        rt::GameObject* ok =
+            kit::MakeTextButton(confirm, "Continue", "continue", {0, -90}, {480, 130}, kit::PrimaryButton());
         OnClick(ok, [ref] {
             if (auto* p = ref.Get()) p->CloseGDPR();
         });
@@ -90,19 +89,19 @@ rt::TemplatePtr LeaderboardRowTemplate(float width, float height) {
         root.SetSize({width, height});
         rt::World& w = root.GetWorld();
         rt::GameObject* me =
-            MakeCard(&root, "ThatsMe", {0, 0}, {width - 8, height - 8}, &Palette::accent, height / 3, false)->Object();
+            kit::MakeBox(&root, "ThatsMe", {0, 0}, {width - 8, height - 8}, &Palette::accent, height / 3)->Object();
         // The own row is ringed in the accent, so its texts keep their own colours.
         me->GetComponent<rt::Image>()->outline = std::max(3.0f, height * 0.06f);
         const float text = std::min(Theme::bodySize, height * 0.5f);
         auto* row = root.AddComponent<LeaderboardRow>();
         row->thatsMe = me;
         row->userRank =
-            MakeLabel(&root, "Rank", "", text, &Palette::textSoft, {-width / 2 + 60, 0}, {90, height}, true);
-        rt::Text* name = MakeLabel(&root, "Name", "", text, &Palette::text, {-30, 0}, {width - 330, height});
+            kit::MakeLabel(&root, "Rank", "", text, &Palette::textSoft, {-width / 2 + 60, 0}, {90, height}, true);
+        rt::Text* name = kit::MakeLabel(&root, "Name", "", text, &Palette::text, {-30, 0}, {width - 330, height});
         name->alignment = rt::TextAlign::Left;
         row->displayName = name;
         rt::Text* score =
-            MakeLabel(&root, "Score", "", text, &Palette::text, {width / 2 - 100, 0}, {170, height}, true);
+            kit::MakeLabel(&root, "Score", "", text, &Palette::text, {width / 2 - 100, 0}, {170, height}, true);
         score->alignment = rt::TextAlign::Right;
         row->scoreValue = score;
         (void)w;
@@ -117,8 +116,8 @@ BestPlayersList* MakeBestPlayersList(rt::GameObject* parent, rt::Vec2 position, 
     box->AddComponent<rt::ScrollList>();
     rt::GameObject* content = w.CreateObject("Content", box);
     content->SetSize({size.x, 0});
-    rt::Text* empty = MakeLocalizedLabel(parent, "NoScores", "no_scores_yet", Theme::captionSize, &Palette::textSoft,
-                                         position, {size.x - 40, 60});
+    rt::Text* empty = kit::MakeLocalizedLabel(parent, "NoScores", "no_scores_yet", Theme::captionSize,
+                                              &Palette::textSoft, position, {size.x - 40, 60});
     empty->Object()->SetActive(false);
     auto* list = box->AddComponent<BestPlayersList>();
     list->leaderBoardContentView = content;
@@ -132,10 +131,10 @@ BestPlayersList* MakeBestPlayersList(rt::GameObject* parent, rt::Vec2 position, 
 rt::TemplatePtr LeaderboardPanelTemplate() {
     return rt::MakeTemplate("LeaderboardPanel", [](rt::GameObject& root) {
         rt::GameObject* window = ModalWindow(root, {960, 1500});
-        MakeLocalizedLabel(window, "Title", "leaderboard", Theme::headingSize, &Palette::text, {0, 650}, {800, 110},
-                           true);
-        HidesPanel(MakeIconButton(window, "Close", "close", {400, 650}, 100), root);
-        MakeCard(window, "Well", {0, -90}, {880, 1080}, &Palette::inset, 32, false);
+        kit::MakeLocalizedLabel(window, "Title", "leaderboard", Theme::headingSize, &Palette::text, {0, 650},
+                                {800, 110}, true);
+        HidesPanel(kit::MakeIconButton(window, "Close", "close", {400, 650}, 100), root);
+        kit::MakeBox(window, "Well", {0, -90}, {880, 1080}, &Palette::inset, 32);
         BestPlayersList* list = MakeBestPlayersList(window, {0, -90}, {860, 1060}, 96);
         auto* panel = root.AddComponent<LeaderboardPanel>();
         panel->bestPlayersList = list;
@@ -143,12 +142,12 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
         const float tabX[] = {-290, 0, 290};
         for (Difficulty d : kAllDifficulties) {
             const int i = static_cast<int>(d);
-            ButtonStyle style = SecondaryButton();
+            kit::ButtonStyle style = kit::SecondaryButton();
             style.textSize = Theme::captionSize;
             const char* keys[] = {"easy", "normal", "hard"};
-            rt::GameObject* tab = MakeTextButton(window, std::string("Tab") + DifficultyName(d), keys[i],
-                                                 {tabX[i], 530}, {270, 100}, style);
-            rt::GameObject* mark = MakeCard(tab, "Chosen", {0, -62}, {120, 10}, &Palette::accent, 5, false)->Object();
+            rt::GameObject* tab = kit::MakeTextButton(window, std::string("Tab") + DifficultyName(d), keys[i],
+                                                      {tabX[i], 530}, {270, 100}, style);
+            rt::GameObject* mark = kit::MakeBox(tab, "Chosen", {0, -62}, {120, 10}, &Palette::accent, 5)->Object();
             mark->GetComponent<rt::Image>()->raycastTarget = false;
             panel->tabMarks.emplace_back(mark);
             OnClick(tab, [ref, d] {
@@ -161,12 +160,19 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
 rt::TemplatePtr UpdatePanelTemplate() {
     return rt::MakeTemplate("UpdatePanel", [](rt::GameObject& root) {
         rt::GameObject* window = ModalWindow(root, {900, 700});
-        MakeLocalizedLabel(window, "Title", "update_available", Theme::headingSize * 0.8f, &Palette::text, {0, 220},
-                           {800, 110}, true);
-        rt::Text* body =
-            MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text, {0, 40}, {780, 200});
+        kit::MakeLocalizedLabel(window, "Title", "update_available", Theme::headingSize * 0.8f, &Palette::text,
+                                {0, 220}, {800, 110}, true);
+        rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text,
+                                                 {0, 40}, {780, 200});
         body->fitWidth = false;
-        HidesPanel(MakeTextButton(window, "Later", "later", {0, -220}, {420, 130}, SecondaryButton()), root);
+        HidesPanel(kit::MakeTextButton(window, "Later", "later", {-210, -220}, {380, 130}, kit::SecondaryButton()),
+                   root);
+        // The store page is where the new version is; the panel stays for when the player comes back.
+        rt::GameObject* update =
+            kit::MakeTextButton(window, "Update", "update_now", {210, -220}, {380, 130}, kit::PrimaryButton());
+        auto* store = update->AddComponent<AppButton>();
+        store->androidLink = GameLinks::Defaults().storePage;
+        store->appName = "update";
     });
 }
 
@@ -181,9 +187,9 @@ void MakeMoreGames(rt::GameObject* parent, rt::Vec2 position) {
     list->rowSpacing = 220;
     list->promoItem = rt::MakeTemplate("PromotionItem", [](rt::GameObject& item) {
         item.SetSize({200, 170});
-        rt::Image* icon = MakeCard(&item, "Icon", {0, 25}, {110, 110}, &Palette::surface, 26);
+        rt::Image* icon = kit::MakeCard(&item, "Icon", {0, 25}, {110, 110}, &Palette::surface, 26);
         icon->Object()->AddComponent<rt::Button>();
-        rt::Text* name = MakeLabel(&item, "Name", "", 28, &Palette::backgroundTextSoft, {0, -60}, {200, 40});
+        rt::Text* name = kit::MakeLabel(&item, "Name", "", 28, &Palette::backgroundTextSoft, {0, -60}, {200, 40});
         auto* p = item.AddComponent<PromotionItem>();
         p->Icon = icon;
         p->Name = name;
@@ -194,19 +200,18 @@ void MakeMoreGames(rt::GameObject* parent, rt::Vec2 position) {
 rt::GameObject* MakeStartupProblemPanel(rt::GameObject* canvas, StartupManager* startup) {
     rt::World& w = canvas->GetWorld();
     rt::GameObject* panel = w.CreateObject("StartupProblem", canvas);
-    panel->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-    ApplyPaint(panel->AddComponent<rt::Image>(), &Palette::dim);
-    rt::GameObject* window =
-        MakeCard(panel, "Window", {0, 0}, {900, 720}, &Palette::surface, Theme::panelCorner, false)->Object();
-    MakeLocalizedLabel(window, "Title", "offline", Theme::headingSize * 0.8f, &Palette::text, {0, 230}, {800, 110},
-                       true);
-    rt::Text* body =
-        MakeLocalizedLabel(window, "Text", "service_unreachable", Theme::bodySize, &Palette::text, {0, 60}, {780, 200});
+    kit::MakeModalRoot(*panel, false);
+    rt::GameObject* window = kit::MakeCard(panel, "Window", {0, 0}, {900, 720})->Object();
+    kit::MakeLocalizedLabel(window, "Title", "offline", Theme::headingSize * 0.8f, &Palette::text, {0, 230}, {800, 110},
+                            true);
+    rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "service_unreachable", Theme::bodySize, &Palette::text,
+                                             {0, 60}, {780, 200});
     body->fitWidth = false;
     rt::Ref<StartupManager> ref(startup);
-    rt::GameObject* retry = MakeTextButton(window, "Retry", "try_again", {-200, -200}, {360, 130}, PrimaryButton());
+    rt::GameObject* retry =
+        kit::MakeTextButton(window, "Retry", "try_again", {-200, -200}, {360, 130}, kit::PrimaryButton());
     rt::GameObject* offline =
-        MakeTextButton(window, "Offline", "play_offline", {200, -200}, {360, 130}, SecondaryButton());
+        kit::MakeTextButton(window, "Offline", "play_offline", {200, -200}, {360, 130}, kit::SecondaryButton());
     OnClick(retry, [ref] {
         if (auto* s = ref.Get()) s->Retry();
     });

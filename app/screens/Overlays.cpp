@@ -1,8 +1,10 @@
 #include "app/screens/Overlays.h"
 
-#include "app/screens/ScreenKit.h"
 #include "presentation/Theme.h"
+#include "presentation/kit/Label.h"
 #include "presentation/loading/LoadingScript.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
 
 namespace veltrane::screens {
 
@@ -11,7 +13,7 @@ rt::TemplatePtr LoadingOverlayTemplate() {
         rt::World& w = root.GetWorld();
         // The veil is the overlay itself; it takes the pointer, so nothing behind is clickable.
         root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
-        ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
+        kit::ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
         // The piece is the first child and its number the piece's first child (LoadingScript).
         rt::GameObject* piece = w.CreateObject("Piece", &root);
         piece->SetSize({120, 120});
@@ -21,8 +23,8 @@ rt::TemplatePtr LoadingOverlayTemplate() {
         auto* text = number->AddComponent<rt::Text>("1", 120 * Theme::numberToCell, Theme::NumberColor(9));
         text->font = "display";
         text->bold = true;
-        MakeLocalizedLabel(&root, "Caption", "loading", Theme::bodySize, &Palette::accentText, {0, -140}, {600, 70},
-                           false);
+        kit::MakeLocalizedLabel(&root, "Caption", "loading", Theme::bodySize, &Palette::accentText, {0, -140},
+                                {600, 70}, false);
 
         auto* script = root.AddComponent<LoadingScript>();
         script->speed = 2;

@@ -3,11 +3,12 @@
 #include "app/screens/LoginScreen.h"
 #include "app/screens/OnlinePanels.h"
 #include "app/screens/Overlays.h"
-#include "app/screens/ScreenKit.h"
 #include "core/flow/GameHolder.h"
 #include "engagement/consent/GDPRManager.h"
 #include "engagement/sharing/OtherApps.h"
 #include "presentation/Theme.h"
+#include "presentation/kit/Canvas.h"
+#include "presentation/kit/Label.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
@@ -16,6 +17,8 @@
 #include "profile/cloud/CloudServices.h"
 #include "profile/promotion/PromotionController.h"
 #include "rewards/DealManager.h"
+#include "runtime/World.h"
+#include "runtime/ui/Button.h"
 #include "settings/LocalizationManager.h"
 
 namespace veltrane::screens {
@@ -52,9 +55,10 @@ void BuildStartScreen(rt::World& world) {
         return apps;
     };
 
-    rt::GameObject* canvas = MakeCanvas(world);
+    rt::GameObject* canvas = kit::MakeCanvas(world);
     // The table is not loaded yet: the game's name is a name in every language.
-    MakeLabel(canvas, "Title", "Veltrane", Theme::titleSize * 1.2f, &Palette::backgroundText, {0, 120}, {900, 160});
+    kit::MakeLabel(canvas, "Title", "Veltrane", Theme::titleSize * 1.2f, &Palette::backgroundText, {0, 120},
+                   {900, 160});
     auto* loading = canvas->AddComponent<LoadingViewItem>();
     loading->loadingTemplate = LoadingOverlayTemplate();
 

@@ -3,10 +3,9 @@
 #include "core/flow/GameHolder.h"
 #include "runtime/GameObject.h"
 #include "runtime/ui/Text.h"
+#include "settings/LocalizationManager.h"
 
 namespace veltrane {
-
-std::function<std::string(const std::string& key)> DifficultyTextEnabler::localize;
 
 std::string DifficultyTextEnabler::GetDifficultyKey(Difficulty difficulty) {
     // Strict here: a value outside the three has no word, rather than reading as Normal.
@@ -17,7 +16,8 @@ std::string DifficultyTextEnabler::GetDifficultyKey(Difficulty difficulty) {
 
 void DifficultyTextEnabler::Start() {
     const std::string key = GetDifficultyKey(GameHolder::CurrentDifficulty());
-    if (auto* text = Object()->GetComponent<rt::Text>()) text->text = localize ? localize(key) : key;
+    if (auto* text = Object()->GetComponent<rt::Text>())
+        text->text = LocalizationManager::instance ? Localize(key) : key;
 }
 
 }  // namespace veltrane

@@ -1,6 +1,6 @@
 #pragma once
-// Shows the name of the held difficulty in the interface language, once, when first activated.
-#include <functional>
+// Shows the name of the held difficulty in the interface language, once, when first activated
+// (the key itself while no text table is loaded).
 #include <string>
 
 #include "core/types/Difficulty.h"
@@ -12,9 +12,6 @@ class DifficultyTextEnabler : public rt::Component {
 public:
     /// "easy", "normal", "hard", or "" outside the enumeration.
     static std::string GetDifficultyKey(Difficulty difficulty);
-    /// The text for a localization key; the settings layer installs its lookup here.
-    /// Without one the key itself is shown.
-    static std::function<std::string(const std::string& key)> localize;
 
 protected:
     void Start() override;

@@ -1,8 +1,11 @@
 #include "presentation/panels/MessagePanel.h"
 
 #include "presentation/Theme.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
+#include "presentation/kit/Modal.h"
 #include "presentation/panels/PanelDisplayControl.h"
-#include "presentation/panels/PanelKit.h"
 #include "presentation/theme/SetTextColor.h"
 #include "rewards/DealManager.h"
 #include "runtime/World.h"
@@ -29,9 +32,9 @@ void MessagePanel::ShowVideo() {
 namespace {
 
 void Build(rt::GameObject& root) {
-    panelkit::MakeModalRoot(root);
+    kit::MakeModalRoot(root);
     root.AddComponent<PanelMusicNotifier>();
-    rt::GameObject* card = panelkit::MakeCard(&root, "Card", {0, 0}, {900, 760});
+    rt::GameObject* card = kit::MakeCard(&root, "Card", {0, 0}, {900, 760})->Object();
     auto* slide = root.AddComponent<PanelDisplayControl>();
     slide->myWindow = card;
     rt::Ref<PanelDisplayControl> slideRef(slide);
@@ -40,9 +43,9 @@ void Build(rt::GameObject& root) {
     };
 
     // Clear of the close button on its right.
-    panelkit::MakeLocalizedLabel(card, "Title", "rotations_left", {-50, 280}, {540, 100}, Theme::headingSize * 0.8f,
-                                 true);
-    rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {350, 280}, 100);
+    kit::MakeLocalizedLabel(card, "Title", "rotations_left", Theme::headingSize * 0.8f, &Palette::text, {-50, 280},
+                            {540, 100});
+    rt::GameObject* close = kit::MakeIconButton(card, "Close", "close", {350, 280}, 100);
     close->GetComponent<rt::Button>()->onClick.AddListener(hide);
     root.GetComponent<rt::BackKeyTarget>()->close = hide;
 
@@ -53,8 +56,8 @@ void Build(rt::GameObject& root) {
     text->fitWidth = false;  // a sentence or two: wrapped, not shrunk
     message->AddComponent<SetTextColor>();
 
-    rt::GameObject* watch =
-        panelkit::MakeTextButton(card, "WatchVideo", "watch_video", {0, -230}, {520, Theme::buttonHeight}, true);
+    rt::GameObject* watch = kit::MakeTextButton(card, "WatchVideo", "watch_video", {0, -230},
+                                                {520, Theme::buttonHeight}, kit::PrimaryButton());
     // The video covers the screen; the panel has done its work once it starts.
     watch->GetComponent<rt::Button>()->onClick.AddListener(hide);
 

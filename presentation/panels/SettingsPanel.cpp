@@ -1,8 +1,11 @@
 #include "presentation/panels/SettingsPanel.h"
 
 #include "presentation/Theme.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
+#include "presentation/kit/Modal.h"
 #include "presentation/panels/PanelDisplayControl.h"
-#include "presentation/panels/PanelKit.h"
 #include "presentation/theme/DayNightButton.h"
 #include "presentation/theme/SetTextColor.h"
 #include "presentation/theme/SettingToggle.h"
@@ -30,7 +33,8 @@ constexpr float kCardWidth = 940;
 constexpr float kCardHeight = 1760;
 
 void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, VolumeItem item, float y) {
-    panelkit::MakeLocalizedLabel(card, std::string(name) + "Label", key, {0, y + 70}, {760, 70}, Theme::bodySize, true);
+    kit::MakeLocalizedLabel(card, std::string(name) + "Label", key, Theme::bodySize, &Palette::text, {0, y + 70},
+                            {760, 70});
     rt::GameObject* o = card->GetWorld().CreateObject(std::string(name) + "Slider", card);
     o->SetLocalPosition({0, y - 20, 0});
     o->SetSize({720, 84});
@@ -45,9 +49,10 @@ void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, Volu
 // that lights up while the flag is on.
 void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, const char* sprite, float y, bool (*isOn)(),
                    void (*set)(rt::PreferenceStore&, bool)) {
-    panelkit::MakeLocalizedLabel(card, std::string(name) + "Label", key, {-130, y}, {520, 90}, Theme::bodySize, true);
+    kit::MakeLocalizedLabel(card, std::string(name) + "Label", key, Theme::bodySize, &Palette::text, {-130, y},
+                            {520, 90});
     constexpr float side = 116;
-    rt::GameObject* toggle = panelkit::MakeIconButton(card, name, sprite, {250, y}, side);
+    rt::GameObject* toggle = kit::MakeIconButton(card, name, sprite, {250, y}, side);
     rt::World& w = card->GetWorld();
     rt::GameObject* on = w.CreateObject("On", toggle);
     on->SetSize({side, side});
@@ -64,15 +69,15 @@ void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, cons
 
 void Build(rt::GameObject& root) {
     rt::World& w = root.GetWorld();
-    panelkit::MakeModalRoot(root);
+    kit::MakeModalRoot(root);
     root.AddComponent<PanelMusicNotifier>();
-    rt::GameObject* card = panelkit::MakeCard(&root, "Card", {0, 0}, {kCardWidth, kCardHeight});
+    rt::GameObject* card = kit::MakeCard(&root, "Card", {0, 0}, {kCardWidth, kCardHeight})->Object();
     auto* slide = root.AddComponent<PanelDisplayControl>();
     slide->myWindow = card;
 
     // Narrow enough to stay clear of the close button in every language.
-    panelkit::MakeLocalizedLabel(card, "Title", "settings", {0, 770}, {540, 110}, Theme::headingSize, true);
-    rt::GameObject* close = panelkit::MakeIconButton(card, "Close", "close", {kCardWidth / 2 - 100, 770}, 110);
+    kit::MakeLocalizedLabel(card, "Title", "settings", Theme::headingSize, &Palette::text, {0, 770}, {540, 110});
+    rt::GameObject* close = kit::MakeIconButton(card, "Close", "close", {kCardWidth / 2 - 100, 770}, 110);
     rt::Ref<PanelDisplayControl> slideRef(slide);
     auto hide = [slideRef] {
         if (auto* s = slideRef.Get()) s->Hide();
@@ -84,8 +89,8 @@ void Build(rt::GameObject& root) {
     MakeVolumeRow(card, "Sound", "sound", VolumeItem::Sound, 340);
 
     // The look: a caption and the toggle showing a sun by day and a moon by night.
-    panelkit::MakeLocalizedLabel(card, "ThemeLabel", "theme", {-130, 200}, {520, 90}, Theme::bodySize, true);
-    rt::GameObject* toggle = panelkit::MakeIconButton(card, "DayNight", theme::kSunSprite, {250, 200}, 130);
+    kit::MakeLocalizedLabel(card, "ThemeLabel", "theme", Theme::bodySize, &Palette::text, {-130, 200}, {520, 90});
+    rt::GameObject* toggle = kit::MakeIconButton(card, "DayNight", theme::kSunSprite, {250, 200}, 130);
     auto* dayNight = toggle->AddComponent<DayNightButton>();
     dayNight->nightSprite = theme::kMoonSprite;
     dayNight->smallImage = toggle->FindChild("Icon")->GetComponent<rt::Image>();
@@ -94,7 +99,7 @@ void Build(rt::GameObject& root) {
     MakeToggleRow(card, "CascadePreview", "cascade_preview", theme::kCascadePreviewSprite, -60, CascadePreview::On,
                   CascadePreview::Set);
 
-    panelkit::MakeLocalizedLabel(card, "LanguageLabel", "language", {0, -165}, {760, 80}, Theme::bodySize, true);
+    kit::MakeLocalizedLabel(card, "LanguageLabel", "language", Theme::bodySize, &Palette::text, {0, -165}, {760, 80});
     const float cellW = 280, cellH = 118, gapX = 296, gapY = 142;
     for (int i = 0; i < 9; ++i) {
         const Language language = kAllLanguages[i];
@@ -116,13 +121,14 @@ void Build(rt::GameObject& root) {
 
     if (AdPreferencesAction()) {
         // The consent can be changed here, as its panel promises.
-        rt::GameObject* ads = panelkit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -634}, {500, 74});
+        rt::GameObject* ads = kit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -634}, {500, 74});
         ads->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
             if (auto* s = slideRef.Get()) s->Hide();
             if (AdPreferencesAction()) AdPreferencesAction()();
         });
     }
-    rt::GameObject* done = panelkit::MakeTextButton(card, "Done", "ok", {0, -750}, {420, Theme::buttonHeight}, true);
+    rt::GameObject* done =
+        kit::MakeTextButton(card, "Done", "ok", {0, -750}, {420, Theme::buttonHeight}, kit::PrimaryButton());
     done->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
         if (auto* s = slideRef.Get()) s->Hide();
     });
@@ -138,12 +144,12 @@ std::function<void()>& AdPreferencesAction() {
 }
 
 void LanguageButtonHighlight::Update() {
-    const bool now = LocalizationManager::currentLanguage == LanguageName(language);
+    const bool now = LocalizationManager::CurrentLanguage() == LanguageName(language);
     if (now != selected || SettingsHolder::NightOn() != night) Apply();
 }
 
 void LanguageButtonHighlight::Apply() {
-    selected = LocalizationManager::currentLanguage == LanguageName(language);
+    selected = LocalizationManager::CurrentLanguage() == LanguageName(language);
     night = SettingsHolder::NightOn();
     const Palette& p = night ? Theme::Night() : Theme::Day();
     if (auto* image =

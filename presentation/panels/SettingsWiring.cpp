@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "core/flow/DifficultyTextEnabler.h"
 #include "presentation/Theme.h"
-#include "presentation/panels/PanelKit.h"
+#include "presentation/kit/Button.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "rewards/DealManager.h"
 #include "rewards/TestRotationCount.h"
@@ -40,8 +39,6 @@ void CreateSettingsManagers(rt::World& world) {
         controller->musicMenu = rt::MakeClip("music_menu");
         controller->musicGame = rt::MakeClip("music_game");
     }
-    // The rules show the difficulty's word through the table.
-    DifficultyTextEnabler::localize = [](const std::string& key) { return Localize(key); };
 }
 
 void FollowSoundVolume(rt::GameObject& effects) {
@@ -50,7 +47,7 @@ void FollowSoundVolume(rt::GameObject& effects) {
 }
 
 rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, float size) {
-    rt::GameObject* button = panelkit::MakeIconButton(parent, "Settings", "gear", position, size);
+    rt::GameObject* button = kit::MakeIconButton(parent, "Settings", "gear", position, size);
     rt::World* world = &parent->GetWorld();
     button->GetComponent<rt::Button>()->onClick.AddListener([world] {
         rt::GameObject* canvas = world->FindWithTag("Canvas");
@@ -61,7 +58,7 @@ rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, fl
 }
 
 void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position) {
-    if (!debug::ControlsEnabled()) return;
+    if (!DebugFlags::Of(parent->GetWorld()).controlsEnabled) return;
     rt::World& w = parent->GetWorld();
     rt::GameObject* row = w.CreateObject("RotationTestControls", parent);
     row->SetLocalPosition({position.x, position.y, 0});

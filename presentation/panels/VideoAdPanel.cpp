@@ -1,7 +1,8 @@
 #include "presentation/panels/VideoAdPanel.h"
 
 #include "presentation/Theme.h"
-#include "presentation/panels/PanelKit.h"
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
 #include "presentation/theme/SetTextColor.h"
 #include "rewards/DealManager.h"
 #include "runtime/World.h"
@@ -32,14 +33,14 @@ void VideoAdPanel::ResetRewardStatus() {
 VideoAdPanel* AddVideoAdPanel(rt::GameObject* parent) {
     rt::World& w = parent->GetWorld();
     rt::GameObject* holder = w.CreateObject("VideoAdPanel", parent);
-    rt::GameObject* box = panelkit::MakeCard(holder, "MessageBox", {0, 0}, {860, 420});
+    rt::GameObject* box = kit::MakeCard(holder, "MessageBox", {0, 0}, {860, 420})->Object();
     rt::GameObject* message = w.CreateObject("Message", box);
     message->SetLocalPosition({0, 50, 0});
     message->SetSize({760, 220});
     auto* text = message->AddComponent<rt::Text>("", Theme::bodySize, Theme::Current().text);
     text->fitWidth = false;
     message->AddComponent<SetTextColor>();
-    rt::GameObject* ok = panelkit::MakeTextButton(box, "Ok", "ok", {0, -130}, {320, 110}, true);
+    rt::GameObject* ok = kit::MakeTextButton(box, "Ok", "ok", {0, -130}, {320, 110}, kit::PrimaryButton());
 
     auto* panel = holder->AddComponent<VideoAdPanel>();
     panel->messagePanel = box;

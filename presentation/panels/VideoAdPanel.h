@@ -13,7 +13,7 @@ namespace veltrane {
 class VideoAdPanel : public rt::Component {
 public:
     /// Nothing in the game sets it; ResetRewardStatus acts only when it is set.
-    static inline bool isUsed = false;
+    bool isUsed = false;
 
     rt::Ref<rt::GameObject> messagePanel;
     rt::Ref<rt::Text> messageText;

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "presentation/Theme.h"
-#include "presentation/theme/ThemedImage.h"
-#include "presentation/theme/ThemedText.h"
+#include "presentation/kit/Card.h"
+#include "presentation/kit/Label.h"
 #include "runtime/Tween.h"
 #include "runtime/World.h"
 #include "runtime/ui/Image.h"
@@ -15,24 +15,15 @@
 namespace veltrane {
 
 rt::GameObject* ScoreFeedback::Bubble(const std::string& name, const std::string& text, float size) {
-    rt::World& w = GetWorld();
-    const Palette& p = Theme::Current();
-    rt::GameObject* pill = w.CreateObject(name, Object());
-    pill->blocksPointer = false;
-    // Wide enough for the longest words of every language; the text shrinks to fit the rest.
+    // Wide enough for the text at its size; a longer one shrinks to fit the widest pill.
     const float letters = static_cast<float>(
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     const rt::Vec2 box{std::min(size * 0.62f * letters + size * 1.4f, 640.0f), size * 1.7f};
-    pill->SetSize(box);
-    auto* face = pill->AddComponent<rt::Image>(p.accent, "", box.y / 2);
+    rt::Image* face = kit::MakeBox(Object(), name, {0, 0}, box, &Palette::accent, box.y / 2);
     face->raycastTarget = false;
-    pill->AddComponent<ThemedImage>(&Palette::accent);
-    rt::GameObject* label = w.CreateObject("Label", pill);
-    label->SetSize({box.x - size, box.y * 0.8f});
-    auto* t = label->AddComponent<rt::Text>(text, size, p.accentText);
-    t->font = "display";
-    t->bold = true;
-    label->AddComponent<ThemedText>(&Palette::accentText);
+    rt::GameObject* pill = face->Object();
+    pill->blocksPointer = false;
+    kit::MakeLabel(pill, "Label", text, size, &Palette::accentText, {0, 0}, {box.x - size, box.y * 0.8f});
     return pill;
 }
 

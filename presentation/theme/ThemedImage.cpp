@@ -6,7 +6,10 @@
 namespace veltrane {
 
 void ThemedImage::ApplyPalette(const Palette& palette) {
-    if (auto* image = Object()->GetComponent<rt::Image>(); image && role) image->color = palette.*role;
+    auto* image = Object()->GetComponent<rt::Image>();
+    if (!image) return;
+    if (role) image->color = palette.*role;
+    if (shadowRole) image->shadowColor = palette.*shadowRole;
 }
 
 }  // namespace veltrane

@@ -14,6 +14,8 @@ public:
     explicit ThemedImage(Role r) : role(r) {}
 
     Role role = &Palette::surface;
+    /// The role of the image's shadow, when it has one.
+    Role shadowRole = nullptr;
 
 protected:
     void ApplyPalette(const Palette& palette) override;

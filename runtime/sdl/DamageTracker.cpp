@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/World.h"
+#include "runtime/ui/Image.h"
 #include "runtime/ui/SceneFingerprint.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/TextInput.h"
@@ -45,16 +46,19 @@ void DamageTracker::Collect(const GameObject* o, const Affine& parentToPixels) {
         float halfW = size.x / 2, halfH = size.y / 2;
         // A text is set centred on its box and may be taller than it: allow for several lines.
         bool input = false;
+        float shadowDrop = 0;  // a box's shadow reaches below it
         for (const auto& c : o->Components()) {
             if (!c->IsAlive() || !c->Enabled()) continue;
             if (dynamic_cast<const TextInput*>(c.get())) input = true;
+            if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->shadowColor.a)
+                shadowDrop = std::max(shadowDrop, image->shadowDrop);
             if (const auto* text = dynamic_cast<const Text*>(c.get())) {
                 const float lines = 1.0f + static_cast<float>(std::count(text->text.begin(), text->text.end(), '\n'));
                 const float wrapLines = text->fitWidth ? 0.0f : 3.0f;
                 halfH = std::max(halfH, text->size * 0.75f * (lines + wrapLines));
             }
         }
-        Item item{look, Bounds(m, -halfW, -halfH, halfW, halfH)};
+        Item item{look, Bounds(m, -halfW, -halfH - shadowDrop, halfW, halfH)};
         item.hash = Mix(item.hash, &m, sizeof m);
         item.hash = Mix(item.hash, &size, sizeof size);
         item.hash = Mix(item.hash, &last, sizeof last);

@@ -267,7 +267,8 @@ void SceneRenderer::DrawVideo(const VideoPlayer& player, const Affine& m, Vec2 s
 void SceneRenderer::DrawImage(const Image& img, const Affine& m, Vec2 size) {
     if (img.color.a == 0) return;
     const std::string& sprite = img.ActiveSprite();
-    if (!Visible(m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2)) return;
+    const float below = img.shadowColor.a ? img.shadowDrop : 0;  // the shadow's reach
+    if (!Visible(m, -size.x / 2, -size.y / 2 - below, size.x / 2, size.y / 2)) return;
     if (FileSprites::IsFileSprite(sprite)) {
         if (const FileSprites::Picture* pic = files.Get(sprite)) {
             // Letterboxed: the whole picture, as large as fits, centred in the box.
@@ -286,6 +287,12 @@ void SceneRenderer::DrawImage(const Image& img, const Affine& m, Vec2 size) {
             painter.Quad(tex, m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, {}, img.color);
             return;
         }
+    }
+    if (img.shadowColor.a && img.outline <= 0) {
+        // A face that fades (a disabled button, a panel going) takes its shadow with it.
+        Color shadow = img.shadowColor;
+        shadow.a = static_cast<uint8_t>(shadow.a * img.color.a / 255);
+        DrawBox(m * Translate(0, -img.shadowDrop), size.x, size.y, img.cornerRadius, 0, shadow);
     }
     DrawBox(m, size.x, size.y, img.cornerRadius, img.outline, img.color);
 }

@@ -21,6 +21,10 @@ public:
     float cornerRadius = 0;
     /// A thin outline instead of a fill, when above zero.
     float outline = 0;
+    /// A soft shadow of a plain box, drawn under it and moved down by shadowDrop; none while
+    /// clear. Part of the image, so it moves, hides and goes with it.
+    Color shadowColor{0, 0, 0, 0};
+    float shadowDrop = 0;
 
     const std::string& ActiveSprite() const { return overrideSprite.empty() ? sprite : overrideSprite; }
 };

@@ -40,6 +40,7 @@ bool HashLook(const GameObject& o, Hasher& h) {
         const Component* p = c.get();
         if (const auto* img = dynamic_cast<const Image*>(p)) {
             h.Int(1), h.Col(img->color), h.Str(img->ActiveSprite()), h.Float(img->cornerRadius), h.Float(img->outline);
+            h.Col(img->shadowColor), h.Float(img->shadowDrop);
         } else if (const auto* text = dynamic_cast<const Text*>(p)) {
             h.Int(2), h.Col(text->color), h.Str(text->text), h.Float(text->size), h.Str(text->font);
             h.Int((text->bold ? 1u : 0u) | (text->fitWidth ? 2u : 0u) | (static_cast<unsigned>(text->alignment) << 2));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screens/OnlinePanels.h"
+#include "engagement/GameLinks.h"
 #include "engagement/consent/GDPRManager.h"
 #include "presentation/menu/MenuPanel.h"
 #include "presentation/promotion/PromotionBuildListofApps.h"
@@ -11,6 +12,7 @@
 #include "profile/promotion/PromotionController.h"
 #include "rewards/DealManager.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Button.h"
 
 namespace {
 
@@ -86,7 +88,11 @@ TEST_F(OnlineFixture, TheUpdatePanelOpensOnlyForANewerPublishedVersion) {
         tw.Step(3);
         rt::GameObject* shown = tw->FindByName("UpdatePanel");
         EXPECT_EQ(shown != nullptr, c.panel);
-        if (shown) tw->Destroy(shown);
+        if (shown) {
+            tw->FindByName("Update", true)->GetComponent<rt::Button>()->Click();
+            EXPECT_EQ(tw.Platform().openedUrls.back(), GameLinks::Defaults().storePage) << "leads to the new version";
+            tw->Destroy(shown);
+        }
         tw->Destroy(menu);
         tw.Step();
     }

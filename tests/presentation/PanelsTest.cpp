@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "presentation/kit/Button.h"
+#include "presentation/kit/Card.h"
 #include "presentation/panels/Animate.h"
 #include "presentation/panels/CloseWithDelay.h"
 #include "presentation/panels/InstantiateGO.h"
 #include "presentation/panels/PanelDisplayControl.h"
-#include "presentation/panels/PanelKit.h"
+#include "presentation/panels/SettingsWiring.h"
 #include "presentation/panels/ShowPanelButton.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Image.h"
+#include "settings/DebugFlags.h"
+#include "settings/SettingsHolder.h"
 
 namespace {
 
@@ -158,7 +162,8 @@ TEST_F(PanelsTest, InstantiateGOCreatesTheTemplateUnderTheTaggedParent) {
 }
 
 TEST_F(PanelsTest, AButtonThatCannotBePressedLooksFadedUntilItCanAgain) {
-    rt::GameObject* watch = panelkit::MakeTextButton(canvas, "WatchVideo", "watch_video", {0, 0}, {520, 120}, true);
+    rt::GameObject* watch =
+        kit::MakeTextButton(canvas, "WatchVideo", "watch_video", {0, 0}, {520, 120}, kit::PrimaryButton());
     auto* fill = watch->GetComponent<rt::Image>();
     auto* label = watch->FindChild("Label")->GetComponent<rt::Text>();
     tw.Step();
@@ -174,6 +179,36 @@ TEST_F(PanelsTest, AButtonThatCannotBePressedLooksFadedUntilItCanAgain) {
     tw.Step();
     EXPECT_EQ(fill->color.a, fillAlpha);
     EXPECT_EQ(label->color.a, labelAlpha);
+}
+
+TEST_F(PanelsTest, ACardsShadowIsPartOfItSoItSlidesHidesAndTurnsNightWithIt) {
+    auto* holder = tw->CreateObject("Settings")->AddComponent<SettingsHolder>();
+    rt::Image* card = kit::MakeCard(canvas, "Card", {0, 0}, {400, 300});
+    const rt::Color blue{80, 160, 230, 255};
+    rt::Image* start = kit::MakeTextButton(canvas, "Start", "easy", {0, -400}, {400, 120}, {blue, blue, {}, 40})
+                           ->GetComponent<rt::Image>();
+    EXPECT_EQ(canvas->ChildCount(), 2u) << "no shadow object beside them to stay behind";
+    tw.Step();
+    EXPECT_EQ(card->shadowColor, Theme::Day().shade);
+    EXPECT_EQ(start->shadowColor, Theme::Day().shade);
+    EXPECT_GT(card->shadowDrop, 0);
+
+    holder->SetNight(true);
+    tw.Step(2);
+    EXPECT_EQ(card->color, Theme::Night().surface);
+    EXPECT_EQ(card->shadowColor, Theme::Night().shade);
+    EXPECT_EQ(start->shadowColor, Theme::Night().shade) << "a face in a fixed colour still casts the look's shadow";
+    EXPECT_EQ(start->color, blue);
+}
+
+TEST(DebugControls, ShowOnlyInTheWorldTheyWereSwitchedOnFor) {
+    rt::TestWorld debugRun, playerRun;
+    DebugFlags::Of(debugRun.world()).controlsEnabled = true;
+    for (rt::TestWorld* run : {&debugRun, &playerRun}) {
+        rt::GameObject* bar = (*run)->CreateObject("Bar");
+        MakeRotationTestControls(bar, {0, 0});
+        EXPECT_EQ(bar->FindChild("RotationTestControls") != nullptr, run == &debugRun);
+    }
 }
 
 }  // namespace

@@ -64,6 +64,20 @@ TEST_F(SdlDrawingTest, BoxLandsWhereItsUnitsSay) {
     EXPECT_TRUE(PixelIs(out, 135, 720 + 28, kBackground));
 }
 
+TEST_F(SdlDrawingTest, AShadowFallsUnderItsBoxAndFadesWithIt) {
+    auto* image = Box(canvas, {-270, -480}, {200, 100}, kRed)->GetComponent<rt::Image>();
+    image->shadowColor = kBlue;
+    image->shadowDrop = 40;  // 20 pixels below
+    out.Render(world);
+    EXPECT_TRUE(PixelIs(out, 135, 720, kRed)) << "the face covers its own shadow";
+    EXPECT_TRUE(PixelIs(out, 135, 755, kBlue));
+    EXPECT_TRUE(PixelIs(out, 135, 770, kBackground));
+
+    image->color.a = 0;  // a face faded out takes its shadow along
+    out.Render(world);
+    EXPECT_TRUE(PixelIs(out, 135, 755, kBackground));
+}
+
 TEST_F(SdlDrawingTest, RotationScaleAndParentsPlaceTheBox) {
     GameObject* group = world.CreateObject("group", canvas);
     group->SetLocalPosition({0, 400});

@@ -3,7 +3,7 @@
 // the game-over panel in Turkish and Ukrainian, the instructions and a picture of the
 // how-to-play video, the cascade preview (and a few more panels), for checking the look, the glyphs and the
 // layout by eye.
-//   veltrane-screenshots [OUTPUT_FOLDER]
+//   veltrane-screenshots OUTPUT_FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/HowToScreen.h"
+#include "app/screens/OnlinePanels.h"
 #include "app/screens/Overlays.h"
 #include "app/screens/Screens.h"
 #include "core/board/Base.h"
@@ -251,6 +252,9 @@ int main(int argc, char** argv) {
         s.Shot(std::string("game_") + name);
         panel = s.Open(SettingsPanelTemplate());
         s.Shot(std::string("settings_") + name);
+        world.DestroyImmediate(panel);
+        panel = s.Open(screens::UpdatePanelTemplate());
+        s.Shot(std::string("update_") + name);
         world.DestroyImmediate(panel);
     }
 
