@@ -49,9 +49,11 @@ void ScoreFeedback::FadeAndGo(rt::GameObject* bubble, float after, float seconds
     });
 }
 
-void ScoreFeedback::ShowPoints(int32_t points, rt::Vec3 where, int /*steps*/) {
+void ScoreFeedback::ShowPoints(int32_t points, rt::Vec3 where, int steps) {
     if (points <= 0) return;
-    rt::GameObject* bubble = Bubble("Points", "+" + std::to_string(points), pointsSize);
+    // Deeper into a cascade, a little larger.
+    const float size = pointsSize * (1 + 0.08f * static_cast<float>(std::clamp(steps - 1, 0, 4)));
+    rt::GameObject* bubble = Bubble("Points", "+" + std::to_string(points), size);
     bubble->SetWorldPosition(where);
     const rt::Vec3 at = bubble->LocalPosition();
     lastPointsAt = at;
