@@ -68,8 +68,10 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (keepWorld) {
         const Affine parentWorld = newParent ? newParent->WorldMatrix() : Affine{};
         const Affine local = parentWorld.Inverse() * worldBefore;
-        localPosition = {local.tx, local.ty, localPosition.z};
-        localRotation = local.RotationDeg();
+        // The matrix is the laid-out one; the values are kept as authored.
+        const bool mirrored = LayoutMirrored();
+        localPosition = {mirrored ? -local.tx : local.tx, local.ty, localPosition.z};
+        localRotation = mirrored ? -local.RotationDeg() : local.RotationDeg();
         const float sx = local.ScaleX(), sy = local.ScaleY();
         localScale = {sx, sy, localScale.z};
     }
@@ -140,7 +142,14 @@ void GameObject::SetWorldPosition(Vec3 p) {
     }
     const Vec2 local = parent->WorldMatrix().Inverse().Apply({p.x, p.y});
     const float parentZ = parent->WorldPosition().z;
-    localPosition = {local.x, local.y, p.z - parentZ};
+    localPosition = {LayoutMirrored() ? -local.x : local.x, local.y, p.z - parentZ};
+}
+
+bool GameObject::LayoutMirrored() const {
+    if (!parent || !world->MirroredLayout()) return false;
+    for (const GameObject* o = this; o; o = o->parent)
+        if (o->layoutFixed) return false;
+    return true;
 }
 
 float GameObject::WorldRotation() const { return WorldMatrix().RotationDeg(); }

@@ -66,7 +66,22 @@ public:
     Vec2 Size() const { return size; }
     void SetSize(Vec2 s) { size = s; }
 
-    Affine LocalMatrix() const { return Affine::Make(localPosition, localRotation, localScale); }
+    /// The placement as laid out: the local values, taken the other way round horizontally
+    /// (x and the turn negated) while the layout is mirrored (World::SetMirroredLayout). The
+    /// values themselves stay as authored, so tweens and code keep working in them, and
+    /// turning the mirror off gives back the exact layout.
+    Affine LocalMatrix() const {
+        return LayoutMirrored()
+                   ? Affine::Make({-localPosition.x, localPosition.y, localPosition.z}, -localRotation, localScale)
+                   : Affine::Make(localPosition, localRotation, localScale);
+    }
+    /// Whether this object is laid out mirrored now: the world's layout is mirrored, the object
+    /// is below a screen root, and neither it nor a parent keeps its layout.
+    bool LayoutMirrored() const;
+    /// Keeps this object and everything under it laid out as authored in a mirrored layout
+    /// (the board and the decks, rows of numbers, a video).
+    void SetLayoutFixed(bool fixed) { layoutFixed = fixed; }
+    bool LayoutFixed() const { return layoutFixed; }
     Affine WorldMatrix() const;
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 p);
@@ -117,6 +132,7 @@ private:
     bool activeInHierarchy = true;
     bool survive = false;
     bool pendingDestroy = false;
+    bool layoutFixed = false;
     GameObject* parent = nullptr;  // parents own their children, so a live child's parent is live
     std::vector<std::shared_ptr<GameObject>> children;
     std::vector<std::shared_ptr<Component>> components;

@@ -309,6 +309,12 @@ std::optional<double> World::NextDeadline() const {
     return next;
 }
 
+void World::SetMirroredLayout(bool mirrored) {
+    if (mirrored == mirroredLayout) return;
+    mirroredLayout = mirrored;
+    RequestFrame();
+}
+
 void World::RequestFrameFromAnyThread() {
     wakeRequested.store(true, std::memory_order_relaxed);
     if (wakeHook) wakeHook();

@@ -138,6 +138,14 @@ public:
     /// Components that animate frame by frame may then wait for their end instead.
     bool AnimationsNeedFrames() const { return animationsNeedFrames; }
 
+    // --- layout direction ---
+    /// Right to left, every interface object below a screen root is laid out mirrored: its
+    /// horizontal place and its turn are taken the other way round (see GameObject::LocalMatrix),
+    /// texts aligned to one side align to the other and sliders run from the right. Objects
+    /// marked SetLayoutFixed (the board, the decks, rows of numbers, videos) keep their layout.
+    void SetMirroredLayout(bool mirrored);
+    bool MirroredLayout() const { return mirroredLayout; }
+
     // --- screens ---
     void RegisterScreen(const std::string& name, ScreenBuilder builder);
     bool HasScreen(const std::string& name) const { return screens.count(name) != 0; }
@@ -248,6 +256,7 @@ private:
     bool frameRequested = false;
     bool stepDidWork = false;
     bool animationsNeedFrames = true;
+    bool mirroredLayout = false;
     std::atomic<bool> wakeRequested{false};
     std::function<void()> wakeHook;
 

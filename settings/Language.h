@@ -28,6 +28,8 @@ inline constexpr Language kAllLanguages[] = {
 const char* LanguageName(Language language);
 /// The language's name in its own script, as its selection button shows it.
 const char* NativeLanguageName(Language language);
+/// Whether the language is written right to left, so the interface is laid out mirrored.
+constexpr bool IsRightToLeft(Language language) { return language == Language::Arabic; }
 /// The language of a device locale such as "pt_BR.UTF-8" or "de"; English for any other.
 Language LanguageOfLocale(std::string_view locale);
 

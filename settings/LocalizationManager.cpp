@@ -85,6 +85,8 @@ void LocalizationManager::SetLanguage(Language language) {
     const std::string name = LanguageName(language);
     GetWorld().Prefs().SetString(prefs::kLanguage, name);
     currentLanguage = name;
+    // The whole interface follows at once: rows and panels mirror for a right-to-left language.
+    GetWorld().SetMirroredLayout(mirrorRightToLeft && IsRightToLeft(language));
 }
 
 Language LocalizationManager::MyLanguage(const std::string& language) {

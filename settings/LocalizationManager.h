@@ -24,6 +24,9 @@ public:
     std::map<std::string, std::map<std::string, std::string>> languageItem;
     bool isReady = false;
     std::string missingTextString = "Localized text not found";
+    /// A right-to-left language lays the interface out mirrored (World::SetMirroredLayout);
+    /// off, every language keeps the left-to-right layout.
+    bool mirrorRightToLeft = true;
     /// Folder holding "languageData.json"; authoring-time, the game's asset folder by default.
     std::string resourceFolder;
 

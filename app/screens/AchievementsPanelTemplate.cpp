@@ -64,6 +64,7 @@ AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
     rt::GameObject* row =
         kit::MakeBox(window, "Row" + std::to_string(achievement), {0, y}, {900, 120}, &Palette::inset, 30)->Object();
     row->GetComponent<rt::Image>()->raycastTarget = false;
+    row->SetLayoutFixed(true);  // the numbers run 1 to 9 in every language
     auto* item = row->AddComponent<AchievementItem>();
     item->myAchievement = achievement;
     item->delay = 0.18f;

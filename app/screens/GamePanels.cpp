@@ -133,7 +133,8 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::Image* badge = best->AddComponent<rt::Image>(rt::Color{}, "", 48.0f);
         badge->raycastTarget = false;
         kit::ApplyPaint(badge, &Palette::accent);
-        // The star on the left, the label in the rest with a gap and the badge's padding.
+        // The star on the left, the label in the rest: clear of the star (a long word, Arabic's,
+        // never runs under it) and of the badge's ends.
         kit::MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {42, 0},
                                 {376, 76});
         rt::GameObject* star = StarBadge(best, {-206, 2});

@@ -88,6 +88,7 @@ void BuildHowToScreen(rt::World& world) {
     rt::GameObject* screen = world.CreateObject("VideoScreen", videoPanel);
     screen->SetLocalPosition({0, kVideoY, 0});
     screen->SetSize(kVideoBox);
+    screen->SetLayoutFixed(true);
     screen->AddComponent<rt::Image>(rt::Color{0, 0, 0, 0});  // takes the taps on the picture
     auto* player = screen->AddComponent<rt::VideoPlayer>();
     player->path = HowToVideoPath();

@@ -63,7 +63,9 @@ protected:
 rt::TemplatePtr OtherAppItemTemplate() {
     return rt::MakeTemplate("OtherApp", [](rt::GameObject& root) {
         root.SetSize({280, 100});
-        kit::MakeBox(&root, "Face", {0, 0}, {280, 100}, &Palette::surface, Theme::buttonCorner);
+        // The face of a secondary button; the name comes from the list, not from the text table.
+        const kit::ButtonStyle style = kit::SecondaryButton();
+        kit::AddEdge(kit::MakeCard(&root, "Face", {0, 0}, {280, 100}, style.fill, Theme::buttonCorner), style.edge);
         kit::MakeLabel(&root, "Name", "", Theme::captionSize, &Palette::text, {0, 0}, {250, 80});
         root.AddComponent<rt::Button>();
         root.AddComponent<OtherAppItem>();

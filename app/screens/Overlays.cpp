@@ -17,6 +17,7 @@ rt::TemplatePtr LoadingOverlayTemplate() {
         // The piece is the first child and its number the piece's first child (LoadingScript).
         rt::GameObject* piece = w.CreateObject("Piece", &root);
         piece->SetSize({120, 120});
+        piece->SetLayoutFixed(true);  // counts 1 to 9 from the left
         piece->AddComponent<rt::Image>(Theme::PieceColor(9), "", 120 * Theme::cellCorner);
         rt::GameObject* number = w.CreateObject("Number", piece);
         number->SetSize({120, 120});

@@ -95,6 +95,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
             world.CreateObject(std::string("Base") + DifficultyName(kAllDifficulties[i]), panel);
         boardObject->SetLocalPosition({0, 80, 0});
         boardObject->SetSize({672, 672});
+        boardObject->SetLayoutFixed(true);  // the board reads the same in every language
         auto* board = boardObject->AddComponent<Base>();
         board->difficulty = kAllDifficulties[i];
         board->cellTemplate = a.boardCell[i];
@@ -106,11 +107,13 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     rt::GameObject* hand = world.CreateObject("Hand", canvas);
     hand->SetSize({120, 120});
     hand->blocksPointer = false;
+    hand->SetLayoutFixed(true);  // placed where the finger is
     s.hand = hand;
 
     rt::GameObject* row = world.CreateObject("DeckRow", panel);
     row->SetLocalPosition({0, -480, 0});
     row->SetSize({1080, 300});
+    row->SetLayoutFixed(true);  // the decks keep their order: keys 1 to 3 from the left
     for (size_t i = 0; i < 3; ++i) {
         rt::GameObject* slot = world.CreateObject("DeckSlot" + std::to_string(i), row);
         slot->SetLocalPosition({kDeckX[i], 0, 0});
@@ -149,6 +152,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
 
     rt::GameObject* elevator = world.CreateObject("Elevator", canvas);
     elevator->blocksPointer = false;  // flying pieces and particles never take a touch
+    elevator->SetLayoutFixed(true);
     s.elevator = decorate(elevator, ScreenRole::Elevator);
     hand->SetAsLastSibling();
     hand->SetActive(false);

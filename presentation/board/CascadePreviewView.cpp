@@ -56,6 +56,7 @@ rt::GameObject* CascadePreviewView::Layer(const Base& board) {
         // Beside the board, not in it: the board's own children are its cells.
         layer = GetWorld().CreateObject("CascadePreview", b->Parent());
         layer->blocksPointer = false;
+        layer->SetLayoutFixed(b->LayoutFixed());  // laid out as the board is
     }
     layer->SetLocalPosition(b->LocalPosition());
     layer->SetLocalScale(b->LocalScale());

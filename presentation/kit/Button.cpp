@@ -10,16 +10,6 @@ namespace veltrane::kit {
 
 namespace {
 
-void AddEdge(rt::GameObject* face, const Paint& edge, float radius) {
-    if (!edge.Visible()) return;
-    rt::GameObject* o = face->GetWorld().CreateObject("Edge", face);
-    o->SetSize(face->Size());
-    auto* e = o->AddComponent<rt::Image>(rt::Color{}, "", radius);
-    e->outline = 4;
-    e->raycastTarget = false;
-    ApplyPaint(e, edge);
-}
-
 rt::GameObject* Pressable(rt::GameObject* face) {
     face->AddComponent<rt::Button>();
     face->AddComponent<DisabledLook>();  // after the themed parts: it fades what they write
@@ -34,8 +24,9 @@ ButtonStyle SecondaryButton() { return {&Palette::surface, &Palette::text, &Pale
 
 rt::GameObject* MakeTextButton(rt::GameObject* parent, const std::string& name, const std::string& key,
                                rt::Vec2 position, rt::Vec2 size, const ButtonStyle& style) {
-    rt::GameObject* o = MakeCard(parent, name, position, size, style.fill, Theme::buttonCorner)->Object();
-    AddEdge(o, style.edge, Theme::buttonCorner);
+    rt::Image* face = MakeCard(parent, name, position, size, style.fill, Theme::buttonCorner);
+    AddEdge(face, style.edge);
+    rt::GameObject* o = face->Object();
     MakeLocalizedLabel(o, "Label", key, style.textSize, style.text, {0, 0},
                        {size.x - 2 * Theme::buttonPadding, size.y - 20});
     return Pressable(o);
@@ -45,8 +36,9 @@ rt::GameObject* MakeIconButton(rt::GameObject* parent, const std::string& name, 
                                rt::Vec2 position, float size) {
     if (size <= 0) size = Theme::iconButton;
     const ButtonStyle style = SecondaryButton();
-    rt::GameObject* o = MakeCard(parent, name, position, {size, size}, style.fill, size / 2)->Object();
-    AddEdge(o, style.edge, size / 2);
+    rt::Image* face = MakeCard(parent, name, position, {size, size}, style.fill, size / 2);
+    AddEdge(face, style.edge);
+    rt::GameObject* o = face->Object();
     MakeIconImage(o, sprite, {0, 0}, size * 0.55f, style.text);
     return Pressable(o);
 }

@@ -23,6 +23,17 @@ void AddShadow(rt::Image* box) {
     themed->shadowRole = &Palette::shade;
 }
 
+void AddEdge(rt::Image* box, const Paint& edge) {
+    if (!edge.Visible()) return;
+    rt::GameObject* face = box->Object();
+    rt::GameObject* o = face->GetWorld().CreateObject("Edge", face);
+    o->SetSize(face->Size());
+    auto* e = o->AddComponent<rt::Image>(rt::Color{}, "", box->cornerRadius);
+    e->outline = 4;
+    e->raycastTarget = false;
+    ApplyPaint(e, edge);
+}
+
 rt::Image* MakeCard(rt::GameObject* parent, const std::string& name, rt::Vec2 position, rt::Vec2 size,
                     const Paint& fill, float radius) {
     rt::Image* card = MakeBox(parent, name, position, size, fill, radius);

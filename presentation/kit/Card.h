@@ -1,6 +1,6 @@
 #pragma once
-// Surfaces of the look: the card (a rounded surface with a soft shadow below it) and the plain
-// rounded boxes inside cards (wells, marks, banners).
+// Surfaces of the look: the card (a rounded surface with a soft shadow below it), the plain
+// rounded boxes inside cards (wells, marks, banners) and the edge of a secondary face.
 #include <string>
 
 #include "presentation/kit/Paint.h"
@@ -18,6 +18,9 @@ rt::Image* MakeBox(rt::GameObject* parent, const std::string& name, rt::Vec2 pos
 
 /// Gives a box the soft shadow of the look, in the theme's shade.
 void AddShadow(rt::Image* box);
+
+/// Draws a thin edge of the paint round a box (a child "Edge"); nothing for an invisible paint.
+void AddEdge(rt::Image* box, const Paint& edge);
 
 /// The card: a rounded box (the surface by default) with the soft shadow below it.
 rt::Image* MakeCard(rt::GameObject* parent, const std::string& name, rt::Vec2 position, rt::Vec2 size,

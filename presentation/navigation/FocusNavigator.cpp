@@ -80,11 +80,13 @@ std::vector<FocusNavigator::Target> FocusNavigator::Reachable() const {
     std::vector<Target> others;
     for (rt::GameObject* o : controls)
         if (Target t{-1, o}; IsReachable(t)) others.push_back(t);
-    // Top down, then left to right, rows a little forgiving.
-    std::stable_sort(others.begin(), others.end(), [](const Target& a, const Target& b) {
+    // Reading order: top down, then along the row (from the right in a mirrored layout),
+    // rows a little forgiving.
+    const bool fromRight = GetWorld().MirroredLayout();
+    std::stable_sort(others.begin(), others.end(), [fromRight](const Target& a, const Target& b) {
         const rt::Vec2 pa = Centre(a.object.Get()), pb = Centre(b.object.Get());
         if (std::abs(pa.y - pb.y) > 40) return pa.y > pb.y;
-        return pa.x < pb.x;
+        return fromRight ? pa.x > pb.x : pa.x < pb.x;
     });
     found.insert(found.end(), others.begin(), others.end());
     return found;
@@ -180,14 +182,18 @@ bool FocusNavigator::OnControlKey(const rt::KeyPress& press) {
     auto* slider = o->GetComponent<rt::Slider>();
     switch (press.key) {
         case Key::Left:
-        case Key::Right:
+        case Key::Right: {
+            // The arrows go the way the player sees: a mirrored slider grows to the left, and
+            // a mirrored row reads from the right.
+            const bool right = press.key == Key::Right;
             if (slider) {
                 const float step = (slider->maxValue - slider->minValue) / 10;
-                slider->SetValue(slider->Value() + (press.key == Key::Right ? step : -step));
+                slider->SetValue(slider->Value() + (right != slider->RunsFromRight() ? step : -step));
             } else {
-                Step(press.key == Key::Right ? 1 : -1);
+                Step(right != GetWorld().MirroredLayout() ? 1 : -1);
             }
             return true;
+        }
         case Key::Up:
         case Key::Down: Step(press.key == Key::Down ? 1 : -1); return true;
         case Key::Enter:

@@ -81,6 +81,7 @@ void HouseAdSpot::Build() {
         rt::GameObject* screen = world.CreateObject("Video", root);
         screen->SetLocalPosition({0, 60, 0});
         screen->SetSize({540, 960});
+        screen->SetLayoutFixed(true);
         auto* player = screen->AddComponent<rt::VideoPlayer>();
         player->path = owner->options.videoPath;
         video = player;
@@ -112,6 +113,7 @@ void HouseAdSpot::BuildBoard(rt::GameObject* root) {
     rt::GameObject* frame = GetWorld().CreateObject("Board", root);
     frame->SetLocalPosition({0, 20, 0});
     frame->SetSize({kPitch * kSide + 28, kPitch * kSide + 28});
+    frame->SetLayoutFixed(true);  // a board, as in the game
     frame->AddComponent<rt::Image>(rt::Color{44, 52, 78, 255}, "", 36);
     for (int i = 0; i < kSide * kSide; ++i) {
         rt::GameObject* well = GetWorld().CreateObject("Well", frame);

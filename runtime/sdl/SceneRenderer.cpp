@@ -190,8 +190,8 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
             if (!slider) DrawImage(*image, m, size);
         } else if (p == text) {
             if (!input) {
-                TextStyle style{FontLibrary::StyleOf(text->font, text->bold), text->size, text->color, text->alignment,
-                                text->fitWidth};
+                TextStyle style{FontLibrary::StyleOf(text->font, text->bold), text->size, text->color,
+                                text->ShownAlignment(), text->fitWidth};
                 if (style.color.a) DrawText(m, size.x, text->text, style);
             }
         } else if (p == slider) {
@@ -368,10 +368,11 @@ void SceneRenderer::DrawSlider(const Slider& slider, const Image* img, const Aff
     const float trackH = h * 0.32f;
     const float knob = h * 0.9f;
     const float t = Clamp01(slider.Normalized());
+    const float side = slider.RunsFromRight() ? -1.0f : 1.0f;  // the end the value grows towards
     DrawBox(m, w, trackH, trackH / 2, 0, WithAlpha(c, 0.3f));
     const float fillW = std::max(trackH, t * w);
-    DrawBox(m * Translate(-w / 2 + fillW / 2, 0), fillW, trackH, trackH / 2, 0, c);
-    const float kx = std::clamp(-w / 2 + t * w, -w / 2 + knob / 2, w / 2 - knob / 2);
+    DrawBox(m * Translate(side * (-w / 2 + fillW / 2), 0), fillW, trackH, trackH / 2, 0, c);
+    const float kx = side * std::clamp(-w / 2 + t * w, -w / 2 + knob / 2, w / 2 - knob / 2);
     const Affine km = m * Translate(kx, 0);
     DrawBox(km * Translate(0, -knob * 0.04f), knob, knob, knob / 2, 0, Color{0, 0, 0, 40});  // soft shadow
     DrawBox(km, knob, knob, knob / 2, 0, Color{255, 255, 255, 255});
@@ -387,6 +388,7 @@ void SceneRenderer::DrawTextInput(const TextInput& input, const Text* styleFrom,
         style = {FontLibrary::StyleOf(styleFrom->font, styleFrom->bold), styleFrom->size, styleFrom->color,
                  styleFrom->alignment, true};
     }
+    style.align = ShownAlignment(style.align, input.Object());
     const float pad = size.y * 0.22f;
     const float innerW = std::max(size.x - 2 * pad, 1.0f);
     const size_t caret = input.Caret();

@@ -43,9 +43,10 @@ bool HashLook(const GameObject& o, Hasher& h) {
             h.Col(img->shadowColor), h.Float(img->shadowDrop);
         } else if (const auto* text = dynamic_cast<const Text*>(p)) {
             h.Int(2), h.Col(text->color), h.Str(text->text), h.Float(text->size), h.Str(text->font);
-            h.Int((text->bold ? 1u : 0u) | (text->fitWidth ? 2u : 0u) | (static_cast<unsigned>(text->alignment) << 2));
+            h.Int((text->bold ? 1u : 0u) | (text->fitWidth ? 2u : 0u) |
+                  (static_cast<unsigned>(text->ShownAlignment()) << 2));
         } else if (const auto* slider = dynamic_cast<const Slider*>(p)) {
-            h.Int(3), h.Float(slider->Normalized());
+            h.Int(3), h.Float(slider->Normalized()), h.Int(slider->RunsFromRight() ? 1 : 0);
         } else if (const auto* input = dynamic_cast<const TextInput*>(p)) {
             h.Int(4), h.Str(input->text), h.Str(input->placeholder), h.Int(input->Focused() ? 1 : 0);
         } else if (const auto* list = dynamic_cast<const ScrollList*>(p)) {

@@ -23,6 +23,8 @@ public:
     /// Sets the value without raising onValueChanged.
     void SetValueWithoutNotify(float v) { value = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
     float Normalized() const { return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0; }
+    /// Runs from the right (its minimum at the right end) in a mirrored layout.
+    bool RunsFromRight() const { return Object() && Object()->LayoutMirrored(); }
 
     void OnBeginDrag(const PointerEvent& e) override { SetFromPointer(e.position); }
     void OnDrag(const PointerEvent& e) override { SetFromPointer(e.position); }
@@ -34,7 +36,8 @@ private:
         if (!interactable) return;
         const Vec2 local = Object()->WorldMatrix().Inverse().Apply(p);
         const float w = Object()->Size().x;
-        const float t = w > 0 ? (local.x + w / 2) / w : 0;
+        float t = w > 0 ? (local.x + w / 2) / w : 0;
+        if (RunsFromRight()) t = 1 - t;
         SetValue(minValue + (maxValue - minValue) * (t < 0 ? 0 : (t > 1 ? 1 : t)));
     }
     float value = 0;

@@ -3,11 +3,18 @@
 // laid out by the backend's shaping.
 #include <string>
 
+#include "runtime/GameObject.h"
 #include "runtime/ui/Graphic.h"
 
 namespace rt {
 
 enum class TextAlign { Left, Center, Right };
+
+/// An alignment as drawn on `o`: a side is taken the other way round in a mirrored layout.
+inline TextAlign ShownAlignment(TextAlign align, const GameObject* o) {
+    if (align == TextAlign::Center || !o || !o->LayoutMirrored()) return align;
+    return align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+}
 
 class Text : public Graphic {
 public:
@@ -22,6 +29,8 @@ public:
     std::string text;
     float size = 44;
     TextAlign alignment = TextAlign::Center;
+    /// The alignment as drawn (see rt::ShownAlignment).
+    TextAlign ShownAlignment() const { return rt::ShownAlignment(alignment, Object()); }
     /// "display" for the rounded face of numbers and titles, "body" for running text.
     std::string font = "body";
     bool bold = false;

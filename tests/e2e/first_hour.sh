@@ -6,61 +6,9 @@
 set -u
 GAME=$1
 CHECK=$2
-WIN_W=540
-WIN_H=960
-
-for tool in Xvfb xdotool import convert xdpyinfo; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d -t veltrane-e2e-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-WATCHDOG_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    [ -n "$WATCHDOG_PID" ] && kill "$WATCHDOG_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "e2e: FAIL: $*"
-    echo "--- game log ---"
-    cat "$WORK/data/veltrane.log" 2>/dev/null | tail -40
-    exit 1
-}
-
 . "$(dirname "$0")/lib.sh"
-start_xvfb
+e2e_begin 60 import convert compare
 
-# Everything is over after 60 seconds, whatever happens.
-(
-    trap 'kill $S 2>/dev/null; exit 0' TERM
-    sleep 60 &
-    S=$!
-    wait $S
-    echo "e2e: time is up" >&2
-    kill $$
-) >/dev/null 2>&1 &
-WATCHDOG_PID=$!
-
-mkdir -p "$WORK/data"
-# Normal waits one move from its end; Easy starts a new game.
-"$CHECK" --write-last-move 7 "$WORK/data/MySavedGameNormalNew.gameData" || fail "cannot write the saved game"
-SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$WORK/data" --seed 7 --window ${WIN_W}x${WIN_H} >"$WORK/game.out" 2>&1 &
-GAME_PID=$!
-
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
-[ -n "$WID" ] || fail "the game window did not appear"
-echo "e2e: window $WID"
-
-# Positions below are in units from the surface centre (y up); px and py (lib.sh) turn them into pixels.
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-shot() { import -window "$WID" "$WORK/$1.png" || fail "no screenshot of the window"; }
 # How far two pictures of the same size differ, 0 (same) to 1.
 differ() { compare -metric RMSE "$WORK/$1.png" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
 far() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d > limit) }'; }
@@ -68,32 +16,12 @@ far() { awk -v d="$1" -v limit="$2" 'BEGIN { exit !(d > limit) }'; }
 EASY="$WORK/data/MySavedGameEasyNew.gameData"
 NORMAL="$WORK/data/MySavedGameNormalNew.gameData"
 
-# First run: a name on the sign-in screen, then the consent panel.
-sleep 2
-xdotool mousemove --window "$WID" "$(px 0)" "$(py 90)" click 1
-sleep 0.3
-xdotool type --delay 40 "Ann"
-xdotool key Return
-i=0
-while ! grep -q "showing gdpr panel" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-grep -q "showing gdpr panel" "$WORK/data/veltrane.log" || fail "the sign-in did not reach the consent step"
-sleep 0.8
-xdotool mousemove --window "$WID" "$(px -200)" "$(py -90)" click 1
-sleep 0.5
-xdotool mousemove --window "$WID" "$(px 0)" "$(py -470)" click 1
-i=0
-while [ ! -s "$WORK/data/statusGDPR.gdpr" ] && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$WORK/data/statusGDPR.gdpr" ] || fail "the consent was not recorded"
-
-# The main menu, once the play buttons have slid in.
-sleep 2
-xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1   # Easy
-# A new player's first game opens the instructions first; their Play button starts it.
-sleep 1
-xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
-i=0
-while [ ! -s "$EASY" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$EASY" ] || fail "the game screen did not save a new game"
+# Normal waits one move from its end; Easy starts a new game.
+mkdir -p "$WORK/data"
+"$CHECK" --write-last-move 7 "$NORMAL" || fail "cannot write the saved game"
+start_game "$WORK/data" --seed 7
+first_run_to_menu Ann
+start_easy "$EASY"
 sleep 1.5
 shot game
 

@@ -7,98 +7,39 @@
 set -u
 GAME=$1
 CHECK=$2
-WIN_W=540
-WIN_H=960
-
-for tool in Xvfb xdotool import convert xdpyinfo; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d -t veltrane-e2e-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-WATCHDOG_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    [ -n "$WATCHDOG_PID" ] && kill "$WATCHDOG_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "e2e: FAIL: $*"
-    echo "--- game log ---"
-    cat "$WORK/data/veltrane.log" 2>/dev/null | tail -40
-    exit 1
-}
-
 . "$(dirname "$0")/lib.sh"
-start_xvfb
-
-# Everything is over after 60 seconds, whatever happens.
-(
-    trap 'kill $S 2>/dev/null; exit 0' TERM
-    sleep 60 &
-    S=$!
-    wait $S
-    echo "e2e: time is up" >&2
-    kill $$
-) >/dev/null 2>&1 &
-WATCHDOG_PID=$!
-
-mkdir -p "$WORK/data"
-SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$WORK/data" --seed 7 --window ${WIN_W}x${WIN_H} >"$WORK/game.out" 2>&1 &
-GAME_PID=$!
-
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
-[ -n "$WID" ] || fail "the game window did not appear"
-echo "e2e: window $WID"
-
+e2e_begin 60 import convert compare
 
 SAVE="$WORK/data/MySavedGameEasyNew.gameData"
+start_game "$WORK/data" --seed 7
 
-# Waits up to 10 s for a line of the game's log.
-wait_log() {
-    i=0
-    while ! grep -q "$1" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-    grep -q "$1" "$WORK/data/veltrane.log" 2>/dev/null
-}
 keys() {
     for k in "$@"; do
         xdotool key --window "$WID" "$k"
         sleep 0.15
     done
 }
-shot() { import -window "$WID" "$WORK/$1.png" || fail "no screenshot of the window"; }
 differ() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1)" -gt 2000 ]; }
 placed() {
     "$CHECK" "$SAVE" >"$WORK/now.txt" 2>/dev/null
     sed -n 's/^board: *//p' "$WORK/now.txt" | wc -w
 }
-wait_placed() {
-    i=0
-    while [ "$(placed)" -lt "$1" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-    [ "$(placed)" -ge "$1" ] || fail "$2"
-}
+wait_placed() { wait_for 100 placed_at_least "$1" || fail "$2"; }
+placed_at_least() { [ "$(placed)" -ge "$1" ]; }
 
 # First run, keys only: the first Tab shows the focus on the name field, Enter starts typing,
 # Enter signs in; on the consent panel Enter accepts and two Tabs reach Continue.
-sleep 2
+wait_log "Starting with menu" || fail "the start screen did not go on"
+sleep 1.5
 keys Tab Return
 xdotool type --window "$WID" --delay 60 "Ann"
 keys Return
-i=0
-while ! grep -q "showing gdpr panel" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-grep -q "showing gdpr panel" "$WORK/data/veltrane.log" || fail "the sign-in did not reach the consent step"
+wait_log "showing gdpr panel" || fail "the sign-in did not reach the consent step"
 sleep 1
 keys Tab Return
 sleep 0.5
 keys Tab Tab Return
-i=0
-while [ ! -s "$WORK/data/statusGDPR.gdpr" ] && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
+wait_for 30 test -s "$WORK/data/statusGDPR.gdpr"
 grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
 
 # The menu, the focus still shown: the next Tab reaches Easy, once the play buttons are in.
@@ -109,9 +50,7 @@ keys Tab Return
 wait_log "first frame of HowTo" || fail "Easy did not open the instructions"
 sleep 1
 keys shift+Tab Return
-i=0
-while [ ! -s "$SAVE" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$SAVE" ] || fail "the game screen did not save a new game"
+wait_for 100 test -s "$SAVE" || fail "the game screen did not save a new game"
 sleep 1
 [ "$(placed)" -eq 0 ] || fail "a new game does not start on an empty board"
 
@@ -172,9 +111,8 @@ COLOURS=$(convert "$WORK/open.png" -format %k info:)
 keys Escape
 sleep 1
 keys Escape
-i=0
-while kill -0 "$GAME_PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-kill -0 "$GAME_PID" 2>/dev/null && fail "Escape from the menu did not quit"
+gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+wait_for 50 gone || fail "Escape from the menu did not quit"
 GAME_PID=""
 grep -Eq '"musicVolume":\{"f":0\.(6|59)' "$WORK/data/preferences.json" || fail "the music slider did not move: $(cat "$WORK/data/preferences.json")"
 echo "e2e: PASS"

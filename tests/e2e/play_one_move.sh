@@ -7,88 +7,14 @@
 set -u
 GAME=$1
 CHECK=$2
-WIN_W=540
-WIN_H=960
-
-for tool in Xvfb xdotool import convert xdpyinfo; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d -t veltrane-e2e-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-WATCHDOG_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    [ -n "$WATCHDOG_PID" ] && kill "$WATCHDOG_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "e2e: FAIL: $*"
-    echo "--- game log ---"
-    cat "$WORK/data/veltrane.log" 2>/dev/null | tail -40
-    exit 1
-}
-
 . "$(dirname "$0")/lib.sh"
-start_xvfb
-
-# Everything is over after 60 seconds, whatever happens.
-(
-    trap 'kill $S 2>/dev/null; exit 0' TERM
-    sleep 60 &
-    S=$!
-    wait $S
-    echo "e2e: time is up" >&2
-    kill $$
-) >/dev/null 2>&1 &
-WATCHDOG_PID=$!
-
-mkdir -p "$WORK/data"
-SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$WORK/data" --seed 7 --window ${WIN_W}x${WIN_H} >"$WORK/game.out" 2>&1 &
-GAME_PID=$!
-
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
-[ -n "$WID" ] || fail "the game window did not appear"
-echo "e2e: window $WID"
-
-# The interface's 1080 x 1920 surface is fitted to the window and centred; positions below
-# are in units from the surface centre (y up), as the screens are laid out.
-eval "$(xdotool getwindowgeometry --shell "$WID")"
+e2e_begin 60 import convert
 
 SAVE="$WORK/data/MySavedGameEasyNew.gameData"
-
-# First run: the sign-in screen asks for a name, then the consent panel for an answer.
-sleep 2
-xdotool mousemove --window "$WID" "$(px 0)" "$(py 90)" click 1
-sleep 0.3
-xdotool type --delay 40 "Ann"
-xdotool key Return
-i=0
-while ! grep -q "showing gdpr panel" "$WORK/data/veltrane.log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-grep -q "showing gdpr panel" "$WORK/data/veltrane.log" || fail "the sign-in did not reach the consent step"
-sleep 0.8
-xdotool mousemove --window "$WID" "$(px -200)" "$(py -90)" click 1
-sleep 0.5
-xdotool mousemove --window "$WID" "$(px 0)" "$(py -470)" click 1
-[ -f "$WORK/data/statusGDPR.gdpr" ] || sleep 1
+start_game "$WORK/data" --seed 7
+first_run_to_menu Ann
 grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
-grep -q '"displayName":"Ann"' "$WORK/data/localUser.user" || fail "the name was not saved"
-
-# The main menu: Easy, once the play buttons have slid in.
-sleep 2
-xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
-# A new player's first game opens the instructions first; their Play button starts it.
-sleep 1
-xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
-i=0
-while [ ! -s "$SAVE" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$SAVE" ] || fail "the game screen did not save a new game"
+start_easy "$SAVE"
 sleep 1
 "$CHECK" "$SAVE" >"$WORK/before.txt" || fail "the new game's file does not decode"
 grep -q "^board: *$" "$WORK/before.txt" || fail "a new game does not start on an empty board"
@@ -170,21 +96,17 @@ wait "$GAME_PID" 2>/dev/null
 GAME_PID=""
 "$CHECK" "$SAVE" >"$WORK/killed.txt" || fail "the saved game does not decode after a kill"
 cmp -s "$WORK/after.txt" "$WORK/killed.txt" || fail "the kill changed the saved game"
-SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$WORK/data" --seed 8 --window ${WIN_W}x${WIN_H} >"$WORK/game2.out" 2>&1 &
-GAME_PID=$!
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
-[ -n "$WID" ] || fail "the game did not start again after the kill"
+start_game "$WORK/data" --seed 8
 sleep 2
 KILLED_AT=$(stat -c %Y.%y "$SAVE")
-xdotool mousemove --window "$WID" "$(px 0)" "$(py 80)" click 1
-# Restoring saves again at once; if it did not, the instructions came first (the kill took
-# the unflushed "seen" flag with it), and their Play button starts the game.
-sleep 2
-if [ "$(stat -c %Y.%y "$SAVE")" = "$KILLED_AT" ]; then
-    xdotool mousemove --window "$WID" "$(px 0)" "$(py -770)" click 1
-    sleep 2
+# Restoring saves again at once (past the instructions, if the kill took their "seen" mark).
+click 0 80
+if wait_log "first frame of HowTo" 20; then
+    sleep 1
+    click 0 -770
 fi
-[ "$(stat -c %Y.%y "$SAVE")" != "$KILLED_AT" ] || fail "the restarted game did not open the saved game"
+save_changed() { [ "$(stat -c %Y.%y "$SAVE")" != "$KILLED_AT" ]; }
+wait_for 30 save_changed || fail "the restarted game did not open the saved game"
 "$CHECK" "$SAVE" >"$WORK/restored.txt" || fail "the restored game does not decode"
 [ "$(sed -n 's/^board: *//p' "$WORK/restored.txt")" = "$BOARD" ] || fail "the restart lost the move"
 echo "e2e: killed with SIGKILL, the move was kept and restored"

@@ -11,114 +11,34 @@ set -u
 GAME=$1
 SERVER=$2
 MAKE=$3
-WIN_W=540
-WIN_H=960
 SHOTS=${VELTRANE_E2E_SHOTS:-}
 # For screenshots of other looks: the players' names and a preference file to start with.
 A=${VELTRANE_E2E_NAME_A:-Ann}
 B=${VELTRANE_E2E_NAME_B:-Bob}
 # The players have seen the instructions: Easy opens the game at once.
 PREFS=${VELTRANE_E2E_PREFS:-'{"howToSeen":{"i":1}}'}
-
-for tool in Xvfb xdotool import xdpyinfo; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d -t veltrane-e2e-online-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-SERVER_PID=""
-WATCHDOG_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    [ -n "$WATCHDOG_PID" ] && kill "$WATCHDOG_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-LOG=""
-fail() {
-    echo "e2e: FAIL: $*"
-    [ -n "$LOG" ] && { echo "--- game log ---"; tail -40 "$LOG"; }
-    echo "--- server ---"
-    tail -20 "$WORK/server.out" 2>/dev/null
-    exit 1
-}
+case "$PREFS" in *'"Arabic"'*) E2E_RTL=1 ;; esac
 
 . "$(dirname "$0")/lib.sh"
-start_xvfb
-
-# Everything is over after 150 seconds, whatever happens.
-(
-    trap 'kill $S 2>/dev/null; exit 0' TERM
-    sleep 150 &
-    S=$!
-    wait $S
-    echo "e2e: time is up" >&2
-    kill $$
-) >/dev/null 2>&1 &
-WATCHDOG_PID=$!
+e2e_begin 150 import
+E2E_MORE_LOGS="$WORK/server.out"
 
 # The server picks a free loopback port and says which.
 mkdir -p "$WORK/srv"
 "$SERVER" --listen 127.0.0.1:0 --data-dir "$WORK/srv" >"$WORK/server.out" 2>&1 &
 SERVER_PID=$!
-i=0
-while ! grep -q "^listening on " "$WORK/server.out" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+wait_for 100 grep -q "^listening on " "$WORK/server.out"
 ADDR=$(sed -n 's/^listening on //p' "$WORK/server.out" | head -n 1)
 [ -n "$ADDR" ] || fail "the server did not start"
 echo "e2e: server on $ADDR"
 
-# Waits (up to $2 tenths of a second) for a line in the game's log.
-wait_log() {
-    i=0
-    while ! grep -q "$1" "$LOG" 2>/dev/null && [ $i -lt "$2" ]; do sleep 0.1; i=$((i + 1)); done
-    grep -q "$1" "$LOG" 2>/dev/null
-}
-
+# The pictures of each step, when asked for.
 shot() {
     [ -n "$SHOTS" ] || return 0
     mkdir -p "$SHOTS"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/$1.png" 2>/dev/null
 }
-
-# Starts the game on data folder $1 and finds its window.
-start_game() {
-    DATA=$1
-    LOG="$DATA/veltrane.log"
-    # Each start reads only its own lines: an earlier start's log is set aside.
-    [ -f "$LOG" ] && mv "$LOG" "$LOG.$(date +%s%N)"
-    SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$DATA" --cloud "http://$ADDR" --seed 7 --window ${WIN_W}x${WIN_H} \
-        >"$DATA/game.out" 2>&1 &
-    GAME_PID=$!
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name Veltrane 2>/dev/null | head -n 1)
-    [ -n "$WID" ] || fail "the game window did not appear"
-    eval "$(xdotool getwindowgeometry --shell "$WID")"
-    # xdotool's geometry gives the window's place on the root, used by the screenshots.
-    X=${X:-0}
-    Y=${Y:-0}
-}
-
-stop_game() {
-    kill "$GAME_PID" 2>/dev/null
-    wait "$GAME_PID" 2>/dev/null
-    GAME_PID=""
-}
-
-click() { xdotool mousemove --window "$WID" "$(px "$1")" "$(py "$2")" click 1; }
-
-# Clears the name field and types a name into it (slowly enough for any script).
-type_name() {
-    click 0 130
-    sleep 0.3
-    for k in 1 2 3 4 5 6 7 8 9 10 11 12; do xdotool key BackSpace; done
-    xdotool type --delay 150 "$1"
-    sleep 0.3
-}
+on_step() { shot "$NAME-$1"; }
 
 drag_to_free_cell() {
     xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
@@ -139,34 +59,8 @@ first_run() {
     mkdir -p "$DATA"
     [ -n "$PREFS" ] && printf '%s' "$PREFS" >"$DATA/preferences.json"
     "$MAKE" "$DATA/MySavedGameEasyNew.gameData" "$3" || fail "cannot write the saved game"
-    start_game "$DATA"
-    wait_log "Starting with menu" 100 || fail "$NAME: the start screen did not go on"
-    sleep 1
-    shot "$NAME-1-sign-in"
-    # Each step is tried again when the game (on a busy machine) was not ready for it.
-    tries=0
-    until grep -q "showing gdpr panel" "$LOG"; do
-        tries=$((tries + 1))
-        [ $tries -le 3 ] || fail "$NAME: the sign-in did not reach the consent step"
-        type_name "$NAME"
-        [ $tries -eq 1 ] && shot "$NAME-2-name"
-        xdotool key Return
-        wait_log "showing gdpr panel" 50
-    done
-    sleep 1
-    shot "$NAME-3-consent"
-    tries=0
-    until grep -q "SaveStatusGDPR" "$LOG"; do
-        tries=$((tries + 1))
-        [ $tries -le 3 ] || fail "$NAME: the consent was not recorded"
-        click -200 -90
-        sleep 0.6
-        click 0 -470
-        wait_log "SaveStatusGDPR" 30
-    done
-    sleep 2
-    shot "$NAME-4-menu"
-    grep -q "\"displayName\":\"$NAME\"" "$DATA/localUser.user" || fail "$NAME: the name was not saved"
+    start_game "$DATA" --cloud "http://$ADDR" --seed 7
+    first_run_to_menu "$NAME"
     click 0 80
     # The middle deck's 5 onto the free cell (3, 3); with a mouse the piece is held under the pointer.
     tries=0
@@ -191,7 +85,7 @@ grep -q "Top players of leaderBoardEasyNew: 2 rows, own row at rank 1" "$LOG" ||
 stop_game
 
 # Ann again: the kept account signs straight in, and the menu's leaderboard shows both.
-start_game "$WORK/ann"
+start_game "$WORK/ann" --cloud "http://$ADDR" --seed 7
 wait_log "myVersion\|CheckGameVersion" 100 || fail "Ann's second start did not reach the menu"
 [ "$(cat "$WORK/ann/veltrane.log"* | grep -c "showing gdpr panel")" -eq 1 ] || fail "the consent was asked again"
 tries=0
@@ -210,7 +104,7 @@ stop_game
 # device's best and sends it to the board under the new account.
 ANN_UID=$(sed -n 's/.*"userID":"\([^"]*\)".*/\1/p' "$WORK/ann/localUser.user")
 "$SERVER" --data-dir "$WORK/srv" admin accounts delete "$ANN_UID" >/dev/null 2>&1 || fail "cannot delete Ann's account"
-start_game "$WORK/ann"
+start_game "$WORK/ann" --cloud "http://$ADDR" --seed 7
 wait_log "no longer accepts the kept account" 100 || fail "the deleted account was not noticed"
 wait_log "Starting with menu" 100 || fail "Ann's third start did not go on"
 tries=0

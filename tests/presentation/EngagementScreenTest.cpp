@@ -7,44 +7,20 @@
 
 #include "app/screens/GamePanels.h"
 #include "app/screens/MainMenuScreen.h"
-#include "app/screens/Screens.h"
 #include "engagement/rating/RateManager.h"
 #include "engagement/sharing/InfoPage.h"
 #include "presentation/achievements/MyAchievementsPanel.h"
 #include "presentation/gameover/GameOverManager.h"
-#include "presentation/panels/SettingsWiring.h"
 #include "presentation/panels/ShareNotice.h"
 #include "profile/LoginManager.h"
-#include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
+#include "tests/presentation/AuthoredScreens.h"
 
 namespace veltrane {
 namespace {
 
-struct EngagementScreens : ::testing::Test {
-    rt::TestWorld tw;
-
-    void SetUp() override {
-        tw->Device().language = "en_GB.UTF-8";
-        screens::RegisterScreens(tw.world());
-        tw->RegisterScreen("Blank", [](rt::World&) {});
-        tw->LoadScreenNow("Blank");
-        CreateSettingsManagers(tw.world());
-        tw->CreateObject("Login")->AddComponent<LoginManager>();  // survives the screens
-        tw.Step(2);
-    }
-    void Load(const char* screen) {
-        tw->LoadScreen(screen);
-        tw.Advance(1.5);
-    }
-    void Click(const char* name) {
-        rt::GameObject* o = tw->FindByName(name);
-        ASSERT_NE(o, nullptr) << name;
-        o->GetComponent<rt::Button>()->Click();
-        tw.Step();
-    }
-};
+struct EngagementScreens : AuthoredScreens {};
 
 TEST_F(EngagementScreens, MenuButtonsOpenThePanelsAndShareTheInvitation) {
     Load(screens::kMainMenuScreen);

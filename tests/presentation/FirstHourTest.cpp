@@ -6,46 +6,17 @@
 #include <string>
 
 #include "app/screens/MainMenuScreen.h"
-#include "app/screens/Screens.h"
 #include "core/save/GameCodec.h"
-#include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/SettingsPanel.h"
-#include "presentation/panels/SettingsWiring.h"
 #include "profile/LoginManager.h"
-#include "runtime/headless/TestWorld.h"
-#include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
 #include "settings/TopPanelTest.h"
+#include "tests/presentation/AuthoredScreens.h"
 
 namespace veltrane {
 namespace {
 
-struct FirstHour : ::testing::Test {
-    rt::TestWorld tw;
-
-    void SetUp() override {
-        tw->Device().language = "en_GB.UTF-8";
-        screens::RegisterScreens(tw.world());
-        tw->RegisterScreen("Blank", [](rt::World&) {});
-        tw->LoadScreenNow("Blank");
-        CreateSettingsManagers(tw.world());
-        tw->CreateObject("Login")->AddComponent<LoginManager>();  // survives the screens
-        tw.Step(2);
-    }
-    void Load(const char* screen) {
-        tw->LoadScreen(screen);
-        tw.Advance(1.5);
-    }
-    void OpenSettings() {
-        tw->FindByName("Settings")->GetComponent<rt::Button>()->Click();
-        tw.Advance(1);
-        ASSERT_NE(tw->FindByName("SettingsPanel"), nullptr);
-    }
-    void Back() {
-        BackKeyButton::HandleBack(tw.world());
-        tw.Advance(1);
-    }
-};
+struct FirstHour : AuthoredScreens {};
 
 TEST_F(FirstHour, TheBackKeyClosesTheOpenPanelBeforeItLeavesTheScreen) {
     for (const char* screen : {screens::kGameScreen, screens::kMainMenuScreen}) {

@@ -258,7 +258,8 @@ int main(int argc, char** argv) {
         world.DestroyImmediate(panel);
     }
 
-    for (auto [language, name] : {std::pair{Language::Turkish, "turkish"}, {Language::Ukrainian, "ukrainian"}}) {
+    for (auto [language, name] :
+         {std::pair{Language::Turkish, "turkish"}, {Language::Ukrainian, "ukrainian"}, {Language::Arabic, "arabic"}}) {
         LocalizationManager::instance->SetLanguage(language);
         s.Load("Game");
         panel = s.Open(screens::GameOverPanelTemplate());
@@ -365,7 +366,8 @@ int main(int argc, char** argv) {
     // the real player (every picture waited for, as the clock here is simulated).
     world.SetPlatform(std::make_shared<rt::sdl::FilmPlatform>());
     s.SetNight(false);
-    for (auto [language, name] : {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}}) {
+    for (auto [language, name] :
+         {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}, {Language::Arabic, "arabic"}}) {
         LocalizationManager::instance->SetLanguage(language);
         s.Load(screens::kHowToScreen);
         s.Shot(std::string("howto_") + name);
