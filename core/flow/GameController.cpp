@@ -16,6 +16,7 @@
 #include "core/flow/IAchievementView.h"
 #include "core/flow/IGameOverView.h"
 #include "core/flow/IScoreDisplay.h"
+#include "core/flow/IScoreFeedback.h"
 #include "core/flow/MatchPass.h"
 #include "core/flow/Parameters.h"
 #include "core/flow/Promotion.h"
@@ -82,12 +83,14 @@ void GameController::Update() {
     switch (dropState) {
         case DropState::Dropped:
             dropState = DropState::Default;
+            cascadeSteps = 0;
             ResetPromotion();
             ProcessDrop(firstDropLocations);
             break;
         case DropState::NoPath:
             dropState = DropState::Default;
             AltProcessPromotion();
+            if (IScoreFeedback* f = Feedback(); f && cascadeSteps > 0) f->ShowCascade(cascadeSteps);
             dropState = DropState::CheckGameOver;
             break;
         case DropState::CheckGameOver: {
@@ -149,11 +152,12 @@ void GameController::GameOver() {
     Game empty;
     empty.bestScore = BestScore();
     SaveGame(empty);
+    if (IScoreFeedback* f = Feedback()) f->ShowNoRoom(kGameOverDelay);
     StartCoroutine(GameOverDelay());
 }
 
 rt::Task GameController::GameOverDelay() {
-    co_await rt::WaitSeconds(2);
+    co_await rt::WaitSeconds(kGameOverDelay);
     SFXController::Play(SoundSFX::Lose);
     StartCoroutine(SaveScreenshot());
 }
@@ -213,6 +217,7 @@ void GameController::ProcessDrop(std::optional<std::vector<XY>> locations) {
     const int matchCount =
         locations && board ? MatchPass::Mark(*board, *locations, matchLocations, SFXController::PlayNumber) : 0;
     if (matchCount > 0) {
+        ++cascadeSteps;
         ProcessMatchLocations(*locations, matchLocations);
         return;
     }
@@ -272,6 +277,7 @@ void GameController::AltScoreCalculation(GamePiece* piece) {
             }
         }
         totalScore = rt::SaturatingAdd(totalScore, points.score);
+        if (IScoreFeedback* f = Feedback()) f->ShowPoints(points.score, piece->Object()->WorldPosition(), cascadeSteps);
     }
     piece->promotion = std::make_shared<std::vector<int>>();
     UpdateScore();
@@ -383,5 +389,6 @@ rt::TemplatePtr GameController::PieceTemplate() const {
 
 IScoreDisplay* GameController::ScoreDisplay() const { return FindInterface<IScoreDisplay>(scorePanel.Get()); }
 IScoreDisplay* GameController::BestDisplay() const { return FindInterface<IScoreDisplay>(scorePanelBest.Get()); }
+IScoreFeedback* GameController::Feedback() const { return FindInterface<IScoreFeedback>(scoreFeedback.Get()); }
 
 }  // namespace veltrane

@@ -25,10 +25,14 @@ class Base;
 class Deck;
 class GamePiece;
 class IScoreDisplay;
+class IScoreFeedback;
 class User;
 
 class GameController : public rt::Component {
 public:
+    /// Seconds between the last move and the game-over panel.
+    static constexpr float kGameOverDelay = 2.0f;
+
     Difficulty difficulty = Difficulty::Easy;
     int32_t totalScore = 0;
     std::vector<std::vector<XY>> matchLocations;
@@ -46,6 +50,10 @@ public:
     /// Objects carrying an IScoreDisplay: the current score and the best of the difficulty.
     rt::Ref<rt::GameObject> scorePanel;
     rt::Ref<rt::GameObject> scorePanelBest;
+    /// An object carrying an IScoreFeedback (points as they score, cascades, no room); may be none.
+    rt::Ref<rt::GameObject> scoreFeedback;
+    /// Merge steps of the move in progress (a step: one pass that found equal neighbours).
+    int cascadeSteps = 0;
     std::vector<rt::Ref<Deck>> deck;
     rt::TemplatePtr gameOverPanel;
     /// The panel created from gameOverPanel at the end of a game.
@@ -118,6 +126,7 @@ protected:
 private:
     IScoreDisplay* ScoreDisplay() const;
     IScoreDisplay* BestDisplay() const;
+    IScoreFeedback* Feedback() const;
     /// The numbered cell of the current difficulty, or none.
     rt::TemplatePtr PieceTemplate() const;
     /// The deck seed of a new game: the holder's next seed, the daily deal's, else a fresh one.
