@@ -58,6 +58,8 @@ public:
     /// Corner radius of a cell, as a share of its side.
     static constexpr float cellCorner = 0.2f;
     static constexpr float buttonCorner = 36;
+    /// Room on either side of a button's or a badge's label: the text shrinks to fit the rest.
+    static constexpr float buttonPadding = 40;
     static constexpr float panelCorner = 48;
     static constexpr float buttonHeight = 132;
     static constexpr float iconButton = 120;

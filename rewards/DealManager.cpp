@@ -85,7 +85,10 @@ void DealManager::HandleRewardBasedVideoFailedToLoad(const std::string& message)
     rt::Log::Info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
-void DealManager::HandleRewardBasedVideoOpened() { rt::Log::Info("HandleRewardBasedVideoOpened event received"); }
+void DealManager::HandleRewardBasedVideoOpened() {
+    rt::Log::Info("HandleRewardBasedVideoOpened event received");
+    videoOnScreen = true;
+}
 
 void DealManager::HandleRewardBasedVideoStarted() { rt::Log::Info("HandleRewardBasedVideoStarted event received"); }
 
@@ -98,6 +101,8 @@ void DealManager::HandleRewardBasedVideoRewarded(const ads::Reward& reward) {
 
 void DealManager::HandleRewardBasedVideoClosed() {
     rt::Log::Info("HandleRewardBasedVideoClosed event received");
+    videoOnScreen = false;
+    RequestFrame();  // what waited for the screen to clear (the counter's spin) goes on
     RequestRewardBasedVideo();
 }
 

@@ -31,6 +31,8 @@ public:
     bool consentStatus = false;
     /// Read by the reward animation; cleared by VideoAdPanel.ResetRewardStatus only.
     bool rotationRewarded = false;
+    /// A rewarded video covers the screen (from its opening to its closing).
+    bool videoOnScreen = false;
 
     // Authoring-time identifiers at the advertising service.
     std::string appId = "veltrane";

@@ -139,7 +139,7 @@ rt::TemplatePtr AchievementPanelTemplate() {
         rt::GameObject* banner = kit::MakeBox(window, "NewBanner", {0, 456}, {640, 76}, &Palette::accent, 38)->Object();
         banner->GetComponent<rt::Image>()->raycastTarget = false;
         kit::MakeLocalizedLabel(banner, "Label", texts.unlocked, Theme::captionSize, &Palette::accentText, {0, 0},
-                                {600, 60});
+                                {640 - 2 * Theme::buttonPadding, 60});
         banner->SetActive(false);
         panel->newBanner = banner;
         for (int n = 3; n <= 9; ++n) panel->aItems.push_back(MakeRow(window, n, 346 - 140 * static_cast<float>(n - 3)));

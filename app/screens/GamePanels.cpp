@@ -132,14 +132,15 @@ rt::TemplatePtr GameOverPanelTemplate() {
 
         rt::GameObject* best = w.CreateObject("NewBest", window);
         best->SetLocalPosition({0, 150, 0});
-        best->SetSize({480, 96});
+        best->SetSize({540, 96});
         rt::Image* badge = best->AddComponent<rt::Image>(rt::Color{}, "", 48.0f);
         badge->raycastTarget = false;
         kit::ApplyPaint(badge, &Palette::accent);
-        // Clear of the star, so a long word (Arabic's) never runs under it.
-        kit::MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {56, 0},
-                                {320, 76});
-        rt::GameObject* star = StarBadge(best, {-168, 2});
+        // The star on the left, the label in the rest: clear of the star (a long word, Arabic's,
+        // never runs under it) and of the badge's ends.
+        kit::MakeLocalizedLabel(best, "Label", texts.newBest, Theme::bodySize + 4, &Palette::accentText, {42, 0},
+                                {376, 76});
+        rt::GameObject* star = StarBadge(best, {-206, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
 
@@ -154,8 +155,8 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::GameObject* share = kit::MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295}, {340, 110},
                                                     kit::SecondaryButton());
         kit::MakeIconImage(share, "share", {-128, 0}, 44);
-        share->FindChild("Label")->SetLocalPosition({22, 0, 0});
-        share->FindChild("Label")->SetSize({250, 90});
+        share->FindChild("Label")->SetLocalPosition({20, 0, 0});
+        share->FindChild("Label")->SetSize({216, 90});
         rt::GameObject* again =
             kit::MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -470}, {360, 130}, kit::PrimaryButton());
         again->AddComponent<RestartButton>();

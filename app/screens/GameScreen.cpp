@@ -10,6 +10,7 @@
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
 #include "core/flow/DifficultyTextEnabler.h"
+#include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/ScoreLabel.h"
 #include "core/screen/GameScreen.h"
@@ -29,6 +30,7 @@
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/RotationLeftDisplay.h"
 #include "presentation/panels/SettingsWiring.h"
+#include "presentation/score/ScoreFeedback.h"
 #include "presentation/score/ScorePanel.h"
 #include "presentation/theme/GamePanelBackGround.h"
 #include "presentation/theme/ThemedGridCell.h"
@@ -189,6 +191,18 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         MakeSettingsButton(&o, {250, kBottomBarY}, 120);
         MakePanelButton(&o, "Achievements", "trophy", nullptr, AchievementPanelTemplate(), {-250, kBottomBarY}, 120);
         MakeRotationTestControls(&o, {-330, kBottomBarY - 112});  // under the achievements button
+
+        // The points, combos and the last notice, over the board and the flying pieces.
+        if (rt::GameObject* canvas = o.Parent()) {
+            rt::GameObject* feedback = w.CreateObject("ScoreFeedback", canvas);
+            feedback->SetSize(o.Size());
+            feedback->blocksPointer = false;
+            feedback->AddComponent<ScoreFeedback>();
+            if (rt::GameObject* elevator = canvas->FindChild("Elevator"))
+                feedback->SetSiblingIndex(elevator->SiblingIndex() + 1);
+            if (rt::GameObject* controller = w.FindWithTag("GameController"))
+                if (auto* gc = controller->GetComponent<GameController>()) gc->scoreFeedback = feedback;
+        }
     } else if (role == ScreenRole::Managers) {
         FollowSoundVolume(o);
     }

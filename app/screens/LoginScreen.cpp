@@ -40,11 +40,11 @@ void BuildLoginScreen(rt::World& world) {
     loading->loadingTemplate = LoadingOverlayTemplate();
 
     rt::GameObject* logo = world.CreateObject("Logo", canvas);
-    logo->SetLocalPosition({0, 600, 0});
+    logo->SetLocalPosition({0, 650, 0});
     logo->SetSize({220, 220});
     logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
     kit::MakeLocalizedLabel(canvas, "Title", "sign_in_title", Theme::titleSize * 0.9f, &Palette::backgroundText,
-                            {0, 400}, {960, 140}, true);
+                            {0, 460}, {960, 140}, true);
 
     rt::GameObject* entry =
         kit::MakeCard(canvas, "Entry", {0, -40}, {920, 760}, &Palette::surface, Theme::panelCorner)->Object();

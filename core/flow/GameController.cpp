@@ -17,6 +17,7 @@
 #include "core/flow/IAchievementView.h"
 #include "core/flow/IGameOverView.h"
 #include "core/flow/IScoreDisplay.h"
+#include "core/flow/IScoreFeedback.h"
 #include "core/flow/MatchPass.h"
 #include "core/flow/Parameters.h"
 #include "core/flow/Promotion.h"
@@ -87,13 +88,14 @@ void GameController::Update() {
     switch (dropState) {
         case DropState::Dropped:
             dropState = DropState::Default;
-            cascadeRounds = 0;
+            cascadeSteps = 0;
             ResetPromotion();
             ProcessDrop(firstDropLocations);
             break;
         case DropState::NoPath:
             dropState = DropState::Default;
             AltProcessPromotion();
+            if (IScoreFeedback* f = Feedback(); f && cascadeSteps > 0) f->ShowCascade(cascadeSteps);
             dropState = DropState::CheckGameOver;
             break;
         case DropState::CheckGameOver: {
@@ -163,11 +165,12 @@ void GameController::GameOver() {
     } else {
         SaveGame(empty);
     }
+    if (IScoreFeedback* f = Feedback()) f->ShowNoRoom(kGameOverDelay);
     StartCoroutine(GameOverDelay());
 }
 
 rt::Task GameController::GameOverDelay() {
-    co_await rt::WaitSeconds(2);
+    co_await rt::WaitSeconds(kGameOverDelay);
     SFXController::Play(SoundSFX::Lose);
     StartCoroutine(SaveScreenshot());
 }
@@ -241,8 +244,8 @@ void GameController::ProcessDrop(std::optional<std::vector<XY>> locations) {
     const int matchCount =
         locations && board ? MatchPass::Mark(*board, *locations, matchLocations, SFXController::PlayNumber) : 0;
     if (matchCount > 0) {
-        ++cascadeRounds;
-        longestCascade = std::max(longestCascade, cascadeRounds);
+        ++cascadeSteps;
+        longestCascade = std::max<int32_t>(longestCascade, cascadeSteps);
         ProcessMatchLocations(*locations, matchLocations);
         return;
     }
@@ -304,6 +307,7 @@ void GameController::AltScoreCalculation(GamePiece* piece) {
             }
         }
         totalScore = rt::SaturatingAdd(totalScore, points.score);
+        if (IScoreFeedback* f = Feedback()) f->ShowPoints(points.score, piece->Object()->WorldPosition(), cascadeSteps);
     }
     piece->promotion = std::make_shared<std::vector<int>>();
     UpdateScore();
@@ -414,5 +418,6 @@ rt::TemplatePtr GameController::PieceTemplate() const {
 
 IScoreDisplay* GameController::ScoreDisplay() const { return FindInterface<IScoreDisplay>(scorePanel.Get()); }
 IScoreDisplay* GameController::BestDisplay() const { return FindInterface<IScoreDisplay>(scorePanelBest.Get()); }
+IScoreFeedback* GameController::Feedback() const { return FindInterface<IScoreFeedback>(scoreFeedback.Get()); }
 
 }  // namespace veltrane

@@ -25,17 +25,20 @@ class Base;
 class Deck;
 class GamePiece;
 class IScoreDisplay;
+class IScoreFeedback;
 class User;
 
 class GameController : public rt::Component {
 public:
+    /// Seconds between the last move and the game-over panel.
+    static constexpr float kGameOverDelay = 2.0f;
+
     Difficulty difficulty = Difficulty::Easy;
     /// The day of the daily deal being played (on the Normal board); none for an ordinary game.
     std::optional<CalendarDay> daily;
     int32_t totalScore = 0;
     /// What this game has done so far, for the statistics record at game over (counted from
     /// the start of this screen: a resumed game adds what is made after it was resumed).
-    int32_t cascadeRounds = 0;
     int32_t longestCascade = 0;
     int32_t ninesMade = 0;
     int32_t achievementsEarned = 0;
@@ -54,6 +57,10 @@ public:
     /// Objects carrying an IScoreDisplay: the current score and the best of the difficulty.
     rt::Ref<rt::GameObject> scorePanel;
     rt::Ref<rt::GameObject> scorePanelBest;
+    /// An object carrying an IScoreFeedback (points as they score, cascades, no room); may be none.
+    rt::Ref<rt::GameObject> scoreFeedback;
+    /// Merge steps of the move in progress (a step: one pass that found equal neighbours).
+    int cascadeSteps = 0;
     std::vector<rt::Ref<Deck>> deck;
     rt::TemplatePtr gameOverPanel;
     /// The panel created from gameOverPanel at the end of a game.
@@ -127,6 +134,7 @@ protected:
 private:
     IScoreDisplay* ScoreDisplay() const;
     IScoreDisplay* BestDisplay() const;
+    IScoreFeedback* Feedback() const;
     /// The numbered cell of the current difficulty, or none.
     rt::TemplatePtr PieceTemplate() const;
     /// Adds the finished game to the statistics record.

@@ -48,7 +48,7 @@ constexpr uint64_t DailySeed(const CalendarDay& d) {
 /// "2026-12-24": the day as it appears in the shared text, in file names and as the key of the
 /// day's leaderboard ("leaderBoardDaily/2026-12-24").
 inline std::string DayKey(const CalendarDay& d) {
-    char text[16];
+    char text[40];  // room for any int: the compiler can see nothing is cut off
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
     return text;
 }

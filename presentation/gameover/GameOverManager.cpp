@@ -3,13 +3,16 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
+#include "core/replay/ReplayCodec.h"
 #include "core/types/GameMode.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/Analytics.h"
 #include "profile/cloud/CloudServices.h"
 #include "profile/leaderboard/OnlineBest.h"
+#include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/ShareSheet.h"
@@ -55,11 +58,19 @@ void GameOverManager::PublishBest(int score) {
     const cloud::DatabaseReference where =
         mDatabase.ChildPath(LeaderboardOf(GameHolder::CurrentMode())).Child(account.userId);
     rt::Ref<GameOverManager> self(this);
-    services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText()),
+    services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText(), ReplayOfThisGame()),
                                     [self](const cloud::CloudResult<cloud::Nothing>& r) {
                                         if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
                                         if (auto* me = self.Get()) me->showLeaders = true;
                                     });
+}
+
+std::string GameOverManager::ReplayOfThisGame() {
+    auto* controller = GetWorld().FindComponent<GameController>();
+    if (!controller || controller->lastReplayFile.empty()) return {};
+    std::optional<std::string> bytes = GetWorld().Data().Read(controller->lastReplayFile, kMaxReplayBytes);
+    if (!bytes) rt::Log::Error("Leaderboard: the replay " + controller->lastReplayFile + " could not be read");
+    return bytes.value_or("");
 }
 
 void GameOverManager::Update() {

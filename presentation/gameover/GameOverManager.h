@@ -62,6 +62,8 @@ protected:
 
 private:
     void PublishBest(int score);
+    /// The replay file of the game that just ended, sent with its best (empty when none was kept).
+    std::string ReplayOfThisGame();
 };
 
 }  // namespace veltrane

@@ -27,7 +27,8 @@ rt::GameObject* MakeTextButton(rt::GameObject* parent, const std::string& name, 
     rt::Image* face = MakeCard(parent, name, position, size, style.fill, Theme::buttonCorner);
     AddEdge(face, style.edge);
     rt::GameObject* o = face->Object();
-    MakeLocalizedLabel(o, "Label", key, style.textSize, style.text, {0, 0}, {size.x - 40, size.y - 20});
+    MakeLocalizedLabel(o, "Label", key, style.textSize, style.text, {0, 0},
+                       {size.x - 2 * Theme::buttonPadding, size.y - 20});
     return Pressable(o);
 }
 

@@ -29,6 +29,10 @@ void RotationLeftDisplay::OnEnable() {
 }
 
 void RotationLeftDisplay::Update() {
+    if (spinWaiting && !VideoOnScreen()) {
+        spinWaiting = false;
+        Spin();
+    }
     if (SettingsHolder::NightOn() != night) {
         ApplyLook();
         RotationChanged(myCount);  // the same count: recoloured, no spin
@@ -52,8 +56,18 @@ void RotationLeftDisplay::RotationChanged(int count) {
         t->text = std::to_string(count);
         t->color = count > 0 ? activeColor : inactiveColor;
     }
-    if (count > myCount) Spin();
+    if (count > myCount) {
+        if (VideoOnScreen())
+            spinWaiting = true;
+        else
+            Spin();
+    }
     myCount = count;
+}
+
+bool RotationLeftDisplay::VideoOnScreen() {
+    const DealManager* deals = DealManager::instance.Get();
+    return deals && deals->videoOnScreen;
 }
 
 void RotationLeftDisplay::Spin() {
@@ -85,7 +99,9 @@ RotationLeftDisplay* MakeRotationLeftDisplay(rt::GameObject* parent, rt::Vec2 po
     ring->AddComponent<rt::Image>(p.surfaceEdge, "arrow_rotate")->raycastTarget = false;
     ring->AddComponent<ThemedImage>(&Palette::surfaceEdge);
     rt::GameObject* count = w.CreateObject("Count", badge);
-    count->SetSize({Theme::iconButton * 0.7f, Theme::iconButton * 0.6f});
+    // Below the arc and left of the arrowhead: a wider count ("-1", "12") shrinks to stay there.
+    count->SetLocalPosition({-2, -10, 0});
+    count->SetSize({Theme::iconButton * 0.34f, Theme::iconButton * 0.5f});
     auto* text = count->AddComponent<rt::Text>("0", 54, p.rotationOff);
     text->font = "display";
     text->bold = true;

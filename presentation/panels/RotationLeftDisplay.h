@@ -1,6 +1,7 @@
 #pragma once
 // The rotation counter of the game screen: the number of rotations left, coloured by whether
-// any is left, spinning once whenever the count goes up.
+// any is left, spinning once whenever the count goes up — once the rewarded video that paid
+// the rotations has left the screen, so the player sees it.
 #include "presentation/theme/ThemedImage.h"
 #include "runtime/Component.h"
 #include "runtime/EventChannel.h"
@@ -34,9 +35,11 @@ private:
     void Listen();
     void Spin();
     void ApplyLook();
+    static bool VideoOnScreen();
     rt::Subscription countChanged;
     bool begun = false;
     bool night = false;
+    bool spinWaiting = false;
 };
 
 /// Builds the counter (a badge with the rotation arrow and the count) under parent.

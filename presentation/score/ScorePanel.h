@@ -1,6 +1,8 @@
 #pragma once
-// One score on screen. An increase is shown as an exchange of two numbers: the resting one
-// shrinks away while the incoming one grows in.
+// One score on screen. By default an increase counts up in a single number that swells a little
+// as it climbs, so the old and the new value are never drawn on top of each other. With
+// `countUp` off it is shown as an exchange of two numbers: the resting one shrinks away while
+// the incoming one grows in.
 #include <cstdint>
 
 #include "core/flow/IScoreDisplay.h"
@@ -25,6 +27,10 @@ public:
     /// Scale of the number out of view and of the number in view.
     rt::Vec3 smallVector{0, 0, 1};
     rt::Vec3 largeVector{1, 1, 1};
+    /// One number counting from the old value to the new; off: the two-number exchange.
+    bool countUp = true;
+    /// How much the counting number swells at the middle of an increase.
+    float swell = 0.12f;
 
     /// Shows a value at once; a running increase still ends as usual, on this value.
     void DisplayValue(int64_t initialValue) override;
@@ -38,6 +44,9 @@ protected:
 private:
     static void Show(rt::GameObject* number, int64_t value);
     static void Scale(rt::GameObject* number, rt::Vec3 s);
+    /// The counted value shown at progress t (0..1) of an increase from `from`.
+    int64_t CountedValue(int64_t from) const;
+    int64_t countFrom = 0;
 };
 
 }  // namespace veltrane

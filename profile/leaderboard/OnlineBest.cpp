@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/base64/Base64.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/CloudServices.h"
 #include "profile/leaderboard/LeaderBoard.h"
@@ -36,7 +37,7 @@ void Merge(Difficulty difficulty, const std::string& board, std::function<void(i
                      });
 }
 
-std::string EntryJson(int score, const std::string& scoreTime) {
+std::string EntryJson(int score, const std::string& scoreTime, std::string_view replayFile) {
     LeaderBoard entry;
     LoginManager* login = LoginManager::instance.Get();
     if (login && login->user) {
@@ -47,6 +48,7 @@ std::string EntryJson(int score, const std::string& scoreTime) {
     }
     entry.scoreTime = scoreTime;
     entry.score = score;
+    if (!replayFile.empty()) entry.replay = base64::Encode(replayFile);
     return entry.ToJson();
 }
 

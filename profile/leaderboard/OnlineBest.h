@@ -4,6 +4,7 @@
 // the service was down, or before an account was made anew) sent at the next sign-in.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/types/Difficulty.h"
 
@@ -15,8 +16,9 @@ namespace veltrane::OnlineBest {
 /// the main loop; it is not called when nothing changed or the read failed.
 void Merge(Difficulty difficulty, const std::string& board, std::function<void(int mergedBest)> shown);
 
-/// The entry a new best uploads: this account, the time text, its display name, the score.
-std::string EntryJson(int score, const std::string& scoreTime);
+/// The entry a new best uploads: this account, the time text, its display name, the score and,
+/// when the game flow has one, the replay file of the game that made it (sent as base64).
+std::string EntryJson(int score, const std::string& scoreTime, std::string_view replayFile = {});
 
 /// For each difficulty, uploads the local best when the online entry is lower or missing.
 /// `board` names a difficulty's leaderboard; `scoreTime` gives the time text of an upload.

@@ -23,10 +23,18 @@ using tcp = asio::ip::tcp;
 class Session;
 
 struct HttpServer::Impl {
-    Impl(const ServerConfig& c, Handler h) : config(c), handler(std::move(h)), acceptor(io), signals(io) {}
+    Impl(const ServerConfig& c, Handler h, Offload o)
+        : config(c),
+          handler(std::move(h)),
+          offload(std::move(o)),
+          acceptor(io),
+          signals(io),
+          slowPool(offload.wanted ? offload.threads : 1) {}
+    ~Impl() { slowPool.join(); }
 
     ServerConfig config;
     Handler handler;
+    Offload offload;
     asio::io_context io;
     tcp::acceptor acceptor;
     asio::signal_set signals;
@@ -35,6 +43,8 @@ struct HttpServer::Impl {
     std::mutex sessionsMutex;
     std::set<std::weak_ptr<Session>, std::owner_less<std::weak_ptr<Session>>> sessions;
     std::mutex logMutex;
+    asio::thread_pool slowPool;
+    std::atomic<std::size_t> slowWaiting{0};
 
     void Accept();
     void BeginStop();
@@ -114,9 +124,36 @@ private:
         request.body = std::move(req.body());
         bool keepAlive = req.keep_alive();
         unsigned version = req.version();
+        if (request.method != "HEAD" && server.offload.wanted && server.offload.wanted(request))
+            return AnswerOffThread(std::move(request), keepAlive, version);
         HttpResponse response = request.method == "HEAD" ? HeadAnswer() : server.handler(request);
+        Answer(request, response, keepAlive, version);
+    }
+
+    void Answer(const HttpRequest& request, const HttpResponse& response, bool keepAlive, unsigned version) {
         Log(request.method, Service::LoggedPath(request.target), response.status);
         Send(response, keepAlive && !server.stopping, version);
+    }
+
+    // The answer comes back to this connection's strand; the work guard keeps the server running
+    // until it has been sent, even when a stop begins meanwhile.
+    void AnswerOffThread(HttpRequest request, bool keepAlive, unsigned version) {
+        if (server.slowWaiting >= server.offload.maxWaiting) {
+            HttpResponse busy;
+            busy.status = 503;
+            busy.body = ErrorBody("Too many verified writes at once; try again shortly");
+            return Answer(request, busy, keepAlive, version);
+        }
+        ++server.slowWaiting;
+        asio::post(server.slowPool, [self = shared_from_this(), request = std::move(request), keepAlive, version,
+                                     guard = asio::make_work_guard(server.io)]() mutable {
+            HttpResponse response = self->server.handler(request);
+            --self->server.slowWaiting;
+            asio::post(self->stream.get_executor(),
+                       [self, request = std::move(request), response = std::move(response), keepAlive, version] {
+                           self->Answer(request, response, keepAlive, version);
+                       });
+        });
     }
 
     static HttpResponse HeadAnswer() {
@@ -203,7 +240,10 @@ void HttpServer::Impl::BeginStop() {
 }
 
 HttpServer::HttpServer(const ServerConfig& config, Handler handler)
-    : impl(std::make_unique<Impl>(config, std::move(handler))) {}
+    : HttpServer(config, std::move(handler), Offload{}) {}
+
+HttpServer::HttpServer(const ServerConfig& config, Handler handler, Offload offload)
+    : impl(std::make_unique<Impl>(config, std::move(handler), std::move(offload))) {}
 
 HttpServer::~HttpServer() = default;
 

@@ -18,8 +18,16 @@ namespace vs {
 class HttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    /// Requests it picks (slow ones: a leaderboard write whose replay is played) are answered on
+    /// a pool of their own, so the request threads never wait for them.
+    struct Offload {
+        std::function<bool(const HttpRequest&)> wanted;
+        unsigned threads = 2;
+        std::size_t maxWaiting = 64;  ///< more waiting are answered 503 at once
+    };
 
     HttpServer(const ServerConfig& config, Handler handler);
+    HttpServer(const ServerConfig& config, Handler handler, Offload offload);
     ~HttpServer();
 
     /// Binds the listening socket; false with a reason.

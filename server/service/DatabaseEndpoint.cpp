@@ -1,6 +1,8 @@
 #include "server/service/DatabaseEndpoint.h"
 
 #include <algorithm>
+#include <ctime>
+#include <iostream>
 #include <map>
 
 #include "server/accounts/Crypto.h"
@@ -240,6 +242,77 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
     return Json200(RenderOrdered(children, query.pretty), query);
 }
 
+// The tree after the request at `p`: the writes over what is stored.
+static Json NewValueAt(const Path& p, const std::vector<DatabaseEndpoint::Write>& writes, CachedReader& reader) {
+    Json result;
+    bool covered = false;
+    for (const auto& w : writes) {
+        if (StartsWith(p, w.path)) {
+            result = ValueAt(w.value, Path(p.begin() + static_cast<std::ptrdiff_t>(w.path.size()), p.end()));
+            covered = true;
+        }
+    }
+    if (!covered) result = reader(p);
+    for (const auto& w : writes)
+        if (w.path.size() > p.size() && StartsWith(w.path, p))
+            SetValueAt(result, Path(w.path.begin() + static_cast<std::ptrdiff_t>(p.size()), w.path.end()), w.value);
+    return result;
+}
+
+// More entries than this in one request are refused: a player writes one at a time.
+static constexpr std::size_t kMaxVerifiedEntries = 4;
+
+std::vector<BoardEntry> DatabaseEndpoint::VerifiedEntries(const std::vector<Write>& writes) const {
+    std::vector<BoardEntry> entries;
+    if (!ctx.boards.VerifiesAny()) return entries;
+    for (const auto& w : writes)
+        for (auto& e : ctx.boards.EntriesWritten(w.path, w.value))
+            if (std::none_of(entries.begin(), entries.end(), [&](const BoardEntry& k) { return k.path == e.path; }))
+                entries.push_back(std::move(e));
+    return entries;
+}
+
+std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>& writes,
+                                                        const std::vector<BoardEntry>& entries, const Caller& caller,
+                                                        std::int64_t now, std::map<std::string, ReplayOutcome>& out) {
+    if (entries.size() > kMaxVerifiedEntries) return ApiError{401, errors::kPermissionDenied};
+    std::vector<std::string> replays;
+    {
+        // A look at the tree as it would be, to play only replays the rules would let through;
+        // the read ends before any replay is played, so nothing waits for a checker.
+        std::unique_ptr<TreeTransaction> tx;
+        CachedReader reader(*ctx.store, tx);
+        std::vector<Write> resolved = writes;  // server values (a timestamp) as the write will store them
+        for (auto& w : resolved) {
+            const Path base = w.path;
+            if (auto err =
+                    ResolveServerValues(w.value, now, [&](const Path& rel) { return reader(Concat(base, rel)); }))
+                return err;
+        }
+        TreeReader newData = [&](const Path& p) { return NewValueAt(p, resolved, reader); };
+        RuleContext rc{caller.auth, std::ref(reader), newData, now};
+        for (const auto& w : resolved)
+            if (!ctx.rules.CanWrite(w.path, rc)) return ApiError{401, errors::kPermissionDenied};
+        for (const auto& e : entries) {
+            Json entry = newData(e.path);
+            if (entry.is_null()) continue;  // removed: nothing to verify
+            auto replay = entry.find("replay");
+            if (replay == entry.end() || !replay->is_string()) {
+                Refused(e, "it carries no replay");
+                return ApiError{401, errors::kPermissionDenied};
+            }
+            replays.push_back(replay->get<std::string>());
+        }
+    }
+    for (const auto& text : replays)
+        if (!out.count(text)) out.emplace(text, ctx.verifier.Check(text));
+    return std::nullopt;
+}
+
+void DatabaseEndpoint::Refused(const BoardEntry& entry, const std::string& why) {
+    std::cerr << "verify: refused " << DisplayPath(entry.path) << ": " << why << "\n";
+}
+
 HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std::string& method, const Path& path,
                                            std::vector<Write> writes, const Query& query, const Caller& caller,
                                            const std::string& echo) {
@@ -248,6 +321,12 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         if (StoragePath(w.path).size() > kMaxPathBytes) return Error({400, errors::kInvalidPath});
     }
     std::int64_t now = ServerContext::NowMs();
+    // Entries of verified boards: their replays are played before the write begins.
+    const std::vector<BoardEntry> entries = caller.admin ? std::vector<BoardEntry>() : VerifiedEntries(writes);
+    std::map<std::string, ReplayOutcome> outcomes;  // by the replay's text
+    if (!entries.empty())
+        if (auto err = ReplayEntries(writes, entries, caller, now, outcomes)) return Error(*err);
+
     std::unique_ptr<TreeTransaction> tx = ctx.store->Begin(true);
     CachedReader reader(tx);
 
@@ -271,25 +350,27 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
     if (!caller.admin) {
         // A deleted account's tokens stop writing at once, not only when they expire.
         if (!caller.Uid().empty() && !tx->FindAccount(caller.Uid())) return Error({401, errors::kPermissionDenied});
-        TreeReader newData = [&](const Path& p) {
-            Json result;
-            bool covered = false;
-            for (const auto& w : writes) {
-                if (StartsWith(p, w.path)) {
-                    result = ValueAt(w.value, Path(p.begin() + static_cast<std::ptrdiff_t>(w.path.size()), p.end()));
-                    covered = true;
-                }
-            }
-            if (!covered) result = reader(p);
-            for (const auto& w : writes)
-                if (w.path.size() > p.size() && StartsWith(w.path, p))
-                    SetValueAt(result, Path(w.path.begin() + static_cast<std::ptrdiff_t>(p.size()), w.path.end()),
-                               w.value);
-            return result;
-        };
+        TreeReader newData = [&](const Path& p) { return NewValueAt(p, writes, reader); };
         RuleContext rc{caller.auth, std::ref(reader), newData, now};
         for (const auto& w : writes)
             if (!ctx.rules.CanWrite(w.path, rc)) return Error({401, errors::kPermissionDenied});
+        // The entries as this write leaves them; one whose replay changed since it was played
+        // (a write in between) is refused rather than stored unverified.
+        const veltrane::CalendarDay today = veltrane::DayOf(static_cast<std::time_t>(now / 1000));
+        for (const auto& e : entries) {
+            Json entry = newData(e.path);
+            if (entry.is_null()) continue;
+            auto replay = entry.find("replay");
+            auto outcome = replay != entry.end() && replay->is_string() ? outcomes.find(replay->get<std::string>())
+                                                                        : outcomes.end();
+            std::optional<std::string> why = outcome == outcomes.end()
+                                                 ? std::optional<std::string>("its replay changed while it was played")
+                                                 : JudgeEntry(e, entry, outcome->second, today);
+            if (why) {
+                Refused(e, *why);
+                return Error({401, errors::kPermissionDenied});
+            }
+        }
     }
     for (const auto& w : writes) tx->Write(w.path, w.value);
     tx->Commit();

@@ -1,6 +1,8 @@
 #pragma once
 // The tree over REST: GET, PUT, PATCH, POST and DELETE on "<path>.json", with queries, rules,
 // ETags and the dialect's error answers.
+#include <map>
+
 #include "server/dialect/Query.h"
 #include "server/service/HttpMessage.h"
 #include "server/service/ReadCache.h"
@@ -16,11 +18,18 @@ public:
     HttpResponse Handle(const HttpRequest& request, const std::string& method, const std::string& path,
                         const std::string& rawQuery);
 
-private:
     struct Write {
         Path path;
         Json value;  // stored form; null deletes
     };
+
+private:
+    std::vector<BoardEntry> VerifiedEntries(const std::vector<Write>& writes) const;
+    /// Plays the replays of the entries the writes leave (when the rules allow the writes).
+    std::optional<ApiError> ReplayEntries(const std::vector<Write>& writes, const std::vector<BoardEntry>& entries,
+                                          const Caller& caller, std::int64_t now,
+                                          std::map<std::string, ReplayOutcome>& out);
+    static void Refused(const BoardEntry& entry, const std::string& why);
 
     HttpResponse Get(const HttpRequest& request, const Path& path, const Query& query, const Caller& caller);
     HttpResponse Answer(const HttpRequest& request, const Path& path, const Query& query, class CachedReader& reader,

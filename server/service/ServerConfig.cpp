@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "server/verify/ScoreBoards.h"
+
 namespace vs {
 
 static std::string Trim(const std::string& s) {
@@ -112,6 +114,31 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
         return boolean(config.fullSync);
     } else if (key == "access_log") {
         return boolean(config.accessLog);
+    } else if (key == "verify_boards") {
+        std::vector<std::string> boards = value == "none" ? std::vector<std::string>() : SplitList(value);
+        std::string why;
+        if (!ScoreBoards::CheckNames(boards, why)) {
+            error = key + ": " + why;
+            return false;
+        }
+        config.verifyBoards = std::move(boards);
+    } else if (key == "verify_checker") {
+        config.verifyProgram = value;
+    } else if (key == "verify_max_replay_bytes") {
+        if (!number(64, 1 << 20)) return false;
+        config.verifyMaxReplayBytes = n;
+    } else if (key == "verify_timeout_ms") {
+        if (!number(100, 600000)) return false;
+        config.verifyTimeoutMs = static_cast<unsigned>(n);
+    } else if (key == "verify_max_moves") {
+        if (!number(1, 1000000)) return false;
+        config.verifyMaxMoves = static_cast<unsigned>(n);
+    } else if (key == "verify_threads") {
+        if (!number(1, 64)) return false;
+        config.verifyThreads = static_cast<unsigned>(n);
+    } else if (key == "verify_queue") {
+        if (!number(1, 100000)) return false;
+        config.verifyQueue = n;
     } else {
         error = "unknown setting '" + key + "'";
         return false;

@@ -11,7 +11,11 @@ ServerContext::ServerContext(ServerConfig c, std::unique_ptr<TreeStore> s, Rules
       rules(std::move(r)),
       signer(std::move(tokenSecret), config.issuer.empty() ? "veltrane-server/" + config.projectId : config.issuer,
              config.projectId),
-      adminSecret(std::move(admin)) {}
+      adminSecret(std::move(admin)),
+      boards(config.verifyBoards),
+      verifier(ReplayLimits{config.verifyMaxReplayBytes, config.verifyTimeoutMs, config.verifyMaxMoves,
+                            config.verifyThreads},
+               config.verifyProgram.empty() ? "/proc/self/exe" : config.verifyProgram) {}
 
 bool ServerContext::IsAdminSecret(const std::string& credential) const {
     return !adminSecret.empty() && ConstantTimeEqual(credential, adminSecret);

@@ -14,6 +14,8 @@
 #include "server/rules/Rules.h"
 #include "server/service/ServerConfig.h"
 #include "server/store/TreeStore.h"
+#include "server/verify/ReplayVerifier.h"
+#include "server/verify/ScoreBoards.h"
 
 namespace vs {
 
@@ -35,6 +37,8 @@ struct ServerContext {
     TokenSigner signer;
     std::string adminSecret;
     PushIdGenerator pushIds;
+    ScoreBoards boards;  ///< which leaderboards verify their entries' replays
+    ReplayVerifier verifier;
 
     static std::int64_t NowMs() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

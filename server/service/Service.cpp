@@ -23,6 +23,21 @@ static HttpResponse PlainError(int status, const std::string& text) {
     return r;
 }
 
+bool Service::MayVerify(const HttpRequest& request) const {
+    if (!ctx.boards.VerifiesAny() || request.method == "GET" || request.method == "OPTIONS") return false;
+    auto path = PercentDecode(request.target.substr(0, request.target.find('?')), false);
+    if (!path) return false;
+    std::size_t start = path->find_first_not_of('/');
+    if (start == std::string::npos) return false;
+    std::string first = path->substr(start, path->find('/', start) - start);
+    if (first.size() >= 5 && first.compare(first.size() - 5, 5, ".json") == 0) first.resize(first.size() - 5);
+    if (!first.empty()) return ctx.boards.Verifies(first);
+    // A write at the root names its boards in its body.
+    for (const auto& board : ScoreBoards::KnownBoards())
+        if (ctx.boards.Verifies(board) && request.body.find(board) != std::string::npos) return true;
+    return false;
+}
+
 HttpResponse Service::Handle(const HttpRequest& request) {
     HttpResponse r;
     try {

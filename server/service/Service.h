@@ -16,6 +16,8 @@ public:
     explicit Service(ServerContext& context);
 
     HttpResponse Handle(const HttpRequest& request);
+    /// A write that may reach a board whose entries' replays are played (and so may be slow).
+    bool MayVerify(const HttpRequest& request) const;
     /// The path for the access log: without the query (it may hold a token).
     static std::string LoggedPath(const std::string& target);
 

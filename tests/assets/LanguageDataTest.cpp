@@ -235,6 +235,7 @@ TEST(LanguageData, TranslationsDifferFromEnglish) {
         {"ok", {"French", "German", "Portuguese"}},
         {"no", {"Spanish"}},
         {"version_label", {"French", "German"}},
+        {"combo", {"French", "Spanish", "Portuguese"}},
     };
     for (const auto& [key, entry] : Table().items()) {
         if (!entry.is_object() || !entry.contains("English") || !entry["English"].is_string()) continue;

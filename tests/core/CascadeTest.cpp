@@ -11,6 +11,48 @@ protected:
     void SetUp() override { Open(); }
 };
 
+TEST_F(CascadeTest, FeedbackTellsEachChainWhereItScoredAndHowLongTheCascadeRan) {
+    RecordedFeedback* seen = &RecordFeedback();
+    struct Case {
+        const char* what;
+        std::vector<Cell> board;
+        int dropValue, x, y;
+        std::vector<XY> scoredAt;  // the cells the chains scored in
+        int steps;
+    } cases[] = {
+        {"two lists of one pass, each where it rests", {{4, 4, 3}, {2, 3, 3}}, 3, 3, 3, {XY(2, 3), XY(4, 4)}, 1},
+        {"a 9 scores where it was made", {{1, 0, 7}, {2, 0, 8}}, 7, 0, 0, {XY(2, 0)}, 2},
+        {"a climb of three steps", {{1, 0, 3}, {2, 0, 4}, {3, 0, 5}}, 3, 0, 0, {XY(3, 0)}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gc().totalScore = 0;
+        seen->points.clear();
+        seen->cascades.clear();
+        SetBoard(c.board);
+        std::vector<rt::Vec3> cellsAt;
+        for (const XY& at : c.scoredAt) cellsAt.push_back(board().Cell(at.posx, at.posy)->WorldPosition());
+        DropSingle(c.dropValue, c.x, c.y);
+        Settle();
+        int32_t sum = 0;
+        for (const auto& p : seen->points) sum += p.points;
+        EXPECT_EQ(sum, gc().totalScore) << "every point scored is shown once";
+        ASSERT_EQ(seen->points.size(), c.scoredAt.size());
+        for (size_t i = 0; i < cellsAt.size(); ++i) {
+            EXPECT_NEAR(seen->points[i].where.x, cellsAt[i].x, 1) << i;
+            EXPECT_NEAR(seen->points[i].where.y, cellsAt[i].y, 1) << i;
+            EXPECT_EQ(seen->points[i].steps, c.steps) << i;
+        }
+        EXPECT_EQ(seen->cascades, std::vector<int>{c.steps}) << "once, when the move's cascade ends";
+    }
+    // A drop that merges nothing is no cascade.
+    seen->cascades.clear();
+    SetBoard({{5, 5, 2}});
+    DropSingle(6, 0, 0);
+    Settle();
+    EXPECT_TRUE(seen->cascades.empty());
+}
+
 TEST_F(CascadeTest, ThreeDroppedBetweenTwoThreesScores72) {
     SetBoard({{4, 4, 3}, {2, 3, 3}});
     DropSingle(3, 3, 3);

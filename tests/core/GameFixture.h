@@ -17,6 +17,7 @@
 #include "core/deck/DragScript.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
+#include "core/flow/IScoreFeedback.h"
 #include "core/flow/Parameters.h"
 #include "core/screen/GameScreen.h"
 #include "profile/LoginManager.h"
@@ -32,6 +33,22 @@ struct Cell {
 struct DeckSetup {
     int type = -1;  // -1: leave the deck empty
     std::vector<int> values;
+};
+
+/// What the controller reports to the score feedback, in order.
+class RecordedFeedback : public rt::Component, public IScoreFeedback {
+public:
+    struct Points {
+        int32_t points;
+        rt::Vec3 where;
+        int steps;
+    };
+    std::vector<Points> points;
+    std::vector<int> cascades;
+    std::vector<float> noRoom;
+    void ShowPoints(int32_t p, rt::Vec3 where, int steps) override { points.push_back({p, where, steps}); }
+    void ShowCascade(int steps) override { cascades.push_back(steps); }
+    void ShowNoRoom(float seconds) override { noRoom.push_back(seconds); }
 };
 
 class GameFixture : public ::testing::Test {
@@ -66,6 +83,12 @@ protected:
     }
 
     GameController& gc() { return *screen.gameController; }
+    /// Records what the controller tells the score feedback from now on.
+    RecordedFeedback& RecordFeedback() {
+        auto* seen = tw->CreateObject("Feedback")->AddComponent<RecordedFeedback>();
+        gc().scoreFeedback = seen->Object();
+        return *seen;
+    }
     Base& board() { return *gc().myBase; }
     Deck& deck(int i) { return *screen.decks[static_cast<size_t>(i)]; }
     DragScript& drag(int i) { return *screen.drags[static_cast<size_t>(i)]; }

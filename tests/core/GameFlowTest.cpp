@@ -72,6 +72,7 @@ TEST_F(GameFlowTest, GameOverSavesAnEmptyGameThenShowsThePanelTwoSecondsLater) {
     FillBoardExcept({{7, 7}, {0, 0}});
     SetDecks({{0, {8}}, {1, {5, 6}}});
     gc().totalScore = 120;
+    RecordedFeedback& seen = RecordFeedback();
     Drop(0, 7, 7);
     Settle();
     ASSERT_EQ(gc().dropState, DropState::GameOver);
@@ -86,6 +87,7 @@ TEST_F(GameFlowTest, GameOverSavesAnEmptyGameThenShowsThePanelTwoSecondsLater) {
 
     tw.Advance(1.9);
     EXPECT_EQ(CountOneShots("sfx_lose"), 0);
+    EXPECT_EQ(seen.noRoom, std::vector<float>{2.0f}) << "the notice shows while the panel waits";
     EXPECT_TRUE(tw.Platform().screenshots.empty());
     tw.Advance(0.2);
     EXPECT_EQ(CountOneShots("sfx_lose"), 1);

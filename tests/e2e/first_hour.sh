@@ -97,6 +97,12 @@ done
 sleep 1.5
 shot gameover
 convert "$PICTURE" -resize "${WIDTH}x${HEIGHT}!" "$WORK/picture.png"
+# The "no room left" notice stands across the middle of the board while the panel waits and
+# is gone before the picture is taken: that band is left out of the comparison.
+band() { convert "$1" -fill black -draw "rectangle 0,$(py 150) $WIDTH,$(py 10)" "$2"; }
+band "$WORK/lastmove.png" "$WORK/lastmove.png"
+band "$WORK/gameover.png" "$WORK/gameover.png"
+band "$WORK/picture.png" "$WORK/picture.png"
 D_PICTURE=$(differ lastmove "$WORK/picture.png")
 D_PANEL=$(differ gameover "$WORK/picture.png")
 echo "e2e: saved picture differs from the board by $D_PICTURE, from the panel by $D_PANEL"

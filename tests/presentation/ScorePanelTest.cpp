@@ -31,7 +31,49 @@ struct ScorePanelTest : ::testing::Test {
     std::string Shown(rt::GameObject* o) { return o->GetComponent<rt::Text>()->text; }
 };
 
-TEST_F(ScorePanelTest, IncreaseExchangesTheNumbersAndRestsOnTheNewValue) {
+// The two-number exchange, one switch away from the counting number.
+struct ScoreExchangeTest : ScorePanelTest {
+    void SetUp() override {
+        ScorePanelTest::SetUp();
+        panel->countUp = false;
+    }
+};
+
+TEST_F(ScorePanelTest, IncreaseCountsUpInOneNumberWithNothingDrawnOverIt) {
+    panel->UpdateScore(250);
+    int64_t last = 10;
+    int frames = 0;
+    while (panel->updating && frames < 100) {
+        tw.Step(1);
+        ++frames;
+        // Only one number is in view at any time: the incoming one stays out of sight.
+        EXPECT_EQ(two->LocalScale(), panel->smallVector) << frames;
+        const int64_t shown = std::stoll(Shown(one));
+        EXPECT_GE(shown, last) << frames;
+        EXPECT_LE(shown, 250) << frames;
+        last = shown;
+    }
+    EXPECT_GT(frames, 20);  // it counts, over the half second
+    EXPECT_EQ(Shown(one), "250");
+    EXPECT_EQ(one->LocalScale(), panel->largeVector);
+    EXPECT_EQ(panel->oldValue, 250);
+}
+
+TEST_F(ScorePanelTest, RiseDuringACountCarriesOnFromTheNumberShown) {
+    panel->UpdateScore(100);
+    tw.Step(15);
+    const int64_t midway = std::stoll(Shown(one));
+    EXPECT_GT(midway, 10);
+    EXPECT_LT(midway, 100);
+    panel->UpdateScore(400);
+    tw.Step(1);
+    EXPECT_GE(std::stoll(Shown(one)), midway);  // never back down
+    tw.Advance(0.3);
+    EXPECT_FALSE(panel->updating);
+    EXPECT_EQ(Shown(one), "400");
+}
+
+TEST_F(ScoreExchangeTest, IncreaseExchangesTheNumbersAndRestsOnTheNewValue) {
     panel->UpdateScore(25);
     EXPECT_EQ(Shown(two), "25");
     EXPECT_EQ(Shown(one), "10");
@@ -48,7 +90,7 @@ TEST_F(ScorePanelTest, IncreaseExchangesTheNumbersAndRestsOnTheNewValue) {
     EXPECT_EQ(panel->t, 0);
 }
 
-TEST_F(ScorePanelTest, ValuesNotAboveTheRestingOneChangeNothing) {
+TEST_F(ScoreExchangeTest, ValuesNotAboveTheRestingOneChangeNothing) {
     for (int64_t v : {10, 3, -5}) {
         panel->UpdateScore(v);
         EXPECT_FALSE(panel->updating) << v;
@@ -56,7 +98,7 @@ TEST_F(ScorePanelTest, ValuesNotAboveTheRestingOneChangeNothing) {
     }
 }
 
-TEST_F(ScorePanelTest, SecondIncreaseReplacesTheIncomingNumberWithoutRestarting) {
+TEST_F(ScoreExchangeTest, SecondIncreaseReplacesTheIncomingNumberWithoutRestarting) {
     panel->UpdateScore(20);
     tw.Step(15);
     panel->UpdateScore(40);
@@ -69,7 +111,7 @@ TEST_F(ScorePanelTest, SecondIncreaseReplacesTheIncomingNumberWithoutRestarting)
     EXPECT_EQ(panel->oldValue, 40);
 }
 
-TEST_F(ScorePanelTest, LongFrameEndsTheAnimationAtOnce) {
+TEST_F(ScoreExchangeTest, LongFrameEndsTheAnimationAtOnce) {
     panel->UpdateScore(99);
     tw->Step(0.8f);
     EXPECT_FALSE(panel->updating);
@@ -77,7 +119,7 @@ TEST_F(ScorePanelTest, LongFrameEndsTheAnimationAtOnce) {
     EXPECT_EQ(one->LocalScale(), panel->largeVector);
 }
 
-TEST_F(ScorePanelTest, DisplayValueDuringAnIncreaseShowsAtOnceAndTheAnimationEndsOnIt) {
+TEST_F(ScoreExchangeTest, DisplayValueDuringAnIncreaseShowsAtOnceAndTheAnimationEndsOnIt) {
     panel->UpdateScore(50);
     tw.Step(10);
     panel->DisplayValue(7);

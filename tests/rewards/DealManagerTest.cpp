@@ -84,18 +84,19 @@ TEST_F(DealFixture, AWatchedVideoPaysThreeAndTheCounterSpinsOnce) {
     deals->ShowRewardedVideo();
     tw.Advance(ads::HouseAdService::Defaults(tw.world()).spotSeconds - 0.2);
     EXPECT_EQ(deals->rotationLeft, 0);
-    const double turned = TurnDuring(display, 2.0);  // the reward comes, and with it the spin
-    EXPECT_NEAR(turned, 360, 0.5);
+    // The reward comes while the spot still covers the screen: the spin waits for it to close.
+    EXPECT_EQ(TurnDuring(display, 2.0), 0);
     EXPECT_TRUE(tw.LogContains("HandleRewardBasedVideoOpened event received"));
     EXPECT_TRUE(tw.LogContains("HandleRewardBasedVideoStarted event received"));
     EXPECT_TRUE(tw.LogContains("HandleRewardBasedVideoRewarded event received for 7 coins"));
     EXPECT_EQ(deals->rotationLeft, 3);
     EXPECT_EQ(display->countText->text, "3");
     EXPECT_EQ(display->countText->color, display->activeColor);
-    EXPECT_NEAR(std::fmod(std::fabs(display->Object()->LocalRotation()), 360.0), 0, 0.01);
-    EXPECT_NEAR(std::fmod(std::fabs(display->countText->Object()->LocalRotation()), 360.0), 0, 0.01);
 
     CloseSpot();
+    EXPECT_NEAR(TurnDuring(display, 1.5), 360, 0.5) << "one turn, in sight, once the spot is gone";
+    EXPECT_NEAR(std::fmod(std::fabs(display->Object()->LocalRotation()), 360.0), 0, 0.01);
+    EXPECT_NEAR(std::fmod(std::fabs(display->countText->Object()->LocalRotation()), 360.0), 0, 0.01);
     EXPECT_TRUE(tw.LogContains("HandleRewardBasedVideoClosed event received"));
     EXPECT_EQ(House()->requests.size(), 2u) << "the closed video asks for the next one";
     WaitForLoad();

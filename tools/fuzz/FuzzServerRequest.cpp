@@ -36,6 +36,7 @@ vs::ServerContext& TheContext() {
         if (!merged) __builtin_trap();
         store->UseIndexes(merged->Indexes());
         vs::ServerConfig config;
+        config.verifyProgram = "/bin/false";  // a replay to verify is refused, never played here
         return std::make_unique<vs::ServerContext>(config, std::move(store), std::move(*merged), std::string(48, 's'),
                                                    "");
     }();

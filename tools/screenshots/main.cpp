@@ -37,6 +37,8 @@
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/replay/WatchReplay.h"
+#include "presentation/score/ScoreFeedback.h"
+#include "presentation/score/ScorePanel.h"
 #include "presentation/stats/StatisticsPanel.h"
 #include "profile/LoginManager.h"
 #include "rewards/DealManager.h"
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
     AdPreferencesAction() = [] {};  // the settings as a player asked for consent sees them
     s.tw.Step(2);
 
+    s.Load("Login");
+    s.Shot("sign_in_day");
     s.Load("MainMenu");
     s.Shot("menu_day");
     s.Load("Game");
@@ -214,6 +218,44 @@ int main(int argc, char** argv) {
     s.Shot("settings_cascade_preview");
     world.DestroyImmediate(panel);
     CascadePreview::Set(world.Prefs(), false);
+    CascadePreview::Set(world.Prefs(), false);
+
+    // Score feedback, by day and by night: a cascade of three steps climbing from 5 to 8 (its points
+    // rising where it scored, the combo label, the score counting), the score halfway through
+    // an increase in either style, the notice before the game-over panel, the counter at -1.
+    for (auto [night, name] : {std::pair{false, "day"}, {true, "night"}}) {
+        s.SetNight(night);
+        s.Load("Game");
+        auto* gc = world.FindWithTag("GameController")->GetComponent<GameController>();
+        gc->myBase->ClearGrid();  // the board the last round left
+        for (auto [x, y, v] : {std::tuple{1, 1, 5}, {2, 1, 6}, {3, 1, 7}, {5, 4, 2}, {6, 6, 4}})
+            gc->CreateBoardPiece(x, y, v);
+        rt::GameObject* deckObject = world.FindByName("Deck0");
+        deckObject->GetComponent<Deck>()->Clear();
+        deckObject->GetComponent<Deck>()->CreateItems(0, {5});
+        s.tw.Advance(0.5);
+        deckObject->GetComponent<DragScript>()->DropAt({gc->myBase->Cell(0, 1)->GetComponent<GridCell>()});
+        s.tw.StepUntil([&] { return world.FindByName("Combo") != nullptr; }, 5);
+        s.tw.Advance(0.12);
+        s.Shot(std::string("feedback_cascade_") + name);
+        s.tw.Advance(2);
+        auto* score = world.FindByName("Score")->GetComponent<ScorePanel>();
+        for (bool countUp : {false, true}) {
+            score->countUp = countUp;
+            score->DisplayValue(1180);
+            score->UpdateScore(1999);
+            s.tw.Advance(0.25);
+            s.Shot(std::string("feedback_score_") + (countUp ? "count_" : "exchange_") + name);
+            s.tw.Advance(0.5);
+        }
+        DealManager::instance->RotationCountChanged(-1 - DealManager::instance->rotationLeft);
+        world.FindByName("ScoreFeedback")->GetComponent<ScoreFeedback>()->ShowNoRoom(2);
+        s.tw.Advance(0.6);
+        s.Shot(std::string("feedback_no_room_") + name);
+        s.tw.Advance(2);
+        DealManager::instance->RotationCountChanged(-DealManager::instance->rotationLeft);
+    }
+    s.SetNight(false);
 
     for (auto [language, name] : {std::pair{Language::Arabic, "arabic"},
                                   {Language::Russian, "russian"},

@@ -1,0 +1,188 @@
+// The laid-out panels as drawn, in every language: what a label says must stay clear of the
+// marks beside it and inside the button or badge that carries it. Each part is drawn on its own
+// by the game's renderer and its ink measured, so longer words or another script show up as
+// they would on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "app/screens/GamePanels.h"
+#include "app/screens/Screens.h"
+#include "presentation/panels/SettingsWiring.h"
+#include "runtime/headless/TestWorld.h"
+#include "runtime/sdl/OffscreenRenderer.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Text.h"
+#include "settings/Language.h"
+#include "settings/LocalizationManager.h"
+
+namespace veltrane {
+namespace {
+
+struct Box {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    bool Empty() const { return x1 < x0; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << "[" << b.x0 << ".." << b.x1 << " x " << b.y0 << ".." << b.y1 << "]";
+}
+
+struct PanelLayoutTest : ::testing::Test {
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    rt::TestWorld tw;
+    rt::sdl::OffscreenRenderer out{720, 1280};
+
+    void SetUp() override {
+        ASSERT_TRUE(out.Ok());
+        rt::World& world = tw.world();
+        world.Device().language = "en_GB.UTF-8";
+        screens::InstallGameContent(world);
+        world.RegisterScreen("Blank", [](rt::World&) {});
+        world.LoadScreenNow("Blank");
+        CreateSettingsManagers(world);
+        tw.Step(2);
+        tw->LoadScreen("Game");
+        tw.Advance(2.5);
+    }
+
+    rt::GameObject* Open(const rt::TemplatePtr& panel) {
+        rt::GameObject* p = tw->Instantiate(panel, tw->FindWithTag("Canvas"));
+        tw.Advance(1.0);
+        return p;
+    }
+
+    /// The pixels `part` draws, everything else in the world switched off (but `except` and
+    /// what is under it).
+    Box InkOf(const rt::GameObject* part, const rt::GameObject* except = nullptr) {
+        std::vector<rt::Component*> off;
+        std::vector<rt::GameObject*> stack;
+        for (const auto& r : tw->Roots()) stack.push_back(r.get());
+        while (!stack.empty()) {
+            rt::GameObject* o = stack.back();
+            stack.pop_back();
+            for (rt::GameObject* c : o->Children()) stack.push_back(c);
+            const bool shown =
+                (o == part || o->IsDescendantOf(part)) && !(except && (o == except || o->IsDescendantOf(except)));
+            if (shown) continue;
+            for (const auto& c : o->Components())
+                if (c->IsAlive() && c->Enabled() && dynamic_cast<rt::Graphic*>(c.get())) off.push_back(c.get());
+        }
+        for (rt::Component* c : off) c->SetEnabled(false);
+        out.Scene().Invalidate();
+        out.Render(tw.world());
+        for (rt::Component* c : off) c->SetEnabled(true);
+        const rt::Color bg = out.colors.background;
+        Box b;
+        for (int y = 0; y < out.Height(); ++y)
+            for (int x = 0; x < out.Width(); ++x) {
+                const rt::Color c = out.Pixel(x, y);
+                if (std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) < 40) continue;
+                b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+                b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+            }
+        return b;
+    }
+
+    /// The label's ink keeps `margin` pixels from either side of its carrier's ink.
+    void ExpectInside(rt::GameObject* carrier, const std::string& what, int margin) {
+        SCOPED_TRACE(what);
+        rt::GameObject* label = carrier->FindChild("Label");
+        ASSERT_NE(label, nullptr);
+        const Box face = InkOf(carrier, label);
+        const Box text = InkOf(label);
+        ASSERT_FALSE(text.Empty());
+        EXPECT_GE(text.x0 - face.x0, margin) << "text " << text << " in " << face;
+        EXPECT_GE(face.x1 - text.x1, margin) << "text " << text << " in " << face;
+    }
+
+    static std::string Name(Language l) { return std::to_string(static_cast<int>(l)); }
+};
+
+// Pixels of the 720-wide picture: 24 is 36 units of the 1080-wide layout.
+constexpr int kButtonMargin = 24;
+constexpr int kGap = 6;
+
+TEST_F(PanelLayoutTest, GameOverPanelLabelsClearTheirStarAndFitTheirButtons) {
+    for (Language language : kAllLanguages) {
+        SCOPED_TRACE(LanguageName(language));
+        LocalizationManager::instance->SetLanguage(language);
+        tw.Step(2);
+        rt::GameObject* panel = Open(screens::GameOverPanelTemplate());
+        rt::GameObject* best = tw->FindByName("NewBest", true);
+        ASSERT_NE(best, nullptr);
+        best->SetActive(true);
+        tw.Advance(1.5);  // the star's burst and turn are over
+        const Box star = InkOf(best->FindChild("Star"));
+        const Box label = InkOf(best->FindChild("Label"));
+        ASSERT_FALSE(star.Empty());
+        ASSERT_FALSE(label.Empty());
+        const bool apart = star.x1 + kGap <= label.x0 || label.x1 + kGap <= star.x0;
+        EXPECT_TRUE(apart) << "star " << star << " label " << label;
+        ExpectInside(best, "new best badge", kButtonMargin);
+        rt::GameObject* window = panel->FindChild("Window");
+        for (const char* button : {"PlayAgain", "Home", "SeeScreenshot", "ShareScreenshot"})
+            ExpectInside(window->FindChild(button), button, kButtonMargin);
+        tw->DestroyImmediate(panel);
+    }
+}
+
+TEST_F(PanelLayoutTest, AchievementBannerKeepsItsTitleOffTheEdges) {
+    for (Language language : kAllLanguages) {
+        SCOPED_TRACE(LanguageName(language));
+        LocalizationManager::instance->SetLanguage(language);
+        tw.Step(2);
+        rt::GameObject* panel = Open(screens::AchievementPanelTemplate());
+        rt::GameObject* banner = tw->FindByName("NewBanner", true);
+        ASSERT_NE(banner, nullptr);
+        banner->SetActive(true);
+        tw.Step(2);
+        ExpectInside(banner, "new achievement banner", kButtonMargin);
+        ExpectInside(panel->FindChild("Window")->FindChild("Close"), "close", kButtonMargin);
+        tw->DestroyImmediate(panel);
+    }
+}
+
+TEST_F(PanelLayoutTest, RotationCountStaysClearOfItsArrow) {
+    rt::GameObject* counter = tw->FindByName("RotationLeftDisplay");
+    ASSERT_NE(counter, nullptr);
+    rt::GameObject* count = counter->FindChild("Count");
+    rt::GameObject* arrow = counter->FindChild("Arrow");
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    arrow->SetLocalRotation(0);
+    for (const char* shown : {"0", "3", "-1", "-2", "12"}) {
+        SCOPED_TRACE(shown);
+        count->GetComponent<rt::Text>()->text = shown;
+        const Box digits = InkOf(count);
+        ASSERT_FALSE(digits.Empty());
+        // Drawn alone, then with the arrow: the digits' pixels must not be where the arrow is.
+        std::vector<bool> mine(static_cast<size_t>(out.Width() * out.Height()));
+        for (int y = 0; y < out.Height(); ++y)
+            for (int x = 0; x < out.Width(); ++x) {
+                const rt::Color c = out.Pixel(x, y);
+                const rt::Color bg = out.colors.background;
+                mine[static_cast<size_t>(y * out.Width() + x)] =
+                    std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) >= 40;
+            }
+        InkOf(arrow);
+        int shared = 0;
+        for (int y = digits.y0; y <= digits.y1; ++y)
+            for (int x = digits.x0; x <= digits.x1; ++x) {
+                const rt::Color c = out.Pixel(x, y);
+                const rt::Color bg = out.colors.background;
+                const bool arrowInk = std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) >= 40;
+                shared += arrowInk && mine[static_cast<size_t>(y * out.Width() + x)];
+            }
+        EXPECT_EQ(shared, 0) << "digits " << digits;
+    }
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,149 @@
+// Leaderboard entries whose replay the server plays before it takes them: the refusals that need
+// no game (a missing, damaged or oversized replay), and the checker process held to its limits —
+// one that hangs or crashes costs its own write, never the server or the other requests.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <future>
+
+#include "core/types/DailyDeal.h"
+#include "formats/base64/Base64.h"
+#include "tests/server/ServerProcess.h"
+
+namespace vstest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Today() { return veltrane::DayKey(veltrane::DayOf(std::time(nullptr))); }
+
+// A stand-in for the checker: a shell script run in its place.
+std::string WriteChecker(const TempDir& dir, const std::string& name, const std::string& body) {
+    const std::string file = dir.Path() + "/" + name;
+    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(file.c_str(), 0755);
+    return file;
+}
+
+// A checker that finds every replay to be today's daily deal reaching 1000.
+std::string Approving(const TempDir& dir) {
+    const auto today = veltrane::DayOf(std::time(nullptr));
+    return WriteChecker(dir, "approve",
+                        "cat > /dev/null\necho '{\"ok\":true,\"difficulty\":\"Normal\",\"seed\":\"" +
+                            std::to_string(veltrane::DailySeed(today)) + "\",\"day\":\"" + veltrane::DayKey(today) +
+                            "\",\"score\":1000,\"moves\":40}'");
+}
+
+class VerifiedScores : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> args) {
+        server.emplace(std::move(args));
+        client.emplace(server->Port());
+        Reply r = client->Send("POST", "/v1/accounts:signUp?key=k", R"({"returnSecureToken":true})");
+        ASSERT_EQ(r.status, 200) << r.body;
+        uid = r.json()["localId"];
+        token = r.json()["idToken"];
+    }
+    Json Entry(int score, const std::optional<std::string>& replay) const {
+        Json e = {{"userID", uid}, {"scoreTime", "12/24/2026 10:00:00 AM"}, {"displayName", "Alice"}, {"score", score}};
+        if (replay) e["replay"] = *replay;
+        return e;
+    }
+    Reply PutEntry(const std::string& board, const Json& entry) {
+        return client->Send("PUT", "/" + board + "/" + uid + ".json?auth=" + token, entry.dump());
+    }
+    std::string Daily() const { return std::string(veltrane::kDailyLeaderboard) + "/" + Today(); }
+
+    TempDir scripts;
+    std::optional<ServerProcess> server;
+    std::optional<HttpClient> client;
+    std::string uid, token;
+};
+
+TEST_F(VerifiedScores, RefusesEntriesWithoutAPlayableReplayBeforeAnyCheckerRuns) {
+    // The checker approves all: each refusal below is the server's own.
+    std::ofstream(scripts.Path() + "/conf")
+        << "verify_checker = " << Approving(scripts) << "\nverify_max_replay_bytes = 1024\n";
+    Start({"--config", scripts.Path() + "/conf"});
+    const std::string replay = veltrane::base64::Encode("VLTR-some-replay");
+    struct Case {
+        const char* what;
+        std::optional<std::string> replay;
+        int score;
+        int status;
+    };
+    const Case cases[] = {
+        {"no replay", std::nullopt, 10, 401},
+        {"not base64", "%%%not base64%%%", 10, 401},
+        {"base64 with a stray bit", "Zh==", 10, 401},
+        {"larger than the cap", veltrane::base64::Encode(std::string(1025, 'x')), 10, 401},
+        {"above what the replay reaches", replay, 1001, 401},
+        {"a genuine one", replay, 1000, 200},
+    };
+    for (const auto& c : cases) {
+        Reply r = PutEntry(Daily(), Entry(c.score, c.replay));
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body;
+        if (c.status == 401) {
+            EXPECT_EQ(r.json()["error"], "Permission denied") << c.what;
+        }
+    }
+    Reply stored = client->Send("GET", "/" + Daily() + "/" + uid + "/score.json");
+    EXPECT_EQ(stored.json(), Json(1000));
+    // A change of the score alone is judged with the stored replay.
+    EXPECT_EQ(client->Send("PUT", "/" + Daily() + "/" + uid + "/score.json?auth=" + token, "1001").status, 401);
+    EXPECT_EQ(client->Send("PUT", "/" + Daily() + "/" + uid + "/score.json?auth=" + token, "999").status, 200);
+    // A day not yet begun, and a key that is no day, are refused however good the replay.
+    EXPECT_EQ(PutEntry(std::string(veltrane::kDailyLeaderboard) + "/2999-01-01", Entry(1, replay)).status, 401);
+    EXPECT_EQ(PutEntry(std::string(veltrane::kDailyLeaderboard) + "/tomorrow", Entry(1, replay)).status, 401);
+    EXPECT_NE(server->Stderr().find("verify: refused"), std::string::npos);
+}
+
+TEST_F(VerifiedScores, OffForABoardTheEntriesAreTakenAsBefore) {
+    Start({});  // the shipped settings: only the daily boards verify
+    EXPECT_EQ(PutEntry("leaderBoardHardNew", Entry(123, std::nullopt)).status, 200);
+    EXPECT_EQ(PutEntry("leaderBoardEasyNew", Entry(50, "anything at all")).status, 200);
+    EXPECT_EQ(PutEntry(Daily(), Entry(123, std::nullopt)).status, 401);
+
+    Start({"--verify-boards", "none"});
+    EXPECT_EQ(PutEntry(Daily(), Entry(123, std::nullopt)).status, 200);
+    // The rules still hold: a replay is a bounded text.
+    EXPECT_EQ(PutEntry(Daily(), Entry(123, std::string(1000001, 'A'))).status, 401);
+    EXPECT_EQ(PutEntry("leaderBoardNormalNew", Entry(7, Json(5).dump())).status, 200);
+}
+
+TEST_F(VerifiedScores, AHangingCheckerIsStoppedAndHoldsUpNoOtherRequest) {
+    std::ofstream(scripts.Path() + "/conf") << "verify_checker = " << WriteChecker(scripts, "hang", "exec sleep 60")
+                                            << "\nverify_timeout_ms = 1500\nthreads = 1\n";
+    Start({"--config", scripts.Path() + "/conf"});
+    const auto started = Clock::now();
+    auto slow = std::async(std::launch::async, [&] {
+        HttpClient other(server->Port());
+        return other.Send("PUT", "/" + Daily() + "/" + uid + ".json?auth=" + token,
+                          Entry(10, veltrane::base64::Encode("replay")).dump());
+    });
+    // While the replay is being played, the one request thread answers others at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Reply read = client->Send("GET", "/leaderBoardHardNew.json");
+    EXPECT_EQ(read.status, 200);
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1200));
+    Reply refused = slow.get();
+    EXPECT_EQ(refused.status, 401) << refused.body;
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(10));
+    EXPECT_NE(server->Stderr().find("took longer than 1500 ms"), std::string::npos) << server->Stderr();
+}
+
+TEST_F(VerifiedScores, ACrashingCheckerCostsOnlyItsOwnWrite) {
+    std::ofstream(scripts.Path() + "/conf")
+        << "verify_checker = " << WriteChecker(scripts, "crash", "cat > /dev/null\nkill -SEGV $$");
+    Start({"--config", scripts.Path() + "/conf"});
+    EXPECT_EQ(PutEntry(Daily(), Entry(10, veltrane::base64::Encode("replay"))).status, 401);
+    EXPECT_EQ(client->Send("GET", "/" + Daily() + ".json").status, 200);
+    EXPECT_TRUE(server->Running());
+    EXPECT_NE(server->Stderr().find("signal"), std::string::npos) << server->Stderr();
+}
+
+}  // namespace
+}  // namespace vstest
