@@ -19,24 +19,18 @@
 #include "runtime/ui/Text.h"
 #include "settings/ColourAid.h"
 #include "settings/PreferenceKeys.h"
+#include "tests/presentation/AuthoredScreens.h"
 
 namespace {
 
 using namespace veltrane;
 
-struct ColourAidFixture : ::testing::Test {
-    rt::TestWorld tw;
+struct ColourAidFixture : AuthoredScreens {
     GamePiece* piece = nullptr;
 
     void SetUp() override {
-        tw->Device().language = "en_GB.UTF-8";
-        screens::RegisterScreens(tw.world());
-        tw->RegisterScreen("Blank", [](rt::World&) {});
-        tw->LoadScreenNow("Blank");
-        CreateSettingsManagers(tw.world());
-        tw.Step(2);
-        tw->LoadScreen(screens::kGameScreen);
-        tw.Advance(1.5);
+        AuthoredScreens::SetUp();
+        Load(screens::kGameScreen);
         auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
         piece = controller->CreateBoardPiece(2, 2, 3);
         tw.Step();

@@ -25,27 +25,13 @@
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
 #include "settings/SettingsHolder.h"
+#include "tests/presentation/AuthoredScreens.h"
 
 namespace {
 
 using namespace veltrane;
 
-struct ScreenFixture : ::testing::Test {
-    rt::TestWorld tw;
-
-    void SetUp() override {
-        tw->Device().language = "en_GB.UTF-8";
-        screens::RegisterScreens(tw.world());
-        tw->RegisterScreen("Blank", [](rt::World&) {});
-        tw->LoadScreenNow("Blank");
-        CreateSettingsManagers(tw.world());
-        tw.Step(2);
-    }
-
-    void Load(const char* screen) {
-        tw->LoadScreen(screen);
-        tw.Advance(1.5);
-    }
+struct ScreenFixture : AuthoredScreens {
     rt::GameObject* Open(const rt::TemplatePtr& panel) {
         rt::GameObject* p = tw->Instantiate(panel, tw->FindWithTag("Canvas"));
         tw.Step();
