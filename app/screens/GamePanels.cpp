@@ -121,17 +121,21 @@ rt::TemplatePtr GameOverPanelTemplate() {
         const Texts texts;
         rt::World& w = root.GetWorld();
         kit::MakeModalRoot(root);
-        rt::GameObject* window = kit::MakeModalWindow(root, {900, 1370}, PanelDirection::Top);
+        // A kept replay gets a row of its own; without one the window closes up around the rest.
+        const GameController* finished = w.FindComponent<GameController>();
+        const bool replayKept = finished && !finished->lastReplayFile.empty();
+        const float up = replayKept ? 65 : 0, buttonsY = replayKept ? -545 : -470;
+        rt::GameObject* window = kit::MakeModalWindow(root, {900, replayKept ? 1370.0f : 1240.0f}, PanelDirection::Top);
 
-        kit::MakeLocalizedLabel(window, "Title", texts.gameOver, Theme::titleSize, &Palette::text, {0, 565},
+        kit::MakeLocalizedLabel(window, "Title", texts.gameOver, Theme::titleSize, &Palette::text, {0, 500 + up},
                                 {800, 120});
-        kit::MakeLocalizedLabel(window, "Caption", texts.finalScore, Theme::bodySize, &Palette::textSoft, {0, 455},
+        kit::MakeLocalizedLabel(window, "Caption", texts.finalScore, Theme::bodySize, &Palette::textSoft, {0, 390 + up},
                                 {700, 60}, false);
-        rt::Text* score =
-            kit::MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, &Palette::text, {0, 335}, {760, 170});
+        rt::Text* score = kit::MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, &Palette::text,
+                                         {0, 270 + up}, {760, 170});
 
         rt::GameObject* best = w.CreateObject("NewBest", window);
-        best->SetLocalPosition({0, 215, 0});
+        best->SetLocalPosition({0, 150 + up, 0});
         best->SetSize({540, 96});
         rt::Image* badge = best->AddComponent<rt::Image>(rt::Color{}, "", 48.0f);
         badge->raycastTarget = false;
@@ -145,30 +149,29 @@ rt::TemplatePtr GameOverPanelTemplate() {
         best->SetActive(false);  // shown for a new best only
 
         // The top-players list, filled once the player's own new best has been published.
-        kit::MakeBox(window, "TopPlayers", {0, 0}, {780, 270}, &Palette::inset, 32);
+        kit::MakeBox(window, "TopPlayers", {0, -65 + up}, {780, 270}, &Palette::inset, 32);
         kit::MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
-                                {0, 95}, {700, 50}, false);
-        BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -40}, {760, 176}, 58);
+                                {0, 30 + up}, {700, 50}, false);
+        BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105 + up}, {760, 176}, 58);
 
-        rt::GameObject* see = kit::MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -225},
+        rt::GameObject* see = kit::MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295 + up},
                                                   {410, 110}, kit::SecondaryButton());
-        rt::GameObject* share = kit::MakeTextButton(window, "ShareScreenshot", texts.share, {210, -225}, {340, 110},
-                                                    kit::SecondaryButton());
+        rt::GameObject* share = kit::MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295 + up},
+                                                    {340, 110}, kit::SecondaryButton());
         kit::MakeIconImage(share, "share", {-128, 0}, 44);
         share->FindChild("Label")->SetLocalPosition({20, 0, 0});
         share->FindChild("Label")->SetSize({216, 90});
-        rt::GameObject* again =
-            kit::MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, -540}, {360, 130}, kit::PrimaryButton());
+        rt::GameObject* again = kit::MakeTextButton(window, "PlayAgain", texts.playAgain, {-200, buttonsY}, {360, 130},
+                                                    kit::PrimaryButton());
         again->AddComponent<RestartButton>();
         rt::GameObject* home =
-            kit::MakeTextButton(window, "Home", texts.home, {200, -540}, {360, 130}, kit::SecondaryButton());
+            kit::MakeTextButton(window, "Home", texts.home, {200, buttonsY}, {360, 130}, kit::SecondaryButton());
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
         home->AddComponent<BackKeyButton>();
-        // The game just played, once more, move by move (a row of its own, empty when no replay was kept).
+        // The game just played, once more, move by move.
         rt::GameObject* watch =
-            kit::MakeTextButton(window, "WatchReplay", texts.watchReplay, {0, -350}, {760, 96}, kit::SecondaryButton());
-        const GameController* finished = w.FindComponent<GameController>();
-        watch->SetActive(finished && !finished->lastReplayFile.empty());
+            kit::MakeTextButton(window, "WatchReplay", texts.watchReplay, {0, -362}, {760, 96}, kit::SecondaryButton());
+        watch->SetActive(replayKept);
         watch->GetComponent<rt::Button>()->onClick.AddListener([&w] {
             const GameController* game = w.FindComponent<GameController>();
             if (game && !game->lastReplayFile.empty()) WatchReplayFile(w, game->lastReplayFile, kMainMenuScreen);

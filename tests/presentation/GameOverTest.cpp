@@ -86,6 +86,17 @@ TEST(GameOverTest, LastPieceEndsTheGameWithScreenshotBestScoreAndFilledPanel) {
         EXPECT_TRUE(manager->seeButton->interactable);
         EXPECT_FALSE(controller->inGame);
 
+        // A save from before replays were kept: no replay row, and the window closes up round the
+        // buttons that are shown.
+        rt::GameObject* window = panel->FindChild("Window");
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->FindChild("WatchReplay")->ActiveSelf());
+        for (const char* name : {"SeeScreenshot", "ShareScreenshot", "PlayAgain", "Home"}) {
+            const rt::GameObject* b = window->FindChild(name);
+            EXPECT_GE(b->LocalPosition().y - b->Size().y / 2, -window->Size().y / 2 + 40) << name;
+        }
+        EXPECT_LE(window->Size().y, 1240) << "no empty row";
+
         // The screenshot view opens on the saved picture and closes again.
         tw.Tap(manager->seeButton->Object());
         EXPECT_TRUE(manager->screenshotPanel->ActiveSelf());
