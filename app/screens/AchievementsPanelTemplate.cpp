@@ -12,6 +12,7 @@
 #include "presentation/kit/Card.h"
 #include "presentation/kit/Label.h"
 #include "presentation/kit/Modal.h"
+#include "presentation/kit/TabMarker.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "runtime/World.h"
@@ -31,33 +32,6 @@ constexpr float kTabX[3] = {-290, 0, 290};
 constexpr float kCell = 72;
 constexpr float kCellStep = 84;
 constexpr float kFirstCellX = -390;
-
-/// Keeps the marker bar under the tab of the difficulty shown.
-class DifficultyTabs : public rt::Component {
-public:
-    rt::Ref<MyAchievementsPanel> panel;
-    rt::Ref<rt::GameObject> marker;
-
-protected:
-    void Start() override {
-        MyAchievementsPanel* p = panel.Get();
-        if (!p) return;
-        Place(p->ShownDifficulty());
-        rt::Ref<DifficultyTabs> self(this);
-        shown = p->difficultyShown.Subscribe([self](Difficulty d) {
-            if (auto* me = self.Get()) me->Place(d);
-        });
-    }
-
-private:
-    void Place(Difficulty d) {
-        rt::GameObject* m = marker.Get();
-        if (!m) return;
-        const rt::Vec3 at = m->LocalPosition();
-        GetWorld().Tweens().MoveLocal(m, {kTabX[static_cast<int>(d)], at.y, 0}, 0.2f);
-    }
-    rt::Subscription shown;
-};
 
 AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
     rt::World& w = window->GetWorld();
@@ -122,15 +96,14 @@ rt::TemplatePtr AchievementPanelTemplate() {
                 if (auto* p = ref.Get()) p->ShowDifficulty(d);
             });
         }
-        rt::GameObject* marker = root.GetWorld().CreateObject("TabMarker", window);
-        marker->SetLocalPosition({kTabX[0], 516, 0});
-        marker->SetSize({200, 10});
-        auto* bar = marker->AddComponent<rt::Image>(rt::Color{}, "", 5.0f);
-        bar->raycastTarget = false;
-        kit::ApplyPaint(bar, &Palette::accent);
-        auto* tabs = window->AddComponent<DifficultyTabs>();
-        tabs->panel = panel;
-        tabs->marker = marker;
+        kit::TabMarker* tabs = kit::MakeTabMarker(window, {kTabX[0], kTabX[1], kTabX[2]}, 516, 200);
+        tabs->current = [ref] {
+            const MyAchievementsPanel* p = ref.Get();
+            return p ? static_cast<int>(p->ShownDifficulty()) : 0;
+        };
+        tabs->follow = panel->difficultyShown.Subscribe([marker = rt::Ref<kit::TabMarker>(tabs)](Difficulty d) {
+            if (auto* m = marker.Get()) m->Show(static_cast<int>(d));
+        });
 
         panel->hint = kit::MakeLocalizedLabel(window, "Hint", texts.hint, Theme::captionSize, &Palette::textSoft,
                                               {0, 456}, {880, 60}, false)

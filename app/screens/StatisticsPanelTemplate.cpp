@@ -9,6 +9,7 @@
 #include "presentation/kit/Card.h"
 #include "presentation/kit/Label.h"
 #include "presentation/kit/Modal.h"
+#include "presentation/kit/TabMarker.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/replay/WatchReplay.h"
@@ -36,34 +37,6 @@ constexpr float kTabX[4] = {-330, -110, 110, 330};
 constexpr int kBars = 40;
 constexpr int kRows = 4;
 
-/// Keeps the marker bar under the tab of the mode shown.
-class ModeTabs : public rt::Component {
-public:
-    rt::Ref<StatisticsPanel> panel;
-    rt::Ref<rt::GameObject> marker;
-
-protected:
-    void Start() override {
-        StatisticsPanel* p = panel.Get();
-        if (!p) return;
-        Place(p->ShownMode());
-        rt::Ref<ModeTabs> self(this);
-        shown = p->modeShown.Subscribe([self](const std::string& mode) {
-            if (auto* me = self.Get()) me->Place(mode);
-        });
-    }
-
-private:
-    void Place(const std::string& mode) {
-        rt::GameObject* m = marker.Get();
-        if (!m) return;
-        const auto& names = PlayStatistics::ModeNames();
-        for (size_t i = 0; i < names.size() && i < 4; ++i)
-            if (names[i] == mode) GetWorld().Tweens().MoveLocal(m, {kTabX[i], m->LocalPosition().y, 0}, 0.2f);
-    }
-    rt::Subscription shown;
-};
-
 }  // namespace
 
 rt::TemplatePtr StatisticsPanelTemplate() {
@@ -89,15 +62,22 @@ rt::TemplatePtr StatisticsPanelTemplate() {
                 if (auto* p = ref.Get()) p->ShowMode(mode);
             });
         }
-        rt::GameObject* marker = w.CreateObject("TabMarker", window);
-        marker->SetLocalPosition({kTabX[0], 556, 0});
-        marker->SetSize({160, 10});
-        auto* bar = marker->AddComponent<rt::Image>(rt::Color{}, "", 5.0f);
-        bar->raycastTarget = false;
-        kit::ApplyPaint(bar, &Palette::accent);
-        auto* tabs = window->AddComponent<ModeTabs>();
-        tabs->panel = panel;
-        tabs->marker = marker;
+        kit::TabMarker* tabs = kit::MakeTabMarker(window, {kTabX[0], kTabX[1], kTabX[2], kTabX[3]}, 556, 160);
+        // The page is a mode's name; its tab is its place among the modes.
+        auto tabOf = [](const std::string& mode) {
+            const auto& names = PlayStatistics::ModeNames();
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == mode) return static_cast<int>(i);
+            return -1;
+        };
+        tabs->current = [ref, tabOf] {
+            const StatisticsPanel* p = ref.Get();
+            return p ? tabOf(p->ShownMode()) : -1;
+        };
+        tabs->follow =
+            panel->modeShown.Subscribe([marker = rt::Ref<kit::TabMarker>(tabs), tabOf](const std::string& mode) {
+                if (auto* m = marker.Get()) m->Show(tabOf(mode));
+            });
 
         // Six figures in two columns: the number large, its caption under it.
         for (int i = 0; i < 6; ++i) {

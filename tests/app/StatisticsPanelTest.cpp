@@ -46,7 +46,12 @@ TEST(StatisticsPanelTest, ShowsAModesFiguresAndOpensAGamesReplay) {
     EXPECT_FALSE(panel->rows[2].row->ActiveSelf());
     EXPECT_FALSE(panel->emptyNote->ActiveSelf());
 
+    rt::GameObject* marker = tw->FindByName("TabMarker", true);
+    ASSERT_NE(marker, nullptr);
+    const float easyX = marker->LocalPosition().x;
     panel->ShowMode("Daily");
+    tw.Advance(0.5);
+    EXPECT_GT(marker->LocalPosition().x, easyX + 500) << "the bar slides under the last tab";
     EXPECT_TRUE(panel->emptyNote->ActiveSelf());
     EXPECT_FALSE(panel->rows[0].row->ActiveSelf());
     EXPECT_EQ(panel->figures[0]->text, "0");
