@@ -13,8 +13,6 @@
 #include "presentation/kit/Label.h"
 #include "presentation/kit/Modal.h"
 #include "presentation/kit/TabMarker.h"
-#include "presentation/navigation/BackKeyButton.h"
-#include "presentation/panels/PanelDisplayControl.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
 
@@ -119,11 +117,7 @@ rt::TemplatePtr AchievementPanelTemplate() {
 
         rt::GameObject* close = kit::MakeTextButton(window, "Close", texts.close, {0, -740}, {420, Theme::buttonHeight},
                                                     kit::PrimaryButton());
-        close->AddComponent<BackKeyButton>();
-        rt::Ref<PanelDisplayControl> slide(root.GetComponent<PanelDisplayControl>());
-        close->GetComponent<rt::Button>()->onClick.AddListener([slide] {
-            if (auto* s = slide.Get()) s->Hide();
-        });
+        kit::HidesPanel(close, root);
     });
 }
 

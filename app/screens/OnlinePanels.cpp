@@ -12,8 +12,6 @@
 #include "presentation/leaderboard/BestPlayersList.h"
 #include "presentation/leaderboard/LeaderboardPanel.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
-#include "presentation/navigation/BackKeyButton.h"
-#include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/promotion/AppButton.h"
 #include "presentation/promotion/PromotionBuildListofApps.h"
 #include "presentation/promotion/PromotionItem.h"
@@ -35,14 +33,6 @@ rt::GameObject* ModalWindow(rt::GameObject& root, rt::Vec2 size) {
 template <class F>
 void OnClick(rt::GameObject* button, F fn) {
     button->GetComponent<rt::Button>()->onClick.AddListener(std::move(fn));
-}
-
-/// The button slides the panel out and removes it.
-void HidesPanel(rt::GameObject* button, rt::GameObject& root) {
-    button->AddComponent<BackKeyButton>();
-    OnClick(button, [panel = rt::Ref<PanelDisplayControl>(root.GetComponent<PanelDisplayControl>())] {
-        if (auto* p = panel.Get()) p->Hide();
-    });
 }
 
 }  // namespace
@@ -138,7 +128,7 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
         rt::GameObject* window = ModalWindow(root, {960, 1500});
         kit::MakeLocalizedLabel(window, "Title", "leaderboard", Theme::headingSize, &Palette::text, {0, 650},
                                 {800, 110}, true);
-        HidesPanel(kit::MakeIconButton(window, "Close", "close", {400, 650}, 100), root);
+        kit::HidesPanel(kit::MakeIconButton(window, "Close", "close", {400, 650}, 100), root);
         kit::MakeBox(window, "Well", {0, -90}, {880, 1080}, &Palette::inset, 32);
         BestPlayersList* list = MakeBestPlayersList(window, {0, -90}, {860, 1060}, 96);
         auto* panel = root.AddComponent<LeaderboardPanel>();
@@ -169,8 +159,8 @@ rt::TemplatePtr UpdatePanelTemplate() {
         rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text,
                                                  {0, 40}, {780, 200});
         body->fitWidth = false;
-        HidesPanel(kit::MakeTextButton(window, "Later", "later", {-210, -220}, {380, 130}, kit::SecondaryButton()),
-                   root);
+        kit::HidesPanel(kit::MakeTextButton(window, "Later", "later", {-210, -220}, {380, 130}, kit::SecondaryButton()),
+                        root);
         // The store page is where the new version is; the panel stays for when the player comes back.
         rt::GameObject* update =
             kit::MakeTextButton(window, "Update", "update_now", {210, -220}, {380, 130}, kit::PrimaryButton());

@@ -1,8 +1,10 @@
 #include "presentation/kit/Modal.h"
 
 #include "presentation/kit/Card.h"
+#include "presentation/navigation/BackKeyButton.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "runtime/ui/BackKeyTarget.h"
+#include "runtime/ui/Button.h"
 
 namespace veltrane::kit {
 
@@ -21,6 +23,14 @@ rt::GameObject* MakeModalWindow(rt::GameObject& root, rt::Vec2 size, PanelDirect
     slide->settlePoint = 0;
     slide->restPoint = 1500;
     return window;
+}
+
+void HidesPanel(rt::GameObject* button, rt::GameObject& root) {
+    button->AddComponent<BackKeyButton>();
+    button->GetComponent<rt::Button>()->onClick.AddListener(
+        [panel = rt::Ref<PanelDisplayControl>(root.GetComponent<PanelDisplayControl>())] {
+            if (auto* p = panel.Get()) p->Hide();
+        });
 }
 
 }  // namespace veltrane::kit

@@ -17,4 +17,8 @@ void MakeModalRoot(rt::GameObject& root, bool takesBackKey = true);
 /// PanelDisplayControl on root moves it, the veil stays.
 rt::GameObject* MakeModalWindow(rt::GameObject& root, rt::Vec2 size, PanelDirection from = PanelDirection::Bottom);
 
+/// Makes button the panel's way out: a click (or the back key) slides the window out and
+/// removes the panel.
+void HidesPanel(rt::GameObject* button, rt::GameObject& root);
+
 }  // namespace veltrane::kit

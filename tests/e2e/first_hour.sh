@@ -75,15 +75,7 @@ xdotool key --window "$WID" Escape   # home
 sleep 1.5
 xdotool mousemove --window "$WID" "$(px 0)" "$(py -140)" click 1   # Normal
 sleep 2
-xdotool mousemove --window "$WID" "$(px -340)" "$(py -480)"
-sleep 0.2
-xdotool mousedown 1
-for y in -450 -420 -380 -300 -208; do
-    xdotool mousemove --window "$WID" "$(px 288)" "$(py $y)"
-    sleep 0.05
-done
-sleep 0.3
-xdotool mouseup 1
+drag_piece -340 -480 288 -450 -420 -380 -300 -208
 sleep 1
 shot lastmove   # the board after the last move, before the game-over panel
 i=0

@@ -111,6 +111,22 @@ ui_x() { if [ "${E2E_RTL:-0}" = 1 ]; then echo $((0 - $1)); else echo "$1"; fi; 
 click() { xdotool mousemove --window "$WID" "$(px "$(ui_x "$1")")" "$(py "$2")" click 1; }
 shot() { import -window "$WID" "$WORK/$1.png" || fail "no screenshot of the window"; }
 
+# A mouse drag: pressed at (X, Y), moved through the heights Y1 Y2 … in column TO_X, released
+# at the last: drag_piece X Y TO_X Y1 Y2 …
+drag_piece() {
+    xdotool mousemove --window "$WID" "$(px "$1")" "$(py "$2")"
+    sleep 0.2
+    xdotool mousedown 1
+    to_x=$3
+    shift 3
+    for y in "$@"; do
+        xdotool mousemove --window "$WID" "$(px "$to_x")" "$(py "$y")"
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+}
+
 # Called at each of a first run's steps ("1-sign-in", "2-name", "3-consent", "4-menu"); a
 # script that keeps pictures of them defines its own.
 on_step() { :; }

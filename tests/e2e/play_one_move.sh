@@ -21,15 +21,7 @@ grep -q "^board: *$" "$WORK/before.txt" || fail "a new game does not start on an
 
 # Drag the middle deck (at 0, -480) onto the board (centred at 0, 80; cells 84 apart).
 # With a mouse the piece is held under the pointer (a finger holds it 100 units above).
-xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
-sleep 0.2
-xdotool mousedown 1
-for y in -450 -400 -330 -250 -170 -90 -10 60 100 120 122; do
-    xdotool mousemove --window "$WID" "$(px -42)" "$(py $y)"
-    sleep 0.05
-done
-sleep 0.3
-xdotool mouseup 1
+drag_piece 0 -480 -42 -450 -400 -330 -250 -170 -90 -10 60 100 120 122
 
 # The move is saved once the game is ready for the next one.
 i=0

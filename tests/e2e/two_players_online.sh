@@ -40,17 +40,7 @@ shot() {
 }
 on_step() { shot "$NAME-$1"; }
 
-drag_to_free_cell() {
-    xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)"
-    sleep 0.2
-    xdotool mousedown 1
-    for y in -450 -400 -330 -250 -170 -90 -30 40 100 120 122; do
-        xdotool mousemove --window "$WID" "$(px -42)" "$(py $y)"
-        sleep 0.05
-    done
-    sleep 0.3
-    xdotool mouseup 1
-}
+drag_to_free_cell() { drag_piece 0 -480 -42 -450 -400 -330 -250 -170 -90 -30 40 100 120 122; }
 
 # A first run: the name, the consent, then a game one move from its end (score $3).
 first_run() {
