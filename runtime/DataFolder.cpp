@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "runtime/Check.h"
 #include "runtime/Log.h"
@@ -40,10 +41,52 @@ bool IsThere(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A fresh "<path>.damaged-<stamp>[-n]" that no file (nor any companion) takes yet.
+// A damaged copy's stamp, as DamagedName writes it: digits, 'T', '.', 'Z', '-'.
+bool IsStamp(std::string_view s) {
+    if (s.size() < 20) return false;
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == 'T' || c == '.' || c == 'Z' || c == '-'; });
+}
+
+// Where a copy stands in time: its stamp, then its number within that millisecond ("-n", none
+// for the first), compared as a number so that "-10" comes after "-9".
+std::pair<std::string_view, int> CopyOrder(std::string_view stampAndNumber) {
+    const std::string_view stamp = stampAndNumber.substr(0, 20);
+    int number = 1;
+    if (stampAndNumber.size() > 21) number = std::atoi(std::string(stampAndNumber.substr(21)).c_str());
+    return {stamp, number};
+}
+
+// The leaf names of the damaged copies of path, oldest first.
+std::vector<std::string> CopiesOf(const std::string& path) {
+    const fs::path p(path);
+    const std::string prefix = p.filename().string() + std::string(kDamagedMarker);
+    std::vector<std::string> copies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(p.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && IsStamp(std::string_view(name).substr(prefix.size()))) copies.push_back(name);
+    }
+    std::sort(copies.begin(), copies.end(), [&](const std::string& a, const std::string& b) {
+        return CopyOrder(std::string_view(a).substr(prefix.size())) <
+               CopyOrder(std::string_view(b).substr(prefix.size()));
+    });
+    return copies;
+}
+
+// A fresh "<path>.damaged-<stamp>[-n]" that no file (nor any companion) takes yet, and that comes
+// after every copy kept already: a name freed by pruning within the same millisecond is not
+// taken again, or the newest copy would sort as the oldest and be the next one pruned.
 std::string DamagedName(const std::string& path, const std::vector<std::string>& companions) {
-    const std::string base = path + std::string(kDamagedMarker) + Stamp();
-    for (int n = 1;; ++n) {
+    const std::string stamp = Stamp();
+    const std::string base = path + std::string(kDamagedMarker) + stamp;
+    const std::string prefix = fs::path(path).filename().string() + std::string(kDamagedMarker);
+    int n = 1;
+    for (const std::string& copy : CopiesOf(path)) {
+        const auto [copyStamp, copyNumber] = CopyOrder(std::string_view(copy).substr(prefix.size()));
+        if (copyStamp == stamp) n = std::max(n, copyNumber + 1);
+    }
+    for (;; ++n) {
         const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
         bool taken = IsThere(candidate);
         for (const std::string& c : companions) taken = taken || IsThere(candidate + c);
@@ -62,27 +105,6 @@ void CutTo(const std::string& path, size_t keepBytes) {
                        " bytes of " + path);
     }
     ::close(fd);
-}
-
-// A damaged copy's stamp, as DamagedName writes it: digits, 'T', '.', 'Z', '-'.
-bool IsStamp(std::string_view s) {
-    if (s.size() < 20) return false;
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || c == 'T' || c == '.' || c == 'Z' || c == '-'; });
-}
-
-// The leaf names of the damaged copies of path, oldest first.
-std::vector<std::string> CopiesOf(const std::string& path) {
-    const fs::path p(path);
-    const std::string prefix = p.filename().string() + std::string(kDamagedMarker);
-    std::vector<std::string> copies;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(p.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && IsStamp(std::string_view(name).substr(prefix.size()))) copies.push_back(name);
-    }
-    std::sort(copies.begin(), copies.end());
-    return copies;
 }
 
 // Removes the oldest copies of path beyond `keep`, with their companions.
