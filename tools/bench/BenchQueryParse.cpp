@@ -1,0 +1,53 @@
+// Reading a query bound must cost the same per byte whatever the value holds: a value made of
+// commas (each once a place to re-parse from) must not cost more per byte as it grows.
+
+#include "server/dialect/Query.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// A bound no parse accepts, with a comma every other byte: the worst case for splitting on commas.
+std::string CommaBound(std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "1,";
+    return text;
+}
+
+// A string bound with a key, both full of commas: the longest path through a good value.
+std::string KeyedBound(std::size_t bytes) {
+    std::string inner;
+    while (inner.size() < bytes / 2) inner += "a,";
+    return "\"" + inner + "\",\"" + inner + "\"";
+}
+
+void BM_ParseBoundCommas(benchmark::State& state) {
+    const std::string text = CommaBound(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(vs::ParseBound(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseBoundCommas)->RangeMultiplier(4)->Range(256, 64 << 10)->Complexity(benchmark::oN);
+
+void BM_ParseBoundKeyed(benchmark::State& state) {
+    const std::string text = KeyedBound(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(vs::ParseBound(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseBoundKeyed)->RangeMultiplier(4)->Range(256, 64 << 10)->Complexity(benchmark::oN);
+
+// A whole request's query string with the longest bound the server takes.
+void BM_ParseQueryLongestBound(benchmark::State& state) {
+    const std::string raw = "orderBy=%22score%22&limitToLast=100&startAt=" + CommaBound(vs::kMaxQueryValueBytes);
+    for (auto _ : state) {
+        vs::Query q;
+        benchmark::DoNotOptimize(vs::ParseQuery(raw, q));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * raw.size()));
+}
+BENCHMARK(BM_ParseQueryLongestBound);
+
+}  // namespace
