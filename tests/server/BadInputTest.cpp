@@ -89,7 +89,8 @@ TEST_F(BadInputTest, AThousandSlowConnectionsDoNotHoldUpAFastClient) {
     if (limit.rlim_max < 2200) GTEST_SKIP() << "needs 2200 descriptors, the hard limit is " << limit.rlim_max;
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
-    Start("read_timeout_ms = 2000\n");
+    // All of them from one address: let that address hold them, to show the read deadline at work.
+    Start("read_timeout_ms = 2000\nmax_connections_per_address = 1100\n");
 
     std::vector<int> slow;
     for (int i = 0; i < 1000; ++i) {
