@@ -9,10 +9,11 @@
 
 namespace {
 
-// A bound no parse accepts, with a comma every other byte: the worst case for splitting on commas.
+// A string that never closes, with a comma every other byte: each comma once began another
+// attempt that read to the end, so this cost grew with the square of the length.
 std::string CommaBound(std::size_t bytes) {
-    std::string text;
-    while (text.size() < bytes) text += "1,";
+    std::string text = "\"";
+    while (text.size() < bytes) text += "a,";
     return text;
 }
 
