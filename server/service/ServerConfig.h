@@ -35,6 +35,12 @@ struct ServerConfig {
     std::size_t maxConnectionsPerAddress = 64;  ///< one IPv4 address or IPv6 /64
     unsigned reservedConnectionPercent = 10;    ///< of max_connections, kept for addresses holding none
 
+    // What one account may write and keep (0: no limit); the operator's credential is exempt.
+    std::uint64_t accountQuotaBytes = 64 * 1024;           ///< under users/<uid>, paths and values as stored
+    std::uint64_t maxWriteLeaves = 2000;                   ///< leaves one request may write
+    std::uint64_t maxWriteBytes = 2 * 1024 * 1024;         ///< bytes one request may write
+    std::uint64_t minFreeDiskBytes = 32ULL * 1024 * 1024;  ///< below this only deletes are taken (SQLite)
+
     /// Boards whose entries must carry a replay that reaches their score ("none": no board).
     std::vector<std::string> verifyBoards = {"leaderBoardDaily"};
     std::size_t verifyMaxReplayBytes = 600032;  ///< the largest replay file the game writes
