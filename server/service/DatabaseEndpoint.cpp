@@ -331,12 +331,11 @@ static std::optional<ApiError> CheckQuotas(const std::vector<DatabaseEndpoint::W
 // Below the free-disk mark only removals are taken, so that players can still delete on a disk
 // someone filled; the refusals are logged at most once a minute.
 static std::optional<ApiError> CheckFreeDisk(const std::vector<DatabaseEndpoint::Write>& writes, TreeStore& store,
-                                             std::uint64_t minFree) {
+                                             std::uint64_t minFree, std::atomic<std::int64_t>& lastLogMs) {
     if (!minFree || std::all_of(writes.begin(), writes.end(), [](const auto& w) { return w.value.is_null(); }))
         return std::nullopt;
     auto free = store.FreeDiskBytes();
     if (!free || *free >= minFree) return std::nullopt;
-    static std::atomic<std::int64_t> lastLogMs{0};
     std::int64_t now = ServerContext::NowMs(), last = lastLogMs.load();
     if (now - last >= 60000 && lastLogMs.compare_exchange_strong(last, now))
         std::cerr << "store: " << *free << " bytes free on the data disk, below min_free_disk_bytes: only deletes "
@@ -361,7 +360,7 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         for (const auto& w : writes) AddStoredSize(w.path, w.value, size, maxLeaves ? maxLeaves : UINT64_MAX);
         if (auto err = RequestTooBig(size, maxLeaves, ctx.config.maxWriteBytes)) return Error(*err);
     }
-    if (auto err = CheckFreeDisk(writes, *ctx.store, ctx.config.minFreeDiskBytes)) return Error(*err);
+    if (auto err = CheckFreeDisk(writes, *ctx.store, ctx.config.minFreeDiskBytes, diskFullLoggedMs)) return Error(*err);
     std::int64_t now = ServerContext::NowMs();
     // Entries of verified boards: their replays are played before the write begins.
     const std::vector<BoardEntry> entries = caller.admin ? std::vector<BoardEntry>() : VerifiedEntries(writes);

@@ -171,7 +171,8 @@ TEST_F(BadInputTest, KillDuringWritesLosesNothingAcknowledged) {
 }
 
 TEST_F(BadInputTest, ConnectionsBeyondTheLimitAreClosedAndTheRestServed) {
-    Start("max_connections = 20\n");
+    // One address fills them all here: no slots kept for other addresses.
+    Start("max_connections = 20\nreserved_connection_percent = 0\n");
     std::vector<std::unique_ptr<HttpClient>> clients;
     for (int i = 0; i < 20; ++i) {
         clients.push_back(std::make_unique<HttpClient>(server->Port()));

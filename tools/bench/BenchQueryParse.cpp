@@ -24,19 +24,19 @@ std::string KeyedBound(std::size_t bytes) {
     return "\"" + inner + "\",\"" + inner + "\"";
 }
 
-void BM_ParseBoundCommas(benchmark::State& state) {
-    const std::string text = CommaBound(static_cast<std::size_t>(state.range(0)));
+void MeasureBound(benchmark::State& state, const std::string& text) {
     for (auto _ : state) benchmark::DoNotOptimize(vs::ParseBound(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
+
+void BM_ParseBoundCommas(benchmark::State& state) {
+    MeasureBound(state, CommaBound(static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(BM_ParseBoundCommas)->RangeMultiplier(4)->Range(256, 64 << 10)->Complexity(benchmark::oN);
 
 void BM_ParseBoundKeyed(benchmark::State& state) {
-    const std::string text = KeyedBound(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(vs::ParseBound(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.SetComplexityN(static_cast<std::int64_t>(text.size()));
+    MeasureBound(state, KeyedBound(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_ParseBoundKeyed)->RangeMultiplier(4)->Range(256, 64 << 10)->Complexity(benchmark::oN);
 
