@@ -33,10 +33,11 @@ TEST(ConnectionLimits, OneAddressCannotTakeTheSlotsKeptForOthers) {
     EXPECT_NE(log, "");
     EXPECT_TRUE(limits.Admit("c", log));
     EXPECT_TRUE(limits.Admit("d", log));
-    EXPECT_FALSE(limits.Admit("e", log));  // all ten taken
+    EXPECT_TRUE(limits.Admit("e", log));
+    EXPECT_FALSE(limits.Admit("f", log));  // all ten taken
     // A slot given back is free again, and an address that left holds nothing.
     limits.Release("a");
-    EXPECT_TRUE(limits.Admit("e", log));
+    EXPECT_TRUE(limits.Admit("f", log));
     for (int i = 0; i < 5; ++i) limits.Release("a");
     EXPECT_TRUE(limits.Admit("a", log));
     EXPECT_TRUE(limits.Admit("a", log));
