@@ -28,6 +28,9 @@ inline constexpr const char* kOrderByMissing = "orderBy must be defined when oth
 inline constexpr const char* kOrderByInvalid = "orderBy must be a valid JSON encoded path";
 inline constexpr const char* kUnsupportedMethod = "Unsupported request type";
 inline constexpr const char* kNoJsonSuffix = "Append .json to your URL to use the REST API.";
+inline std::string QueryValueTooLong(const std::string& name) {
+    return "Invalid query string: the value of " + name + " is too long.";
+}
 }  // namespace errors
 
 }  // namespace vs

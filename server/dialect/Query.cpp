@@ -1,5 +1,7 @@
 #include "server/dialect/Query.h"
 
+#include <algorithm>
+
 namespace vs {
 
 std::optional<std::multimap<std::string, std::string>> SplitQuery(std::string_view raw) {
@@ -21,25 +23,39 @@ std::optional<std::multimap<std::string, std::string>> SplitQuery(std::string_vi
     return out;
 }
 
+static bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where the first JSON scalar of `text` ends, found in one pass: a string ends at its closing
+// quote, any other scalar at the first comma (none of them can hold one). npos when a string
+// never closes.
+static std::size_t EndOfFirstScalar(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsJsonSpace(text[i])) ++i;
+    if (i == text.size() || text[i] != '"') return std::min(text.find(','), text.size());
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
 std::optional<Bound> ParseBound(std::string_view text) {
     // JSON strings may hold commas: read one complete value, then an optional ",<string>".
+    std::size_t end = EndOfFirstScalar(text);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view head = text.substr(0, end), rest = text.substr(end);
+    while (!rest.empty() && IsJsonSpace(rest.front())) rest.remove_prefix(1);
     Bound bound;
-    bound.value = Json::parse(text, nullptr, false);
-    if (!bound.value.is_discarded()) {
-        if (bound.value.is_object() || bound.value.is_array()) return std::nullopt;
-        return bound;
-    }
-    for (std::size_t comma = text.rfind(','); comma != std::string_view::npos && comma > 0;
-         comma = text.rfind(',', comma - 1)) {
-        Json value = Json::parse(text.substr(0, comma), nullptr, false);
-        Json key = Json::parse(text.substr(comma + 1), nullptr, false);
-        if (value.is_discarded() || key.is_discarded()) continue;
-        if (value.is_object() || value.is_array() || !key.is_string()) return std::nullopt;
-        bound.value = std::move(value);
-        bound.key = key.get<std::string>();
-        return bound;
-    }
-    return std::nullopt;
+    bound.value = Json::parse(head, nullptr, false);
+    if (bound.value.is_discarded() || bound.value.is_object() || bound.value.is_array()) return std::nullopt;
+    if (rest.empty()) return bound;
+    if (rest.front() != ',') return std::nullopt;
+    Json key = Json::parse(rest.substr(1), nullptr, false);
+    if (key.is_discarded() || !key.is_string()) return std::nullopt;
+    bound.key = key.get<std::string>();
+    return bound;
 }
 
 static std::optional<std::uint64_t> ParseLimit(const std::string& text) {
@@ -56,7 +72,9 @@ static std::optional<std::uint64_t> ParseLimit(const std::string& text) {
 std::optional<ApiError> ParseQuery(std::string_view raw, Query& out) {
     auto params = SplitQuery(raw);
     if (!params) return ApiError{400, "Invalid query string: bad percent escape."};
-    std::optional<std::string> equalTo;
+    for (const auto& [name, value] : *params)
+        if (value.size() > kMaxQueryValueBytes) return ApiError{400, errors::QueryValueTooLong(name)};
+    std::optional<Bound> equalTo;
     bool rangeGiven = false;
     for (const auto& [name, value] : *params) {
         if (name == "auth")
@@ -100,18 +118,18 @@ std::optional<ApiError> ParseQuery(std::string_view raw, Query& out) {
             auto bound = ParseBound(value);
             if (!bound) return ApiError{400, name + " must be a valid JSON value"};
             if (name == "startAt")
-                out.startAt = bound;
+                out.startAt = std::move(bound);
             else if (name == "endAt")
-                out.endAt = bound;
+                out.endAt = std::move(bound);
             else
-                equalTo = value;
+                equalTo = std::move(bound);
             rangeGiven = true;
         }
     }
     if (equalTo) {
         if (out.startAt || out.endAt) return ApiError{400, "equalTo cannot be combined with startAt or endAt"};
-        out.startAt = ParseBound(*equalTo);
-        out.endAt = out.startAt;
+        out.startAt = equalTo;
+        out.endAt = std::move(equalTo);
     }
     if (rangeGiven && out.order == OrderKind::None) return ApiError{400, errors::kOrderByMissing};
     if (out.limitToFirst && out.limitToLast)

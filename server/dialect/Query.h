@@ -40,13 +40,17 @@ struct Query {
     bool Shapes() const { return order != OrderKind::None; }
 };
 
+/// The longest value one query parameter may carry (a bound, a token); longer ones are refused
+/// before anything parses them.
+inline constexpr std::size_t kMaxQueryValueBytes = 4096;
+
 /// Splits a raw query string into decoded parameters (later duplicates win); none on a bad escape.
 std::optional<std::multimap<std::string, std::string>> SplitQuery(std::string_view raw);
 
 /// Reads a database request's parameters; an error carries the dialect's text.
 std::optional<ApiError> ParseQuery(std::string_view raw, Query& out);
 
-/// A bound: one JSON value, optionally followed by "," and a JSON string key.
+/// A bound: one JSON value, optionally followed by "," and a JSON string key; read in one pass.
 std::optional<Bound> ParseBound(std::string_view text);
 
 }  // namespace vs

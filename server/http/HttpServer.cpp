@@ -11,6 +11,7 @@
 
 #include "server/dialect/ApiError.h"
 #include "server/dialect/Render.h"
+#include "server/http/ConnectionLimits.h"
 #include "server/service/Service.h"
 
 namespace vs {
@@ -39,7 +40,7 @@ struct HttpServer::Impl {
     tcp::acceptor acceptor;
     asio::signal_set signals;
     std::atomic<bool> stopping{false};
-    std::atomic<std::size_t> connections{0};
+    ConnectionLimits limits{config};
     std::mutex sessionsMutex;
     std::set<std::weak_ptr<Session>, std::owner_less<std::weak_ptr<Session>>> sessions;
     std::mutex logMutex;
@@ -56,10 +57,10 @@ struct HttpServer::Impl {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(HttpServer::Impl& s, tcp::socket socket)
-        : server(s), stream(std::move(socket)), idleTimer(stream.get_executor()) {}
+    Session(HttpServer::Impl& s, tcp::socket socket, std::string address)
+        : server(s), stream(std::move(socket)), idleTimer(stream.get_executor()), client(std::move(address)) {}
 
-    ~Session() { --server.connections; }
+    ~Session() { server.limits.Release(client); }
 
     void Start() { WaitForRequest(); }
 
@@ -76,7 +77,9 @@ private:
         idle = true;
         if (buffer.size() > 0) return ReadRequest();
         // Between requests only the idle deadline runs; the read deadline starts with the first byte.
-        idleTimer.expires_after(std::chrono::milliseconds(server.config.idleTimeoutMs));
+        // A new connection gets a short wait for its first request: an idle one only holds a slot.
+        idleTimer.expires_after(
+            std::chrono::milliseconds(answered ? server.config.idleTimeoutMs : server.config.firstByteTimeoutMs));
         idleTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
             if (!ec) self->Close();
         });
@@ -131,6 +134,7 @@ private:
     }
 
     void Answer(const HttpRequest& request, const HttpResponse& response, bool keepAlive, unsigned version) {
+        answered = true;
         Log(request.method, Service::LoggedPath(request.target), response.status);
         Send(response, keepAlive && !server.stopping, version);
     }
@@ -200,6 +204,8 @@ private:
     std::optional<http::request_parser<http::string_body>> parser;
     std::chrono::steady_clock::time_point started;
     bool idle = true;
+    bool answered = false;  // a request on this connection has been answered
+    std::string client;     // the address the connection counts against
 };
 
 void HttpServer::Impl::Accept() {
@@ -211,12 +217,16 @@ void HttpServer::Impl::Accept() {
             timer->async_wait([this, timer](beast::error_code) { Accept(); });
             return;
         }
-        if (connections >= config.maxConnections) {
+        beast::error_code peerError;
+        auto peer = socket.remote_endpoint(peerError);
+        std::string client = peerError ? std::string() : ConnectionLimits::AddressKey(peer.address());
+        std::string refusal;
+        if (peerError || !limits.Admit(client, refusal)) {
             beast::error_code ignored;
             socket.close(ignored);
+            if (!refusal.empty()) Log(refusal);
         } else {
-            ++connections;
-            auto session = std::make_shared<Session>(*this, std::move(socket));
+            auto session = std::make_shared<Session>(*this, std::move(socket), std::move(client));
             {
                 std::lock_guard lock(sessionsMutex);
                 for (auto it = sessions.begin(); it != sessions.end();)

@@ -1,7 +1,8 @@
 #pragma once
 // HTTP/1.1 over Asio with Beast: keep-alive, a deadline for reading each request and for idling
-// between requests, bounded header and body sizes and a bounded number of connections. Requests
-// are answered on a small pool of threads; a slow client only ever holds its own connection.
+// between requests, bounded header and body sizes and a bounded number of connections, in all
+// and per client address (see ConnectionLimits). Requests are answered on a small pool of
+// threads; a slow client only ever holds its own connection.
 #include <atomic>
 #include <cstdint>
 #include <functional>

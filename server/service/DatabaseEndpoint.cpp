@@ -1,14 +1,17 @@
 #include "server/service/DatabaseEndpoint.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "server/accounts/Crypto.h"
 #include "server/dialect/Body.h"
 #include "server/dialect/Ordering.h"
 #include "server/dialect/Render.h"
+#include "server/service/WriteQuota.h"
 
 namespace vs {
 
@@ -309,6 +312,37 @@ std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>
     return std::nullopt;
 }
 
+// Every account the writes change stays within its quota, or gets no larger.
+static std::optional<ApiError> CheckQuotas(const std::vector<DatabaseEndpoint::Write>& writes, CachedReader& reader,
+                                           std::uint64_t quota) {
+    if (!quota) return std::nullopt;
+    std::set<std::string> accounts;
+    for (const auto& w : writes) AccountsWritten(w.path, w.value, accounts);
+    for (const auto& uid : accounts) {
+        const Path own{kOwnDataRoot, uid};
+        StoredSize before, after;
+        AddStoredSize(own, reader(own), before);
+        AddStoredSize(own, NewValueAt(own, writes, reader), after);
+        if (auto err = OverQuota(before, after, quota)) return err;
+    }
+    return std::nullopt;
+}
+
+// Below the free-disk mark only removals are taken, so that players can still delete on a disk
+// someone filled; the refusals are logged at most once a minute.
+static std::optional<ApiError> CheckFreeDisk(const std::vector<DatabaseEndpoint::Write>& writes, TreeStore& store,
+                                             std::uint64_t minFree, std::atomic<std::int64_t>& lastLogMs) {
+    if (!minFree || std::all_of(writes.begin(), writes.end(), [](const auto& w) { return w.value.is_null(); }))
+        return std::nullopt;
+    auto free = store.FreeDiskBytes();
+    if (!free || *free >= minFree) return std::nullopt;
+    std::int64_t now = ServerContext::NowMs(), last = lastLogMs.load();
+    if (now - last >= 60000 && lastLogMs.compare_exchange_strong(last, now))
+        std::cerr << "store: " << *free << " bytes free on the data disk, below min_free_disk_bytes: only deletes "
+                  << "are taken\n";
+    return ApiError{503, "The server's disk is nearly full: only deletes are taken until there is room"};
+}
+
 void DatabaseEndpoint::Refused(const BoardEntry& entry, const std::string& why) {
     std::cerr << "verify: refused " << DisplayPath(entry.path) << ": " << why << "\n";
 }
@@ -320,6 +354,13 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         if (w.path.size() + Depth(w.value) > kMaxDepth) return Error({400, errors::kPathTooDeep});
         if (StoragePath(w.path).size() > kMaxPathBytes) return Error({400, errors::kInvalidPath});
     }
+    if (!caller.admin) {
+        const std::uint64_t maxLeaves = ctx.config.maxWriteLeaves;
+        StoredSize size;
+        for (const auto& w : writes) AddStoredSize(w.path, w.value, size, maxLeaves ? maxLeaves : UINT64_MAX);
+        if (auto err = RequestTooBig(size, maxLeaves, ctx.config.maxWriteBytes)) return Error(*err);
+    }
+    if (auto err = CheckFreeDisk(writes, *ctx.store, ctx.config.minFreeDiskBytes, diskFullLoggedMs)) return Error(*err);
     std::int64_t now = ServerContext::NowMs();
     // Entries of verified boards: their replays are played before the write begins.
     const std::vector<BoardEntry> entries = caller.admin ? std::vector<BoardEntry>() : VerifiedEntries(writes);
@@ -371,6 +412,7 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
                 return Error({401, errors::kPermissionDenied});
             }
         }
+        if (auto err = CheckQuotas(writes, reader, ctx.config.accountQuotaBytes)) return Error(*err);
     }
     for (const auto& w : writes) tx->Write(w.path, w.value);
     tx->Commit();

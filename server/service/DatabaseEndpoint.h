@@ -1,6 +1,7 @@
 #pragma once
 // The tree over REST: GET, PUT, PATCH, POST and DELETE on "<path>.json", with queries, rules,
 // ETags and the dialect's error answers.
+#include <atomic>
 #include <map>
 
 #include "server/dialect/Query.h"
@@ -41,6 +42,7 @@ private:
 
     ServerContext& ctx;
     ReadCache cache;
+    std::atomic<std::int64_t> diskFullLoggedMs{0};  // when a write was last refused for the disk, in the log
 };
 
 /// The content-derived ETag of a value ("null_etag" for none).

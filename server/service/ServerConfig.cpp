@@ -110,6 +110,27 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     } else if (key == "idle_timeout_ms") {
         if (!number(10, 3600000)) return false;
         config.idleTimeoutMs = static_cast<unsigned>(n);
+    } else if (key == "first_byte_timeout_ms") {
+        if (!number(10, 3600000)) return false;
+        config.firstByteTimeoutMs = static_cast<unsigned>(n);
+    } else if (key == "max_connections_per_address") {
+        if (!number(1, 1000000)) return false;
+        config.maxConnectionsPerAddress = n;
+    } else if (key == "reserved_connection_percent") {
+        if (!number(0, 90)) return false;
+        config.reservedConnectionPercent = static_cast<unsigned>(n);
+    } else if (key == "account_quota_bytes") {
+        if (!number(0, 1ULL << 36)) return false;
+        config.accountQuotaBytes = n;
+    } else if (key == "max_write_leaves") {
+        if (!number(0, 100000000)) return false;
+        config.maxWriteLeaves = n;
+    } else if (key == "max_write_bytes") {
+        if (!number(0, 1ULL << 36)) return false;
+        config.maxWriteBytes = n;
+    } else if (key == "min_free_disk_bytes") {
+        if (!number(0, 999999999999)) return false;
+        config.minFreeDiskBytes = n;
     } else if (key == "full_sync") {
         return boolean(config.fullSync);
     } else if (key == "access_log") {

@@ -29,6 +29,18 @@ struct ServerConfig {
     unsigned idleTimeoutMs = 60000;  ///< a kept-alive connection may sit idle this long
     bool fullSync = true;            ///< SQLite: sync every commit to disk
     bool accessLog = true;
+
+    // Connections one client may hold, so that a flood from one address leaves room for others.
+    unsigned firstByteTimeoutMs = 5000;         ///< a new connection's first request must begin within this
+    std::size_t maxConnectionsPerAddress = 64;  ///< one IPv4 address or IPv6 /64
+    unsigned reservedConnectionPercent = 10;    ///< of max_connections, kept for addresses holding none
+
+    // What one account may write and keep (0: no limit); the operator's credential is exempt.
+    std::uint64_t accountQuotaBytes = 64 * 1024;           ///< under users/<uid>, paths and values as stored
+    std::uint64_t maxWriteLeaves = 2000;                   ///< leaves one request may write
+    std::uint64_t maxWriteBytes = 2 * 1024 * 1024;         ///< bytes one request may write
+    std::uint64_t minFreeDiskBytes = 32ULL * 1024 * 1024;  ///< below this only deletes are taken (SQLite)
+
     /// Boards whose entries must carry a replay that reaches their score ("none": no board).
     std::vector<std::string> verifyBoards = {"leaderBoardDaily"};
     std::size_t verifyMaxReplayBytes = 600032;  ///< the largest replay file the game writes

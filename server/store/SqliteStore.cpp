@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/statvfs.h>
+
 #include <chrono>
+#include <filesystem>
 #include <map>
 
 namespace vs {
@@ -317,6 +320,13 @@ std::int64_t SqliteStore::Generation() {
         }
     }
     return (own << 24) ^ dataVersion.load();
+}
+
+std::optional<std::uint64_t> SqliteStore::FreeDiskBytes() {
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    struct statvfs disk {};
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
 }
 
 SqliteStore::~SqliteStore() = default;

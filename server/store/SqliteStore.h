@@ -22,6 +22,7 @@ public:
 
     std::unique_ptr<TreeTransaction> Begin(bool write) override;
     std::int64_t Generation() override;
+    std::optional<std::uint64_t> FreeDiskBytes() override;
 
     struct Connection;
     void Release(std::unique_ptr<Connection> connection);

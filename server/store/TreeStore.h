@@ -112,6 +112,8 @@ public:
     /// A number that changes whenever any process commits a change to the database, so that
     /// answers computed at one generation can be reused until it moves on.
     virtual std::int64_t Generation() = 0;
+    /// Bytes free on the disk that holds the data, when this process can tell (a local file).
+    virtual std::optional<std::uint64_t> FreeDiskBytes() { return std::nullopt; }
     /// The indexes the rules declare; rebuilds the index rows when they differ from the stored set.
     void UseIndexes(const std::vector<IndexSpec>& specs);
 

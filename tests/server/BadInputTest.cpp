@@ -89,7 +89,8 @@ TEST_F(BadInputTest, AThousandSlowConnectionsDoNotHoldUpAFastClient) {
     if (limit.rlim_max < 2200) GTEST_SKIP() << "needs 2200 descriptors, the hard limit is " << limit.rlim_max;
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
-    Start("read_timeout_ms = 2000\n");
+    // All of them from one address: let that address hold them, to show the read deadline at work.
+    Start("read_timeout_ms = 2000\nmax_connections_per_address = 1100\n");
 
     std::vector<int> slow;
     for (int i = 0; i < 1000; ++i) {
@@ -170,7 +171,8 @@ TEST_F(BadInputTest, KillDuringWritesLosesNothingAcknowledged) {
 }
 
 TEST_F(BadInputTest, ConnectionsBeyondTheLimitAreClosedAndTheRestServed) {
-    Start("max_connections = 20\n");
+    // One address fills them all here: no slots kept for other addresses.
+    Start("max_connections = 20\nreserved_connection_percent = 0\n");
     std::vector<std::unique_ptr<HttpClient>> clients;
     for (int i = 0; i < 20; ++i) {
         clients.push_back(std::make_unique<HttpClient>(server->Port()));

@@ -71,9 +71,32 @@ TEST(Query, BoundsAcceptTheKeySuffixAndCommasInStrings) {
     ASSERT_TRUE(b && b->key);
     EXPECT_EQ(b->value, "x,y");
     EXPECT_EQ(*b->key, "k,z");
-    EXPECT_FALSE(ParseBound("1,2"));
-    EXPECT_FALSE(ParseBound("{\"a\":1}"));
-    EXPECT_FALSE(ParseBound("unquoted"));
+    // An escaped quote does not end a string; spaces around the comma are JSON's own.
+    b = ParseBound(R"("a\",b" , "k\\")");
+    ASSERT_TRUE(b && b->key);
+    EXPECT_EQ(b->value, "a\",b");
+    EXPECT_EQ(*b->key, "k\\");
+    for (const char* bad :
+         {"1,2", "{\"a\":1}", "[1,2]", "unquoted", "\"open", "\"a\",", "\"a\" \"b\"", "1,\"a\",\"b\"", "true,false"})
+        EXPECT_FALSE(ParseBound(bad)) << bad;
+}
+
+TEST(Query, ValuesLongerThanTheCapAreRefusedBeforeParsing) {
+    // Thousands of commas once cost a parse per comma; now such a value never reaches a parser.
+    std::string commas(kMaxQueryValueBytes + 1, ',');
+    commas.front() = '1';
+    for (const char* name : {"startAt", "endAt", "equalTo", "auth"}) {
+        Query q;
+        auto err = ParseQuery(std::string("orderBy=%22%24value%22&") + name + "=" + commas, q);
+        ASSERT_TRUE(err) << name;
+        EXPECT_EQ(err->status, 400);
+        EXPECT_EQ(err->message, "Invalid query string: the value of " + std::string(name) + " is too long.");
+    }
+    // A value at the cap is read as usual.
+    Query q;
+    std::string longest = "\"" + std::string(kMaxQueryValueBytes - 2, 'x') + "\"";
+    EXPECT_FALSE(ParseQuery("orderBy=%22%24key%22&startAt=" + longest, q));
+    EXPECT_EQ(q.startAt->value.get<std::string>().size(), kMaxQueryValueBytes - 2);
 }
 
 TEST(Query, ParametersAreCheckedTogether) {
