@@ -69,8 +69,7 @@ static std::string TrimSecret(std::string s) {
 static constexpr std::size_t kMinTokenSecretLength = 32;
 
 /// A secret read back is checked every time: a server never signs with a short or empty key.
-static std::optional<std::string> CheckedSecret(const std::string& file, const std::string& text,
-                                                std::string& error) {
+static std::optional<std::string> CheckedSecret(const std::string& file, const std::string& text, std::string& error) {
     std::string secret = TrimSecret(text);
     if (secret.size() >= kMinTokenSecretLength) return secret;
     if (secret.empty())
@@ -78,8 +77,8 @@ static std::optional<std::string> CheckedSecret(const std::string& file, const s
                 " is empty (left by a start that could not write it?): remove it to make a new secret, or put "
                 "back the one from your backup so that players stay signed in";
     else
-        error = "the token secret in " + file + " is shorter than " + std::to_string(kMinTokenSecretLength) +
-                " characters";
+        error =
+            "the token secret in " + file + " is shorter than " + std::to_string(kMinTokenSecretLength) + " characters";
     return std::nullopt;
 }
 
@@ -150,6 +149,14 @@ std::optional<std::string> LoadTokenSecret(const ServerConfig& config, std::stri
     return std::nullopt;
 }
 
+StoreOptions StoreOptionsOf(const ServerConfig& config) {
+    StoreOptions options;
+    options.fullSync = config.fullSync;
+    options.connectTimeoutS = config.databaseConnectTimeoutS;
+    options.statementTimeoutMs = config.databaseStatementTimeoutMs;
+    return options;
+}
+
 std::unique_ptr<ServerContext> MakeContext(const ServerConfig& config, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
@@ -166,7 +173,7 @@ std::unique_ptr<ServerContext> MakeContext(const ServerConfig& config, std::stri
         }
         admin = TrimSecret(*text);
     }
-    auto store = OpenStore(DatabaseSetting(config), config.fullSync, error);
+    auto store = OpenStore(DatabaseSetting(config), StoreOptionsOf(config), error);
     if (!store) return nullptr;
     try {
         store->UseIndexes(rules->Indexes());

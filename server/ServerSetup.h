@@ -10,6 +10,8 @@ namespace vs {
 
 /// The database setting in effect: the given one, or SQLite in the data folder.
 std::string DatabaseSetting(const ServerConfig& config);
+/// The database settings of a configuration.
+StoreOptions StoreOptionsOf(const ServerConfig& config);
 /// Loads the rules file (or the shipped rules); none with a reason.
 std::optional<Rules> LoadRules(const ServerConfig& config, std::string& error);
 /// Reads the token secret, or makes one (mode 0600) on first start. Never logged.

@@ -33,7 +33,7 @@ static int Usage(const std::string& why) {
 static std::unique_ptr<TreeStore> Open(const ServerConfig& config) {
     std::string error;
     auto rules = LoadRules(config, error);
-    auto store = rules ? OpenStore(DatabaseSetting(config), config.fullSync, error) : nullptr;
+    auto store = rules ? OpenStore(DatabaseSetting(config), StoreOptionsOf(config), error) : nullptr;
     if (store) store->UseIndexes(rules->Indexes());
     if (!store) std::cerr << "veltrane-server admin: " << error << "\n";
     return store;
