@@ -18,6 +18,34 @@ static std::string Join(const std::string& dir, const std::string& name) {
     return (std::filesystem::path(dir) / name).string();
 }
 
+std::string DefaultDataDir(std::string& error) {
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    std::string state = env("STATE_DIRECTORY");
+    if (!state.empty()) return state.substr(0, state.find(':'));  // the first of the unit's folders
+    std::string xdg = env("XDG_STATE_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return Join(xdg, "veltrane-server");
+    std::string home = env("HOME");
+    if (!home.empty() && home[0] == '/') return Join(Join(home, ".local/state"), "veltrane-server");
+    error = "no data folder: give --data-dir (neither STATE_DIRECTORY, XDG_STATE_HOME nor HOME is set)";
+    return "";
+}
+
+bool MakeDataDir(const ServerConfig& config, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(config.dataDir, ec)) return true;
+    // Parents as the user's umask makes them; the folder itself for this user alone.
+    std::filesystem::path dir(config.dataDir);
+    if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
+    if (::mkdir(config.dataDir.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot create the data folder " + config.dataDir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 std::string DatabaseSetting(const ServerConfig& config) {
     return config.database.empty() ? "sqlite:" + Join(config.dataDir, "veltrane.db") : config.database;
 }
@@ -158,8 +186,7 @@ StoreOptions StoreOptionsOf(const ServerConfig& config) {
 }
 
 std::unique_ptr<ServerContext> MakeContext(const ServerConfig& config, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(config.dataDir, ec);
+    if ((config.database.empty() || config.tokenSecretFile.empty()) && !MakeDataDir(config, error)) return nullptr;
     auto rules = LoadRules(config, error);
     if (!rules) return nullptr;
     auto secret = LoadTokenSecret(config, error);

@@ -8,6 +8,12 @@
 
 namespace vs {
 
+/// The data folder when none is given: the service's state folder ($STATE_DIRECTORY, set by
+/// systemd's StateDirectory=), else the user's XDG state folder; never the current folder. Empty
+/// with a reason when there is none.
+std::string DefaultDataDir(std::string& error);
+/// Makes the data folder (for its user alone) when it is missing; false with a reason.
+bool MakeDataDir(const ServerConfig& config, std::string& error);
 /// The database setting in effect: the given one, or SQLite in the data folder.
 std::string DatabaseSetting(const ServerConfig& config);
 /// The database settings of a configuration.

@@ -10,7 +10,7 @@ namespace vs {
 struct ServerConfig {
     std::string listenHost = "127.0.0.1";
     std::uint16_t listenPort = 8765;
-    std::string dataDir = ".";
+    std::string dataDir;               ///< empty: the default data folder (never the current one)
     std::string database;              ///< empty: SQLite in the data folder; or a postgresql:// URL
     std::string rulesFile;             ///< empty: the shipped rules
     std::string tokenSecretFile;       ///< empty: "token-secret" in the data folder, made on first start
