@@ -38,7 +38,7 @@ int LookupStatus(std::uint16_t port, const std::string& idToken) {
 
 TEST(TokenSecret, TwoFirstStartsTogetherShareOneFullSecret) {
     vs::TokenSigner emptyKey("", "veltrane-server/veltrane", "veltrane");
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 40; ++round) {
         TempDir dir;
         std::ofstream(dir.Path() + "/database-url") << TestDatabaseUrl(dir.Path()) << "\n";
         std::optional<ServerProcess> a, b;
