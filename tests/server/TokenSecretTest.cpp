@@ -1,11 +1,11 @@
 // The token secret on first start: two servers starting together on a fresh folder share one
 // complete secret, a start that cannot write it leaves nothing behind, and a damaged secret file
 // stops the server with a reason instead of letting it sign with a short key.
-#include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
