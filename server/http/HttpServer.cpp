@@ -61,7 +61,11 @@ public:
         : server(s), stream(std::move(socket)), idleTimer(stream.get_executor()) {
         beast::error_code ec;
         auto endpoint = stream.socket().remote_endpoint(ec);
-        if (!ec) peer = endpoint.address().to_string();
+        auto address = endpoint.address();
+        // On a dual-stack socket an IPv4 client is written as IPv4, as trusted_proxies names it.
+        if (!ec && address.is_v6() && address.to_v6().is_v4_mapped())
+            address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+        if (!ec) peer = address.to_string();
     }
 
     ~Session() { --server.connections; }
