@@ -2,7 +2,11 @@
 // increment past the numbers, analytics user ids, mistyped account bodies, and the health answer.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/server/ServerProcess.h"
 
@@ -96,6 +100,30 @@ TEST_F(StoreLimitsTest, HealthFollowsTheDatabase) {
     EXPECT_EQ(client.Send("GET", "/healthz").status, 503);
     sql("ALTER DATABASE " + name + " ALLOW_CONNECTIONS true");
     EXPECT_EQ(client.Send("GET", "/healthz").status, 200);
+}
+
+TEST(StoreTimeouts, AHangingDatabaseAnswers503WithinTheStatementTimeout) {
+    if (!UsingPostgres()) GTEST_SKIP() << "PostgreSQL only";
+    TempDir dir;
+    std::ofstream(dir.Path() + "/rules.json") << R"({"rules": {"open": {".read": true, ".write": true}}})";
+    std::ofstream(dir.Path() + "/server.conf") << "database_statement_timeout_ms = 1000\n";
+    ServerProcess server({"--rules", dir.Path() + "/rules.json", "--config", dir.Path() + "/server.conf"});
+    HttpClient c(server.Port());
+    ASSERT_EQ(c.Send("PUT", "/open/a.json", "1").status, 200);
+    // Another session holds the tree's table for five seconds: to the server the database hangs.
+    std::string lock = "psql -q -d '" + server.Database() +
+                       "' -c 'BEGIN; LOCK TABLE nodes IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(5); COMMIT;' "
+                       ">/dev/null 2>&1 & echo $!";
+    FILE* p = popen(lock.c_str(), "r");
+    ASSERT_TRUE(p);
+    char pid[32] = {};
+    ASSERT_TRUE(std::fgets(pid, sizeof pid, p));
+    pclose(p);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.Send("PUT", "/open/a.json", "2").status, 503);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    kill(std::stoi(pid), SIGTERM);
 }
 
 }  // namespace
