@@ -1,6 +1,7 @@
 // veltrane-server: the game's online side — a JSON tree database with anonymous accounts, access
 // rules and an analytics sink.
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <systemd/sd-daemon.h>
@@ -128,6 +129,11 @@ int main(int argc, char** argv) {
     if (config.dataDir.empty()) {
         config.dataDir = vs::DefaultDataDir(error);
         if (config.dataDir.empty()) return Fail(error);
+        // Older versions kept their data in the current folder: say where it went rather than
+        // seem to have lost it.
+        if (config.database.empty() && ::access("veltrane.db", F_OK) == 0)
+            std::cerr << "veltrane-server: note: using the data folder " << config.dataDir
+                      << "; the veltrane.db in the current folder is not used (give --data-dir . to use it)\n";
     }
     if (admin) return vs::RunAdmin(config, command);
 
