@@ -1,7 +1,10 @@
 // veltrane-server: the game's online side — a JSON tree database with anonymous accounts, access
 // rules and an analytics sink.
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <systemd/sd-daemon.h>
 
 #include <cstring>
 #include <iostream>
@@ -22,7 +25,9 @@ const char* kUsage =
     "       veltrane-server check-replay [--max-moves N] [--cpu-seconds N] < REPLAY\n"
     "options:\n"
     "  --listen ADDR:PORT   where to listen (default 127.0.0.1:8765; port 0 picks a free one)\n"
-    "  --data-dir DIR       folder of the SQLite database and the token secret (default .)\n"
+    "  --data-dir DIR       folder of the SQLite database and the token secret (default: the\n"
+    "                       service's state folder, else $XDG_STATE_HOME/veltrane-server, else\n"
+    "                       ~/.local/state/veltrane-server; never the current folder)\n"
     "  --database URL       sqlite:FILE or postgresql://… (default SQLite in the data folder)\n"
     "  --rules FILE         access rules (default: the shipped rules)\n"
     "  --config FILE        settings file of key = value lines (see the README)\n"
@@ -50,53 +55,91 @@ int Fail(const std::string& why) {
     return 2;
 }
 
+// The options that take a value, and the setting each one sets (--config is read first).
+const std::pair<const char*, const char*> kFlags[] = {
+    {"--listen", "listen"},   {"--data-dir", "data_dir"}, {"--database", "database"},          {"--rules", "rules"},
+    {"--threads", "threads"}, {"--config", nullptr},      {"--verify-boards", "verify_boards"}};
+
+const char* SettingOf(const std::string& flag, bool& known) {
+    for (const auto& [name, setting] : kFlags)
+        if (flag == name) {
+            known = true;
+            return setting;
+        }
+    known = false;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "check-replay")
         return vs::RunCheckReplay(std::vector<std::string>(args.begin() + 1, args.end()));
-    vs::ServerConfig config;
-    // The config file first, so that the command line overrides it.
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "admin") break;
-        if (args[i] == "--config") {
-            std::string error;
-            if (!vs::LoadConfigFile(args[i + 1], config, error)) return Fail(error);
-        }
-    }
-    static const std::pair<const char*, const char*> kFlags[] = {
-        {"--listen", "listen"},   {"--data-dir", "data_dir"}, {"--database", "database"},          {"--rules", "rules"},
-        {"--threads", "threads"}, {"--config", nullptr},      {"--verify-boards", "verify_boards"}};
+    // Everything this process creates (database, secret, exports) is for its own user alone.
+    ::umask(0077);
+    // Options may come before or after the admin command; the other words after "admin" are the
+    // command ("--" ends the options, for arguments that begin with dashes).
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> command;
+    bool admin = false, help = false, version = false, endOfOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage << "\n" << vs::kCheckReplayUsage << "\n" << vs::kAdminUsage;
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "veltrane-server " << VELTRANE_SERVER_VERSION << "\n";
-            return 0;
-        }
-        if (a == "admin")
-            return vs::RunAdmin(
-                config, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
-        bool known = false;
-        for (const auto& [flag, setting] : kFlags) {
-            if (a != flag) continue;
-            known = true;
+        if (!admin && a == "admin") {
+            admin = true;
+        } else if (endOfOptions || (a.rfind("-", 0) != 0 && admin)) {
+            command.push_back(a);
+        } else if (admin && a == "--") {
+            endOfOptions = true;
+        } else if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--version") {
+            version = true;
+        } else {
+            bool known = false;
+            SettingOf(a, known);
+            if (!known)
+                return Fail(a.rfind("-", 0) == 0 ? "unknown option '" + a + "' (see --help)"
+                                                 : "unexpected argument '" + a + "' (see --help)");
             if (i + 1 >= args.size()) return Fail(a + " needs a value");
-            std::string error;
-            if (setting && !vs::ApplySetting(setting, args[i + 1], config, error)) return Fail(error);
-            ++i;
+            options.emplace_back(a, args[++i]);
         }
-        if (!known) return Fail("unknown option '" + a + "' (see --help)");
     }
+    if (help) {
+        if (admin)
+            std::cout << vs::kAdminUsage;
+        else
+            std::cout << kUsage << "\n" << vs::kCheckReplayUsage << "\n" << vs::kAdminUsage;
+        return 0;
+    }
+    if (version) {
+        std::cout << "veltrane-server " << VELTRANE_SERVER_VERSION << "\n";
+        return 0;
+    }
+    vs::ServerConfig config;
+    std::string error;
+    // The config files first, so that the command line overrides them.
+    for (const auto& [flag, value] : options)
+        if (flag == "--config" && !vs::LoadConfigFile(value, config, error)) return Fail(error);
+    for (const auto& [flag, value] : options) {
+        bool known = false;
+        if (const char* setting = SettingOf(flag, known); setting && !vs::ApplySetting(setting, value, config, error))
+            return Fail(error);
+    }
+    if (config.dataDir.empty()) {
+        config.dataDir = vs::DefaultDataDir(error);
+        if (config.dataDir.empty()) return Fail(error);
+        // Older versions kept their data in the current folder: say where it went rather than
+        // seem to have lost it.
+        if (config.database.empty() && ::access("veltrane.db", F_OK) == 0)
+            std::cerr << "veltrane-server: note: using the data folder " << config.dataDir
+                      << "; the veltrane.db in the current folder is not used (give --data-dir . to use it)\n";
+    }
+    if (admin) return vs::RunAdmin(config, command);
 
     RaiseDescriptorLimit();
     // A replay checker that ends before reading its input must not end the server with it.
     ::signal(SIGPIPE, SIG_IGN);
-    std::string error;
     auto context = vs::MakeContext(config, error);
     if (!context) return Fail(error);
     vs::Service service(*context);
@@ -108,7 +151,10 @@ int main(int argc, char** argv) {
     std::cerr << "veltrane-server: serving "
               << (config.database.empty() ? "SQLite in " + config.dataDir : std::string("PostgreSQL")) << " with "
               << config.threads << " threads\n";
+    // Under systemd (Type=notify) the service counts as started once the socket is bound.
+    sd_notify(0, "READY=1");
     server.Run(true);
+    sd_notify(0, "STOPPING=1");
     std::cerr << "veltrane-server: stopped\n";
     return 0;
 }

@@ -23,17 +23,74 @@ const char* kAdminUsage =
     "  accounts list\n"
     "  accounts delete UID            remove an account, its refresh tokens, its player data\n"
     "                                 (users/UID) and its entries on every leaderboard\n"
-    "  analytics                      events per day and name\n";
+    "  analytics                      events per day and name\n"
+    "Options may come before or after the command. Exit status: 0 when done, 1 when the command\n"
+    "failed (a file, an account or the database missing), 2 for a bad command line.\n";
 
 static int Usage(const std::string& why) {
     std::cerr << "veltrane-server admin: " << why << "\n" << kAdminUsage;
     return 2;
 }
 
+struct CommandForm {
+    std::vector<std::string> words;      ///< "accounts", "delete"
+    std::vector<std::string> arguments;  ///< "UID"
+    std::size_t optional = 0;            ///< how many of the last arguments may be left out
+};
+
+static const std::vector<CommandForm>& Forms() {
+    static const std::vector<CommandForm> forms = {
+        {{"version", "set"}, {"VERSION"}},
+        {{"version", "show"}, {}},
+        {{"promotion", "add"}, {"KEY", "NAME", "ICON", "LINK"}},
+        {{"promotion", "list"}, {}},
+        {{"promotion", "remove"}, {"KEY"}},
+        {{"export"}, {"FILE"}, 1},
+        {{"import"}, {"FILE"}},
+        {{"accounts", "list"}, {}},
+        {{"accounts", "delete"}, {"UID"}},
+        {{"analytics"}, {}},
+    };
+    return forms;
+}
+
+/// What is wrong with a command line, before anything is opened; empty when it may run.
+static std::string CheckCommand(const std::vector<std::string>& a) {
+    if (a.empty()) return "missing command";
+    std::vector<std::string> subcommands;
+    for (const auto& form : Forms()) {
+        if (form.words[0] != a[0]) continue;
+        if (form.words.size() == 2) {
+            if (a.size() < 2 || a[1] != form.words[1]) {
+                subcommands.push_back(form.words[1]);
+                continue;
+            }
+        }
+        std::string name = form.words.size() == 2 ? a[0] + " " + a[1] : a[0];
+        std::size_t given = a.size() - form.words.size();
+        if (given < form.arguments.size() - form.optional) return name + ": missing " + form.arguments[given];
+        if (given > form.arguments.size())
+            return name + ": unexpected argument '" + a[form.words.size() + form.arguments.size()] + "'";
+        if (name == "version set" && (a[2].empty() || a[2].find_first_not_of("0123456789.") != std::string::npos))
+            return "a version is dot-separated numbers, such as 1.4 or 1.4.2";
+        if ((name == "promotion add" || name == "promotion remove") && !IsValidKey(a[2])) return "invalid key: " + a[2];
+        return "";
+    }
+    if (subcommands.empty()) return "unknown command '" + a[0] + "'";
+    std::string list;
+    for (const auto& sub : subcommands) list += (list.empty() ? "" : ", ") + sub;
+    return a.size() < 2 ? a[0] + ": missing what to do (" + list + ")"
+                        : a[0] + ": unknown command '" + a[1] + "' (expected " + list + ")";
+}
+
 static std::unique_ptr<TreeStore> Open(const ServerConfig& config) {
     std::string error;
+    if (config.database.empty() && !MakeDataDir(config, error)) {
+        std::cerr << "veltrane-server admin: " << error << "\n";
+        return nullptr;
+    }
     auto rules = LoadRules(config, error);
-    auto store = rules ? OpenStore(DatabaseSetting(config), config.fullSync, error) : nullptr;
+    auto store = rules ? OpenStore(DatabaseSetting(config), StoreOptionsOf(config), error) : nullptr;
     if (store) store->UseIndexes(rules->Indexes());
     if (!store) std::cerr << "veltrane-server admin: " << error << "\n";
     return store;
@@ -150,17 +207,17 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
 }
 
 int RunAdmin(const ServerConfig& config, const std::vector<std::string>& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        if (args.empty()) return Usage("missing command");
-        std::cout << kAdminUsage;
-        return 0;
-    }
+    // A refused command writes nothing: not even the database file is made for it.
+    if (std::string why = CheckCommand(args); !why.empty()) return Usage(why);
     auto store = Open(config);
     if (!store) return 1;
     try {
         return Run(*store, args);
     } catch (const StoreError& e) {
         std::cerr << "veltrane-server admin: " << e.what() << "\n";
+        return 1;
+    } catch (const PathTooLong& e) {
+        std::cerr << "veltrane-server admin: " << e.what() << "; nothing was written\n";
         return 1;
     }
 }

@@ -1,5 +1,8 @@
 #include "server/dialect/Body.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include <string>
 
 namespace vs {
@@ -108,6 +111,18 @@ Json Normalize(const Json& value) {
     return value;
 }
 
+static bool AsInt64(const Json& number, std::int64_t& out) {
+    if (number.is_number_unsigned()) {
+        auto u = number.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) return false;
+        out = static_cast<std::int64_t>(u);
+        return true;
+    }
+    if (!number.is_number_integer()) return false;
+    out = number.get<std::int64_t>();
+    return true;
+}
+
 static std::optional<ApiError> Resolve(Json& value, Path& at, std::int64_t nowMs,
                                        const std::function<Json(const Path&)>& current) {
     if (!value.is_object()) return std::nullopt;
@@ -120,16 +135,17 @@ static std::optional<ApiError> Resolve(Json& value, Path& at, std::int64_t nowMs
         if (sv.is_object() && sv.size() == 1 && sv.contains("increment") && sv["increment"].is_number()) {
             const Json& delta = sv["increment"];
             Json base = current(at);
+            std::int64_t a = 0, b = 0, sum = 0;
             if (!base.is_number()) {
                 value = delta;
-            } else if (base.is_number_integer() && delta.is_number_integer()) {
-                std::int64_t a = base.get<std::int64_t>(), b = delta.get<std::int64_t>(), sum;
-                if (__builtin_add_overflow(a, b, &sum))
-                    value = static_cast<double>(a) + static_cast<double>(b);
-                else
-                    value = sum;
+            } else if (AsInt64(base, a) && AsInt64(delta, b) && !__builtin_add_overflow(a, b, &sum)) {
+                value = sum;
             } else {
-                value = base.get<double>() + delta.get<double>();
+                // Integers leave int64 as a double; a sum beyond the doubles is refused, never stored as null.
+                double total = base.get<double>() + delta.get<double>();
+                if (!std::isfinite(total))
+                    return ApiError{400, std::string(errors::kBadJson) + " Increment overflows."};
+                value = total;
             }
             return std::nullopt;
         }

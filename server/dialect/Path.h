@@ -13,6 +13,8 @@ using Path = std::vector<std::string>;
 
 inline constexpr std::size_t kMaxKeyBytes = 768;
 inline constexpr std::size_t kMaxPathBytes = 768;
+/// The storage form of any leaf's path, on every store (PostgreSQL indexes at most ~2.7 kB).
+inline constexpr std::size_t kMaxLeafPathBytes = 2048;
 /// A leaf may sit at most this many keys below the root.
 inline constexpr std::size_t kMaxDepth = 31;
 

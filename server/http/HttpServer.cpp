@@ -12,6 +12,7 @@
 #include "server/dialect/ApiError.h"
 #include "server/dialect/Render.h"
 #include "server/http/ConnectionLimits.h"
+#include "server/service/ClientAddress.h"
 #include "server/service/Service.h"
 
 namespace vs {
@@ -58,7 +59,15 @@ struct HttpServer::Impl {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(HttpServer::Impl& s, tcp::socket socket, std::string address)
-        : server(s), stream(std::move(socket)), idleTimer(stream.get_executor()), client(std::move(address)) {}
+        : server(s), stream(std::move(socket)), idleTimer(stream.get_executor()), client(std::move(address)) {
+        beast::error_code ec;
+        auto endpoint = stream.socket().remote_endpoint(ec);
+        auto peerAddress = endpoint.address();
+        // On a dual-stack socket an IPv4 client is written as IPv4, as trusted_proxies names it.
+        if (!ec && peerAddress.is_v6() && peerAddress.to_v6().is_v4_mapped())
+            peerAddress = asio::ip::make_address_v4(asio::ip::v4_mapped, peerAddress.to_v6());
+        if (!ec) peer = peerAddress.to_string();
+    }
 
     ~Session() { server.limits.Release(client); }
 
@@ -112,7 +121,7 @@ private:
             r.body = ErrorBody(ec == http::error::body_limit     ? errors::kWriteTooBig
                                : ec == http::error::header_limit ? "Request headers are too large"
                                                                  : "Malformed HTTP request");
-            Log("-", "-", r.status);
+            Log(peer, "-", "-", r.status);
             return Send(r, false, 11);
         }
         auto& req = parser->get();
@@ -125,6 +134,7 @@ private:
             request.headers[name] = std::string(field.value());
         }
         request.body = std::move(req.body());
+        request.peerAddress = peer;
         bool keepAlive = req.keep_alive();
         unsigned version = req.version();
         if (request.method != "HEAD" && server.offload.wanted && server.offload.wanted(request))
@@ -135,7 +145,8 @@ private:
 
     void Answer(const HttpRequest& request, const HttpResponse& response, bool keepAlive, unsigned version) {
         answered = true;
-        Log(request.method, Service::LoggedPath(request.target), response.status);
+        Log(ClientAddress(request, server.config.trustedProxies), request.method, Service::LoggedPath(request.target),
+            response.status);
         Send(response, keepAlive && !server.stopping, version);
     }
 
@@ -167,12 +178,12 @@ private:
         return r;
     }
 
-    void Log(const std::string& method, const std::string& path, int status) {
+    void Log(const std::string& client, const std::string& method, const std::string& path, int status) {
         if (!server.config.accessLog) return;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         char time[32];
         std::snprintf(time, sizeof time, "%.2fms", ms);
-        server.Log(method + " " + path + " " + std::to_string(status) + " " + time);
+        server.Log(client + " " + method + " " + path + " " + std::to_string(status) + " " + time);
     }
 
     void Send(const HttpResponse& r, bool keepAlive, unsigned version) {
@@ -201,6 +212,7 @@ private:
     beast::tcp_stream stream;
     asio::steady_timer idleTimer;
     beast::flat_buffer buffer;
+    std::string peer = "-";  ///< the client's address, for the log and the per-client limits
     std::optional<http::request_parser<http::string_body>> parser;
     std::chrono::steady_clock::time_point started;
     bool idle = true;

@@ -20,6 +20,24 @@ static HttpResponse AccountError(int status, const std::string& code) {
     return r;
 }
 
+/// A field the endpoints read with a type that is not the one they read it as; empty when none.
+/// (idToken and displayName have their own codes.)
+static std::string MistypedField(const Json& body) {
+    for (const char* field : {"grant_type", "refresh_token", "photoUrl"})
+        if (auto it = body.find(field); it != body.end() && !it->is_string()) return field;
+    if (auto it = body.find("returnSecureToken"); it != body.end() && !it->is_boolean()) return "returnSecureToken";
+    if (auto it = body.find("deleteAttribute"); it != body.end()) {
+        if (!it->is_array()) return "deleteAttribute";
+        for (const auto& attribute : *it)
+            if (!attribute.is_string()) return "deleteAttribute";
+    }
+    return "";
+}
+
+static HttpResponse MistypedError(const std::string& field) {
+    return AccountError(400, "Invalid JSON payload received. Invalid value at '" + field + "'");
+}
+
 static HttpResponse Ok(const Json& body) {
     HttpResponse r;
     r.body = RenderJson(body, false);
@@ -67,6 +85,7 @@ HttpResponse AccountEndpoint::Handle(const HttpRequest& request, const std::stri
     if (operation == "token") return Refresh(request);
     Json body = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
     if (!body.is_object()) return AccountError(400, "INVALID_JSON_PAYLOAD");
+    if (auto field = MistypedField(body); !field.empty()) return MistypedError(field);
     if (operation == "signUp") return SignUp(body);
     if (operation == "update") return Update(body);
     if (operation == "lookup") return Lookup(body);
@@ -100,6 +119,7 @@ HttpResponse AccountEndpoint::Refresh(const HttpRequest& request) {
     std::string grantType, refreshToken;
     Json body = Json::parse(request.body, nullptr, false);
     if (body.is_object()) {
+        if (auto field = MistypedField(body); !field.empty()) return MistypedError(field);
         grantType = body.value("grant_type", "");
         refreshToken = body.value("refresh_token", "");
     } else if (auto form = SplitQuery(request.body)) {

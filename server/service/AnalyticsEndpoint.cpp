@@ -1,10 +1,12 @@
 #include "server/service/AnalyticsEndpoint.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "server/accounts/Crypto.h"
 #include "server/dialect/Query.h"
 #include "server/dialect/Render.h"
+#include "server/service/ClientAddress.h"
 
 namespace vs {
 
@@ -19,6 +21,43 @@ std::string UtcDay(std::int64_t timeMs) {
     char buffer[16];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &tm);
     return buffer;
+}
+
+std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // inside a character
+    return text.substr(0, end);
+}
+
+// Beyond this many clients in a day, further new clients share the day's budget only.
+static constexpr std::size_t kMaxTrackedClients = 100000;
+
+std::size_t AnalyticsEndpoint::Admit(const std::string& client, std::size_t wanted, std::int64_t nowMs) {
+    std::string today = UtcDay(nowMs);
+    std::lock_guard lock(budgetMutex);
+    if (today != budgetDay) {
+        // A restart during the day starts from what is already stored.
+        std::size_t stored = 0;
+        for (const auto& c : ctx.store->Begin(false)->CountEvents())
+            if (c.day == today) stored += static_cast<std::size_t>(c.count);
+        budgetDay = today;
+        dayEvents = stored;
+        clientEvents.clear();
+    }
+    std::size_t fit =
+        std::min(wanted, ctx.config.analyticsEventsPerDay - std::min(dayEvents, ctx.config.analyticsEventsPerDay));
+    auto it = clientEvents.find(client);
+    if (it == clientEvents.end() && clientEvents.size() < kMaxTrackedClients)
+        it = clientEvents.emplace(client, 0).first;
+    if (it != clientEvents.end()) {
+        std::size_t left =
+            ctx.config.analyticsEventsPerClient - std::min(it->second, ctx.config.analyticsEventsPerClient);
+        fit = std::min(fit, left);
+        it->second += fit;
+    }
+    dayEvents += fit;
+    return fit;
 }
 
 bool AnalyticsEndpoint::IsSinkPath(const std::string& path) {
@@ -98,7 +137,7 @@ HttpResponse AnalyticsEndpoint::Handle(const HttpRequest& request, const std::st
         std::string uid;
         for (const char* field : {"user_id", "app_instance_id", "client_id"}) {
             auto it = body.find(field);
-            if (uid.empty() && it != body.end() && it->is_string()) uid = it->get<std::string>().substr(0, 256);
+            if (uid.empty() && it != body.end() && it->is_string()) uid = CutUtf8(it->get<std::string>(), 256);
         }
         const Json* list = body.contains("events") ? &body["events"] : nullptr;
         if (!list || !list->is_array() || list->empty()) {
@@ -124,6 +163,10 @@ HttpResponse AnalyticsEndpoint::Handle(const HttpRequest& request, const std::st
         r.body = RenderJson(Json{{"validationMessages", messages}}, false);
         return r;
     }
+    // A bounded sink: beyond the day's and the client's budget, events are dropped like any other.
+    if (!events.empty())
+        events.resize(
+            Admit(ClientKey(ClientAddress(request, ctx.config.trustedProxies)), events.size(), ServerContext::NowMs()));
     if (!events.empty()) {
         auto tx = ctx.store->Begin(true);
         tx->AddEvents(events);

@@ -13,6 +13,7 @@ struct HttpRequest {
     std::string target;                          ///< path and query as sent
     std::map<std::string, std::string> headers;  ///< names in lower case
     std::string body;
+    std::string peerAddress;  ///< the connection's other end (a proxy, when behind one)
 
     std::string Header(const std::string& lowerName) const {
         auto it = headers.find(lowerName);

@@ -160,6 +160,32 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     } else if (key == "verify_queue") {
         if (!number(1, 100000)) return false;
         config.verifyQueue = n;
+    } else if (key == "trusted_proxies") {
+        config.trustedProxies = SplitList(value);
+    } else if (key == "signups_per_minute") {
+        if (!number(0, 1000000)) return false;
+        config.signUpsPerMinute = static_cast<double>(n);
+    } else if (key == "signup_burst") {
+        if (!number(1, 1000000)) return false;
+        config.signUpBurst = static_cast<unsigned>(n);
+    } else if (key == "writes_per_second") {
+        if (!number(0, 1000000)) return false;
+        config.writesPerSecond = static_cast<double>(n);
+    } else if (key == "write_burst") {
+        if (!number(1, 1000000)) return false;
+        config.writeBurst = static_cast<unsigned>(n);
+    } else if (key == "analytics_events_per_day") {
+        if (!number(0, 1000000000)) return false;
+        config.analyticsEventsPerDay = n;
+    } else if (key == "analytics_events_per_client") {
+        if (!number(0, 1000000000)) return false;
+        config.analyticsEventsPerClient = n;
+    } else if (key == "database_connect_timeout_s") {
+        if (!number(1, 3600)) return false;
+        config.databaseConnectTimeoutS = static_cast<unsigned>(n);
+    } else if (key == "database_statement_timeout_ms") {
+        if (!number(0, 3600000)) return false;
+        config.databaseStatementTimeoutMs = static_cast<unsigned>(n);
     } else {
         error = "unknown setting '" + key + "'";
         return false;

@@ -10,7 +10,7 @@ namespace vs {
 struct ServerConfig {
     std::string listenHost = "127.0.0.1";
     std::uint16_t listenPort = 8765;
-    std::string dataDir = ".";
+    std::string dataDir;               ///< empty: the default data folder (never the current one)
     std::string database;              ///< empty: SQLite in the data folder; or a postgresql:// URL
     std::string rulesFile;             ///< empty: the shipped rules
     std::string tokenSecretFile;       ///< empty: "token-secret" in the data folder, made on first start
@@ -49,6 +49,16 @@ struct ServerConfig {
     unsigned verifyThreads = 2;                 ///< replays checked at once, off the request threads
     std::size_t verifyQueue = 64;               ///< verified writes waiting beyond these get a 503
     std::string verifyProgram;                  ///< the replay checker; empty: this binary's "check-replay"
+    /// Proxies whose X-Forwarded-For names the client (exact addresses); empty: the peer is the client.
+    std::vector<std::string> trustedProxies;
+    double signUpsPerMinute = 60;  ///< per client address, after a burst; 0: no limit
+    unsigned signUpBurst = 30;
+    double writesPerSecond = 50;  ///< database writes per client address, after a burst; 0: no limit
+    unsigned writeBurst = 200;
+    std::size_t analyticsEventsPerDay = 1000000;  ///< events kept per UTC day, by each process
+    std::size_t analyticsEventsPerClient = 5000;  ///< of those, per client address
+    unsigned databaseConnectTimeoutS = 10;        ///< PostgreSQL: connecting may take this long
+    unsigned databaseStatementTimeoutMs = 30000;  ///< PostgreSQL: one statement may take this long
 };
 
 /// Reads a config file of "key = value" lines ('#' comments); false with a reason on a bad line.

@@ -3,10 +3,17 @@
 #include <iostream>
 
 #include "server/dialect/Render.h"
+#include "server/service/ClientAddress.h"
 
 namespace vs {
 
-Service::Service(ServerContext& context) : ctx(context), database(context), accounts(context), analytics(context) {}
+Service::Service(ServerContext& context)
+    : ctx(context),
+      database(context),
+      accounts(context),
+      analytics(context),
+      signUps(context.config.signUpsPerMinute / 60, context.config.signUpBurst),
+      writes(context.config.writesPerSecond, context.config.writeBurst) {}
 
 std::string Service::LoggedPath(const std::string& target) {
     std::string path = target.substr(0, target.find('?'));
@@ -42,6 +49,10 @@ HttpResponse Service::Handle(const HttpRequest& request) {
     HttpResponse r;
     try {
         r = Route(request);
+    } catch (const PathTooLong&) {
+        r = HttpResponse{};
+        r.status = 400;
+        r.body = ErrorBody(errors::kInvalidPath);
     } catch (const StoreError& e) {
         std::cerr << "store error: " << e.what() << "\n";
         r = HttpResponse{};
@@ -56,6 +67,27 @@ HttpResponse Service::Handle(const HttpRequest& request) {
     r.headers.emplace_back("Access-Control-Allow-Origin", "*");
     if (r.contentType.rfind("application/json", 0) == 0) r.headers.emplace_back("Cache-Control", "no-cache");
     return r;
+}
+
+std::optional<HttpResponse> Service::Limited(RateLimiter& limiter, const HttpRequest& request) {
+    unsigned wait = limiter.Take(ClientKey(ClientAddress(request, ctx.config.trustedProxies)));
+    if (wait == 0) return std::nullopt;
+    HttpResponse r;
+    r.status = 429;
+    r.body = ErrorBody("Too many requests from this address; try again later");
+    r.headers.emplace_back("Retry-After", std::to_string(wait));
+    return r;
+}
+
+// Healthy when the database answers a read.
+HttpResponse Service::Health() {
+    try {
+        ctx.store->Begin(false)->Exists({"version"});
+        return PlainError(200, "ok\n");
+    } catch (const std::exception& e) {
+        std::cerr << "health: " << e.what() << "\n";
+        return PlainError(503, "database unavailable\n");
+    }
 }
 
 HttpResponse Service::Route(const HttpRequest& request) {
@@ -81,7 +113,12 @@ HttpResponse Service::Route(const HttpRequest& request) {
     }
     const std::string& path = *decoded;
 
-    if (auto operation = AccountEndpoint::OperationOf(path)) return accounts.Handle(request, *operation, rawQuery);
+    if (path == "/healthz") return Health();
+    if (auto operation = AccountEndpoint::OperationOf(path)) {
+        if (*operation == "signUp")
+            if (auto busy = Limited(signUps, request)) return *busy;
+        return accounts.Handle(request, *operation, rawQuery);
+    }
     if (AnalyticsEndpoint::IsSinkPath(path)) return analytics.Handle(request, path, rawQuery);
     if (path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0)
         return PlainError(400, errors::kNoJsonSuffix);
@@ -101,6 +138,8 @@ HttpResponse Service::Route(const HttpRequest& request) {
         r.body = ErrorBody(errors::kUnsupportedMethod);
         return r;
     }
+    if (method != "GET")
+        if (auto busy = Limited(writes, request)) return *busy;
     return database.Handle(request, method, path.substr(0, path.size() - 5), rawQuery);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The front of the service: routes a request to the database, the accounts or the analytics sink,
 // and turns store failures into a 503 without losing anything already committed.
+#include <optional>
 #include <string>
 
 #include "server/service/AccountEndpoint.h"
 #include "server/service/AnalyticsEndpoint.h"
 #include "server/service/DatabaseEndpoint.h"
 #include "server/service/HttpMessage.h"
+#include "server/service/RateLimiter.h"
 #include "server/service/ServerContext.h"
 
 namespace vs {
@@ -23,11 +25,15 @@ public:
 
 private:
     HttpResponse Route(const HttpRequest& request);
+    HttpResponse Health();
+    /// A 429 when the client has spent its bucket, else none.
+    std::optional<HttpResponse> Limited(RateLimiter& limiter, const HttpRequest& request);
 
     ServerContext& ctx;
     DatabaseEndpoint database;
     AccountEndpoint accounts;
     AnalyticsEndpoint analytics;
+    RateLimiter signUps, writes;
 };
 
 }  // namespace vs

@@ -255,7 +255,8 @@ private:
 
 }  // namespace
 
-PostgresStore::PostgresStore(std::string u) : url(std::move(u)) {
+PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned statementTimeout)
+    : url(std::move(u)), connectTimeoutS(connectTimeout), statementTimeoutMs(statementTimeout) {
     auto c = Acquire();
     // Several servers may start at once: one creates the tables, the others wait for it.
     Exec(c->conn, "BEGIN");
@@ -277,7 +278,13 @@ std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
         }
     }
     auto c = std::make_unique<Connection>();
-    c->conn = PQconnectdb(url.c_str());
+    // Defaults first: what the URL names overrides them.
+    std::string timeout = std::to_string(connectTimeoutS);
+    std::string options = "-c statement_timeout=" + std::to_string(statementTimeoutMs);
+    const char* keys[] = {"connect_timeout",  "keepalives", "keepalives_idle", "keepalives_interval",
+                          "keepalives_count", "options",    "dbname",          nullptr};
+    const char* values[] = {timeout.c_str(), "1", "30", "10", "3", options.c_str(), url.c_str(), nullptr};
+    c->conn = PQconnectdbParams(keys, values, 1);
     if (PQstatus(c->conn) != CONNECTION_OK) {
         std::string message = PQerrorMessage(c->conn);
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();

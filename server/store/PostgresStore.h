@@ -14,7 +14,9 @@ namespace vs {
 class PostgresStore : public TreeStore {
 public:
     /// Connects (and creates the tables when missing); throws StoreError when it cannot.
-    explicit PostgresStore(std::string url);
+    /// A database that does not answer fails a connection after connectTimeoutS and a statement
+    /// after statementTimeoutMs (0: never); idle connections are kept alive by TCP keepalives.
+    explicit PostgresStore(std::string url, unsigned connectTimeoutS = 10, unsigned statementTimeoutMs = 30000);
     ~PostgresStore() override;
 
     std::unique_ptr<TreeTransaction> Begin(bool write) override;
@@ -27,6 +29,7 @@ private:
     std::unique_ptr<Connection> Acquire();
 
     std::string url;
+    unsigned connectTimeoutS, statementTimeoutMs;
     std::mutex mutex;
     std::vector<std::unique_ptr<Connection>> idle;
 };

@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 namespace vs {
 
@@ -297,8 +300,15 @@ SqliteStore::SqliteStore(const std::string& path, bool sync) : file(path), fullS
     // Memory statistics take a process-wide lock on every allocation; nothing reads them.
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK || true;
     (void)configured;
+    // Created for this user alone (SQLite gives its -wal and -shm files the same mode).
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     auto c = Acquire();
+    // Immediate: two processes creating one fresh database wait for each other instead of
+    // meeting in a lock upgrade that SQLite answers with "database is locked" at once.
+    c->Exec("BEGIN IMMEDIATE");
     c->Exec(kSchema);
+    c->Exec("COMMIT");
     Release(std::move(c));
     watch = Acquire();
 }
@@ -348,7 +358,17 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire() {
         throw StoreError("cannot open " + file + ": " + why);
     }
     sqlite3_busy_timeout(c->db, 10000);
-    c->Exec("PRAGMA journal_mode=WAL");
+    // Switching a fresh file to WAL may meet another process doing the same, and that wait is
+    // not one the busy timeout covers.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            c->Exec("PRAGMA journal_mode=WAL");
+            break;
+        } catch (const StoreError&) {
+            if (attempt >= 100) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
     c->Exec(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     c->Exec("PRAGMA foreign_keys=OFF");
     return c;

@@ -25,6 +25,12 @@ struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// A write with a leaf whose path is longer than kMaxLeafPathBytes: refused before anything is
+/// written, the same on every store.
+struct PathTooLong : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
 struct Account {
     std::string uid;
     std::string displayName;
@@ -59,6 +65,7 @@ public:
     Json Read(const Path& path);
     bool Exists(const Path& path);
     /// Replaces the value at path (already in stored form; null deletes), keeping indexes current.
+    /// Throws PathTooLong when a leaf's path would be too long to store.
     void Write(const Path& path, const Json& value);
     /// Keys of the children of location in ascending index order within the range.
     std::vector<std::string> QueryIndex(const Path& location, const std::string& child, const IndexRange& range);
@@ -123,5 +130,13 @@ protected:
 
 /// Opens the store a setting names: "sqlite:<file>" or a postgresql:// URL.
 std::unique_ptr<TreeStore> OpenStore(const std::string& database, bool fullSync, std::string& error);
+
+/// How a store talks to its database.
+struct StoreOptions {
+    bool fullSync = true;                 ///< SQLite: sync every commit
+    unsigned connectTimeoutS = 10;        ///< PostgreSQL: give up connecting after this long
+    unsigned statementTimeoutMs = 30000;  ///< PostgreSQL: cancel a statement after this long (0: never)
+};
+std::unique_ptr<TreeStore> OpenStore(const std::string& database, const StoreOptions& options, std::string& error);
 
 }  // namespace vs

@@ -1,5 +1,7 @@
 #include "server/store/TreeStore.h"
 
+#include <algorithm>
+
 #include "server/dialect/Body.h"
 #include "server/dialect/Ordering.h"
 
@@ -52,8 +54,19 @@ void TreeTransaction::AddEntriesFrom(const IndexSpec& decl, const Path& at, cons
     }
 }
 
+// The longest storage path of a leaf of value placed at a path of baseBytes.
+static std::size_t LongestLeafPath(std::size_t baseBytes, const Json& value) {
+    if (!value.is_object()) return baseBytes;
+    std::size_t longest = baseBytes;
+    for (auto it = value.begin(); it != value.end(); ++it)
+        longest = std::max(longest, LongestLeafPath(baseBytes + 1 + it.key().size(), it.value()));
+    return longest;
+}
+
 void TreeTransaction::Write(const Path& path, const Json& value) {
     std::string target = StoragePath(path);
+    if (LongestLeafPath(target.size(), value) > kMaxLeafPathBytes)
+        throw PathTooLong("a leaf's path is longer than " + std::to_string(kMaxLeafPathBytes) + " bytes");
     DeleteLeavesUnder(target);
     // A primitive on the way down becomes an object.
     std::string ancestor;
