@@ -178,12 +178,12 @@ private:
         return r;
     }
 
-    void Log(const std::string& client, const std::string& method, const std::string& path, int status) {
+    void Log(const std::string& from, const std::string& method, const std::string& path, int status) {
         if (!server.config.accessLog) return;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         char time[32];
         std::snprintf(time, sizeof time, "%.2fms", ms);
-        server.Log(client + " " + method + " " + path + " " + std::to_string(status) + " " + time);
+        server.Log(from + " " + method + " " + path + " " + std::to_string(status) + " " + time);
     }
 
     void Send(const HttpResponse& r, bool keepAlive, unsigned version) {
