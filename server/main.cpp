@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     }
 
     RaiseDescriptorLimit();
-    // A replay checker that ends before reading its input must not end the server with it.
+    // A peer that goes away in the middle of a write must not end the server with it.
     ::signal(SIGPIPE, SIG_IGN);
     std::string error;
     auto context = vs::MakeContext(config, error);

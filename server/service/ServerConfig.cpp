@@ -123,7 +123,7 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
         }
         config.verifyBoards = std::move(boards);
     } else if (key == "verify_checker") {
-        config.verifyProgram = value;
+        // Older settings named a checker program; replays are checked in the server now.
     } else if (key == "verify_max_replay_bytes") {
         if (!number(64, 1 << 20)) return false;
         config.verifyMaxReplayBytes = n;

@@ -36,7 +36,6 @@ struct ServerConfig {
     unsigned verifyMaxMoves = 100000;           ///< the most moves a replay file holds
     unsigned verifyThreads = 2;                 ///< replays checked at once, off the request threads
     std::size_t verifyQueue = 64;               ///< verified writes waiting beyond these get a 503
-    std::string verifyProgram;                  ///< the replay checker; empty: this binary's "check-replay"
 };
 
 /// Reads a config file of "key = value" lines ('#' comments); false with a reason on a bad line.
