@@ -23,24 +23,23 @@ struct Merge {
     int order = 0;  ///< position in the whole cascade, from 0
 };
 
-/// One promotion list settled: where, in which pass (`passes` for the end of the cycle), and
-/// what it was worth.
+/// One promotion list that scored when it was settled (two or more distinct values): where, in
+/// which pass (`passes` for the end of the cycle), and what it was worth.
 struct ScoredChain {
     Cell at;
     int pass = 0;
     bool nine = false;  ///< the piece reached 9 and left (else the end of the cycle settled it)
-    bool counts = false;
     int32_t points = 0;
-    int run = 0;
+    int run = 0;  ///< the run 9, 8, 7 … the list ends with (the achievement it may earn)
 };
 
 struct CascadeOutcome {
     std::vector<Merge> merges;
-    std::vector<Cell> nines;  ///< cells whose piece reaches 9 and leaves, in the order they leave
-    std::vector<ScoredChain> chains;
-    int passes = 0;      ///< passes that merged something (the length of the cascade)
-    int32_t points = 0;  ///< everything the drop scores (saturating)
-    int bestRun = 0;     ///< the longest run 9, 8, 7 … a scored list ends with
+    std::vector<Cell> nines;          ///< cells whose piece reaches 9 and leaves, in the order they leave
+    std::vector<ScoredChain> chains;  ///< in the order they were settled
+    int passes = 0;                   ///< passes that merged something (the length of the cascade)
+    int32_t points = 0;               ///< everything the drop scores (saturating)
+    int bestRun = 0;                  ///< the longest run 9, 8, 7 … a scored list ends with
 
     void Clear();
 };

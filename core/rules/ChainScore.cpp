@@ -25,9 +25,9 @@ ChainPoints ScoreChain(std::span<const int> promotion) {
 
 ChainPoints Chain::Points() const {
     if (count <= 1) return {};
-    int values[16];
-    for (int i = 0; i < count; ++i) values[i] = order[i];
-    return {true, count * count * 9, RunFromNine(std::span<const int>(values, static_cast<size_t>(count)))};
+    int run = 0;
+    for (int i = count; i-- > 0 && run < 9 && order[i] == 9 - run;) ++run;
+    return {true, count * count * 9, run};
 }
 
 }  // namespace veltrane::rules

@@ -19,20 +19,19 @@ int RunFromNine(std::span<const int> values);
 ChainPoints ScoreChain(std::span<const int> promotion);
 
 /// A promotion list as the scoring sees it: its distinct values in the order they first came.
-/// A piece's value is 1..9, so it never holds more than nine.
-class Chain {
-public:
+/// A piece's value is 0..15 (the game's go up to 9). Plain data: `Chain{}` is the empty list,
+/// and the drop cycle keeps an uninitialised arena of them.
+struct Chain {
+    uint16_t seen;
+    int8_t count;
+    int8_t order[16];
+
     void Add(int v) {
         if (v < 0 || v > 15 || (seen & (1u << v))) return;
         seen = static_cast<uint16_t>(seen | (1u << v));
-        if (count < 16) order[count++] = static_cast<int8_t>(v);
+        order[count++] = static_cast<int8_t>(v);
     }
     ChainPoints Points() const;
-
-private:
-    uint16_t seen = 0;
-    int8_t count = 0;
-    int8_t order[16]{};
 };
 
 }  // namespace veltrane::rules

@@ -135,7 +135,7 @@ void GameState::Apply(const Move& m, MoveOutcome& out) {
     longestCascade = std::max(longestCascade, out.cascade.passes);
     nines += static_cast<int>(out.cascade.nines.size());
     for (const ScoredChain& chain : out.cascade.chains) {
-        if (!chain.counts || !(kAchievementRuns & (1u << chain.run)) || HasAchievement(chain.run)) continue;
+        if (!(kAchievementRuns & (1u << chain.run)) || HasAchievement(chain.run)) continue;
         achievements = static_cast<uint16_t>(achievements | (1u << chain.run));
         ++achievementsEarned;
         out.achievements.push_back(chain.run);

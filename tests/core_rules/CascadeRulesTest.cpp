@@ -116,6 +116,16 @@ std::vector<CascadeCase> Cases() {
          {},
          {{{1, 0}, 5}, {{0, 1}, 4}}},
         {"NoEqualNeighbourScoresNothing", 6, {{{1, 0}, 2}}, {{{0, 0}, 5}}, 0, 0, 0, {}, {}, {{{0, 0}, 5}, {{1, 0}, 2}}},
+        {"ANineSetUpByHandLeavesAfterThePass",
+         6,
+         {{{3, 3}, 9}, {{1, 0}, 2}},
+         {{{0, 0}, 2}},
+         36,
+         0,
+         1,
+         {{{0, 0}, {1, 0}, 0}},
+         {{3, 3}},  // its own list [9] scores nothing
+         {{{1, 0}, 3}}},
         {"AnEdgeCellHasOnlyItsBoardNeighbours",
          6,
          {{{5, 4}, 6}, {{0, 0}, 6}},
@@ -187,7 +197,7 @@ TEST(ChainScoreTest, DistinctValuesAndTheRunFromNine) {
         EXPECT_EQ(p.counts, r.counts) << ::testing::PrintToString(r.list);
         EXPECT_EQ(p.score, r.score) << ::testing::PrintToString(r.list);
         EXPECT_EQ(p.run, r.run) << ::testing::PrintToString(r.list);
-        Chain chain;
+        Chain chain{};
         for (int v : r.list) chain.Add(v);
         EXPECT_EQ(chain.Points().score, p.score) << "the cycle's list agrees";
         EXPECT_EQ(chain.Points().run, p.run);
