@@ -5,34 +5,20 @@
 #include <future>
 #include <vector>
 
-#include "core/replay/ReplayCodec.h"
-#include "core/rules/GameState.h"
 #include "formats/base64/Base64.h"
 #include "server/verify/ReplayVerifier.h"
+#include "tests/server/FirstFitReplay.h"
 
 namespace vs {
 namespace {
 
-// A Hard game of `count` moves, each the first place of the first deck that fits.
+using vstest::FirstFitReplay;
+
+// A Hard game of `count` moves.
 std::string GameText(int count, int32_t& score) {
-    namespace rules = veltrane::rules;
-    veltrane::Replay replay;
-    replay.seed = 77;
-    replay.difficulty = veltrane::Difficulty::Hard;
-    rules::GameState game = rules::GameState::NewGame(replay.difficulty, replay.seed);
-    for (int played = 0; played < count && !game.over; ++played) {
-        bool moved = false;
-        for (int slot = 0; slot < 3 && !moved; ++slot)
-            for (int y = 0; y < game.board.side && !moved; ++y)
-                for (int x = 0; x < game.board.side && !moved; ++x)
-                    if (game.Apply({slot, {x, y}, 0}).Played()) {
-                        replay.moves.push_back({slot, 0, x, y, 100});
-                        moved = true;
-                    }
-    }
-    score = replay.finalScore = game.score;
-    const auto bytes = veltrane::EncodeReplay(replay);
-    return veltrane::base64::Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const FirstFitReplay game = vstest::PlayFirstFit(veltrane::Difficulty::Hard, 77, std::nullopt, count);
+    score = game.Score();
+    return game.Text();
 }
 
 TEST(ReplayVerifierTest, ChecksSideBySideOnTheServersThreadsAgree) {

@@ -7,11 +7,10 @@
 #include <ctime>
 #include <fstream>
 
-#include "core/replay/ReplayCodec.h"
-#include "core/rules/GameState.h"
 #include "core/types/DailyDeal.h"
 #include "core/types/GameMode.h"
 #include "formats/base64/Base64.h"
+#include "tests/server/FirstFitReplay.h"
 #include "tests/server/ServerProcess.h"
 
 namespace vstest {
@@ -19,37 +18,10 @@ namespace {
 
 std::string Today() { return veltrane::DayKey(veltrane::DayOf(std::time(nullptr))); }
 
-struct Upload {
-    std::vector<uint8_t> bytes;
-    int32_t score = 0;
-    size_t moves = 0;
-    std::string Text() const {
-        return veltrane::base64::Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    }
-};
-
-// Today's daily deal played by the rules model for `count` moves, each the first free place of
-// the first deck that holds a piece: a genuine replay of a game that scored.
-Upload TodaysGame(int count) {
-    namespace rules = veltrane::rules;
+// A genuine replay of today's daily deal, `count` moves long.
+FirstFitReplay TodaysGame(int count) {
     const auto today = veltrane::DayOf(std::time(nullptr));
-    veltrane::Replay replay;
-    replay.seed = veltrane::DailySeed(today);
-    replay.difficulty = veltrane::kDailyDifficulty;
-    replay.daily = today;
-    rules::GameState game = rules::GameState::NewGame(replay.difficulty, replay.seed);
-    for (int played = 0; played < count && !game.over; ++played) {
-        bool moved = false;
-        for (int slot = 0; slot < 3 && !moved; ++slot)
-            for (int y = 0; y < game.board.side && !moved; ++y)
-                for (int x = 0; x < game.board.side && !moved; ++x)
-                    if (game.Apply({slot, {x, y}, 0}).Played()) {
-                        replay.moves.push_back({slot, 0, x, y, 500});
-                        moved = true;
-                    }
-    }
-    replay.finalScore = game.score;
-    return {veltrane::EncodeReplay(replay), game.score, replay.moves.size()};
+    return PlayFirstFit(veltrane::kDailyDifficulty, veltrane::DailySeed(today), today, count);
 }
 
 class VerifiedScores : public ::testing::Test {
@@ -81,8 +53,8 @@ protected:
 TEST_F(VerifiedScores, TakesAnEntryOnlyUpToTheScoreItsReplayReaches) {
     std::ofstream(scripts.Path() + "/conf") << "verify_max_replay_bytes = 1024\n";
     Start({"--config", scripts.Path() + "/conf"});
-    const Upload game = TodaysGame(30);
-    ASSERT_GT(game.score, 0) << "the game should score";
+    const FirstFitReplay game = TodaysGame(30);
+    ASSERT_GT(game.Score(), 0) << "the game should score";
     ASSERT_LT(game.bytes.size(), 1024u);
     const std::string replay = game.Text();
     struct Case {
@@ -97,8 +69,8 @@ TEST_F(VerifiedScores, TakesAnEntryOnlyUpToTheScoreItsReplayReaches) {
         {"base64 with a stray bit", "Zh==", 10, 401},
         {"larger than the cap", veltrane::base64::Encode(std::string(1025, 'x')), 10, 401},
         {"not a replay", veltrane::base64::Encode("VLTR-some-replay"), 10, 401},
-        {"above what the replay reaches", replay, game.score + 1, 401},
-        {"the score the replay reaches", replay, game.score, 200},
+        {"above what the replay reaches", replay, game.Score() + 1, 401},
+        {"the score the replay reaches", replay, game.Score(), 200},
     };
     for (const auto& c : cases) {
         Reply r = PutEntry(Daily(), Entry(c.score, c.replay));
@@ -108,11 +80,11 @@ TEST_F(VerifiedScores, TakesAnEntryOnlyUpToTheScoreItsReplayReaches) {
         }
     }
     Reply stored = client->Send("GET", "/" + Daily() + "/" + uid + "/score.json");
-    EXPECT_EQ(stored.json(), Json(game.score));
+    EXPECT_EQ(stored.json(), Json(game.Score()));
     // A change of the score alone is judged with the stored replay.
     const std::string score = "/" + Daily() + "/" + uid + "/score.json?auth=" + token;
-    EXPECT_EQ(client->Send("PUT", score, std::to_string(game.score + 1)).status, 401);
-    EXPECT_EQ(client->Send("PUT", score, std::to_string(game.score - 1)).status, 200);
+    EXPECT_EQ(client->Send("PUT", score, std::to_string(game.Score() + 1)).status, 401);
+    EXPECT_EQ(client->Send("PUT", score, std::to_string(game.Score() - 1)).status, 200);
     // A day not yet begun, and a key that is no day, are refused however good the replay.
     EXPECT_EQ(PutEntry(std::string(veltrane::kDailyLeaderboard) + "/2999-01-01", Entry(1, replay)).status, 401);
     EXPECT_EQ(PutEntry(std::string(veltrane::kDailyLeaderboard) + "/tomorrow", Entry(1, replay)).status, 401);
@@ -135,9 +107,9 @@ TEST_F(VerifiedScores, OffForABoardTheEntriesAreTakenAsBefore) {
 TEST_F(VerifiedScores, AReplayBeyondItsLimitsCostsOnlyItsOwnWrite) {
     std::ofstream(scripts.Path() + "/conf") << "verify_max_moves = 20\nthreads = 1\n";
     Start({"--config", scripts.Path() + "/conf"});
-    const Upload longer = TodaysGame(30);
-    ASSERT_GT(longer.moves, 20u);
-    Upload damaged = TodaysGame(20);
+    const FirstFitReplay longer = TodaysGame(30);
+    ASSERT_GT(longer.replay.moves.size(), 20u);
+    FirstFitReplay damaged = TodaysGame(20);
     for (size_t i = damaged.bytes.size() / 2; i < damaged.bytes.size(); ++i) damaged.bytes[i] ^= 0x5A;
     struct Case {
         const char* what;
@@ -154,8 +126,8 @@ TEST_F(VerifiedScores, AReplayBeyondItsLimitsCostsOnlyItsOwnWrite) {
     }
     EXPECT_TRUE(server->Running());
     EXPECT_EQ(client->Send("GET", "/" + Daily() + ".json").status, 200);
-    const Upload fits = TodaysGame(20);
-    EXPECT_EQ(PutEntry(Daily(), Entry(fits.score, fits.Text())).status, 200) << "the next genuine one is taken";
+    const FirstFitReplay fits = TodaysGame(20);
+    EXPECT_EQ(PutEntry(Daily(), Entry(fits.Score(), fits.Text())).status, 200) << "the next genuine one is taken";
 }
 
 }  // namespace
