@@ -17,6 +17,7 @@
 #include "rewards/DealManager.h"
 #include "runtime/Log.h"
 #include "tools/sim/ModelPlayer.h"
+#include "tools/sim/ModelScript.h"
 #include "tools/sim/SimGame.h"
 
 namespace veltrane::sim {
@@ -96,6 +97,38 @@ TEST(ModelAgreementTest, GamesPlayedOnTheScreenAndInTheModelStayEqualMoveByMove)
     EXPECT_GT(refills, 50);
     EXPECT_GT(nines, 5) << "some moves should reach 9";
     EXPECT_GT(overs, 0) << "some games should end";
+}
+
+TEST(ModelAgreementTest, AScriptPlaysTheSameWithoutTheScene) {
+    // A set-up board and decks: a turned 7 setting off 7-8-9, a turn refused for want of a
+    // rotation, a cascade through the dropped cells themselves, a drop off the board. Every line
+    // is the same but for the time the scene took.
+    SimScript s;
+    s.difficulty = Difficulty::Normal;
+    s.score = 40;
+    s.rotations = 1;
+    s.board = std::vector<SimCell>{{1, 0, 7}, {2, 0, 8}, {3, 3, 4}, {4, 4, 4}, {0, 6, 2}, {6, 6, 5}};
+    s.decks = std::vector<SimDeck>{{1, {7, 3}}, {8, {4, 5, 6}}, {3, {2, 1, 5}}};
+    s.moves = {{0, 0, 0, 1}, {1, 0, 3, 1}, {1, 5, 5, 0}, {2, 6, 0, 0}};
+    SimGame game({"", 3}, s.difficulty);
+    game.Open();
+    game.Apply(s);
+    rules::GameState model = ModelFromScript(s, 3);
+    const int32_t best = game.Controller().BestScore();
+    rules::MoveOutcome outcome;
+    int valid = 0;
+    for (size_t i = 0; i < s.moves.size(); ++i) {
+        const SimMove& m = s.moves[i];
+        auto scene = game.StateLine(static_cast<int>(i), game.Play(m).valid, 0);
+        model.Apply({m.deck, {m.x, m.y}, m.rotation}, outcome);
+        auto alone = ModelStateLine(model, static_cast<int>(i), outcome, best);
+        alone.erase("refused");
+        EXPECT_EQ(alone.dump(), scene.dump()) << "move " << i;
+        valid += outcome.Played();
+    }
+    EXPECT_EQ(valid, 2) << "one move needs a rotation none is left for, one falls off the board";
+    EXPECT_EQ(model.achievements, 1u << 3);
+    EXPECT_GT(model.score, 40 + 81);
 }
 
 TEST(ModelAgreementTest, PieceShapesAreTheDecksOwnLayout) {

@@ -71,6 +71,8 @@ expect 0 "the same seed again" "$SIM" autoplay --no-scene --difficulty Normal --
 cd "$WORK"
 expect 2 "no scene with a data folder" "$SIM" autoplay --no-scene --data-dir "$WORK/quiet"
 expect 2 "no scene with a trace" "$SIM" autoplay --no-scene --trace
-expect 2 "no scene for a script" "$SIM" run x.json --no-scene
+expect 2 "a script without the scene and a data folder" "$SIM" run x.json --no-scene --data-dir "$WORK/quiet"
+grep -q "run --no-scene takes no --data-dir" "$WORK/err" || { echo "FAIL: the data folder is not named"; failures=$((failures + 1)); }
+expect 2 "no scene for a replay" "$SIM" replay x.replay --no-scene
 [ "$failures" -eq 0 ] && echo "command line: all checks passed"
 exit "$failures"

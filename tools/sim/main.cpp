@@ -1,7 +1,7 @@
 // veltrane-sim: plays the real game headlessly on a simulated clock.
 //   veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]
 //   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
-//   veltrane-sim autoplay --no-scene ... plays the rules model alone, writing nothing
+//   veltrane-sim run|autoplay --no-scene ... plays the rules model alone, writing nothing
 //   veltrane-sim replay FILE
 // --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
 #include <chrono>
@@ -27,6 +27,7 @@
 #include "runtime/Log.h"
 #include "runtime/SafeFile.h"
 #include "tools/sim/ModelPlayer.h"
+#include "tools/sim/ModelScript.h"
 #include "tools/sim/ReplayCheck.h"
 #include "tools/sim/SimGame.h"
 #include "tools/sim/SimScript.h"
@@ -40,6 +41,7 @@ constexpr int kBadInput = 2;
 
 constexpr const char* kUsage =
     "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
+    "       veltrane-sim run SCRIPT.json --no-scene [--seed N]\n"
     "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
     "                             [--data-dir DIR] [--seed N] [--trace] [--every-frame]\n"
     "       veltrane-sim autoplay --no-scene --difficulty D --games N --strategy S [--seed N]\n"
@@ -50,7 +52,7 @@ constexpr const char* kUsage =
     "--trace prints the state after every saved move (for the crash suite).\n"
     "--every-frame steps every frame of 1/60 s instead of skipping the empty ones.\n"
     "--no-scene plays the rules alone, without the game screen: nothing is saved or recorded, the\n"
-    "achievements and the best are those of this run, and no time passes.\n";
+    "achievements and the best are those of this run, no time passes, and the deal comes from --seed.\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "veltrane-sim: " << problem << "\n" << kUsage;
@@ -114,7 +116,7 @@ void QuietLog() {
     });
 }
 
-int Run(const std::string& path, const sim::SimOptions& options) {
+int Run(const std::string& path, const sim::SimOptions& options, bool withoutScene) {
     // A script is a regular file of a sane size (a pipe or a device would never end).
     auto text = rt::safefile::ReadRegular(path, sim::kMaxScriptBytes, true);
     if (!text) {
@@ -127,6 +129,17 @@ int Run(const std::string& path, const sim::SimOptions& options) {
         return kBadInput;
     }
     const sim::SimScript& script = *parsed.script;
+    if (withoutScene) {
+        rules::GameState model = sim::ModelFromScript(script, options.seed);
+        const int32_t best = model.score;
+        rules::MoveOutcome outcome;
+        for (size_t i = 0; i < script.moves.size(); ++i) {
+            const sim::SimMove& m = script.moves[i];
+            model.Apply({m.deck, {m.x, m.y}, m.rotation}, outcome);
+            std::cout << sim::ModelStateLine(model, static_cast<int>(i), outcome, best).dump() << '\n';
+        }
+        return 0;
+    }
     sim::SimGame game(options, script.difficulty);
     game.Open();
     game.Apply(script);
@@ -249,7 +262,7 @@ int AutoplayWithoutScene(const AutoplayArgs& a, uint64_t seed) {
         line["score"] = game.score;
         line["best"] = bestGame;
         line["newAchievements"] = AchievementList(static_cast<uint16_t>(game.achievements & ~achievements));
-        line["seconds"] = 0;
+        line["seconds"] = 0.0;
         std::cout << line.dump() << '\n';
         achievements = game.achievements;
         totalMoves += moves;
@@ -341,10 +354,13 @@ int main(int argc, char** argv) {
     if (args.positional.empty()) return Usage("no command");
     const std::string& command = args.positional[0];
     if (command == "run")
-        for (const char* only : {"difficulty", "games", "strategy", "trace", "no-scene"})
+        for (const char* only : {"difficulty", "games", "strategy", "trace"})
             if (args.options.count(only)) return Usage(std::string("run takes no --") + only);
-    if (args.options.count("no-scene")) {
-        if (command != "autoplay") return Usage("--no-scene is for autoplay");
+    if (args.options.count("no-scene") && command == "run") {
+        for (const char* only : {"data-dir", "every-frame"})
+            if (args.options.count(only)) return Usage(std::string("run --no-scene takes no --") + only);
+    } else if (args.options.count("no-scene")) {
+        if (command != "autoplay") return Usage("--no-scene is for run and autoplay");
         // Without the scene nothing is saved, traced or stepped.
         for (const char* only : {"data-dir", "trace", "every-frame"})
             if (args.options.count(only)) return Usage(std::string("autoplay --no-scene takes no --") + only);
@@ -389,7 +405,7 @@ int main(int argc, char** argv) {
     }
     if (command == "run") {
         if (args.positional.size() != 2) return Usage("run needs exactly one script");
-        return Run(args.positional[1], options);
+        return Run(args.positional[1], options, args.options.count("no-scene") != 0);
     }
     if (command == "autoplay") return Autoplay(args, options);
     return Usage("unknown command " + command);
