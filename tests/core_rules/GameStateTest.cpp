@@ -52,6 +52,20 @@ TEST(GameStateTest, ANewGameDealsFromItsSeedAndEveryPieceIsWellFormed) {
     for (int t = 0; t < kPieceTypes; ++t) EXPECT_GT(types[static_cast<size_t>(t)], 30) << "type " << t;
 }
 
+TEST(GameStateTest, ASeedDealsWhatItAlwaysDealt) {
+    // Saved games and replays hold only the seed and the count of refills: these pieces are what
+    // every build has dealt from this seed, and must stay so.
+    DeckStream stream(0x5EED1234ABCDull, 0);
+    const Decks expected[] = {
+        {Piece(4, {5, 3, 7}), Piece(2, {6, 3}), Piece(9, {3, 1, 6, 4})},
+        {Piece(4, {1, 2, 4}), Piece(1, {4, 8}), Piece(0, {1})},
+    };
+    for (const Decks& fill : expected) {
+        DeckDraw draw = stream.NextFill();
+        EXPECT_EQ(DealDecks(draw), fill);
+    }
+}
+
 TEST(GameStateTest, TheDecksRefillTogetherOnceAllThreeAreEmpty) {
     GameState s = Hand(Piece(0, {1}), Piece(0, {2}), Piece(0, {3}));
     const uint32_t fills = s.stream.Fills();
