@@ -105,8 +105,10 @@ TEST_F(VerifiedScores, OffForABoardTheEntriesAreTakenAsBefore) {
 }
 
 TEST_F(VerifiedScores, AReplayBeyondItsLimitsCostsOnlyItsOwnWrite) {
-    std::ofstream(scripts.Path() + "/conf") << "verify_max_moves = 20\nthreads = 1\n";
+    // Settings of an older server that named a checker program still start it, and say so.
+    std::ofstream(scripts.Path() + "/conf") << "verify_max_moves = 20\nthreads = 1\nverify_checker = /nowhere\n";
     Start({"--config", scripts.Path() + "/conf"});
+    EXPECT_NE(server->Stderr().find("verify_checker is no longer used"), std::string::npos);
     const FirstFitReplay longer = TodaysGame(30);
     ASSERT_GT(longer.replay.moves.size(), 20u);
     FirstFitReplay damaged = TodaysGame(20);
