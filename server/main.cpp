@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     if (admin) return vs::RunAdmin(config, command);
 
     RaiseDescriptorLimit();
-    // A replay checker that ends before reading its input must not end the server with it.
+    // A peer that goes away in the middle of a write must not end the server with it.
     ::signal(SIGPIPE, SIG_IGN);
     auto context = vs::MakeContext(config, error);
     if (!context) return Fail(error);

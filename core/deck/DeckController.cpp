@@ -1,6 +1,7 @@
 #include "core/deck/DeckController.h"
 
 #include "core/deck/Deck.h"
+#include "core/rules/GameState.h"
 #include "rewards/DealManager.h"
 #include "runtime/Check.h"
 #include "runtime/Log.h"
@@ -39,9 +40,15 @@ int DeckController::filledDeckCount() const {
 }
 
 void DeckController::FillDecks() {
+    // The rules deal the three pieces; the decks show them (drawing nothing more).
     DeckDraw draw = stream.NextFill();
-    for (const auto& d : deck)
-        if (Deck* dk = d.Get()) dk->CreateItems(-1, {}, draw);
+    const rules::Decks dealt = rules::DealDecks(draw);
+    for (size_t i = 0; i < deck.size() && i < dealt.size(); ++i) {
+        Deck* dk = deck[i].Get();
+        if (!dk) continue;
+        const rules::DeckPiece& piece = dealt[i];
+        dk->CreateItems(piece.type, std::vector<int>(piece.values.begin(), piece.values.begin() + piece.count), draw);
+    }
     filling = false;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// What a drop will set off, worked out before it happens: the drop cycle's passes, merges,
-// nines and points played on a plain copy of the board's numbers, with the same neighbour
-// order, tie-breaks, shared promotion lists and scoring as the game itself. The game is never
-// touched, so the hand can ask at every drag step.
+// What a drop will set off, worked out before it happens: the rules' own drop cycle
+// (core/rules) played on a plain copy of the board's numbers, in the board's coordinates. The
+// game is never touched, so the hand can ask at every drag step.
 #include <array>
 #include <cstddef>
 #include <cstdint>

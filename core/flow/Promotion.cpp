@@ -1,10 +1,10 @@
 #include "core/flow/Promotion.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "core/board/Base.h"
 #include "core/board/GamePiece.h"
+#include "core/rules/ChainScore.h"
 
 namespace veltrane {
 
@@ -14,23 +14,11 @@ void Promotion::Reset(Base& board) {
             if (GamePiece* p = board.GetGamePiece(x, y)) p->promotion = std::make_shared<std::vector<int>>(1, p->value);
 }
 
-int Promotion::FilterPromotion(const std::vector<int>& promotion) {
-    int count = 0;
-    for (size_t i = promotion.size(); i-- > 0 && count < 9;) {
-        if (promotion[i] != 9 - count) break;
-        ++count;
-    }
-    return count;
-}
+int Promotion::FilterPromotion(const std::vector<int>& promotion) { return rules::RunFromNine(promotion); }
 
 Promotion::Points Promotion::Score(const std::vector<int>& promotion) {
-    std::vector<int> distinct;
-    for (int v : promotion)
-        if (std::find(distinct.begin(), distinct.end(), v) == distinct.end()) distinct.push_back(v);
-    const size_t n = distinct.size();
-    if (n <= 1) return {};
-    const float nf = static_cast<float>(n);
-    return {true, static_cast<int32_t>(nf * nf) * 9, FilterPromotion(distinct)};
+    const rules::ChainPoints p = rules::ScoreChain(promotion);
+    return {p.counts, p.score, p.run};
 }
 
 }  // namespace veltrane

@@ -1,6 +1,7 @@
 #include "server/service/ServerConfig.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "server/verify/ScoreBoards.h"
@@ -144,7 +145,9 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
         }
         config.verifyBoards = std::move(boards);
     } else if (key == "verify_checker") {
-        config.verifyProgram = value;
+        // Older settings named a checker program (perhaps a sandbox around it): still read, so
+        // they start, but said aloud, as replays are now checked inside the server.
+        std::cerr << "veltrane-server: verify_checker is no longer used: replays are checked inside the server\n";
     } else if (key == "verify_max_replay_bytes") {
         if (!number(64, 1 << 20)) return false;
         config.verifyMaxReplayBytes = n;

@@ -48,7 +48,6 @@ struct ServerConfig {
     unsigned verifyMaxMoves = 100000;           ///< the most moves a replay file holds
     unsigned verifyThreads = 2;                 ///< replays checked at once, off the request threads
     std::size_t verifyQueue = 64;               ///< verified writes waiting beyond these get a 503
-    std::string verifyProgram;                  ///< the replay checker; empty: this binary's "check-replay"
     /// Proxies whose X-Forwarded-For names the client (exact addresses); empty: the peer is the client.
     std::vector<std::string> trustedProxies;
     double signUpsPerMinute = 60;  ///< per client address, after a burst; 0: no limit

@@ -14,8 +14,7 @@ ServerContext::ServerContext(ServerConfig c, std::unique_ptr<TreeStore> s, Rules
       adminSecret(std::move(admin)),
       boards(config.verifyBoards),
       verifier(ReplayLimits{config.verifyMaxReplayBytes, config.verifyTimeoutMs, config.verifyMaxMoves,
-                            config.verifyThreads},
-               config.verifyProgram.empty() ? "/proc/self/exe" : config.verifyProgram) {}
+                            config.verifyThreads}) {}
 
 bool ServerContext::IsAdminSecret(const std::string& credential) const {
     return !adminSecret.empty() && ConstantTimeEqual(credential, adminSecret);

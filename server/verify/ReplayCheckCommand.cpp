@@ -13,7 +13,7 @@ namespace vs {
 const char* const kCheckReplayUsage =
     "check-replay: plays a replay file (standard input) with the game's rules and prints one line\n"
     "of JSON: the difficulty, seed, day, moves and the score the moves reach; exit 1 when it cannot\n"
-    "be played. The server runs it for every verified leaderboard entry. --max-moves N refuses\n"
+    "be played, with the rules the server verifies leaderboard entries with. --max-moves N refuses\n"
     "longer replays unplayed (default 100000); --cpu-seconds N caps the CPU time (default 60).\n";
 
 namespace {
@@ -50,7 +50,8 @@ int RunCheckReplay(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    // Run by the server, the checker holds nothing of it: no sockets, no database.
+    // A replay is outside input: whatever started this command, the check holds none of its
+    // descriptors and has a CPU budget.
     ::close_range(3, ~0U, 0);
     rlimit cpu{cpuSeconds, cpuSeconds + 1};
     ::setrlimit(RLIMIT_CPU, &cpu);

@@ -1,13 +1,12 @@
 #include "server/verify/ReplayRules.h"
 
 #include "core/replay/ReplayCodec.h"
-#include "runtime/Log.h"
-#include "tools/sim/ReplayCheck.h"
+#include "core/replaycheck/ReplayCheck.h"
 
 namespace vs {
 
-ReplayOutcome ReplayWithRules(const std::string& bytes, unsigned maxMoves) {
-    rt::Log::SetQuiet(true);
+ReplayOutcome ReplayWithRules(const std::string& bytes, unsigned maxMoves,
+                              std::chrono::steady_clock::time_point deadline) {
     const veltrane::ReplayDecodeResult decoded = veltrane::DecodeReplay(std::string_view(bytes));
     if (!decoded) return ReplayOutcome::Failed(decoded.error);
     const veltrane::Replay& replay = *decoded.replay;
@@ -15,10 +14,11 @@ ReplayOutcome ReplayWithRules(const std::string& bytes, unsigned maxMoves) {
         return ReplayOutcome::Failed("the replay has " + std::to_string(replay.moves.size()) + " moves, more than " +
                                      std::to_string(maxMoves));
     // What counts is the score the moves reach, whatever the file states and wherever it ends.
-    veltrane::sim::ReplayCheckOptions options;
+    veltrane::ReplayCheckOptions options;
     options.requireGameOver = false;
     options.requireStatedScore = false;
-    const veltrane::sim::ReplayCheckResult result = veltrane::sim::CheckReplay(replay, options);
+    options.deadline = deadline;
+    const veltrane::ReplayCheckResult result = veltrane::CheckReplay(replay, options);
     if (!result.ok) return ReplayOutcome::Failed(result.error);
     ReplayOutcome outcome;
     outcome.ok = true;

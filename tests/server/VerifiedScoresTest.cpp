@@ -1,40 +1,27 @@
-// Leaderboard entries whose replay the server plays before it takes them: the refusals that need
-// no game (a missing, damaged or oversized replay), and the checker process held to its limits —
-// one that hangs or crashes costs its own write, never the server or the other requests.
+// Leaderboard entries whose replay the server plays before it takes them, with the rules model
+// inside the server: the refusals that need no game (a missing, damaged or oversized replay), a
+// score above what the moves reach, and the limits a replay is held to — its moves and its bytes
+// cost only its own write, never the server or the other requests.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
 #include <ctime>
 #include <fstream>
-#include <future>
 
 #include "core/types/DailyDeal.h"
+#include "core/types/GameMode.h"
 #include "formats/base64/Base64.h"
+#include "tests/server/FirstFitReplay.h"
 #include "tests/server/ServerProcess.h"
 
 namespace vstest {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::string Today() { return veltrane::DayKey(veltrane::DayOf(std::time(nullptr))); }
 
-// A stand-in for the checker: a shell script run in its place.
-std::string WriteChecker(const TempDir& dir, const std::string& name, const std::string& body) {
-    const std::string file = dir.Path() + "/" + name;
-    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
-    ::chmod(file.c_str(), 0755);
-    return file;
-}
-
-// A checker that finds every replay to be today's daily deal reaching 1000.
-std::string Approving(const TempDir& dir) {
+// A genuine replay of today's daily deal, `count` moves long.
+FirstFitReplay TodaysGame(int count) {
     const auto today = veltrane::DayOf(std::time(nullptr));
-    return WriteChecker(dir, "approve",
-                        "cat > /dev/null\necho '{\"ok\":true,\"difficulty\":\"Normal\",\"seed\":\"" +
-                            std::to_string(veltrane::DailySeed(today)) + "\",\"day\":\"" + veltrane::DayKey(today) +
-                            "\",\"score\":1000,\"moves\":40}'");
+    return PlayFirstFit(veltrane::kDailyDifficulty, veltrane::DailySeed(today), today, count);
 }
 
 class VerifiedScores : public ::testing::Test {
@@ -63,12 +50,13 @@ protected:
     std::string uid, token;
 };
 
-TEST_F(VerifiedScores, RefusesEntriesWithoutAPlayableReplayBeforeAnyCheckerRuns) {
-    // The checker approves all: each refusal below is the server's own.
-    std::ofstream(scripts.Path() + "/conf")
-        << "verify_checker = " << Approving(scripts) << "\nverify_max_replay_bytes = 1024\n";
+TEST_F(VerifiedScores, TakesAnEntryOnlyUpToTheScoreItsReplayReaches) {
+    std::ofstream(scripts.Path() + "/conf") << "verify_max_replay_bytes = 1024\n";
     Start({"--config", scripts.Path() + "/conf"});
-    const std::string replay = veltrane::base64::Encode("VLTR-some-replay");
+    const FirstFitReplay game = TodaysGame(30);
+    ASSERT_GT(game.Score(), 0) << "the game should score";
+    ASSERT_LT(game.bytes.size(), 1024u);
+    const std::string replay = game.Text();
     struct Case {
         const char* what;
         std::optional<std::string> replay;
@@ -80,8 +68,9 @@ TEST_F(VerifiedScores, RefusesEntriesWithoutAPlayableReplayBeforeAnyCheckerRuns)
         {"not base64", "%%%not base64%%%", 10, 401},
         {"base64 with a stray bit", "Zh==", 10, 401},
         {"larger than the cap", veltrane::base64::Encode(std::string(1025, 'x')), 10, 401},
-        {"above what the replay reaches", replay, 1001, 401},
-        {"a genuine one", replay, 1000, 200},
+        {"not a replay", veltrane::base64::Encode("VLTR-some-replay"), 10, 401},
+        {"above what the replay reaches", replay, game.Score() + 1, 401},
+        {"the score the replay reaches", replay, game.Score(), 200},
     };
     for (const auto& c : cases) {
         Reply r = PutEntry(Daily(), Entry(c.score, c.replay));
@@ -91,10 +80,11 @@ TEST_F(VerifiedScores, RefusesEntriesWithoutAPlayableReplayBeforeAnyCheckerRuns)
         }
     }
     Reply stored = client->Send("GET", "/" + Daily() + "/" + uid + "/score.json");
-    EXPECT_EQ(stored.json(), Json(1000));
+    EXPECT_EQ(stored.json(), Json(game.Score()));
     // A change of the score alone is judged with the stored replay.
-    EXPECT_EQ(client->Send("PUT", "/" + Daily() + "/" + uid + "/score.json?auth=" + token, "1001").status, 401);
-    EXPECT_EQ(client->Send("PUT", "/" + Daily() + "/" + uid + "/score.json?auth=" + token, "999").status, 200);
+    const std::string score = "/" + Daily() + "/" + uid + "/score.json?auth=" + token;
+    EXPECT_EQ(client->Send("PUT", score, std::to_string(game.Score() + 1)).status, 401);
+    EXPECT_EQ(client->Send("PUT", score, std::to_string(game.Score() - 1)).status, 200);
     // A day not yet begun, and a key that is no day, are refused however good the replay.
     EXPECT_EQ(PutEntry(std::string(veltrane::kDailyLeaderboard) + "/2999-01-01", Entry(1, replay)).status, 401);
     EXPECT_EQ(PutEntry(std::string(veltrane::kDailyLeaderboard) + "/tomorrow", Entry(1, replay)).status, 401);
@@ -114,35 +104,32 @@ TEST_F(VerifiedScores, OffForABoardTheEntriesAreTakenAsBefore) {
     EXPECT_EQ(PutEntry("leaderBoardNormalNew", Entry(7, Json(5).dump())).status, 200);
 }
 
-TEST_F(VerifiedScores, AHangingCheckerIsStoppedAndHoldsUpNoOtherRequest) {
-    std::ofstream(scripts.Path() + "/conf") << "verify_checker = " << WriteChecker(scripts, "hang", "exec sleep 60")
-                                            << "\nverify_timeout_ms = 1500\nthreads = 1\n";
+TEST_F(VerifiedScores, AReplayBeyondItsLimitsCostsOnlyItsOwnWrite) {
+    // Settings of an older server that named a checker program still start it, and say so.
+    std::ofstream(scripts.Path() + "/conf") << "verify_max_moves = 20\nthreads = 1\nverify_checker = /nowhere\n";
     Start({"--config", scripts.Path() + "/conf"});
-    const auto started = Clock::now();
-    auto slow = std::async(std::launch::async, [&] {
-        HttpClient other(server->Port());
-        return other.Send("PUT", "/" + Daily() + "/" + uid + ".json?auth=" + token,
-                          Entry(10, veltrane::base64::Encode("replay")).dump());
-    });
-    // While the replay is being played, the one request thread answers others at once.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Reply read = client->Send("GET", "/leaderBoardHardNew.json");
-    EXPECT_EQ(read.status, 200);
-    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1200));
-    Reply refused = slow.get();
-    EXPECT_EQ(refused.status, 401) << refused.body;
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(10));
-    EXPECT_NE(server->Stderr().find("took longer than 1500 ms"), std::string::npos) << server->Stderr();
-}
-
-TEST_F(VerifiedScores, ACrashingCheckerCostsOnlyItsOwnWrite) {
-    std::ofstream(scripts.Path() + "/conf")
-        << "verify_checker = " << WriteChecker(scripts, "crash", "cat > /dev/null\nkill -SEGV $$");
-    Start({"--config", scripts.Path() + "/conf"});
-    EXPECT_EQ(PutEntry(Daily(), Entry(10, veltrane::base64::Encode("replay"))).status, 401);
-    EXPECT_EQ(client->Send("GET", "/" + Daily() + ".json").status, 200);
+    EXPECT_NE(server->Stderr().find("verify_checker is no longer used"), std::string::npos);
+    const FirstFitReplay longer = TodaysGame(30);
+    ASSERT_GT(longer.replay.moves.size(), 20u);
+    FirstFitReplay damaged = TodaysGame(20);
+    for (size_t i = damaged.bytes.size() / 2; i < damaged.bytes.size(); ++i) damaged.bytes[i] ^= 0x5A;
+    struct Case {
+        const char* what;
+        std::string replay;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"more moves than allowed", longer.Text(), "more than 20"},
+        {"damaged moves", damaged.Text(), "verify: refused"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PutEntry(Daily(), Entry(10, c.replay)).status, 401) << c.what;
+        EXPECT_NE(server->Stderr().find(c.why), std::string::npos) << c.what << ": " << server->Stderr();
+    }
     EXPECT_TRUE(server->Running());
-    EXPECT_NE(server->Stderr().find("signal"), std::string::npos) << server->Stderr();
+    EXPECT_EQ(client->Send("GET", "/" + Daily() + ".json").status, 200);
+    const FirstFitReplay fits = TodaysGame(20);
+    EXPECT_EQ(PutEntry(Daily(), Entry(fits.Score(), fits.Text())).status, 200) << "the next genuine one is taken";
 }
 
 }  // namespace

@@ -57,5 +57,22 @@ expect 1 "a cut replay" "$SIM" replay "$WORK/cut.replay"
     { echo "FAIL: a cut replay is not one clear line"; cat "$WORK/err"; failures=$((failures + 1)); }
 expect 1 "a replay that is a pipe" timeout 10 "$SIM" replay "$WORK/pipe"
 expect 2 "replay with an option" "$SIM" replay "$one" --seed 3
+
+# Without the scene: the rules alone, one line per game and the totals, nothing written.
+mkdir "$WORK/quiet" && cd "$WORK/quiet"
+expect 0 "autoplay without the scene" "$SIM" autoplay --no-scene --difficulty Normal --games 3 --strategy greedy --seed 4
+[ "$(wc -l <"$WORK/out")" -eq 4 ] || { echo "FAIL: not one line per game and one for the run"; cat "$WORK/out"; failures=$((failures + 1)); }
+tail -n 1 "$WORK/out" | grep -q '"games":3' || { echo "FAIL: no totals line"; failures=$((failures + 1)); }
+grep -q '"moves":0,' "$WORK/out" && { echo "FAIL: a game without moves"; failures=$((failures + 1)); }
+[ -z "$(ls -A "$WORK/quiet")" ] || { echo "FAIL: autoplay without the scene wrote files"; ls -A; failures=$((failures + 1)); }
+cp "$WORK/out" "$WORK/first"
+expect 0 "the same seed again" "$SIM" autoplay --no-scene --difficulty Normal --games 3 --strategy greedy --seed 4
+[ "$(head -n 3 "$WORK/out")" = "$(head -n 3 "$WORK/first")" ] || { echo "FAIL: the same seed plays other games"; failures=$((failures + 1)); }
+cd "$WORK"
+expect 2 "no scene with a data folder" "$SIM" autoplay --no-scene --data-dir "$WORK/quiet"
+expect 2 "no scene with a trace" "$SIM" autoplay --no-scene --trace
+expect 2 "a script without the scene and a data folder" "$SIM" run x.json --no-scene --data-dir "$WORK/quiet"
+grep -q "run --no-scene takes no --data-dir" "$WORK/err" || { echo "FAIL: the data folder is not named"; failures=$((failures + 1)); }
+expect 2 "no scene for a replay" "$SIM" replay x.replay --no-scene
 [ "$failures" -eq 0 ] && echo "command line: all checks passed"
 exit "$failures"

@@ -1,6 +1,7 @@
-// What verifying a leaderboard entry costs: a long recorded game played again with the rules in
-// this process, and the whole check as the server makes it (its own binary as a child process,
-// the replay on standard input, one line of JSON back).
+// What verifying a leaderboard entry costs: a long recorded game played again with the rules
+// model, and the whole check as the server makes it (base64, the size and move caps, the rules
+// model on the calling thread), also for a 200-move replay on one and on four threads.
+// Goals: a 200-move replay in under 1 ms of CPU, and 2,000 such replays a second on 4 threads.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -66,7 +67,7 @@ void BM_VerifyLongGameAsTheServerDoes(benchmark::State& state) {
     const auto bytes = EncodeReplay(replay);
     const std::string text =
         base64::Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    vs::ReplayVerifier verifier(vs::ReplayLimits{}, VELTRANE_SERVER_BIN);
+    vs::ReplayVerifier verifier(vs::ReplayLimits{});
     for (auto _ : state) {
         auto outcome = verifier.Check(text);
         if (!outcome.ok || outcome.score != replay.finalScore) state.SkipWithError(outcome.error.c_str());
@@ -75,5 +76,37 @@ void BM_VerifyLongGameAsTheServerDoes(benchmark::State& state) {
     Report(state, replay);
 }
 BENCHMARK(BM_VerifyLongGameAsTheServerDoes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 200-move game as the game's upload carries it: base64 of the replay file.
+struct Upload {
+    std::string text;
+    int32_t score = 0;
+};
+
+const Upload& Upload200() {
+    static const Upload upload = [] {
+        const Replay& replay = LongGame(200);
+        const auto bytes = EncodeReplay(replay);
+        return Upload{base64::Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+                      replay.finalScore};
+    }();
+    return upload;
+}
+
+// Per replay in CPU time (the figure that holds on a busy machine); on 4 threads the rate is what
+// the verification pool can take, every thread checking with the one verifier as the server does.
+void BM_Verify200MoveReplay(benchmark::State& state) {
+    static vs::ReplayVerifier verifier(vs::ReplayLimits{100000, 30000, 100000, 64});
+    const Upload& upload = Upload200();
+    for (auto _ : state) {
+        auto outcome = verifier.Check(upload.text);
+        if (!outcome.ok || outcome.score != upload.score) state.SkipWithError(outcome.error.c_str());
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.counters["replays/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Verify200MoveReplay)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Verify200MoveReplay)->Unit(benchmark::kMicrosecond)->Threads(4)->UseRealTime();
 
 }  // namespace

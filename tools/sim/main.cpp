@@ -1,9 +1,11 @@
 // veltrane-sim: plays the real game headlessly on a simulated clock.
 //   veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]
 //   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
+//   veltrane-sim run|autoplay --no-scene ... plays the rules model alone, writing nothing
 //   veltrane-sim replay FILE
 // --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
 #include <chrono>
+#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -18,11 +20,14 @@
 
 #include "core/flow/GameController.h"
 #include "core/replay/ReplayFiles.h"
+#include "core/rules/GameState.h"
 #include "profile/User.h"
 #include "runtime/DataFolder.h"
 #include "runtime/FolderLock.h"
 #include "runtime/Log.h"
 #include "runtime/SafeFile.h"
+#include "tools/sim/ModelPlayer.h"
+#include "tools/sim/ModelScript.h"
 #include "tools/sim/ReplayCheck.h"
 #include "tools/sim/SimGame.h"
 #include "tools/sim/SimScript.h"
@@ -36,14 +41,18 @@ constexpr int kBadInput = 2;
 
 constexpr const char* kUsage =
     "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
+    "       veltrane-sim run SCRIPT.json --no-scene [--seed N]\n"
     "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
     "                             [--data-dir DIR] [--seed N] [--trace] [--every-frame]\n"
+    "       veltrane-sim autoplay --no-scene --difficulty D --games N --strategy S [--seed N]\n"
     "       veltrane-sim replay FILE.replay\n"
     "       veltrane-sim --help\n"
     "replay plays a recorded game with the rules and prints its final score and board as one JSON\n"
     "line; a damaged file, an impossible move or a score other than the file's exits with 1.\n"
     "--trace prints the state after every saved move (for the crash suite).\n"
-    "--every-frame steps every frame of 1/60 s instead of skipping the empty ones.\n";
+    "--every-frame steps every frame of 1/60 s instead of skipping the empty ones.\n"
+    "--no-scene plays the rules alone, without the game screen: nothing is saved or recorded, the\n"
+    "achievements and the best are those of this run, no time passes, and the deal comes from --seed.\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "veltrane-sim: " << problem << "\n" << kUsage;
@@ -77,6 +86,8 @@ Args ParseArgs(int argc, char** argv) {
             a.options["trace"] = "";
         } else if (arg == "--every-frame") {
             a.options["every-frame"] = "";
+        } else if (arg == "--no-scene") {
+            a.options["no-scene"] = "";
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
             static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games",
                                                         "--strategy"};
@@ -105,7 +116,7 @@ void QuietLog() {
     });
 }
 
-int Run(const std::string& path, const sim::SimOptions& options) {
+int Run(const std::string& path, const sim::SimOptions& options, bool withoutScene) {
     // A script is a regular file of a sane size (a pipe or a device would never end).
     auto text = rt::safefile::ReadRegular(path, sim::kMaxScriptBytes, true);
     if (!text) {
@@ -118,6 +129,17 @@ int Run(const std::string& path, const sim::SimOptions& options) {
         return kBadInput;
     }
     const sim::SimScript& script = *parsed.script;
+    if (withoutScene) {
+        rules::GameState model = sim::ModelFromScript(script, options.seed);
+        const int32_t best = model.score;
+        rules::MoveOutcome outcome;
+        for (size_t i = 0; i < script.moves.size(); ++i) {
+            const sim::SimMove& m = script.moves[i];
+            model.Apply({m.deck, {m.x, m.y}, m.rotation}, outcome);
+            std::cout << sim::ModelStateLine(model, static_cast<int>(i), outcome, best).dump() << '\n';
+        }
+        return 0;
+    }
     sim::SimGame game(options, script.difficulty);
     game.Open();
     game.Apply(script);
@@ -154,19 +176,112 @@ int CheckReplayFile(const std::string& path) {
     return 0;
 }
 
-int Autoplay(const Args& args, const sim::SimOptions& options) {
+struct AutoplayArgs {
+    Difficulty difficulty = Difficulty::Easy;
+    long long games = 1;
+    std::string strategy;
+};
+
+std::optional<AutoplayArgs> ReadAutoplayArgs(const Args& args, int& failed) {
     auto get = [&](const char* key) -> std::optional<std::string> {
         auto it = args.options.find(key);
         return it == args.options.end() ? std::nullopt : std::optional<std::string>(it->second);
     };
+    AutoplayArgs a;
     auto difficulty = ParseDifficulty(get("difficulty").value_or("Easy"));
-    if (!difficulty) return Usage("unknown difficulty " + *get("difficulty"));
+    if (!difficulty) return failed = Usage("unknown difficulty " + *get("difficulty")), std::nullopt;
+    a.difficulty = *difficulty;
     auto games = ParseNumber(get("games").value_or("1"));
-    if (!games || *games < 1 || *games > 1000000) return Usage("--games must be a number from 1 to 1000000");
-    const std::string strategy = get("strategy").value_or("greedy");
-    if (strategy != "random" && strategy != "greedy") return Usage("--strategy must be random or greedy");
+    if (!games || *games < 1 || *games > 1000000)
+        return failed = Usage("--games must be a number from 1 to 1000000"), std::nullopt;
+    a.games = *games;
+    a.strategy = get("strategy").value_or("greedy");
+    if (a.strategy != "random" && a.strategy != "greedy")
+        return failed = Usage("--strategy must be random or greedy"), std::nullopt;
+    return a;
+}
 
-    sim::SimGame game(options, *difficulty);
+// The whole run's line: what the games made and how fast they were played.
+Json Totals(const AutoplayArgs& a, long long totalMoves, long long totalScore, long long bestGame, double simulated,
+            std::chrono::steady_clock::time_point started, std::clock_t cpuStarted) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+    Json total = Json::object();
+    total["games"] = a.games;
+    total["difficulty"] = DifficultyName(a.difficulty);
+    total["strategy"] = a.strategy;
+    total["moves"] = totalMoves;
+    total["meanScore"] = static_cast<double>(totalScore) / static_cast<double>(a.games);
+    total["maxScore"] = bestGame;
+    total["simulatedSeconds"] = simulated;
+    total["wallSeconds"] = wall;
+    total["movesPerSecond"] = wall > 0 ? static_cast<double>(totalMoves) / wall : 0.0;
+    // Per second of the processor: the figure that holds on a busy machine.
+    total["cpuSeconds"] = cpu;
+    total["movesPerCpuSecond"] = cpu > 0 ? static_cast<double>(totalMoves) / cpu : 0.0;
+    return total;
+}
+
+Json AchievementList(uint16_t bits) {
+    Json list = Json::array();
+    for (int run = 0; run < 16; ++run)
+        if (bits & (1u << run)) list.push_back(run);
+    return list;
+}
+
+// The rules model alone: no world, no files. The deck seeds come from --seed, and the
+// achievements and the best carry over from game to game of the run, as a player's record would.
+int AutoplayWithoutScene(const AutoplayArgs& a, uint64_t seed) {
+    rt::Random pick(seed);
+    long long totalMoves = 0, totalScore = 0, bestGame = 0;
+    uint16_t achievements = 0;
+    std::vector<rules::Move> choices;
+    rules::MoveOutcome outcome;
+    const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
+    for (long long g = 0; g < a.games; ++g) {
+        const auto high = static_cast<uint64_t>(pick.Range(0, INT32_MAX));
+        const auto low = static_cast<uint64_t>(pick.Range(0, INT32_MAX));
+        const uint64_t dealSeed = (high << 33) ^ (low << 2) ^ static_cast<uint64_t>(pick.Range(0, 4));
+        rules::GameState game = rules::GameState::NewGame(a.difficulty, dealSeed);
+        game.achievements = achievements;
+        long long moves = 0;
+        while (!game.over && moves < 100000) {
+            sim::ModelMoves(game, false, choices);
+            if (choices.empty()) break;
+            size_t chosen = static_cast<size_t>(pick.Range(0, static_cast<int>(choices.size())));
+            if (a.strategy == "greedy") chosen = static_cast<size_t>(sim::ChooseGreedy(game, choices, pick));
+            game.Apply(choices[chosen], outcome);
+            if (!outcome.Played()) break;
+            ++moves;
+        }
+        bestGame = std::max<long long>(bestGame, game.score);
+        Json line = Json::object();
+        line["game"] = g;
+        line["moves"] = moves;
+        line["score"] = game.score;
+        line["best"] = bestGame;
+        line["newAchievements"] = AchievementList(static_cast<uint16_t>(game.achievements & ~achievements));
+        line["seconds"] = 0.0;
+        std::cout << line.dump() << '\n';
+        achievements = game.achievements;
+        totalMoves += moves;
+        totalScore += game.score;
+    }
+    Json total = Totals(a, totalMoves, totalScore, bestGame, 0, started, cpuStarted);
+    total["achievements"] = AchievementList(achievements);
+    std::cout << total.dump() << '\n';
+    return 0;
+}
+
+int Autoplay(const Args& args, const sim::SimOptions& options) {
+    int failed = 0;
+    const std::optional<AutoplayArgs> a = ReadAutoplayArgs(args, failed);
+    if (!a) return failed;
+    const Difficulty difficulty = a->difficulty;
+    const std::string& strategy = a->strategy;
+
+    sim::SimGame game(options, difficulty);
     const bool trace = args.options.count("trace") != 0;
     // One line per state the game saved, flushed at once: what a kill may not take back.
     auto traceLine = [&](long long g, int move, bool over) {
@@ -181,7 +296,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     double simulated = 0;
     const auto started = std::chrono::steady_clock::now();
     const std::clock_t cpuStarted = std::clock();
-    for (long long g = 0; g < *games; ++g) {
+    for (long long g = 0; g < a->games; ++g) {
         game.Open();
         traceLine(g, -1, false);
         const User before = *game.Controller().LocalUser();
@@ -201,10 +316,10 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         game.FinishGameOver();
         const User& after = *game.Controller().LocalUser();
         Json earned = Json::array();
-        auto it = after.achievements.find(*difficulty);
+        auto it = after.achievements.find(difficulty);
         if (it != after.achievements.end())
-            for (int a : it->second)
-                if (!before.HasAchievement(*difficulty, a)) earned.push_back(a);
+            for (int run : it->second)
+                if (!before.HasAchievement(difficulty, run)) earned.push_back(run);
         const int score = game.Controller().totalScore;
         Json line = Json::object();
         line["game"] = g;
@@ -219,24 +334,10 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         bestGame = std::max<long long>(bestGame, score);
         simulated += seconds;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     const User& user = *game.Controller().LocalUser();
-    Json total = Json::object();
-    total["games"] = *games;
-    total["difficulty"] = DifficultyName(*difficulty);
-    total["strategy"] = strategy;
-    total["moves"] = totalMoves;
-    total["meanScore"] = static_cast<double>(totalScore) / static_cast<double>(*games);
-    total["maxScore"] = bestGame;
-    auto it = user.achievements.find(*difficulty);
+    Json total = Totals(*a, totalMoves, totalScore, bestGame, simulated, started, cpuStarted);
+    auto it = user.achievements.find(difficulty);
     total["achievements"] = it == user.achievements.end() ? Json::array() : Json(it->second);
-    total["simulatedSeconds"] = simulated;
-    total["wallSeconds"] = wall;
-    total["movesPerSecond"] = wall > 0 ? static_cast<double>(totalMoves) / wall : 0.0;
-    // Per second of the processor: the figure that holds on a busy machine.
-    total["cpuSeconds"] = cpu;
-    total["movesPerCpuSecond"] = cpu > 0 ? static_cast<double>(totalMoves) / cpu : 0.0;
     std::cout << total.dump() << '\n';
     return 0;
 }
@@ -255,6 +356,24 @@ int main(int argc, char** argv) {
     if (command == "run")
         for (const char* only : {"difficulty", "games", "strategy", "trace"})
             if (args.options.count(only)) return Usage(std::string("run takes no --") + only);
+    if (args.options.count("no-scene") && command == "run") {
+        for (const char* only : {"data-dir", "every-frame"})
+            if (args.options.count(only)) return Usage(std::string("run --no-scene takes no --") + only);
+    } else if (args.options.count("no-scene")) {
+        if (command != "autoplay") return Usage("--no-scene is for run and autoplay");
+        // Without the scene nothing is saved, traced or stepped.
+        for (const char* only : {"data-dir", "trace", "every-frame"})
+            if (args.options.count(only)) return Usage(std::string("autoplay --no-scene takes no --") + only);
+        uint64_t seed = 1;
+        if (auto it = args.options.find("seed"); it != args.options.end()) {
+            auto parsed = ParseNumber(it->second);
+            if (!parsed || *parsed < 0) return Usage("--seed must be a non-negative number");
+            seed = static_cast<uint64_t>(*parsed);
+        }
+        int failed = 0;
+        const std::optional<AutoplayArgs> a = ReadAutoplayArgs(args, failed);
+        return a ? AutoplayWithoutScene(*a, seed) : failed;
+    }
     if (command == "replay") {
         if (!args.options.empty()) return Usage("replay takes no --" + args.options.begin()->first);
         if (args.positional.size() != 2) return Usage("replay needs exactly one file");
@@ -286,7 +405,7 @@ int main(int argc, char** argv) {
     }
     if (command == "run") {
         if (args.positional.size() != 2) return Usage("run needs exactly one script");
-        return Run(args.positional[1], options);
+        return Run(args.positional[1], options, args.options.count("no-scene") != 0);
     }
     if (command == "autoplay") return Autoplay(args, options);
     return Usage("unknown command " + command);

@@ -1,6 +1,6 @@
-#include "core/deck/DeckStream.h"
+#include "core/rules/DeckStream.h"
 
-namespace veltrane {
+namespace veltrane::rules {
 namespace {
 
 uint64_t Mix(uint64_t z) {
@@ -31,4 +31,4 @@ DeckDraw DeckStream::NextFill() {
     return DeckDraw(Mix(seed ^ Mix(0x5EEDDECC00000000ull + fills++)));
 }
 
-}  // namespace veltrane
+}  // namespace veltrane::rules

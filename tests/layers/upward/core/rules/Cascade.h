@@ -1,0 +1,3 @@
+#pragma once
+// The rules model reaching for the runtime: refused, though the runtime lies below core.
+#include "runtime/Log.h"
