@@ -23,10 +23,10 @@
 namespace veltrane::screens {
 namespace {
 
-/// A dimmed full-surface root with a sliding window on it. The back key passes through: the
+/// A dimmed full-surface root with a sliding window on it. The back key stops here: the
 /// consent must be answered, the others close by their marked button.
 rt::GameObject* ModalWindow(rt::GameObject& root, rt::Vec2 size) {
-    kit::MakeModalRoot(root, false);
+    kit::MakeModalRoot(root);
     return kit::MakeModalWindow(root, size);
 }
 
@@ -194,7 +194,7 @@ void MakeMoreGames(rt::GameObject* parent, rt::Vec2 position) {
 rt::GameObject* MakeStartupProblemPanel(rt::GameObject* canvas, StartupManager* startup) {
     rt::World& w = canvas->GetWorld();
     rt::GameObject* panel = w.CreateObject("StartupProblem", canvas);
-    kit::MakeModalRoot(*panel, false);
+    kit::MakeModalRoot(*panel);  // answered by its buttons; the back key goes no further
     rt::GameObject* window = kit::MakeCard(panel, "Window", {0, 0}, {900, 720})->Object();
     kit::MakeLocalizedLabel(window, "Title", "offline", Theme::headingSize * 0.8f, &Palette::text, {0, 230}, {800, 110},
                             true);
