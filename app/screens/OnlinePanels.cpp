@@ -12,6 +12,7 @@
 #include "presentation/leaderboard/BestPlayersList.h"
 #include "presentation/leaderboard/LeaderboardPanel.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
+#include "presentation/menu/UpdateNotice.h"
 #include "presentation/promotion/AppButton.h"
 #include "presentation/promotion/PromotionBuildListofApps.h"
 #include "presentation/promotion/PromotionItem.h"
@@ -157,8 +158,11 @@ rt::TemplatePtr UpdatePanelTemplate() {
         kit::MakeLocalizedLabel(window, "Title", "update_available", Theme::headingSize * 0.8f, &Palette::text,
                                 {0, 220}, {800, 110}, true);
         rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text,
-                                                 {0, 40}, {780, 200});
+                                                 {0, 70}, {780, 170});
         body->fitWidth = false;
+        rt::Text* version = kit::MakeLocalizedLabel(window, "Version", "version_label", Theme::bodySize,
+                                                    &Palette::textSoft, {0, -60}, {780, 70}, true, {""});
+        root.AddComponent<UpdateNotice>()->versionLine = version->Object()->GetComponent<LocalizedText>();
         kit::HidesPanel(kit::MakeTextButton(window, "Later", "later", {-210, -220}, {380, 130}, kit::SecondaryButton()),
                         root);
         // The store page is where the new version is; the panel stays for when the player comes back.
