@@ -35,6 +35,15 @@ rt::TestWorld::Options Quiet() {
 
 float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
 
+/// The game screen as played, without the panels it opens: the film is of the board, and an
+/// achievement earned by the cascade would otherwise cover every chapter after it.
+GameScreenAuthoring FilmAuthoring() {
+    GameScreenAuthoring a = screens::GameAuthoring();
+    a.achievementPanel = nullptr;
+    a.gameOverPanel = nullptr;
+    return a;
+}
+
 }  // namespace
 
 Demonstration::Demonstration(WebmEncoder& enc, int width, int height)
@@ -46,7 +55,7 @@ Demonstration::Demonstration(WebmEncoder& enc, int width, int height)
     w.CreateObject("DealManager")->AddComponent<DealManager>();
     w.CreateObject("LoginManager")->AddComponent<LoginManager>()->GetLocalUser();
     CreateSettingsManagers(w);
-    RegisterGameScreen(w, screens::GameAuthoring(), kScreen, [this](const GameScreen& s) { screen = s; });
+    RegisterGameScreen(w, FilmAuthoring(), kScreen, [this](const GameScreen& s) { screen = s; });
 }
 
 Demonstration::~Demonstration() = default;
