@@ -17,9 +17,10 @@ rt::TemplatePtr QuitConfirmPanelTemplate() {
         rt::GameObject* window = kit::MakeModalWindow(root, {860, 480}, PanelDirection::Bottom);
         kit::MakeLocalizedLabel(window, "Question", "quit_confirm", Theme::bodySize + 4, &Palette::text, {0, 100},
                                 {760, 160}, false);
-        // Both answers look alike: staying is as much the player's choice as leaving.
-        rt::GameObject* quit = kit::MakeTextButton(window, "Quit", "quit", {-195, -110}, {350, 120});
-        rt::GameObject* stay = kit::MakeTextButton(window, "Cancel", "cancel", {195, -110}, {350, 120});
+        // Both answers look alike; staying comes first, so the keyboard's focus (and a reflex
+        // Enter) lands on it.
+        rt::GameObject* stay = kit::MakeTextButton(window, "Cancel", "cancel", {-195, -110}, {350, 120});
+        rt::GameObject* quit = kit::MakeTextButton(window, "Quit", "quit", {195, -110}, {350, 120});
         quit->GetComponent<rt::Button>()->onClick.AddListener([w = &root.GetWorld()] { w->RequestQuit(); });
         rt::Ref<PanelDisplayControl> slide(root.GetComponent<PanelDisplayControl>());
         auto hide = [slide] {
