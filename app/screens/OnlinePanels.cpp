@@ -190,7 +190,7 @@ rt::TemplatePtr UpdatePanelTemplate() {
                                                  {0, 70}, {780, 170});
         body->fitWidth = false;
         rt::Text* version = kit::MakeLocalizedLabel(window, "Version", "version_label", Theme::bodySize,
-                                                    &Palette::textSoft, {0, -60}, {780, 70}, true, {""});
+                                                    &Palette::textSoft, {0, -75}, {780, 70}, true, {""});
         root.AddComponent<UpdateNotice>()->versionLine = version->Object()->GetComponent<LocalizedText>();
         kit::HidesPanel(kit::MakeTextButton(window, "Later", "later", {-210, -220}, {380, 130}, kit::SecondaryButton()),
                         root);
