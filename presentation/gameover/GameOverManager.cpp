@@ -30,6 +30,8 @@ void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::
     if (auto* t = highScore.Get()) t->text = std::to_string(score);
     if (auto* marker = newHighScorePanel.Get()) marker->SetActive(newHighScore);
     mDatabase = cloud::DatabaseReference();
+    leadersAsked = false;  // the list is asked once for each filling
+    publishStarted.reset();
 
     LoginManager* login = LoginManager::instance.Get();
     if (login && login->user) {

@@ -71,7 +71,7 @@ private:
     std::string ReplayOfThisGame();
     /// When the own score's write began; none when none is on its way.
     std::optional<double> publishStarted;
-    /// The list is asked once per panel, by the write's end or by the wait's.
+    /// The list is asked once per filling of the panel, by the write's end or by the wait's.
     bool leadersAsked = false;
 };
 
