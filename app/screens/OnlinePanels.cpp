@@ -1,5 +1,6 @@
 #include "app/screens/OnlinePanels.h"
 
+#include "app/screens/Overlays.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "engagement/GameLinks.h"
@@ -12,7 +13,6 @@
 #include "presentation/leaderboard/BestPlayersList.h"
 #include "presentation/leaderboard/LeaderboardPanel.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
-#include "presentation/loading/LoadingScript.h"
 #include "presentation/menu/UpdateNotice.h"
 #include "presentation/promotion/AppButton.h"
 #include "presentation/promotion/PromotionBuildListofApps.h"
@@ -30,33 +30,6 @@ namespace {
 rt::GameObject* ModalWindow(rt::GameObject& root, rt::Vec2 size) {
     kit::MakeModalRoot(root);
     return kit::MakeModalWindow(root, size);
-}
-
-/// A small numbered piece sweeping across the middle of a list while it loads; it takes no
-/// pointer, so whatever is beside or under it stays usable.
-rt::GameObject* MakeListSpinner(rt::GameObject* parent, rt::Vec2 position) {
-    rt::World& w = parent->GetWorld();
-    rt::GameObject* spinner = w.CreateObject("Spinner", parent);
-    spinner->SetLocalPosition({position.x, position.y, 0});
-    spinner->SetSize({460, 64});
-    spinner->blocksPointer = false;
-    // The piece is the first child and its number the piece's first child (LoadingScript).
-    rt::GameObject* piece = w.CreateObject("Piece", spinner);
-    piece->SetSize({56, 56});
-    piece->SetLayoutFixed(true);
-    piece->blocksPointer = false;
-    piece->AddComponent<rt::Image>(Theme::PieceColor(9), "", 56 * Theme::cellCorner)->raycastTarget = false;
-    rt::GameObject* number = w.CreateObject("Number", piece);
-    number->SetSize({56, 56});
-    number->blocksPointer = false;
-    auto* text = number->AddComponent<rt::Text>("1", 56 * Theme::numberToCell, Theme::NumberColor(9));
-    text->font = "display";
-    text->bold = true;
-    auto* script = spinner->AddComponent<LoadingScript>();
-    script->speed = 2;
-    script->slideMode = SlideMode::Step;
-    spinner->SetActive(false);
-    return spinner;
 }
 
 template <class F>
@@ -140,7 +113,9 @@ BestPlayersList* MakeBestPlayersList(rt::GameObject* parent, rt::Vec2 position, 
                                               &Palette::textSoft, position, {size.x - 40, 60});
     empty->Object()->SetActive(false);
     auto* list = box->AddComponent<BestPlayersList>();
-    list->spinner = MakeListSpinner(parent, position);
+    rt::GameObject* spinner = MakeLoadingIndicator(parent, position, 56);
+    spinner->SetActive(false);
+    list->spinner = spinner;
     list->leaderBoardContentView = content;
     list->leaderBoardItemTemplate = LeaderboardRowTemplate(size.x - 20, rowHeight);
     list->rowHeight = rowHeight;
