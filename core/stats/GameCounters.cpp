@@ -23,7 +23,10 @@ bool ReadCount(const nlohmann::json& j, const char* key, int32_t& out) {
 bool GameCounters::Save(rt::DataFolder& data, const std::string& savedGameFile, const GameCounters& c) {
     const nlohmann::json j = {
         {"score", c.score}, {"nines", c.nines}, {"longestCascade", c.longestCascade}, {"achievements", c.achievements}};
-    if (data.Write(FileFor(savedGameFile), j.dump())) return true;
+    const std::string text = j.dump();
+    // A move that scores nothing changes nothing here: the file already says it, no write is spent.
+    if (data.Read(FileFor(savedGameFile), kMaxFileBytes) == text) return true;
+    if (data.Write(FileFor(savedGameFile), text)) return true;
     rt::Log::Error("GameCounters: cannot write " + FileFor(savedGameFile));
     return false;
 }
