@@ -14,6 +14,7 @@
 #include "presentation/Theme.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/FocusNavigator.h"
+#include "presentation/panels/QuitConfirmPanel.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "profile/cloud/CloudServices.h"
 #include "rewards/ads/HouseAdService.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         keyboard->AddComponent<FocusNavigator>();
         screens::StartGame(w);
     };
-    sdl.onBack = [&world] { BackKeyButton::HandleBack(world); };
+    sdl.onBack = [&world, quit = QuitConfirmPanelTemplate()] { BackKeyButton::HandleBack(world, quit); };
     const int code = rt::sdl::RunGame(world, sdl);
     rt::Log::Info("Veltrane stopped");
     rt::Log::SetFile({});

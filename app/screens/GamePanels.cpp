@@ -198,6 +198,9 @@ rt::TemplatePtr GameOverPanelTemplate() {
         manager->prepareLeaderBoard = [list = rt::Ref<BestPlayersList>(topPlayers)](Difficulty d) {
             if (auto* l = list.Get()) l->PrepareLeaderBoard(d);
         };
+        manager->leadersPending = [list = rt::Ref<BestPlayersList>(topPlayers)] {
+            if (auto* l = list.Get()) l->ShowWaiting();
+        };
         manager->newHighScorePanel = best;
         manager->screenshotPanel = view;
         manager->imagePanel = image;

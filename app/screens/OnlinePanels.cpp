@@ -1,5 +1,6 @@
 #include "app/screens/OnlinePanels.h"
 
+#include "app/screens/Overlays.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "engagement/GameLinks.h"
@@ -12,6 +13,7 @@
 #include "presentation/leaderboard/BestPlayersList.h"
 #include "presentation/leaderboard/LeaderboardPanel.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
+#include "presentation/menu/UpdateNotice.h"
 #include "presentation/promotion/AppButton.h"
 #include "presentation/promotion/PromotionBuildListofApps.h"
 #include "presentation/promotion/PromotionItem.h"
@@ -23,10 +25,10 @@
 namespace veltrane::screens {
 namespace {
 
-/// A dimmed full-surface root with a sliding window on it. The back key passes through: the
+/// A dimmed full-surface root with a sliding window on it. The back key stops here: the
 /// consent must be answered, the others close by their marked button.
 rt::GameObject* ModalWindow(rt::GameObject& root, rt::Vec2 size) {
-    kit::MakeModalRoot(root, false);
+    kit::MakeModalRoot(root);
     return kit::MakeModalWindow(root, size);
 }
 
@@ -111,6 +113,9 @@ BestPlayersList* MakeBestPlayersList(rt::GameObject* parent, rt::Vec2 position, 
                                               &Palette::textSoft, position, {size.x - 40, 60});
     empty->Object()->SetActive(false);
     auto* list = box->AddComponent<BestPlayersList>();
+    rt::GameObject* spinner = MakeLoadingIndicator(parent, position, 56);
+    spinner->SetActive(false);
+    list->spinner = spinner;
     list->leaderBoardContentView = content;
     list->leaderBoardItemTemplate = LeaderboardRowTemplate(size.x - 20, rowHeight);
     list->rowHeight = rowHeight;
@@ -157,8 +162,11 @@ rt::TemplatePtr UpdatePanelTemplate() {
         kit::MakeLocalizedLabel(window, "Title", "update_available", Theme::headingSize * 0.8f, &Palette::text,
                                 {0, 220}, {800, 110}, true);
         rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "update_text", Theme::bodySize, &Palette::text,
-                                                 {0, 40}, {780, 200});
+                                                 {0, 70}, {780, 170});
         body->fitWidth = false;
+        rt::Text* version = kit::MakeLocalizedLabel(window, "Version", "version_label", Theme::bodySize,
+                                                    &Palette::textSoft, {0, -75}, {780, 70}, true, {""});
+        root.AddComponent<UpdateNotice>()->versionLine = version->Object()->GetComponent<LocalizedText>();
         kit::HidesPanel(kit::MakeTextButton(window, "Later", "later", {-210, -220}, {380, 130}, kit::SecondaryButton()),
                         root);
         // The store page is where the new version is; the panel stays for when the player comes back.
@@ -194,7 +202,7 @@ void MakeMoreGames(rt::GameObject* parent, rt::Vec2 position) {
 rt::GameObject* MakeStartupProblemPanel(rt::GameObject* canvas, StartupManager* startup) {
     rt::World& w = canvas->GetWorld();
     rt::GameObject* panel = w.CreateObject("StartupProblem", canvas);
-    kit::MakeModalRoot(*panel, false);
+    kit::MakeModalRoot(*panel);  // answered by its buttons; the back key goes no further
     rt::GameObject* window = kit::MakeCard(panel, "Window", {0, 0}, {900, 720})->Object();
     kit::MakeLocalizedLabel(window, "Title", "offline", Theme::headingSize * 0.8f, &Palette::text, {0, 230}, {800, 110},
                             true);

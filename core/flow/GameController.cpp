@@ -23,6 +23,7 @@
 #include "core/flow/Promotion.h"
 #include "core/flow/SavedGameStore.h"
 #include "core/grid/PieceHelper.h"
+#include "core/stats/GameCounters.h"
 #include "core/stats/PlayStatistics.h"
 #include "profile/User.h"
 #include "profile/leaderboard/OnlineBest.h"
@@ -155,6 +156,7 @@ void GameController::GameOver() {
     rt::Log::Info("Game Over...................");
     lastReplayFile = recorder.Finish(GetWorld().Data(), SavedGameFile(), totalScore);
     RecordStatistics();
+    GameCounters::Remove(GetWorld().Data(), SavedGameFile());
     Game empty;
     empty.bestScore = BestScore();
     if (daily) {
@@ -335,6 +337,7 @@ Game GameController::BuildGameRecord() {
 void GameController::PrepareGameSave() {
     if (Playback()) return;
     SaveGame(BuildGameRecord());
+    GameCounters::Save(GetWorld().Data(), SavedGameFile(), {totalScore, ninesMade, longestCascade, achievementsEarned});
     const DeckController* decks = DeckController::instance.Get();
     recorder.SaveProgress(GetWorld().Data(), SavedGameFile(), totalScore, decks ? decks->stream.Fills() : 0);
 }
@@ -375,6 +378,12 @@ void GameController::LoadGameFromFile() {
         std::all_of(game.onBoardValues.begin(), game.onBoardValues.end(), [](int32_t v) { return v == 0; }) &&
         game.deck0type < 0 && game.deck1type < 0 && game.deck2type < 0;
     std::optional<DeckStream> stream;
+    // The statistics' counts of the moves already made go on from where they were.
+    const std::optional<GameCounters> counters =
+        fresh ? std::nullopt : GameCounters::Load(GetWorld().Data(), SavedGameFile(), game.totalScore);
+    ninesMade = counters ? counters->nines : 0;
+    longestCascade = counters ? counters->longestCascade : 0;
+    achievementsEarned = counters ? counters->achievements : 0;
     if (fresh) {
         const uint64_t seed = NewDeckSeed();
         recorder.Begin(difficulty, seed, daily, GetWorld().Time());

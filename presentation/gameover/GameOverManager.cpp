@@ -30,9 +30,12 @@ void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::
     if (auto* t = highScore.Get()) t->text = std::to_string(score);
     if (auto* marker = newHighScorePanel.Get()) marker->SetActive(newHighScore);
     mDatabase = cloud::DatabaseReference();
+    leadersAsked = false;  // the list is asked once for each filling
+    publishStarted.reset();
 
     LoginManager* login = LoginManager::instance.Get();
     if (login && login->user) {
+        if (leadersPending) leadersPending();
         if (newHighScore) {
             // A daily's best is the day's own, never the device best of its board.
             if (!GameHolder::CurrentMode().IsDaily())
@@ -57,6 +60,7 @@ void GameOverManager::PublishBest(int score) {
     const cloud::Account& account = *login->user;
     const cloud::DatabaseReference where =
         mDatabase.ChildPath(LeaderboardOf(GameHolder::CurrentMode())).Child(account.userId);
+    publishStarted = GetWorld().Time();
     rt::Ref<GameOverManager> self(this);
     services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText(), ReplayOfThisGame()),
                                     [self](const cloud::CloudResult<cloud::Nothing>& r) {
@@ -74,8 +78,12 @@ std::string GameOverManager::ReplayOfThisGame() {
 }
 
 void GameOverManager::Update() {
+    // A write that hangs does not hold the list back: it is asked after a short wait.
+    if (!leadersAsked && publishStarted && GetWorld().Time() >= *publishStarted + publishWait) showLeaders = true;
     if (!showLeaders) return;
     showLeaders = false;
+    if (leadersAsked) return;
+    leadersAsked = true;
     if (prepareLeaderBoard) prepareLeaderBoard(GameHolder::CurrentDifficulty());
     if (leadersPrepared) leadersPrepared();
 }

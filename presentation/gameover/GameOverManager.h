@@ -3,6 +3,7 @@
 // and the top-players list, refreshed once the player's own new best has been published.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/flow/IGameOverView.h"
@@ -30,6 +31,8 @@ public:
     cloud::DatabaseReference mDatabase;
     /// Refresh the top-players list on the next frame.
     bool showLeaders = false;
+    /// Seconds the list waits for the own score's write before it is asked all the same.
+    double publishWait = 3;
     /// The full-size screenshot view (hidden at first) and its picture area.
     rt::Ref<rt::GameObject> screenshotPanel;
     rt::Ref<rt::Image> imagePanel;
@@ -44,6 +47,8 @@ public:
     rt::Ref<rt::Button> shareButton;
     /// Runs each time the top-players list is prepared (the rating prompt counts from then).
     std::function<void()> leadersPrepared;
+    /// Shows the top-players list as loading while the player's own score is written.
+    std::function<void()> leadersPending;
     std::shared_ptr<IScreenshotSource> imageSource = std::make_shared<FileScreenshotSource>();
 
     /// Fills the panel; called once, right after the panel is created.
@@ -64,6 +69,10 @@ private:
     void PublishBest(int score);
     /// The replay file of the game that just ended, sent with its best (empty when none was kept).
     std::string ReplayOfThisGame();
+    /// When the own score's write began; none when none is on its way.
+    std::optional<double> publishStarted;
+    /// The list is asked once per filling of the panel, by the write's end or by the wait's.
+    bool leadersAsked = false;
 };
 
 }  // namespace veltrane

@@ -10,7 +10,8 @@ namespace veltrane::kit {
 /// Makes root the full-surface veil of a modal panel: it dims what is behind it and takes every
 /// touch. With takesBackKey it carries an rt::BackKeyTarget, so the back key answers the panel
 /// (its close action, or its close button marked BackKeyButton) and never the screen under it;
-/// a panel the player must answer (the consent) lets the key through instead.
+/// a panel the player must answer (the consent) takes it with no close action. Without it the
+/// key reaches the screen (a panel that is part of the screen).
 void MakeModalRoot(rt::GameObject& root, bool takesBackKey = true);
 
 /// The window (a card) that slides in from `from` and out again when the panel hides; the

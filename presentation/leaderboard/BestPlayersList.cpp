@@ -14,7 +14,29 @@
 namespace veltrane {
 
 void BestPlayersList::ShowLoading(bool on) {
+    if (!on) {
+        waitingUntil.reset();
+        askedEarly = false;
+    }
+    if (rt::GameObject* s = spinner.Get()) {
+        s->SetActive(on);
+        return;
+    }
     if (LoadingViewItem* loading = LoadingViewItem::instance.Get()) loading->Show(on, this);
+}
+
+void BestPlayersList::ShowWaiting() {
+    SetEmptyText(nullptr);
+    waitingUntil = GetWorld().Time() + loadWait;
+    askedEarly = true;
+    ShowLoading(true);
+}
+
+void BestPlayersList::GiveUp() {
+    ++generation;  // the answer, should it still come, is too late
+    rt::Log::Error("Top players not loaded: no answer in " + std::to_string(static_cast<int>(loadWait)) + " s");
+    ShowLoading(false);
+    SetEmptyText("leaderboard_failed");
 }
 
 void BestPlayersList::SetEmptyText(const char* key) {
@@ -29,6 +51,9 @@ void BestPlayersList::SetEmptyText(const char* key) {
 }
 
 void BestPlayersList::PrepareLeaderBoard(Difficulty d) {
+    // The wait begun by ShowWaiting goes on: one wait from the first sign of loading.
+    if (!askedEarly || !waitingUntil) waitingUntil = GetWorld().Time() + loadWait;
+    askedEarly = false;
     ShowLoading(true);
     difficulty = d;
     ++generation;
@@ -85,6 +110,7 @@ void BestPlayersList::Layout() {
 }
 
 void BestPlayersList::Update() {
+    if (waitingUntil && GetWorld().Time() >= *waitingUntil) GiveUp();
     if (!show) return;
     show = false;
     ShowLoading(false);

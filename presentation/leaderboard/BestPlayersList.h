@@ -1,7 +1,8 @@
 #pragma once
 // The top-players list of a difficulty: the 100 best entries of its leaderboard, highest
 // first, the player's own row marked, and the player's own entry appended (without a rank)
-// when it is not among them.
+// when it is not among them. While it loads, a small spinner in its box says so (the panel and
+// its buttons stay usable), and one bounded wait ends in the failure message.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,12 +34,20 @@ public:
     float rowHeight = 80;
     /// Optional: shown while the list is empty (no scores yet, offline, failed).
     rt::Ref<rt::Text> emptyText;
+    /// Optional: shown in the box while the list loads; without one the loading overlay shows.
+    rt::Ref<rt::GameObject> spinner;
+    /// Seconds the list waits for its answer, from the first sign of loading; then it gives up.
+    double loadWait = 8;
     /// Asks the rating prompt to consider itself; installed by the screen.
     std::function<void()> rateGame;
     /// Names the leaderboard of a difficulty; installed by the screen.
     std::function<std::string(Difficulty)> boardName;
 
     void PrepareLeaderBoard(Difficulty d);
+    /// Shows the list as loading before it is asked (the panel's own score is still on its way);
+    /// the wait counts from here.
+    void ShowWaiting();
+    bool Waiting() const { return waitingUntil.has_value(); }
 
 protected:
     void Update() override;
@@ -48,8 +57,13 @@ private:
     void AddRow(int rank, const LeaderBoard& entry, bool isMe);
     void Layout();
     void SetEmptyText(const char* key);
+    void GiveUp();
     /// Counts requests so that a late answer to an earlier one is dropped.
     int generation = 0;
+    /// While loading: when the wait ends.
+    std::optional<double> waitingUntil;
+    /// The wait was begun by ShowWaiting, before the list was asked.
+    bool askedEarly = false;
 };
 
 }  // namespace veltrane

@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "core/grid/Helpers.h"
+#include "presentation/menu/UpdateNotice.h"
 #include "profile/cloud/CloudServices.h"
 #include "runtime/DeviceInfo.h"
 #include "runtime/Log.h"
+#include "runtime/PreferenceStore.h"
 #include "runtime/World.h"
 
 namespace veltrane {
@@ -41,7 +43,14 @@ void MenuPanel::CheckGameVersion() {
                 rt::Log::Info("myVersion < onlineVersion");
                 MenuPanel* me = self.Get();
                 rt::GameObject* canvas = me ? me->GetWorld().FindWithTag("Canvas") : nullptr;
-                if (me && me->updatePanel && canvas) me->GetWorld().Instantiate(me->updatePanel, canvas);
+                if (!me || !me->updatePanel || !canvas) return;
+                rt::PreferenceStore& prefs = me->GetWorld().Prefs();
+                const std::string shown = latest.substr(0, 20);
+                if (prefs.GetString(shownVersionKey) == shown) return;  // seen: "Later" holds for it
+                rt::GameObject* panel = me->GetWorld().Instantiate(me->updatePanel, canvas);
+                if (auto* notice = panel ? panel->GetComponent<UpdateNotice>() : nullptr) notice->ShowVersion(shown);
+                prefs.SetString(shownVersionKey, shown);
+                prefs.Flush();
             } else {
                 rt::Log::Info("myVersion = onlineVersion");
             }

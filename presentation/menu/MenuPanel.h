@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's check for a newer version: when the version published in the database is
-// newer than this one, the update panel is shown.
+// newer than this one, the update panel is shown with its number — once per new version, so
+// "Later" holds until the operator publishes another.
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 #include "runtime/Template.h"
@@ -11,6 +12,8 @@ class MenuPanel : public rt::Component {
 public:
     /// The update notice, created under the canvas when an update is available.
     rt::TemplatePtr updatePanel;
+    /// Preference holding the newest version the notice was shown for.
+    static constexpr const char* shownVersionKey = "updateNoticeVersion";
 
     void CheckGameVersion();
 

@@ -7,7 +7,7 @@
 
 namespace veltrane {
 
-void BackKeyButton::HandleBack(rt::World& world) {
+void BackKeyButton::HandleBack(rt::World& world, const rt::TemplatePtr& quitConfirm) {
     // The topmost answer is the last one in drawing order: a panel's close action or a marked
     // button (a panel's close button, the screen's home button).
     rt::Button* topButton = nullptr;
@@ -30,7 +30,9 @@ void BackKeyButton::HandleBack(rt::World& world) {
     } else if (topTarget) {
         topTarget->Press();  // a panel is open: never past it
     } else if (world.ActiveScreenName() == menuScreen) {
-        world.RequestQuit();
+        // A desktop game is closed by its window; a key pressed once too often only asks.
+        if (rt::GameObject* canvas = world.FindWithTag("Canvas"); canvas && quitConfirm)
+            world.Instantiate(quitConfirm, canvas);
     } else if (world.HasScreen(menuScreen)) {
         world.LoadScreen(menuScreen);
     } else {

@@ -211,9 +211,12 @@ bool FocusNavigator::OnControlKey(const rt::KeyPress& press) {
 void FocusNavigator::Settle() {
     if (HasFocus() && IsReachable(focus)) return;
     KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
-    if (keys && focus.deck >= 0) keys->Cancel();  // a held piece goes home when a panel opens
+    // A piece the arrows put over the board stays there while a panel covers it (the offer of
+    // more turns, a message): the focus comes back to it, where it was, when the panel closes.
+    const bool heldOver = keys && focus.deck >= 0 && keys->Lifted() == focus.deck;
+    if (keys && focus.deck >= 0 && !heldOver) keys->Cancel();
     rt::GameObject* deck = keys && focus.deck >= 0 ? keys->DeckObject(focus.deck) : nullptr;
-    const bool covered = focus.object.Get() || (deck && deck->ChildCount() > 0);
+    const bool covered = focus.object.Get() || heldOver || (deck && deck->ChildCount() > 0);
     // Covered by a panel: remember it for when the panel closes.
     if (covered && (behind.empty() || !(behind.back() == focus))) behind.push_back(focus);
     // Back to what had the focus before, once it can be reached again.

@@ -4,7 +4,9 @@
 
 #include "core/flow/BestScores.h"
 #include "core/flow/DailyCalendar.h"
+#include "core/flow/SavedGameStore.h"
 #include "core/save/GameCodec.h"
+#include "core/stats/GameCounters.h"
 #include "core/stats/PlayStatistics.h"
 #include "runtime/DataFolder.h"
 #include "runtime/PreferenceStore.h"
@@ -152,6 +154,51 @@ TEST_F(DailyAndStatisticsTest, EachGameOverIsRecordedPerModeAndSurvivesARestart)
     const std::string replay = stats.Recent("Daily")[0].replay;
     EXPECT_TRUE(!replay.empty() && later.Data().Exists(replay)) << "the game's replay is named for the list";
     EXPECT_EQ(stats.DailyBest(kChristmasEve), 300);
+}
+
+TEST_F(DailyAndStatisticsTest, AGameKeepsItsCountsAcrossABreakUntilItEnds) {
+    OpenMode(OrdinaryMode(Difficulty::Easy));
+    SetBoard({{1, 0, 7}, {2, 0, 8}});
+    DropSingle(7, 0, 0);  // a cascade of two passes, a 9, the achievement 3
+    Settle();
+    const int32_t score = gc().totalScore;
+    ASSERT_EQ(gc().ninesMade, 1);
+
+    // Home and back (or quit and resume): the game goes on with its counts.
+    OpenMode(OrdinaryMode(Difficulty::Easy));
+    ASSERT_EQ(gc().totalScore, score) << "the saved game resumed";
+    EXPECT_EQ(gc().ninesMade, 1);
+    EXPECT_EQ(gc().longestCascade, 2);
+    EXPECT_EQ(gc().achievementsEarned, 1);
+    PlayToGameOver(score);
+    const PlayStatistics stats = PlayStatistics::Load(tw.Data());
+    ASSERT_EQ(stats.Recent("Easy").size(), 1u);
+    EXPECT_EQ(stats.Recent("Easy")[0].nines, 1);
+    EXPECT_EQ(stats.Recent("Easy")[0].longestCascade, 2);
+    EXPECT_EQ(stats.Recent("Easy")[0].achievements, 1);
+
+    // The next game starts from nothing, whatever lies beside its saved game.
+    const std::string companion = GameCounters::FileFor(SavedGameFileOf(OrdinaryMode(Difficulty::Easy)));
+    EXPECT_FALSE(tw.Data().Exists(companion)) << "gone with the game";
+    for (const char* left : {R"({"score":0,"nines":5,"longestCascade":3,"achievements":2})", "{not json",
+                             R"({"score":0,"nines":-4,"longestCascade":3,"achievements":2})"}) {
+        SCOPED_TRACE(left);
+        tw.Data().Write(companion, left);
+        OpenMode(OrdinaryMode(Difficulty::Easy));
+        EXPECT_EQ(gc().ninesMade, 0);
+        EXPECT_EQ(gc().longestCascade, 0);
+        EXPECT_EQ(gc().achievementsEarned, 0);
+    }
+    // A companion written at another score belongs to another game.
+    Game saved;
+    saved.totalScore = 40;
+    saved.onBoardValues.assign(static_cast<size_t>(board().size * board().size), 0);
+    saved.onBoardValues[3] = 2;
+    ASSERT_TRUE(SavedGameStore(tw.Data(), OrdinaryMode(Difficulty::Easy)).Save(saved));
+    tw.Data().Write(companion, R"({"score":90,"nines":5,"longestCascade":3,"achievements":2})");
+    OpenMode(OrdinaryMode(Difficulty::Easy));
+    ASSERT_EQ(gc().totalScore, 40);
+    EXPECT_EQ(gc().ninesMade, 0);
 }
 
 TEST_F(DailyAndStatisticsTest, ADamagedRecordIsSetAsideAndNothingElseIsLost) {

@@ -2,7 +2,7 @@
 # Plays with the keyboard alone, under Xvfb: chooses Easy and passes the instructions with Tab
 # and Enter, places two pieces with the digit keys, the arrows and Enter (the second one turned
 # with R after the developers' "+3" button gave rotations), opens and closes the settings from
-# the focus, and quits with Escape. Checks the saved game and the pictures of the window.
+# the focus, and quits with Escape and the question's Quit. Checks the saved game and the pictures of the window.
 # Usage: keyboard_play.sh VELTRANE_BINARY SAVE_CHECK_BINARY
 set -u
 GAME=$1
@@ -107,12 +107,15 @@ sleep 1
 COLOURS=$(convert "$WORK/open.png" -format %k info:)
 [ "$COLOURS" -ge 16 ] || fail "the window looks blank ($COLOURS colours)"
 
-# Escape goes back to the menu, and from the menu it quits.
+# Escape goes back to the menu; there it asks, with the focus on Cancel, and Tab, Enter quits.
 keys Escape
 sleep 1
 keys Escape
+sleep 1
 gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
-wait_for 50 gone || fail "Escape from the menu did not quit"
+gone && fail "Escape on the menu quit without asking"
+keys Tab Return
+wait_for 50 gone || fail "the question's Quit did not quit"
 GAME_PID=""
 grep -Eq '"musicVolume":\{"f":0\.(6|59)' "$WORK/data/preferences.json" || fail "the music slider did not move: $(cat "$WORK/data/preferences.json")"
 echo "e2e: PASS"

@@ -28,7 +28,7 @@ struct BackKeyTest : ::testing::Test {
     }
 };
 
-TEST_F(BackKeyTest, PressesTheTopmostMarkedButtonThenGoesToTheMenuThenQuits) {
+TEST_F(BackKeyTest, PressesTheTopmostMarkedButtonThenGoesToTheMenuWhereItNeverQuits) {
     tw->LoadScreenNow("Game");
     BackKeyButton::HandleBack(tw.world());
     EXPECT_EQ(closeClicks, 1);
@@ -45,7 +45,9 @@ TEST_F(BackKeyTest, PressesTheTopmostMarkedButtonThenGoesToTheMenuThenQuits) {
     EXPECT_FALSE(tw->QuitRequested());
 
     BackKeyButton::HandleBack(tw.world());
-    EXPECT_TRUE(tw->QuitRequested());
+    tw.Step();
+    EXPECT_FALSE(tw->QuitRequested()) << "with no question to ask, the menu stays";
+    EXPECT_EQ(tw->ActiveScreenName(), "MainMenu");
 }
 
 }  // namespace

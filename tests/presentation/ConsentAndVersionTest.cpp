@@ -13,6 +13,7 @@
 #include "rewards/DealManager.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
+#include "settings/LocalizedText.h"
 
 namespace {
 
@@ -96,6 +97,34 @@ TEST_F(OnlineFixture, TheUpdatePanelOpensOnlyForANewerPublishedVersion) {
         tw->Destroy(menu);
         tw.Step();
     }
+}
+
+TEST_F(OnlineFixture, TheUpdateNoticeNamesTheVersionAndComesOncePerNewVersion) {
+    tw->Device().appVersion = "1.0";
+    auto menuOpens = [&](const char* latest) {
+        Put("version/android", latest);
+        rt::GameObject* menu = tw->CreateObject("Menu");
+        menu->AddComponent<MenuPanel>()->updatePanel = screens::UpdatePanelTemplate();
+        tw.Step(3);
+        rt::GameObject* shown = tw->FindByName("UpdatePanel");
+        // The "Version {0}" line (this world has no text table: its argument is the number).
+        const auto* line =
+            shown ? shown->FindChild("Window")->FindChild("Version")->GetComponent<LocalizedText>() : nullptr;
+        const std::string version = line && line->args.size() == 1 ? "Version " + line->args[0] : "";
+        if (shown) {
+            tw->FindByName("Later", true)->GetComponent<rt::Button>()->Click();
+            tw.Advance(1);
+            EXPECT_EQ(tw->FindByName("UpdatePanel"), nullptr) << "Later closes it";
+        }
+        tw->Destroy(menu);
+        tw.Step();
+        return version;
+    };
+    EXPECT_EQ(menuOpens("1.2"), "Version 1.2");
+    EXPECT_EQ(menuOpens("1.2"), "") << "back on the menu after Later: no notice for the same version";
+    EXPECT_EQ(tw->Prefs().GetString(MenuPanel::shownVersionKey), "1.2") << "kept across runs";
+    EXPECT_EQ(menuOpens("1.3"), "Version 1.3") << "a newer one is news again";
+    EXPECT_EQ(menuOpens("1.3"), "");
 }
 
 TEST_F(OnlineFixture, ThePromotionListLeavesOutThisAppAndAppsWithoutALinkAndWaitsForTheRead) {

@@ -14,6 +14,7 @@
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/IScoreDisplay.h"
+#include "core/flow/Parameters.h"
 #include "presentation/howto/HowToCaptions.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "profile/LoginManager.h"
@@ -35,6 +36,15 @@ rt::TestWorld::Options Quiet() {
 
 float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
 
+/// The game screen as played, without the panels it opens: the film is of the board, and a
+/// panel (an achievement, the game over) would cover every chapter after it.
+GameScreenAuthoring FilmAuthoring() {
+    GameScreenAuthoring a = screens::GameAuthoring();
+    a.achievementPanel = nullptr;
+    a.gameOverPanel = nullptr;
+    return a;
+}
+
 }  // namespace
 
 Demonstration::Demonstration(WebmEncoder& enc, int width, int height)
@@ -44,9 +54,16 @@ Demonstration::Demonstration(WebmEncoder& enc, int width, int height)
     w.Device().language = "en";
     w.CreateObject("GameHolder")->AddComponent<GameHolder>()->difficulty = Difficulty::Easy;
     w.CreateObject("DealManager")->AddComponent<DealManager>();
-    w.CreateObject("LoginManager")->AddComponent<LoginManager>()->GetLocalUser();
+    auto* login = w.CreateObject("LoginManager")->AddComponent<LoginManager>();
+    login->GetLocalUser();
+    // The demonstration's player holds every achievement already: the cascade earns none, so
+    // neither a panel nor its chime breaks into the film.
+    if (login->localUser) {
+        const std::vector<int>& all = Parameters::Current().achievements;
+        login->localUser->achievements[Difficulty::Easy].assign(all.begin(), all.end());
+    }
     CreateSettingsManagers(w);
-    RegisterGameScreen(w, screens::GameAuthoring(), kScreen, [this](const GameScreen& s) { screen = s; });
+    RegisterGameScreen(w, FilmAuthoring(), kScreen, [this](const GameScreen& s) { screen = s; });
 }
 
 Demonstration::~Demonstration() = default;

@@ -33,6 +33,7 @@
 #include "presentation/Theme.h"
 #include "presentation/achievements/MyAchievementsPanel.h"
 #include "presentation/gameover/GameOverManager.h"
+#include "presentation/menu/UpdateNotice.h"
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
@@ -270,6 +271,7 @@ int main(int argc, char** argv) {
         s.Shot(std::string("settings_") + name);
         world.DestroyImmediate(panel);
         panel = s.Open(screens::UpdatePanelTemplate());
+        panel->GetComponent<UpdateNotice>()->ShowVersion("1.3");
         s.Shot(std::string("update_") + name);
         world.DestroyImmediate(panel);
     }
