@@ -30,7 +30,9 @@ struct ServerConfig {
     bool fullSync = true;            ///< SQLite: sync every commit to disk
     bool accessLog = true;
     /// Boards whose entries must carry a replay that reaches their score ("none": no board).
-    std::vector<std::string> verifyBoards = {"leaderBoardDaily"};
+    /// Every board: the game sends a replay with each best; fewer only by the operator's choice.
+    std::vector<std::string> verifyBoards = {"leaderBoardEasyNew", "leaderBoardNormalNew", "leaderBoardHardNew",
+                                             "leaderBoardDaily"};
     std::size_t verifyMaxReplayBytes = 600032;  ///< the largest replay file the game writes
     unsigned verifyTimeoutMs = 30000;           ///< a replay is played (and waited for) at most this long
     unsigned verifyMaxMoves = 100000;           ///< the most moves a replay file holds

@@ -101,17 +101,18 @@ TEST_F(VerifiedScores, RefusesEntriesWithoutAPlayableReplayBeforeAnyCheckerRuns)
     EXPECT_NE(server->Stderr().find("verify: refused"), std::string::npos);
 }
 
-TEST_F(VerifiedScores, OffForABoardTheEntriesAreTakenAsBefore) {
-    Start({});  // the shipped settings: only the daily boards verify
+TEST_F(VerifiedScores, EveryBoardVerifiesUnlessTheOperatorSaysOtherwise) {
+    Start({});  // the shipped settings
+    for (const char* board : {"leaderBoardEasyNew", "leaderBoardNormalNew", "leaderBoardHardNew"})
+        EXPECT_EQ(PutEntry(board, Entry(1000000000, std::nullopt)).status, 401) << board;
+    EXPECT_EQ(PutEntry(Daily(), Entry(123, std::nullopt)).status, 401);
+
+    Start({"--verify-boards", "leaderBoardDaily"});
     EXPECT_EQ(PutEntry("leaderBoardHardNew", Entry(123, std::nullopt)).status, 200);
-    EXPECT_EQ(PutEntry("leaderBoardEasyNew", Entry(50, "anything at all")).status, 200);
     EXPECT_EQ(PutEntry(Daily(), Entry(123, std::nullopt)).status, 401);
 
     Start({"--verify-boards", "none"});
     EXPECT_EQ(PutEntry(Daily(), Entry(123, std::nullopt)).status, 200);
-    // The rules still hold: a replay is a bounded text.
-    EXPECT_EQ(PutEntry(Daily(), Entry(123, std::string(1000001, 'A'))).status, 401);
-    EXPECT_EQ(PutEntry("leaderBoardNormalNew", Entry(7, Json(5).dump())).status, 200);
 }
 
 TEST_F(VerifiedScores, AHangingCheckerIsStoppedAndHoldsUpNoOtherRequest) {
