@@ -274,7 +274,7 @@ std::vector<BoardEntry> DatabaseEndpoint::VerifiedEntries(const std::vector<Writ
 
 std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>& writes,
                                                         const std::vector<BoardEntry>& entries, const Caller& caller,
-                                                        std::int64_t now, std::map<std::string, ReplayOutcome>& out) {
+                                                        std::int64_t now, std::map<std::string, Verified>& out) {
     if (entries.size() > kMaxVerifiedEntries) return ApiError{401, errors::kPermissionDenied};
     std::vector<std::string> replays;
     {
@@ -301,11 +301,36 @@ std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>
                 Refused(e, "it carries no replay");
                 return ApiError{401, errors::kPermissionDenied};
             }
-            replays.push_back(replay->get<std::string>());
+            // Whose game it is and what it spent on turns, before any checker is started.
+            const std::string text = replay->get<std::string>();
+            ReplayClaims claims;
+            if (auto why = CheckClaims(text, caller.Uid(), now, ctx.claimLimits, claims)) {
+                Refused(e, *why);
+                return ApiError{401, errors::kPermissionDenied};
+            }
+            if (!out.count(text)) out.emplace(text, Verified{std::move(claims), {}});
+            replays.push_back(text);
         }
     }
-    for (const auto& text : replays)
-        if (!out.count(text)) out.emplace(text, ctx.verifier.Check(text));
+    for (const auto& text : replays) {
+        Verified& v = out.at(text);
+        if (!v.outcome.ok && v.outcome.error.empty()) v.outcome = ctx.verifier.Check(text);
+    }
+    return std::nullopt;
+}
+
+// Where the server keeps which account's entry holds a game (by its print): no rule reads or
+// writes it, so only the server does.
+static const char* const kGamePrints = "replayPrints";
+
+std::optional<std::string> DatabaseEndpoint::ClaimGame(CachedReader& reader, const Caller& caller,
+                                                       const std::string& print, std::vector<Write>& keep) const {
+    const Path where{kGamePrints, print};
+    const Json holder = reader(where);
+    if (holder.is_string() && holder.get<std::string>() != caller.Uid())
+        return "its game is the one of another account's entry";
+    if (holder.is_null() && std::none_of(keep.begin(), keep.end(), [&](const Write& w) { return w.path == where; }))
+        keep.push_back({where, Json(caller.Uid())});
     return std::nullopt;
 }
 
@@ -323,7 +348,7 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
     std::int64_t now = ServerContext::NowMs();
     // Entries of verified boards: their replays are played before the write begins.
     const std::vector<BoardEntry> entries = caller.admin ? std::vector<BoardEntry>() : VerifiedEntries(writes);
-    std::map<std::string, ReplayOutcome> outcomes;  // by the replay's text
+    std::map<std::string, Verified> outcomes;  // by the replay's text
     if (!entries.empty())
         if (auto err = ReplayEntries(writes, entries, caller, now, outcomes)) return Error(*err);
 
@@ -347,6 +372,7 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         auto err = ResolveServerValues(w.value, now, [&](const Path& rel) { return reader(Concat(base, rel)); });
         if (err) return Error(*err);
     }
+    std::vector<Write> prints;  // the games the entries hold, by the server
     if (!caller.admin) {
         // A deleted account's tokens stop writing at once, not only when they expire.
         if (!caller.Uid().empty() && !tx->FindAccount(caller.Uid())) return Error({401, errors::kPermissionDenied});
@@ -365,7 +391,8 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
                                                                         : outcomes.end();
             std::optional<std::string> why = outcome == outcomes.end()
                                                  ? std::optional<std::string>("its replay changed while it was played")
-                                                 : JudgeEntry(e, entry, outcome->second, today);
+                                                 : JudgeEntry(e, entry, outcome->second.outcome, today);
+            if (!why) why = ClaimGame(reader, caller, outcome->second.claims.print, prints);
             if (why) {
                 Refused(e, *why);
                 return Error({401, errors::kPermissionDenied});
@@ -373,6 +400,7 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         }
     }
     for (const auto& w : writes) tx->Write(w.path, w.value);
+    for (const auto& w : prints) tx->Write(w.path, w.value);
     tx->Commit();
 
     HttpResponse r;

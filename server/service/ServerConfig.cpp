@@ -125,7 +125,7 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     } else if (key == "verify_checker") {
         config.verifyProgram = value;
     } else if (key == "verify_max_replay_bytes") {
-        if (!number(64, 1 << 20)) return false;
+        if (!number(64, 1 << 21)) return false;
         config.verifyMaxReplayBytes = n;
     } else if (key == "verify_timeout_ms") {
         if (!number(100, 600000)) return false;
@@ -139,6 +139,14 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     } else if (key == "verify_queue") {
         if (!number(1, 100000)) return false;
         config.verifyQueue = n;
+    } else if (key == "verify_unbound_replays") {
+        return boolean(config.verifyUnboundReplays);
+    } else if (key == "verify_max_start_rotations") {
+        if (!number(0, 100000)) return false;
+        config.verifyMaxStartRotations = static_cast<unsigned>(n);
+    } else if (key == "verify_max_videos_per_minute") {
+        if (!number(0, 60)) return false;
+        config.verifyMaxVideosPerMinute = static_cast<unsigned>(n);
     } else {
         error = "unknown setting '" + key + "'";
         return false;

@@ -33,12 +33,15 @@ struct ServerConfig {
     /// Every board: the game sends a replay with each best; fewer only by the operator's choice.
     std::vector<std::string> verifyBoards = {"leaderBoardEasyNew", "leaderBoardNormalNew", "leaderBoardHardNew",
                                              "leaderBoardDaily"};
-    std::size_t verifyMaxReplayBytes = 600032;  ///< the largest replay file the game writes
+    std::size_t verifyMaxReplayBytes = 608369;  ///< the largest replay file the game writes
     unsigned verifyTimeoutMs = 30000;           ///< a replay is played (and waited for) at most this long
     unsigned verifyMaxMoves = 100000;           ///< the most moves a replay file holds
     unsigned verifyThreads = 2;                 ///< replays checked at once, off the request threads
     std::size_t verifyQueue = 64;               ///< verified writes waiting beyond these get a 503
     std::string verifyProgram;                  ///< the replay checker; empty: this binary's "check-replay"
+    bool verifyUnboundReplays = false;          ///< take replays that do not say whose game they are
+    unsigned verifyMaxStartRotations = 30;      ///< rotations a replay may claim at its game's start
+    unsigned verifyMaxVideosPerMinute = 2;      ///< videos a replay may claim per minute of play
 };
 
 /// Reads a config file of "key = value" lines ('#' comments); false with a reason on a bad line.

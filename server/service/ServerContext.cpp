@@ -15,7 +15,9 @@ ServerContext::ServerContext(ServerConfig c, std::unique_ptr<TreeStore> s, Rules
       boards(config.verifyBoards),
       verifier(ReplayLimits{config.verifyMaxReplayBytes, config.verifyTimeoutMs, config.verifyMaxMoves,
                             config.verifyThreads},
-               config.verifyProgram.empty() ? "/proc/self/exe" : config.verifyProgram) {}
+               config.verifyProgram.empty() ? "/proc/self/exe" : config.verifyProgram),
+      claimLimits{config.verifyMaxReplayBytes, config.verifyUnboundReplays, static_cast<int>(config.verifyMaxStartRotations),
+             static_cast<double>(config.verifyMaxVideosPerMinute)} {}
 
 bool ServerContext::IsAdminSecret(const std::string& credential) const {
     return !adminSecret.empty() && ConstantTimeEqual(credential, adminSecret);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 
+#include "core/replay/ReplayCodec.h"
 #include "core/types/DailyDeal.h"
 #include "formats/base64/Base64.h"
 #include "tests/server/ServerProcess.h"
@@ -56,6 +57,16 @@ protected:
         return client->Send("PUT", "/" + board + "/" + uid + ".json?auth=" + token, entry.dump());
     }
     std::string Daily() const { return std::string(veltrane::kDailyLeaderboard) + "/" + Today(); }
+    // Today's deal with no move, this account's: what the stand-in checker is shown.
+    std::string OwnReplay() const {
+        veltrane::Replay r;
+        r.difficulty = veltrane::Difficulty::Normal;
+        r.daily = veltrane::DayOf(std::time(nullptr));
+        r.seed = veltrane::DailySeed(*r.daily);
+        r.binding = veltrane::ReplayBinding{uid, std::int64_t(std::time(nullptr)) * 1000, 0, {}};
+        const auto bytes = veltrane::EncodeReplay(r);
+        return veltrane::base64::Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
 
     TempDir scripts;
     std::optional<ServerProcess> server;
@@ -68,7 +79,7 @@ TEST_F(VerifiedScores, RefusesEntriesWithoutAPlayableReplayBeforeAnyCheckerRuns)
     std::ofstream(scripts.Path() + "/conf")
         << "verify_checker = " << Approving(scripts) << "\nverify_max_replay_bytes = 1024\n";
     Start({"--config", scripts.Path() + "/conf"});
-    const std::string replay = veltrane::base64::Encode("VLTR-some-replay");
+    const std::string replay = OwnReplay();
     struct Case {
         const char* what;
         std::optional<std::string> replay;
@@ -123,7 +134,7 @@ TEST_F(VerifiedScores, AHangingCheckerIsStoppedAndHoldsUpNoOtherRequest) {
     auto slow = std::async(std::launch::async, [&] {
         HttpClient other(server->Port());
         return other.Send("PUT", "/" + Daily() + "/" + uid + ".json?auth=" + token,
-                          Entry(10, veltrane::base64::Encode("replay")).dump());
+                          Entry(10, OwnReplay()).dump());
     });
     // While the replay is being played, the one request thread answers others at once.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -140,7 +151,7 @@ TEST_F(VerifiedScores, ACrashingCheckerCostsOnlyItsOwnWrite) {
     std::ofstream(scripts.Path() + "/conf")
         << "verify_checker = " << WriteChecker(scripts, "crash", "cat > /dev/null\nkill -SEGV $$");
     Start({"--config", scripts.Path() + "/conf"});
-    EXPECT_EQ(PutEntry(Daily(), Entry(10, veltrane::base64::Encode("replay"))).status, 401);
+    EXPECT_EQ(PutEntry(Daily(), Entry(10, OwnReplay())).status, 401);
     EXPECT_EQ(client->Send("GET", "/" + Daily() + ".json").status, 200);
     EXPECT_TRUE(server->Running());
     EXPECT_NE(server->Stderr().find("signal"), std::string::npos) << server->Stderr();
