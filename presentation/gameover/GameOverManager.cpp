@@ -58,11 +58,11 @@ void GameOverManager::PublishBest(int score) {
     const cloud::DatabaseReference where =
         mDatabase.ChildPath(LeaderboardOf(GameHolder::CurrentMode())).Child(account.userId);
     rt::Ref<GameOverManager> self(this);
-    services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText(), ReplayOfThisGame()),
-                                    [self](const cloud::CloudResult<cloud::Nothing>& r) {
-                                        if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
-                                        if (auto* me = self.Get()) me->showLeaders = true;
-                                    });
+    OnlineBest::Publish(where, score, ScoreTimeText(), ReplayOfThisGame(),
+                        [self](const cloud::CloudResult<cloud::Nothing>& r) {
+                            if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
+                            if (auto* me = self.Get()) me->showLeaders = true;
+                        });
 }
 
 std::string GameOverManager::ReplayOfThisGame() {

@@ -166,10 +166,33 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     return answer;
 }
 
+// Takes what `value` costs to answer (about its rendered size) from `budget`; false once that is
+// spent, without looking further.
+static bool Afford(const Json& value, std::size_t& budget) {
+    auto take = [&budget](std::size_t n) {
+        if (n > budget) return false;
+        budget -= n;
+        return true;
+    };
+    if (value.is_string()) return take(value.get_ref<const std::string&>().size() + 2);
+    if (!value.is_object() && !value.is_array()) return take(8);
+    if (!take(2)) return false;
+    for (auto it = value.begin(); it != value.end(); ++it)
+        if (!(value.is_object() ? take(it.key().size() + 4) : take(1)) || !Afford(it.value(), budget)) return false;
+    return true;
+}
+
+static HttpResponse TooLarge() {
+    return Error({400, "Data requested exceeds the maximum size that can be accessed with a single request."});
+}
+
 HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& path, const Query& query,
                                       CachedReader& reader, bool wantETag) {
+    // One request builds at most this much of an answer: a large subtree is read a part at a time.
+    std::size_t budget = ctx.config.maxAnswerBytes;
     if (!query.Shapes()) {
         Json value = reader(path);
+        if (!query.shallow && !Afford(value, budget)) return TooLarge();
         if (query.shallow && value.is_object())
             for (auto it = value.begin(); it != value.end(); ++it) it.value() = true;
         std::string etag = wantETag || !request.Header("if-none-match").empty() ? ETagOf(value) : "";
@@ -203,6 +226,7 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
         range.fromEnd = query.limitToLast.has_value();
         for (auto& key : reader.Tx().QueryIndex(path, child, range)) {
             Json value = reader(Concat(path, {key}));
+            if (!Afford(value, budget)) return TooLarge();
             children.emplace_back(std::move(key), std::move(value));
         }
     } else {
@@ -237,7 +261,10 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
         if (query.limitToFirst && keys.size() > *query.limitToFirst) keys.resize(*query.limitToFirst);
         if (query.limitToLast && keys.size() > *query.limitToLast)
             keys.erase(keys.begin(), keys.end() - static_cast<std::ptrdiff_t>(*query.limitToLast));
-        for (auto& key : keys) children.emplace_back(key, value[key]);
+        for (auto& key : keys) {
+            if (!Afford(value[key], budget)) return TooLarge();
+            children.emplace_back(key, value[key]);
+        }
     }
     return Json200(RenderOrdered(children, query.pretty), query);
 }
@@ -294,15 +321,14 @@ std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>
         for (const auto& w : resolved)
             if (!ctx.rules.CanWrite(w.path, rc)) return ApiError{401, errors::kPermissionDenied};
         for (const auto& e : entries) {
-            Json entry = newData(e.path);
-            if (entry.is_null()) continue;  // removed: nothing to verify
-            auto replay = entry.find("replay");
-            if (replay == entry.end() || !replay->is_string()) {
-                Refused(e, "it carries no replay");
+            if (newData(e.path).is_null()) continue;  // removed: nothing to verify
+            const Json replay = newData(ReplayPathOf(e.path));
+            if (!replay.is_string()) {
+                Refused(e, "it has no replay beside it");
                 return ApiError{401, errors::kPermissionDenied};
             }
             // Whose game it is and what it spent on turns, before any checker is started.
-            const std::string text = replay->get<std::string>();
+            const std::string text = replay.get<std::string>();
             ReplayClaims claims;
             if (auto why = CheckClaims(text, caller.Uid(), now, ctx.claimLimits, claims)) {
                 Refused(e, *why);
@@ -386,9 +412,8 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         for (const auto& e : entries) {
             Json entry = newData(e.path);
             if (entry.is_null()) continue;
-            auto replay = entry.find("replay");
-            auto outcome = replay != entry.end() && replay->is_string() ? outcomes.find(replay->get<std::string>())
-                                                                        : outcomes.end();
+            const Json replay = newData(ReplayPathOf(e.path));
+            auto outcome = replay.is_string() ? outcomes.find(replay.get<std::string>()) : outcomes.end();
             std::optional<std::string> why = outcome == outcomes.end()
                                                  ? std::optional<std::string>("its replay changed while it was played")
                                                  : JudgeEntry(e, entry, outcome->second.outcome, today);

@@ -139,6 +139,9 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     } else if (key == "verify_queue") {
         if (!number(1, 100000)) return false;
         config.verifyQueue = n;
+    } else if (key == "max_answer_bytes") {
+        if (!number(1024, std::uint64_t(1) << 30)) return false;
+        config.maxAnswerBytes = n;
     } else if (key == "verify_unbound_replays") {
         return boolean(config.verifyUnboundReplays);
     } else if (key == "verify_max_start_rotations") {

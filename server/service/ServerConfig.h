@@ -39,6 +39,7 @@ struct ServerConfig {
     unsigned verifyThreads = 2;                 ///< replays checked at once, off the request threads
     std::size_t verifyQueue = 64;               ///< verified writes waiting beyond these get a 503
     std::string verifyProgram;                  ///< the replay checker; empty: this binary's "check-replay"
+    std::size_t maxAnswerBytes = 8u << 20;      ///< the largest answer one read builds
     bool verifyUnboundReplays = false;          ///< take replays that do not say whose game they are
     unsigned verifyMaxStartRotations = 30;      ///< rotations a replay may claim at its game's start
     unsigned verifyMaxVideosPerMinute = 2;      ///< videos a replay may claim per minute of play

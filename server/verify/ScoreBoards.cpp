@@ -51,6 +51,9 @@ std::vector<BoardEntry> ScoreBoards::EntriesWritten(const Path& path, const nloh
 }
 
 void ScoreBoards::Collect(const Path& path, const nlohmann::json& value, std::vector<BoardEntry>& out) const {
+    // A replay changed is its entry changed: the entry must stand with the new one.
+    if (!path.empty() && path[0] == veltrane::kLeaderboardReplays)
+        return Collect(Path(path.begin() + 1, path.end()), value, out);
     if (!path.empty() && !Verifies(path[0])) return;
     const std::size_t depth = path.empty() ? 0 : EntryDepth(path[0]);
     if (!path.empty() && path.size() >= depth) {
@@ -65,6 +68,8 @@ void ScoreBoards::Collect(const Path& path, const nlohmann::json& value, std::ve
     if (!value.is_object()) return;
     for (auto it = value.begin(); it != value.end(); ++it) Collect(Concat(path, {it.key()}), it.value(), out);
 }
+
+Path ReplayPathOf(const Path& entry) { return Concat({veltrane::kLeaderboardReplays}, entry); }
 
 std::optional<std::string> JudgeEntry(const BoardEntry& where, const nlohmann::json& entry,
                                       const ReplayOutcome& outcome, const CalendarDay& today) {

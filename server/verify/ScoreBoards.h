@@ -32,13 +32,17 @@ public:
     bool Verifies(const std::string& board) const { return verified.count(board) > 0; }
     bool VerifiesAny() const { return !verified.empty(); }
     /// The entries of verified boards that a write of `value` at `path` sets or changes
-    /// (a write above the entries reaches every entry inside its value).
+    /// (a write above the entries reaches every entry inside its value), or whose replays
+    /// (kept beside them, see ReplayPathOf) it changes.
     std::vector<BoardEntry> EntriesWritten(const Path& path, const nlohmann::json& value) const;
 
 private:
     void Collect(const Path& path, const nlohmann::json& value, std::vector<BoardEntry>& out) const;
     std::set<std::string> verified;
 };
+
+/// Where the replay of the entry at `entry` is kept.
+Path ReplayPathOf(const Path& entry);
 
 /// Why the entry may not stand, or none when its replay shows a game of its board that reaches
 /// its score. `today` is the server's day (UTC): no daily board lies in the future.

@@ -106,9 +106,14 @@ protected:
         r.binding->startedMs = static_cast<int64_t>(std::time(nullptr)) * 1000 - static_cast<int64_t>(played) - 1000;
         return Text(r);
     }
-    int Put(const std::string& board, int64_t score, const std::string& replay) {
-        Json entry = {{"userID", uid}, {"displayName", "Ann"}, {"score", score}, {"replay", replay}};
-        return client.Send("PUT", "/" + board + "/" + uid + ".json?auth=" + token, entry.dump()).status;
+    /// The entry and its replay beside the board, in one write, as `player` (default: this account).
+    int Put(const std::string& board, int64_t score, const std::string& replay, const std::string& player = {},
+            const std::string& playerToken = {}) {
+        const std::string who = player.empty() ? uid : player;
+        const Json both = {
+            {board + "/" + who, {{"userID", who}, {"displayName", "Ann"}, {"score", score}}},
+            {std::string(kLeaderboardReplays) + "/" + board + "/" + who, replay}};
+        return client.Send("PATCH", "/.json?auth=" + (player.empty() ? token : playerToken), both.dump()).status;
     }
     static std::string TodaysBoard() { return std::string(kDailyLeaderboard) + "/" + DayKey(kToday); }
 
@@ -132,7 +137,7 @@ TEST_F(VerifiedReplays, AGenuineReplayIsTakenOnItsBoard) {
     EXPECT_EQ(Put(TodaysBoard(), daily->replay.finalScore, dailyText), 200) << server.Stderr();
     // A lower claim than the moves reach stands too: the replay proves at least that much.
     EXPECT_EQ(Put("leaderBoardEasyNew", easy->replay.finalScore - 1, Own(easy->replay)), 200);
-    const Reply stored = client.Send("GET", "/" + TodaysBoard() + "/" + uid + "/replay.json");
+    const Reply stored = client.Send("GET", "/leaderBoardReplays/" + TodaysBoard() + "/" + uid + ".json");
     EXPECT_EQ(stored.json(), Json(dailyText));
 }
 
@@ -184,8 +189,7 @@ TEST_F(VerifiedReplays, AStolenReplayAndFreeTurnsAreRefused) {
     Reply r = client.Send("POST", "/v1/accounts:signUp?key=k", R"({"returnSecureToken":true})");
     const std::string thief = r.json()["localId"], thiefToken = r.json()["idToken"];
     auto steal = [&](const std::string& board, int64_t score, const std::string& replay) {
-        Json entry = {{"userID", thief}, {"displayName", "Bob"}, {"score", score}, {"replay", replay}};
-        return client.Send("PUT", "/" + board + "/" + thief + ".json?auth=" + thiefToken, entry.dump()).status;
+        return Put(board, score, replay, thief, thiefToken);
     };
 
     // The genuine games stand, the turned one paid for by its video.
@@ -243,7 +247,8 @@ TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     const Json entry = client.Send("GET", "/leaderBoardEasyNew/" + me + ".json").json();
     EXPECT_EQ(entry["score"], played.replay.finalScore) << server.Stderr();
     // The game was played before the sign-in: the upload names the account that sends it.
-    const auto uploaded = base64::Decode(entry["replay"].get<std::string>());
+    const auto uploaded =
+        base64::Decode(client.Send("GET", "/leaderBoardReplays/leaderBoardEasyNew/" + me + ".json").json().get<std::string>());
     ASSERT_TRUE(uploaded);
     EXPECT_EQ(DecodeReplay(*uploaded).replay->binding->player, me);
 

@@ -53,8 +53,17 @@ protected:
         if (replay) e["replay"] = *replay;
         return e;
     }
+    /// The entry and its replay beside the board: one write at the root.
+    std::string BothAtTheRoot(const std::string& board, Json entry) const {
+        Json both = {{std::string(veltrane::kLeaderboardReplays) + "/" + board + "/" + uid, entry["replay"]}};
+        entry.erase("replay");
+        both[board + "/" + uid] = entry;
+        return both.dump();
+    }
     Reply PutEntry(const std::string& board, const Json& entry) {
-        return client->Send("PUT", "/" + board + "/" + uid + ".json?auth=" + token, entry.dump());
+        if (!entry.contains("replay"))
+            return client->Send("PUT", "/" + board + "/" + uid + ".json?auth=" + token, entry.dump());
+        return client->Send("PATCH", "/.json?auth=" + token, BothAtTheRoot(board, entry));
     }
     std::string Daily() const { return std::string(veltrane::kDailyLeaderboard) + "/" + Today(); }
     // Today's deal with no move, this account's: what the stand-in checker is shown.
@@ -126,6 +135,46 @@ TEST_F(VerifiedScores, EveryBoardVerifiesUnlessTheOperatorSaysOtherwise) {
     EXPECT_EQ(PutEntry(Daily(), Entry(123, std::nullopt)).status, 200);
 }
 
+TEST_F(VerifiedScores, ReplaysStayOutOfTheBoardsAnswers) {
+    std::ofstream(scripts.Path() + "/conf") << "verify_boards = none\nmax_answer_bytes = 1048576\n";
+    Start({"--config", scripts.Path() + "/conf"});
+    // Five accounts at the top, each with a replay as large as the rules let one be.
+    const std::string huge(800000, 'A');
+    std::vector<std::string> players;
+    for (int i = 0; i < 5; ++i) {
+        Reply r = client->Send("POST", "/v1/accounts:signUp?key=k", R"({"returnSecureToken":true})");
+        uid = r.json()["localId"];
+        token = r.json()["idToken"];
+        players.push_back(uid);
+        ASSERT_EQ(PutEntry("leaderBoardEasyNew", Entry(1000 + i, huge)).status, 200);
+    }
+    // The game's read of the top 100 (its cap is 4 MiB) costs only the entries.
+    Reply top = client->Send("GET", "/leaderBoardEasyNew.json?orderBy=%22score%22&limitToLast=100");
+    ASSERT_EQ(top.status, 200) << top.body;
+    EXPECT_EQ(top.json().size(), 5u);
+    EXPECT_LT(top.body.size(), 4096u) << "five entries, not five replays";
+    // A replay is read one at a time, never a board of them.
+    EXPECT_EQ(client->Send("GET", "/leaderBoardReplays/leaderBoardEasyNew/" + players[0] + ".json").json(), Json(huge));
+    EXPECT_EQ(client->Send("GET", "/leaderBoardReplays/leaderBoardEasyNew.json").status, 401);
+    EXPECT_EQ(client->Send("GET", "/leaderBoardReplays.json").status, 401);
+    // No entry carries a replay of its own.
+    EXPECT_EQ(client->Send("PUT", "/leaderBoardEasyNew/" + uid + "/replay.json?auth=" + token, "\"AAAA\"").status, 401);
+
+    // One read builds at most max_answer_bytes of an answer: a larger one is refused, a part of
+    // it answered.
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(client->Send("PUT", "/users/" + uid + "/n" + std::to_string(i) + ".json?auth=" + token,
+                               Json(std::string(30000, 'x')).dump())
+                      .status,
+                  200);
+    Reply whole = client->Send("GET", "/users/" + uid + ".json?auth=" + token);
+    EXPECT_EQ(whole.status, 400);
+    EXPECT_EQ(whole.json()["error"], "Data requested exceeds the maximum size that can be accessed with a single request.");
+    EXPECT_EQ(client->Send("GET", "/users/" + uid + ".json?auth=" + token + "&orderBy=%22$key%22&limitToFirst=5").status,
+              200);
+    EXPECT_EQ(client->Send("GET", "/users/" + uid + ".json?auth=" + token + "&shallow=true").status, 200);
+}
+
 TEST_F(VerifiedScores, AHangingCheckerIsStoppedAndHoldsUpNoOtherRequest) {
     std::ofstream(scripts.Path() + "/conf") << "verify_checker = " << WriteChecker(scripts, "hang", "exec sleep 60")
                                             << "\nverify_timeout_ms = 1500\nthreads = 1\n";
@@ -133,8 +182,7 @@ TEST_F(VerifiedScores, AHangingCheckerIsStoppedAndHoldsUpNoOtherRequest) {
     const auto started = Clock::now();
     auto slow = std::async(std::launch::async, [&] {
         HttpClient other(server->Port());
-        return other.Send("PUT", "/" + Daily() + "/" + uid + ".json?auth=" + token,
-                          Entry(10, OwnReplay()).dump());
+        return other.Send("PATCH", "/.json?auth=" + token, BothAtTheRoot(Daily(), Entry(10, OwnReplay())));
     });
     // While the replay is being played, the one request thread answers others at once.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
