@@ -338,9 +338,14 @@ std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>
             replays.push_back(text);
         }
     }
+    if (replays.empty()) return std::nullopt;
+    // One write of an account in verification at a time: a flood of one account waits for no
+    // checker and holds up nobody else's.
+    std::optional<FairVerifier::Turn> turn = ctx.fairVerifier.Enter(caller.Uid());
+    if (!turn) return ApiError{429, "Too many requests: this account already has a score being verified"};
     for (const auto& text : replays) {
         Verified& v = out.at(text);
-        if (!v.outcome.ok && v.outcome.error.empty()) v.outcome = ctx.verifier.Check(text);
+        if (!v.outcome.ok && v.outcome.error.empty()) v.outcome = turn->Check(text);
     }
     return std::nullopt;
 }

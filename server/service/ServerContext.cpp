@@ -16,6 +16,7 @@ ServerContext::ServerContext(ServerConfig c, std::unique_ptr<TreeStore> s, Rules
       verifier(ReplayLimits{config.verifyMaxReplayBytes, config.verifyTimeoutMs, config.verifyMaxMoves,
                             config.verifyThreads},
                config.verifyProgram.empty() ? "/proc/self/exe" : config.verifyProgram),
+      fairVerifier(verifier, config.verifyThreads),
       claimLimits{config.verifyMaxReplayBytes, config.verifyUnboundReplays, static_cast<int>(config.verifyMaxStartRotations),
              static_cast<double>(config.verifyMaxVideosPerMinute)} {}
 

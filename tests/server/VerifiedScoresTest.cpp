@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -179,20 +180,81 @@ TEST_F(VerifiedScores, AHangingCheckerIsStoppedAndHoldsUpNoOtherRequest) {
     std::ofstream(scripts.Path() + "/conf") << "verify_checker = " << WriteChecker(scripts, "hang", "exec sleep 60")
                                             << "\nverify_timeout_ms = 1500\nthreads = 1\n";
     Start({"--config", scripts.Path() + "/conf"});
-    const auto started = Clock::now();
-    auto slow = std::async(std::launch::async, [&] {
-        HttpClient other(server->Port());
-        return other.Send("PATCH", "/.json?auth=" + token, BothAtTheRoot(Daily(), Entry(10, OwnReplay())));
-    });
-    // While the replay is being played, the one request thread answers others at once.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Reply read = client->Send("GET", "/leaderBoardHardNew.json");
-    EXPECT_EQ(read.status, 200);
-    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1200));
-    Reply refused = slow.get();
-    EXPECT_EQ(refused.status, 401) << refused.body;
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(10));
+    // The board named plainly, and with an escape that only the parse turns into its name.
+    std::string escaped = BothAtTheRoot(Daily(), Entry(10, OwnReplay()));
+    for (const auto& [name, spelled] : {std::pair{"leaderBoardDaily", "leaderBoard\\u0044aily"},
+                                        std::pair{"leaderBoardReplays", "leaderBoard\\u0052eplays"}})
+        for (auto at = escaped.find(name); at != std::string::npos; at = escaped.find(name))
+            escaped.replace(at, std::string_view(name).size(), spelled);
+    ASSERT_EQ(escaped.find("leaderBoardDaily"), std::string::npos);
+    for (const std::string& body : {BothAtTheRoot(Daily(), Entry(10, OwnReplay())), escaped}) {
+        const auto started = Clock::now();
+        auto slow = std::async(std::launch::async, [&] {
+            HttpClient other(server->Port());
+            return other.Send("PATCH", "/.json?auth=" + token, body);
+        });
+        // While the replay is being played, the one request thread answers others at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Reply read = client->Send("GET", "/leaderBoardHardNew.json");
+        EXPECT_EQ(read.status, 200);
+        EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1200)) << body.substr(0, 40);
+        Reply refused = slow.get();
+        EXPECT_EQ(refused.status, 401) << refused.body;
+        EXPECT_LT(Clock::now() - started, std::chrono::seconds(10));
+    }
     EXPECT_NE(server->Stderr().find("took longer than 1500 ms"), std::string::npos) << server->Stderr();
+}
+
+TEST_F(VerifiedScores, OneAccountsFloodOfVerificationsHoldsUpNoOtherPlayer) {
+    // A checker that takes two seconds over a long replay and approves everything.
+    const auto today = veltrane::DayOf(std::time(nullptr));
+    const std::string approve = "{\"ok\":true,\"difficulty\":\"Normal\",\"seed\":\"" +
+                                std::to_string(veltrane::DailySeed(today)) + "\",\"day\":\"" +
+                                veltrane::DayKey(today) + "\",\"score\":1000,\"moves\":40}";
+    std::ofstream(scripts.Path() + "/conf")
+        << "verify_checker = "
+        << WriteChecker(scripts, "slow", "n=$(wc -c)\n[ \"$n\" -gt 2000 ] && sleep 2\necho '" + approve + "'")
+        << "\n";
+    Start({"--config", scripts.Path() + "/conf"});
+    // The flooding account: writes of four entries, each with a long replay of its own.
+    auto longReplay = [&](int which) {
+        veltrane::Replay r;
+        r.seed = static_cast<uint64_t>(which);
+        for (int i = 0; i < 1000; ++i) r.moves.push_back({0, 0, 1, 1, 0});
+        r.binding = veltrane::ReplayBinding{uid, std::int64_t(std::time(nullptr)) * 1000, 0, {}};
+        const auto bytes = veltrane::EncodeReplay(r);
+        return veltrane::base64::Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    };
+    Json flood = Json::object();
+    int which = 0;
+    for (const std::string& board :
+         std::vector<std::string>{"leaderBoardEasyNew", "leaderBoardNormalNew", "leaderBoardHardNew", Daily()}) {
+        flood[board + "/" + uid] = Entry(1000, std::nullopt);
+        flood[std::string(veltrane::kLeaderboardReplays) + "/" + board + "/" + uid] = longReplay(++which);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> refusedAtOnce{0};
+    std::vector<std::future<void>> flooders;
+    for (int i = 0; i < 6; ++i)
+        flooders.push_back(std::async(std::launch::async, [&] {
+            HttpClient mine(server->Port());
+            while (!stop)
+                if (mine.Send("PATCH", "/.json?auth=" + token, flood.dump()).status == 429) ++refusedAtOnce;
+        }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // Another player's genuine daily entry, meanwhile.
+    Reply r = client->Send("POST", "/v1/accounts:signUp?key=k", R"({"returnSecureToken":true})");
+    uid = r.json()["localId"];
+    token = r.json()["idToken"];
+    const auto started = Clock::now();
+    Reply taken = PutEntry(Daily(), Entry(1000, OwnReplay()));
+    const auto took = Clock::now() - started;
+    stop = true;
+    for (auto& f : flooders) f.get();
+    EXPECT_EQ(taken.status, 200) << taken.body;
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_GT(refusedAtOnce.load(), 0);
 }
 
 TEST_F(VerifiedScores, ACrashingCheckerCostsOnlyItsOwnWrite) {
