@@ -28,11 +28,11 @@
 #include "profile/LoginManager.h"
 #include "profile/User.h"
 #include "profile/leaderboard/OnlineBest.h"
+#include "rewards/DealManager.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/Math.h"
 #include "runtime/World.h"
-#include "rewards/DealManager.h"
 #include "settings/SFXController.h"
 
 namespace veltrane {

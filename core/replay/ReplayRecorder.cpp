@@ -114,8 +114,7 @@ void ReplayRecorder::RecordDrop(int deck, int turns, XY first, double now, std::
         const int expected = lastRotations - (turns != 0 ? 1 : 0);
         for (int rise = *rotationsNow - expected; rise > 0 && replay.binding->videos.size() < kMaxReplayVideos;
              rise -= kRotationsPerVideo)
-            replay.binding->videos.push_back(
-                ReplayVideo{static_cast<uint32_t>(replay.moves.size()), playMillis});
+            replay.binding->videos.push_back(ReplayVideo{static_cast<uint32_t>(replay.moves.size()), playMillis});
         lastRotations = *rotationsNow;
     }
     replay.moves.push_back(ReplayMove{deck, turns, first.posx, first.posy, millis});

@@ -33,8 +33,7 @@ private:
     std::vector<BoardEntry> VerifiedEntries(const std::vector<Write>& writes) const;
     /// Plays the replays of the entries the writes leave (when the rules allow the writes).
     std::optional<ApiError> ReplayEntries(const std::vector<Write>& writes, const std::vector<BoardEntry>& entries,
-                                          const Caller& caller, std::int64_t now,
-                                          std::map<std::string, Verified>& out);
+                                          const Caller& caller, std::int64_t now, std::map<std::string, Verified>& out);
     /// Refuses a replay whose game another account's entry already holds, and else keeps it
     /// as this account's.
     std::optional<std::string> ClaimGame(class CachedReader& reader, const Caller& caller, const std::string& print,

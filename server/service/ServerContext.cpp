@@ -17,8 +17,9 @@ ServerContext::ServerContext(ServerConfig c, std::unique_ptr<TreeStore> s, Rules
                             config.verifyThreads},
                config.verifyProgram.empty() ? "/proc/self/exe" : config.verifyProgram),
       fairVerifier(verifier, config.verifyThreads),
-      claimLimits{config.verifyMaxReplayBytes, config.verifyUnboundReplays, static_cast<int>(config.verifyMaxStartRotations),
-             static_cast<double>(config.verifyMaxVideosPerMinute)} {}
+      claimLimits{config.verifyMaxReplayBytes, config.verifyUnboundReplays,
+                  static_cast<int>(config.verifyMaxStartRotations),
+                  static_cast<double>(config.verifyMaxVideosPerMinute)} {}
 
 bool ServerContext::IsAdminSecret(const std::string& credential) const {
     return !adminSecret.empty() && ConstantTimeEqual(credential, adminSecret);

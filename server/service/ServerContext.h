@@ -42,7 +42,7 @@ struct ServerContext {
     ScoreBoards boards;  ///< which leaderboards verify their entries' replays
     ReplayVerifier verifier;
     FairVerifier fairVerifier;  ///< each account's share of the verifier
-    ClaimLimits claimLimits;  ///< what a replay may claim besides its moves
+    ClaimLimits claimLimits;    ///< what a replay may claim besides its moves
 
     static std::int64_t NowMs() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -24,9 +24,8 @@ ReplayOutcome FairVerifier::Turn::Check(std::string_view base64Text) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(f.verifier.Limits().timeoutMs);
     {
         std::unique_lock lock(f.mutex);
-        const bool free = f.freed.wait_until(lock, deadline, [&] {
-            return f.runningAll < f.concurrent && f.running[account] < f.perAccount;
-        });
+        const bool free = f.freed.wait_until(
+            lock, deadline, [&] { return f.runningAll < f.concurrent && f.running[account] < f.perAccount; });
         if (!free) return ReplayOutcome::Failed("no checker was free in time");
         ++f.runningAll;
         ++f.running[account];

@@ -42,8 +42,8 @@ public:
 
 private:
     ReplayVerifier& verifier;
-    unsigned concurrent;   ///< checks at once, of all accounts
-    unsigned perAccount;   ///< checks at once of one account
+    unsigned concurrent;  ///< checks at once, of all accounts
+    unsigned perAccount;  ///< checks at once of one account
     std::mutex mutex;
     std::condition_variable freed;
     std::map<std::string, unsigned> running;  ///< by account, for the accounts in verification

@@ -33,7 +33,8 @@ TEST(ScoreBoards, FindsTheEntriesAWriteReaches) {
         {{"users", "u1"}, Json::object(), {}},
         // A replay beside a board is its entry's.
         {{"leaderBoardReplays", "leaderBoardHardNew", "u1"}, "AAAA", {{"leaderBoardHardNew", "u1"}}},
-        {{}, {{"leaderBoardReplays", {{"leaderBoardDaily", {{"2026-12-24", {{"u1", "AAAA"}}}}}}}},
+        {{},
+         {{"leaderBoardReplays", {{"leaderBoardDaily", {{"2026-12-24", {{"u1", "AAAA"}}}}}}}},
          {{"leaderBoardDaily", "2026-12-24", "u1"}}},
     };
     for (const auto& c : cases) {

@@ -13,9 +13,9 @@
 #include "formats/base64/Base64.h"
 #include "presentation/gameover/GameOverManager.h"
 #include "profile/LoginManager.h"
-#include "rewards/DealManager.h"
 #include "profile/cloud/CloudServices.h"
 #include "profile/cloud/rest/RestSettings.h"
+#include "rewards/DealManager.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/headless/TestWorld.h"
@@ -110,9 +110,8 @@ protected:
     int Put(const std::string& board, int64_t score, const std::string& replay, const std::string& player = {},
             const std::string& playerToken = {}) {
         const std::string who = player.empty() ? uid : player;
-        const Json both = {
-            {board + "/" + who, {{"userID", who}, {"displayName", "Ann"}, {"score", score}}},
-            {std::string(kLeaderboardReplays) + "/" + board + "/" + who, replay}};
+        const Json both = {{board + "/" + who, {{"userID", who}, {"displayName", "Ann"}, {"score", score}}},
+                           {std::string(kLeaderboardReplays) + "/" + board + "/" + who, replay}};
         return client.Send("PATCH", "/.json?auth=" + (player.empty() ? token : playerToken), both.dump()).status;
     }
     static std::string TodaysBoard() { return std::string(kDailyLeaderboard) + "/" + DayKey(kToday); }
@@ -247,8 +246,8 @@ TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     const Json entry = client.Send("GET", "/leaderBoardEasyNew/" + me + ".json").json();
     EXPECT_EQ(entry["score"], played.replay.finalScore) << server.Stderr();
     // The game was played before the sign-in: the upload names the account that sends it.
-    const auto uploaded =
-        base64::Decode(client.Send("GET", "/leaderBoardReplays/leaderBoardEasyNew/" + me + ".json").json().get<std::string>());
+    const auto uploaded = base64::Decode(
+        client.Send("GET", "/leaderBoardReplays/leaderBoardEasyNew/" + me + ".json").json().get<std::string>());
     ASSERT_TRUE(uploaded);
     EXPECT_EQ(DecodeReplay(*uploaded).replay->binding->player, me);
 

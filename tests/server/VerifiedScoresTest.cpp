@@ -164,15 +164,18 @@ TEST_F(VerifiedScores, ReplaysStayOutOfTheBoardsAnswers) {
     // One read builds at most max_answer_bytes of an answer: a larger one is refused, a part of
     // it answered.
     for (int i = 0; i < 40; ++i)
-        ASSERT_EQ(client->Send("PUT", "/users/" + uid + "/n" + std::to_string(i) + ".json?auth=" + token,
-                               Json(std::string(30000, 'x')).dump())
+        ASSERT_EQ(client
+                      ->Send("PUT", "/users/" + uid + "/n" + std::to_string(i) + ".json?auth=" + token,
+                             Json(std::string(30000, 'x')).dump())
                       .status,
                   200);
     Reply whole = client->Send("GET", "/users/" + uid + ".json?auth=" + token);
     EXPECT_EQ(whole.status, 400);
-    EXPECT_EQ(whole.json()["error"], "Data requested exceeds the maximum size that can be accessed with a single request.");
-    EXPECT_EQ(client->Send("GET", "/users/" + uid + ".json?auth=" + token + "&orderBy=%22$key%22&limitToFirst=5").status,
-              200);
+    EXPECT_EQ(whole.json()["error"],
+              "Data requested exceeds the maximum size that can be accessed with a single request.");
+    EXPECT_EQ(
+        client->Send("GET", "/users/" + uid + ".json?auth=" + token + "&orderBy=%22$key%22&limitToFirst=5").status,
+        200);
     EXPECT_EQ(client->Send("GET", "/users/" + uid + ".json?auth=" + token + "&shallow=true").status, 200);
 }
 
@@ -209,12 +212,11 @@ TEST_F(VerifiedScores, OneAccountsFloodOfVerificationsHoldsUpNoOtherPlayer) {
     // A checker that takes two seconds over a long replay and approves everything.
     const auto today = veltrane::DayOf(std::time(nullptr));
     const std::string approve = "{\"ok\":true,\"difficulty\":\"Normal\",\"seed\":\"" +
-                                std::to_string(veltrane::DailySeed(today)) + "\",\"day\":\"" +
-                                veltrane::DayKey(today) + "\",\"score\":1000,\"moves\":40}";
+                                std::to_string(veltrane::DailySeed(today)) + "\",\"day\":\"" + veltrane::DayKey(today) +
+                                "\",\"score\":1000,\"moves\":40}";
     std::ofstream(scripts.Path() + "/conf")
         << "verify_checker = "
-        << WriteChecker(scripts, "slow", "n=$(wc -c)\n[ \"$n\" -gt 2000 ] && sleep 2\necho '" + approve + "'")
-        << "\n";
+        << WriteChecker(scripts, "slow", "n=$(wc -c)\n[ \"$n\" -gt 2000 ] && sleep 2\necho '" + approve + "'") << "\n";
     Start({"--config", scripts.Path() + "/conf"});
     // The flooding account: writes of four entries, each with a long replay of its own.
     auto longReplay = [&](int which) {
