@@ -35,7 +35,7 @@ const char* kUsage =
     "  --verify-boards LIST leaderboards whose entries must carry a replay that reaches their\n"
     "                       score, checked with the game's rules before the write (comma list of\n"
     "                       leaderBoardEasyNew, leaderBoardNormalNew, leaderBoardHardNew,\n"
-    "                       leaderBoardDaily, or none; default leaderBoardDaily; config key\n"
+    "                       leaderBoardDaily, or none; default all four; config key\n"
     "                       verify_boards, limits verify_max_replay_bytes, verify_timeout_ms,\n"
     "                       verify_max_moves, verify_threads, verify_queue)\n"
     "  --help, --version\n"

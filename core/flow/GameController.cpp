@@ -1,6 +1,7 @@
 #include "core/flow/GameController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 #include "core/board/Base.h"
@@ -25,8 +26,10 @@
 #include "core/grid/PieceHelper.h"
 #include "core/stats/GameCounters.h"
 #include "core/stats/PlayStatistics.h"
+#include "profile/LoginManager.h"
 #include "profile/User.h"
 #include "profile/leaderboard/OnlineBest.h"
+#include "rewards/DealManager.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/Math.h"
@@ -154,6 +157,7 @@ void GameController::GameOver() {
         return;
     }
     rt::Log::Info("Game Over...................");
+    recorder.SetPlayer(SignedInPlayer());
     lastReplayFile = recorder.Finish(GetWorld().Data(), SavedGameFile(), totalScore);
     RecordStatistics();
     GameCounters::Remove(GetWorld().Data(), SavedGameFile());
@@ -350,7 +354,9 @@ void GameController::SaveGame(const Game& game) {
 std::string GameController::SavedGameFile() { return SavedGameStore(GetWorld().Data(), Mode()).FileName(); }
 
 void GameController::RecordDrop(int deckSlot, int turns, XY firstCell) {
-    recorder.RecordDrop(deckSlot, turns, firstCell, GetWorld().Time());
+    const DealManager* deals = DealManager::instance.Get();
+    recorder.RecordDrop(deckSlot, turns, firstCell, GetWorld().Time(),
+                        deals ? std::optional<int>(deals->rotationLeft) : std::nullopt);
 }
 
 uint64_t GameController::NewDeckSeed() {
@@ -366,6 +372,18 @@ uint64_t GameController::NewDeckSeed() {
     const auto high = static_cast<uint64_t>(Rand().Range(0, INT32_MAX));
     const auto low = static_cast<uint64_t>(Rand().Range(0, INT32_MAX));
     return (high << 33) ^ (low << 2) ^ static_cast<uint64_t>(Rand().Range(0, 4));
+}
+
+// Whose game the replay records, and what it may spend on turns: the server holds an uploaded
+// replay to both.
+std::string GameController::SignedInPlayer() {
+    const LoginManager* login = LoginManager::instance.Get();
+    return login && login->user ? login->user->userId : std::string();
+}
+
+int GameController::RotationsLeft() {
+    const DealManager* deals = DealManager::instance.Get();
+    return deals ? deals->rotationLeft : 0;
 }
 
 void GameController::SeedDecks(const DeckStream& stream) {
@@ -387,9 +405,13 @@ void GameController::LoadGameFromFile() {
     if (fresh) {
         const uint64_t seed = NewDeckSeed();
         recorder.Begin(difficulty, seed, daily, GetWorld().Time());
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        recorder.Bind(SignedInPlayer(), std::chrono::duration_cast<std::chrono::milliseconds>(since).count(),
+                      RotationsLeft());
         stream = DeckStream(seed, 0);
     } else {
         stream = recorder.Resume(GetWorld().Data(), SavedGameFile(), difficulty, game.totalScore, GetWorld().Time());
+        recorder.SeeRotations(RotationsLeft());
         // A game whose deal is unknown goes on with a fresh one.
         if (!stream) stream = DeckStream(NewDeckSeed(), 0);
     }

@@ -3,6 +3,7 @@
 // seed, the board it was played on and every drop. With the rules, that is the whole game.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/types/DailyDeal.h"
@@ -23,6 +24,28 @@ struct ReplayMove {
     bool operator==(const ReplayMove&) const = default;
 };
 
+/// A rewarded video watched to its end during the game: after `beforeMove` drops, at
+/// `atMillis` of play (the drops' times added up, plus the time since the last one).
+struct ReplayVideo {
+    uint32_t beforeMove = 0;
+    uint32_t atMillis = 0;
+
+    bool operator==(const ReplayVideo&) const = default;
+};
+
+/// Whose game it is and what it could spend on turns: the account that played it, when it
+/// began (Unix time, ms), the rotations left when it began and every video that paid more.
+/// The server holds an uploaded replay to these; a replay written before they were recorded
+/// has none.
+struct ReplayBinding {
+    std::string player;
+    int64_t startedMs = 0;
+    int32_t rotations = 0;
+    std::vector<ReplayVideo> videos;
+
+    bool operator==(const ReplayBinding&) const = default;
+};
+
 struct Replay {
     uint64_t seed = 0;
     Difficulty difficulty = Difficulty::Easy;
@@ -31,6 +54,7 @@ struct Replay {
     std::vector<ReplayMove> moves;
     /// The score the game reached with these moves.
     int32_t finalScore = 0;
+    std::optional<ReplayBinding> binding;
 
     bool operator==(const Replay&) const = default;
 };

@@ -76,12 +76,46 @@ private:
 
 ReplayDecodeResult Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 
+std::optional<ReplayBinding> ReadBinding(Reader& in, size_t moves, std::string& why) {
+    auto fail = [&why](std::string reason) {
+        why = std::move(reason);
+        return std::optional<ReplayBinding>();
+    };
+    ReplayBinding b;
+    if (!in.Has(1)) return fail("truncated");
+    const uint32_t length = in.U8();
+    if (length > kMaxReplayPlayerBytes) return fail("a player id too long");
+    if (!in.Has(length + 8 + 4)) return fail("truncated");
+    for (uint32_t i = 0; i < length; ++i) {
+        const auto c = static_cast<char>(in.U8());
+        if (c <= ' ' || c > '~') return fail("a player id with a character no id has");
+        b.player.push_back(c);
+    }
+    const uint64_t started = in.U64();
+    if (started > static_cast<uint64_t>(INT64_MAX)) return fail("a start out of range");
+    b.startedMs = static_cast<int64_t>(started);
+    b.rotations = static_cast<int32_t>(in.U32());
+    const std::optional<uint32_t> count = in.Varint();
+    if (!count || *count > kMaxReplayVideos) return fail("no count of videos, or too many");
+    if (in.Left() / 5 < *count) return fail("truncated: " + std::to_string(*count) + " videos announced");
+    for (uint32_t i = 0; i < *count; ++i) {
+        const std::optional<uint32_t> before = in.Varint();
+        if (!before || !in.Has(4)) return fail("video " + std::to_string(i + 1) + " truncated");
+        const ReplayVideo v{*before, in.U32()};
+        if (v.beforeMove > moves) return fail("video " + std::to_string(i + 1) + " after the last move");
+        if (!b.videos.empty() && (v.beforeMove < b.videos.back().beforeMove || v.atMillis < b.videos.back().atMillis))
+            return fail("video " + std::to_string(i + 1) + " out of order");
+        b.videos.push_back(v);
+    }
+    return b;
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeReplay(const Replay& r) {
     Writer w;
     w.Bytes(kReplayMagic);
-    w.U16(kReplayVersion);
+    w.U16(r.binding ? kReplayVersion : kUnboundReplayVersion);
     w.U8(static_cast<uint32_t>(r.difficulty));
     w.U8(r.daily ? kDailyFlag : 0);
     w.U64(r.seed);
@@ -94,6 +128,20 @@ std::vector<uint8_t> EncodeReplay(const Replay& r) {
         w.U8((static_cast<uint32_t>(m.deck) & 3) | ((static_cast<uint32_t>(m.turns) & 3) << 2));
         w.U8((static_cast<uint32_t>(m.x) & 0xF) | ((static_cast<uint32_t>(m.y) & 0xF) << 4));
         w.Varint(std::min(m.millis, kMaxReplayMoveMillis));
+    }
+    if (r.binding) {
+        const ReplayBinding& b = *r.binding;
+        const std::string_view player = std::string_view(b.player).substr(0, kMaxReplayPlayerBytes);
+        w.U8(static_cast<uint32_t>(player.size()));
+        w.Bytes(player);
+        w.U64(static_cast<uint64_t>(std::max<int64_t>(b.startedMs, 0)));
+        w.U32(static_cast<uint32_t>(b.rotations));
+        const size_t videos = std::min(b.videos.size(), kMaxReplayVideos);
+        w.Varint(static_cast<uint32_t>(videos));
+        for (size_t i = 0; i < videos; ++i) {
+            w.Varint(std::min<uint32_t>(b.videos[i].beforeMove, kMaxReplayMoves));
+            w.U32(b.videos[i].atMillis);
+        }
     }
     return std::move(w.out);
 }
@@ -110,7 +158,8 @@ ReplayDecodeResult DecodeReplay(std::span<const uint8_t> bytes) {
     if (std::memcmp(bytes.data(), kReplayMagic.data(), kReplayMagic.size()) != 0) return Refuse("not a replay file");
     Reader in(bytes.subspan(kReplayMagic.size()));
     const uint32_t version = in.U16();
-    if (version != kReplayVersion) return Refuse("unknown replay version " + std::to_string(version));
+    if (version != kReplayVersion && version != kUnboundReplayVersion)
+        return Refuse("unknown replay version " + std::to_string(version));
     const uint32_t difficulty = in.U8();
     if (difficulty > static_cast<uint32_t>(Difficulty::Hard))
         return Refuse("unknown difficulty " + std::to_string(difficulty));
@@ -155,6 +204,11 @@ ReplayDecodeResult DecodeReplay(std::span<const uint8_t> bytes) {
         if (m.x >= side || m.y >= side) return Refuse(which + "off the board");
         if (m.millis > kMaxReplayMoveMillis) return Refuse(which + "time out of range");
         r.moves.push_back(m);
+    }
+    if (version == kReplayVersion) {
+        std::string why;
+        r.binding = ReadBinding(in, r.moves.size(), why);
+        if (!r.binding) return Refuse("binding: " + why);
     }
     if (in.Left() != 0) return Refuse(std::to_string(in.Left()) + " bytes after the last move");
     return {std::move(r), {}};

@@ -12,6 +12,8 @@ namespace veltrane {
 namespace {
 
 constexpr std::string_view kProgressMagic = "VLTRPROG";
+// What a rewarded video pays (the allowance's own rule, DealManager::kRotationsPerVideo).
+constexpr int kRotationsPerVideo = 3;
 
 struct Progress {
     Replay replay;
@@ -55,6 +57,17 @@ void ReplayRecorder::Begin(Difficulty difficulty, uint64_t seed, std::optional<C
     replay.daily = daily;
     recording = true;
     lastMove = now;
+    playMillis = 0;
+}
+
+void ReplayRecorder::Bind(std::string player, int64_t startedMs, int rotations) {
+    if (!recording) return;
+    replay.binding = ReplayBinding{std::move(player), startedMs, rotations, {}};
+    lastRotations = rotations;
+}
+
+void ReplayRecorder::SetPlayer(const std::string& player) {
+    if (replay.binding && replay.binding->player.empty()) replay.binding->player = player;
 }
 
 std::optional<DeckStream> ReplayRecorder::Resume(rt::DataFolder& data, const std::string& savedGameFile,
@@ -80,10 +93,12 @@ std::optional<DeckStream> ReplayRecorder::Resume(rt::DataFolder& data, const std
     replay = std::move(progress->replay);
     replay.finalScore = 0;
     recording = true;
+    playMillis = 0;
+    for (const ReplayMove& m : replay.moves) playMillis += m.millis;
     return DeckStream(replay.seed, progress->fills);
 }
 
-void ReplayRecorder::RecordDrop(int deck, int turns, XY first, double now) {
+void ReplayRecorder::RecordDrop(int deck, int turns, XY first, double now, std::optional<int> rotationsNow) {
     if (!recording) return;
     if (replay.moves.size() >= kMaxReplayMoves) {
         rt::Log::Info("Replay: this game is longer than a replay holds; no replay will be kept of it");
@@ -92,8 +107,17 @@ void ReplayRecorder::RecordDrop(int deck, int turns, XY first, double now) {
     }
     const double ms = std::max(0.0, std::round((now - lastMove) * 1000.0));
     lastMove = now;
-    replay.moves.push_back(ReplayMove{deck, turns, first.posx, first.posy,
-                                      static_cast<uint32_t>(std::min<double>(ms, kMaxReplayMoveMillis))});
+    const auto millis = static_cast<uint32_t>(std::min<double>(ms, kMaxReplayMoveMillis));
+    playMillis += millis;
+    if (replay.binding && rotationsNow) {
+        // Every video pays three; the drop itself has already paid for its turn.
+        const int expected = lastRotations - (turns != 0 ? 1 : 0);
+        for (int rise = *rotationsNow - expected; rise > 0 && replay.binding->videos.size() < kMaxReplayVideos;
+             rise -= kRotationsPerVideo)
+            replay.binding->videos.push_back(ReplayVideo{static_cast<uint32_t>(replay.moves.size()), playMillis});
+        lastRotations = *rotationsNow;
+    }
+    replay.moves.push_back(ReplayMove{deck, turns, first.posx, first.posy, millis});
 }
 
 void ReplayRecorder::SaveProgress(rt::DataFolder& data, const std::string& savedGameFile, int32_t score,

@@ -34,9 +34,18 @@ public:
                                      int32_t savedScore, double now);
     /// Nothing is recorded (a replay being watched, a game whose beginning is unknown).
     void Stop() { recording = false; }
+    /// Binds the game just begun to `player` (empty: nobody signed in yet), its start (Unix
+    /// time, ms) and the rotations left at that moment.
+    void Bind(std::string player, int64_t startedMs, int rotations);
+    /// The rotations left now, without a video (a game resumed): later rises are videos.
+    void SeeRotations(int rotations) { lastRotations = rotations; }
+    /// The player of a game that began before the sign-in, once known.
+    void SetPlayer(const std::string& player);
 
-    /// A drop of deck slot `deck`, turned `turns` quarter turns, its first cell on `first`.
-    void RecordDrop(int deck, int turns, XY first, double now);
+    /// A drop of deck slot `deck`, turned `turns` quarter turns, its first cell on `first`;
+    /// `rotationsNow` the rotations left after it paid for its turn, when known: a rise since
+    /// the last look is the videos watched before this drop.
+    void RecordDrop(int deck, int turns, XY first, double now, std::optional<int> rotationsNow = std::nullopt);
     /// Writes the moves so far beside the saved game (after every move, with the saved game).
     void SaveProgress(rt::DataFolder& data, const std::string& savedGameFile, int32_t score, uint32_t fills);
     /// Game over: the replay is stored as its own file and the side file goes. The file's
@@ -50,6 +59,8 @@ private:
     Replay replay;
     bool recording = false;
     double lastMove = 0;
+    int lastRotations = 0;
+    uint32_t playMillis = 0;  ///< the recorded drops' times added up
 };
 
 }  // namespace veltrane

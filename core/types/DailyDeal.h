@@ -22,6 +22,10 @@ struct CalendarDay {
 
 /// The daily deal is always played on this board.
 inline constexpr const char* kDailyLeaderboard = "leaderBoardDaily";
+/// The replays of the boards' entries, kept beside the boards so that reading a board costs
+/// only its entries: the replay of BOARD/uid is at "leaderBoardReplays/BOARD/uid", read one at
+/// a time.
+inline constexpr const char* kLeaderboardReplays = "leaderBoardReplays";
 
 constexpr bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

@@ -62,11 +62,11 @@ void GameOverManager::PublishBest(int score) {
         mDatabase.ChildPath(LeaderboardOf(GameHolder::CurrentMode())).Child(account.userId);
     publishStarted = GetWorld().Time();
     rt::Ref<GameOverManager> self(this);
-    services->Backend().SetJsonText(where, OnlineBest::EntryJson(score, ScoreTimeText(), ReplayOfThisGame()),
-                                    [self](const cloud::CloudResult<cloud::Nothing>& r) {
-                                        if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
-                                        if (auto* me = self.Get()) me->showLeaders = true;
-                                    });
+    OnlineBest::Publish(where, score, ScoreTimeText(), ReplayOfThisGame(),
+                        [self](const cloud::CloudResult<cloud::Nothing>& r) {
+                            if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
+                            if (auto* me = self.Get()) me->showLeaders = true;
+                        });
 }
 
 std::string GameOverManager::ReplayOfThisGame() {
@@ -74,6 +74,15 @@ std::string GameOverManager::ReplayOfThisGame() {
     if (!controller || controller->lastReplayFile.empty()) return {};
     std::optional<std::string> bytes = GetWorld().Data().Read(controller->lastReplayFile, kMaxReplayBytes);
     if (!bytes) rt::Log::Error("Leaderboard: the replay " + controller->lastReplayFile + " could not be read");
+    // A game begun before the sign-in is the uploading account's: the server takes a replay only
+    // from the account it names.
+    ReplayDecodeResult decoded = DecodeReplay(bytes.value_or(""));
+    const LoginManager* login = LoginManager::instance.Get();
+    if (decoded && decoded.replay->binding && decoded.replay->binding->player.empty() && login && login->user) {
+        decoded.replay->binding->player = login->user->userId;
+        const std::vector<uint8_t> bound = EncodeReplay(*decoded.replay);
+        return std::string(bound.begin(), bound.end());
+    }
     return bytes.value_or("");
 }
 

@@ -43,7 +43,6 @@ std::string LeaderBoard::ToJson() const {
     j["scoreTime"] = text(scoreTime);
     j["displayName"] = text(displayName);
     j["score"] = score;
-    if (replay) j["replay"] = *replay;
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -54,8 +53,6 @@ LeaderBoard LeaderBoard::FromSnapshot(const cloud::DataSnapshot& snapshot) {
     entry.scoreTime = TextOf(snapshot, "scoreTime");
     entry.displayName = TextOf(snapshot, "displayName");
     if (const cloud::DataSnapshot* c = snapshot.Child("score")) entry.score = ParseScore(c->value);
-    if (const cloud::DataSnapshot* c = snapshot.Child("replay"); c && c->value.is_string())
-        entry.replay = c->value.get<std::string>();
     return entry;
 }
 

@@ -16,11 +16,10 @@ public:
     /// The account's profile display name at upload.
     std::optional<std::string> displayName;
     int32_t score = 0;
-    /// The replay of the game that made the score, base64: a server that verifies the board
-    /// plays it before it takes the entry. Left out of the JSON when absent.
-    std::optional<std::string> replay;
 
-    /// Compact JSON, members in the order above; absent texts are null (the replay: left out).
+    /// Compact JSON, members in the order above; absent texts are null. The replay of the
+    /// game is no member: it is kept beside the board (kLeaderboardReplays), so reading the
+    /// top of a board never costs the replays.
     std::string ToJson() const;
     /// Reads an entry: members the snapshot lacks (or all, when it has no value) keep their
     /// defaults; texts are taken in their text form, the score from its decimal form.

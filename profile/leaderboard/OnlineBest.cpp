@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/types/DailyDeal.h"
 #include "formats/base64/Base64.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/CloudServices.h"
@@ -37,7 +38,7 @@ void Merge(Difficulty difficulty, const std::string& board, std::function<void(i
                      });
 }
 
-std::string EntryJson(int score, const std::string& scoreTime, std::string_view replayFile) {
+std::string EntryJson(int score, const std::string& scoreTime) {
     LeaderBoard entry;
     LoginManager* login = LoginManager::instance.Get();
     if (login && login->user) {
@@ -48,8 +49,25 @@ std::string EntryJson(int score, const std::string& scoreTime, std::string_view 
     }
     entry.scoreTime = scoreTime;
     entry.score = score;
-    if (!replayFile.empty()) entry.replay = base64::Encode(replayFile);
     return entry.ToJson();
+}
+
+void Publish(const cloud::DatabaseReference& entry, int score, const std::string& scoreTime,
+             std::string_view replayFile, cloud::Completion<cloud::Nothing> done) {
+    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    if (!services) return;
+    std::string entryJson = EntryJson(score, scoreTime);
+    if (replayFile.empty()) return services->Backend().SetJsonText(entry, entryJson, std::move(done));
+    cloud::DatabaseReference replay = services->Backend().Child(kLeaderboardReplays);
+    for (const std::string& segment : entry.Segments()) replay = replay.Child(segment);
+    services->Backend().SetValue(
+        replay, base64::Encode(replayFile),
+        [entry, entryJson = std::move(entryJson), done = std::move(done)](const cloud::CloudResult<cloud::Nothing>& r) {
+            // The entry goes all the same: a board that does not verify takes it without.
+            if (!r.Completed()) rt::Log::Error("Leaderboard: the replay was not sent: " + r.error);
+            if (cloud::CloudServices* s = cloud::CloudServices::instance.Get())
+                s->Backend().SetJsonText(entry, entryJson, done);
+        });
 }
 
 void SendOfflineBests(const std::function<std::string(Difficulty)>& board,

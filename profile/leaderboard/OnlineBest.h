@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "core/types/Difficulty.h"
+#include "profile/cloud/CloudResult.h"
+#include "profile/cloud/DatabaseReference.h"
 
 namespace veltrane::OnlineBest {
 
@@ -16,9 +18,14 @@ namespace veltrane::OnlineBest {
 /// the main loop; it is not called when nothing changed or the read failed.
 void Merge(Difficulty difficulty, const std::string& board, std::function<void(int mergedBest)> shown);
 
-/// The entry a new best uploads: this account, the time text, its display name, the score and,
-/// when the game flow has one, the replay file of the game that made it (sent as base64).
-std::string EntryJson(int score, const std::string& scoreTime, std::string_view replayFile = {});
+/// The entry a new best uploads: this account, the time text, its display name and the score.
+std::string EntryJson(int score, const std::string& scoreTime);
+
+/// Uploads a new best at `entry` (board / user id): first, when the game flow has one, the
+/// replay file of the game that made it (base64, beside the board, where a server that verifies
+/// the board reads it), then the entry. `done` gets the entry's write.
+void Publish(const cloud::DatabaseReference& entry, int score, const std::string& scoreTime,
+             std::string_view replayFile, cloud::Completion<cloud::Nothing> done);
 
 /// For each difficulty, uploads the local best when the online entry is lower or missing.
 /// `board` names a difficulty's leaderboard; `scoreTime` gives the time text of an upload.

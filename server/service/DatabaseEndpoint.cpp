@@ -169,10 +169,33 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     return answer;
 }
 
+// Takes what `value` costs to answer (about its rendered size) from `budget`; false once that is
+// spent, without looking further.
+static bool Afford(const Json& value, std::size_t& budget) {
+    auto take = [&budget](std::size_t n) {
+        if (n > budget) return false;
+        budget -= n;
+        return true;
+    };
+    if (value.is_string()) return take(value.get_ref<const std::string&>().size() + 2);
+    if (!value.is_object() && !value.is_array()) return take(8);
+    if (!take(2)) return false;
+    for (auto it = value.begin(); it != value.end(); ++it)
+        if (!(value.is_object() ? take(it.key().size() + 4) : take(1)) || !Afford(it.value(), budget)) return false;
+    return true;
+}
+
+static HttpResponse TooLarge() {
+    return Error({400, "Data requested exceeds the maximum size that can be accessed with a single request."});
+}
+
 HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& path, const Query& query,
                                       CachedReader& reader, bool wantETag) {
+    // One request builds at most this much of an answer: a large subtree is read a part at a time.
+    std::size_t budget = ctx.config.maxAnswerBytes;
     if (!query.Shapes()) {
         Json value = reader(path);
+        if (!query.shallow && !Afford(value, budget)) return TooLarge();
         if (query.shallow && value.is_object())
             for (auto it = value.begin(); it != value.end(); ++it) it.value() = true;
         std::string etag = wantETag || !request.Header("if-none-match").empty() ? ETagOf(value) : "";
@@ -206,6 +229,7 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
         range.fromEnd = query.limitToLast.has_value();
         for (auto& key : reader.Tx().QueryIndex(path, child, range)) {
             Json value = reader(Concat(path, {key}));
+            if (!Afford(value, budget)) return TooLarge();
             children.emplace_back(std::move(key), std::move(value));
         }
     } else {
@@ -240,7 +264,10 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
         if (query.limitToFirst && keys.size() > *query.limitToFirst) keys.resize(*query.limitToFirst);
         if (query.limitToLast && keys.size() > *query.limitToLast)
             keys.erase(keys.begin(), keys.end() - static_cast<std::ptrdiff_t>(*query.limitToLast));
-        for (auto& key : keys) children.emplace_back(key, value[key]);
+        for (auto& key : keys) {
+            if (!Afford(value[key], budget)) return TooLarge();
+            children.emplace_back(key, value[key]);
+        }
     }
     return Json200(RenderOrdered(children, query.pretty), query);
 }
@@ -277,7 +304,7 @@ std::vector<BoardEntry> DatabaseEndpoint::VerifiedEntries(const std::vector<Writ
 
 std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>& writes,
                                                         const std::vector<BoardEntry>& entries, const Caller& caller,
-                                                        std::int64_t now, std::map<std::string, ReplayOutcome>& out) {
+                                                        std::int64_t now, std::map<std::string, Verified>& out) {
     if (entries.size() > kMaxVerifiedEntries) return ApiError{401, errors::kPermissionDenied};
     std::vector<std::string> replays;
     {
@@ -297,18 +324,47 @@ std::optional<ApiError> DatabaseEndpoint::ReplayEntries(const std::vector<Write>
         for (const auto& w : resolved)
             if (!ctx.rules.CanWrite(w.path, rc)) return ApiError{401, errors::kPermissionDenied};
         for (const auto& e : entries) {
-            Json entry = newData(e.path);
-            if (entry.is_null()) continue;  // removed: nothing to verify
-            auto replay = entry.find("replay");
-            if (replay == entry.end() || !replay->is_string()) {
-                Refused(e, "it carries no replay");
+            if (newData(e.path).is_null()) continue;  // removed: nothing to verify
+            const Json replay = newData(ReplayPathOf(e.path));
+            if (!replay.is_string()) {
+                Refused(e, "it has no replay beside it");
                 return ApiError{401, errors::kPermissionDenied};
             }
-            replays.push_back(replay->get<std::string>());
+            // Whose game it is and what it spent on turns, before any checker is started.
+            const std::string text = replay.get<std::string>();
+            ReplayClaims claims;
+            if (auto why = CheckClaims(text, caller.Uid(), now, ctx.claimLimits, claims)) {
+                Refused(e, *why);
+                return ApiError{401, errors::kPermissionDenied};
+            }
+            if (!out.count(text)) out.emplace(text, Verified{std::move(claims), {}});
+            replays.push_back(text);
         }
     }
-    for (const auto& text : replays)
-        if (!out.count(text)) out.emplace(text, ctx.verifier.Check(text));
+    if (replays.empty()) return std::nullopt;
+    // One write of an account in verification at a time: a flood of one account waits for no
+    // checker and holds up nobody else's.
+    std::optional<FairVerifier::Turn> turn = ctx.fairVerifier.Enter(caller.Uid());
+    if (!turn) return ApiError{429, "Too many requests: this account already has a score being verified"};
+    for (const auto& text : replays) {
+        Verified& v = out.at(text);
+        if (!v.outcome.ok && v.outcome.error.empty()) v.outcome = turn->Check(text);
+    }
+    return std::nullopt;
+}
+
+// Where the server keeps which account's entry holds a game (by its print): no rule reads or
+// writes it, so only the server does.
+static const char* const kGamePrints = "replayPrints";
+
+std::optional<std::string> DatabaseEndpoint::ClaimGame(CachedReader& reader, const Caller& caller,
+                                                       const std::string& print, std::vector<Write>& keep) const {
+    const Path where{kGamePrints, print};
+    const Json holder = reader(where);
+    if (holder.is_string() && holder.get<std::string>() != caller.Uid())
+        return "its game is the one of another account's entry";
+    if (holder.is_null() && std::none_of(keep.begin(), keep.end(), [&](const Write& w) { return w.path == where; }))
+        keep.push_back({where, Json(caller.Uid())});
     return std::nullopt;
 }
 
@@ -364,7 +420,7 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
     std::int64_t now = ServerContext::NowMs();
     // Entries of verified boards: their replays are played before the write begins.
     const std::vector<BoardEntry> entries = caller.admin ? std::vector<BoardEntry>() : VerifiedEntries(writes);
-    std::map<std::string, ReplayOutcome> outcomes;  // by the replay's text
+    std::map<std::string, Verified> outcomes;  // by the replay's text
     if (!entries.empty())
         if (auto err = ReplayEntries(writes, entries, caller, now, outcomes)) return Error(*err);
 
@@ -388,6 +444,7 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         auto err = ResolveServerValues(w.value, now, [&](const Path& rel) { return reader(Concat(base, rel)); });
         if (err) return Error(*err);
     }
+    std::vector<Write> prints;  // the games the entries hold, by the server
     if (!caller.admin) {
         // A deleted account's tokens stop writing at once, not only when they expire.
         if (!caller.Uid().empty() && !tx->FindAccount(caller.Uid())) return Error({401, errors::kPermissionDenied});
@@ -401,12 +458,12 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         for (const auto& e : entries) {
             Json entry = newData(e.path);
             if (entry.is_null()) continue;
-            auto replay = entry.find("replay");
-            auto outcome = replay != entry.end() && replay->is_string() ? outcomes.find(replay->get<std::string>())
-                                                                        : outcomes.end();
+            const Json replay = newData(ReplayPathOf(e.path));
+            auto outcome = replay.is_string() ? outcomes.find(replay.get<std::string>()) : outcomes.end();
             std::optional<std::string> why = outcome == outcomes.end()
                                                  ? std::optional<std::string>("its replay changed while it was played")
-                                                 : JudgeEntry(e, entry, outcome->second, today);
+                                                 : JudgeEntry(e, entry, outcome->second.outcome, today);
+            if (!why) why = ClaimGame(reader, caller, outcome->second.claims.print, prints);
             if (why) {
                 Refused(e, *why);
                 return Error({401, errors::kPermissionDenied});
@@ -415,6 +472,7 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
         if (auto err = CheckQuotas(writes, reader, ctx.config.accountQuotaBytes)) return Error(*err);
     }
     for (const auto& w : writes) tx->Write(w.path, w.value);
+    for (const auto& w : prints) tx->Write(w.path, w.value);
     tx->Commit();
 
     HttpResponse r;

@@ -24,12 +24,21 @@ public:
         Json value;  // stored form; null deletes
     };
 
+    /// What the server found of one uploaded replay.
+    struct Verified {
+        ReplayClaims claims;
+        ReplayOutcome outcome;
+    };
+
 private:
     std::vector<BoardEntry> VerifiedEntries(const std::vector<Write>& writes) const;
     /// Plays the replays of the entries the writes leave (when the rules allow the writes).
     std::optional<ApiError> ReplayEntries(const std::vector<Write>& writes, const std::vector<BoardEntry>& entries,
-                                          const Caller& caller, std::int64_t now,
-                                          std::map<std::string, ReplayOutcome>& out);
+                                          const Caller& caller, std::int64_t now, std::map<std::string, Verified>& out);
+    /// Refuses a replay whose game another account's entry already holds, and else keeps it
+    /// as this account's.
+    std::optional<std::string> ClaimGame(class CachedReader& reader, const Caller& caller, const std::string& print,
+                                         std::vector<Write>& keep) const;
     static void Refused(const BoardEntry& entry, const std::string& why);
 
     HttpResponse Get(const HttpRequest& request, const Path& path, const Query& query, const Caller& caller);

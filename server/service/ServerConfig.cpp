@@ -149,7 +149,7 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
         // they start, but said aloud, as replays are now checked inside the server.
         std::cerr << "veltrane-server: verify_checker is no longer used: replays are checked inside the server\n";
     } else if (key == "verify_max_replay_bytes") {
-        if (!number(64, 1 << 20)) return false;
+        if (!number(64, 1 << 21)) return false;
         config.verifyMaxReplayBytes = n;
     } else if (key == "verify_timeout_ms") {
         if (!number(100, 600000)) return false;
@@ -189,6 +189,17 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     } else if (key == "database_statement_timeout_ms") {
         if (!number(0, 3600000)) return false;
         config.databaseStatementTimeoutMs = static_cast<unsigned>(n);
+    } else if (key == "max_answer_bytes") {
+        if (!number(1024, std::uint64_t(1) << 30)) return false;
+        config.maxAnswerBytes = n;
+    } else if (key == "verify_unbound_replays") {
+        return boolean(config.verifyUnboundReplays);
+    } else if (key == "verify_max_start_rotations") {
+        if (!number(0, 100000)) return false;
+        config.verifyMaxStartRotations = static_cast<unsigned>(n);
+    } else if (key == "verify_max_videos_per_minute") {
+        if (!number(0, 60)) return false;
+        config.verifyMaxVideosPerMinute = static_cast<unsigned>(n);
     } else {
         error = "unknown setting '" + key + "'";
         return false;

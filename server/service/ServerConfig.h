@@ -42,8 +42,10 @@ struct ServerConfig {
     std::uint64_t minFreeDiskBytes = 32ULL * 1024 * 1024;  ///< below this only deletes are taken (SQLite)
 
     /// Boards whose entries must carry a replay that reaches their score ("none": no board).
-    std::vector<std::string> verifyBoards = {"leaderBoardDaily"};
-    std::size_t verifyMaxReplayBytes = 600032;  ///< the largest replay file the game writes
+    /// Every board: the game sends a replay with each best; fewer only by the operator's choice.
+    std::vector<std::string> verifyBoards = {"leaderBoardEasyNew", "leaderBoardNormalNew", "leaderBoardHardNew",
+                                             "leaderBoardDaily"};
+    std::size_t verifyMaxReplayBytes = 608369;  ///< the largest replay file the game writes
     unsigned verifyTimeoutMs = 30000;           ///< a replay is played (and waited for) at most this long
     unsigned verifyMaxMoves = 100000;           ///< the most moves a replay file holds
     unsigned verifyThreads = 2;                 ///< replays checked at once, off the request threads
@@ -58,6 +60,10 @@ struct ServerConfig {
     std::size_t analyticsEventsPerClient = 5000;  ///< of those, per client address
     unsigned databaseConnectTimeoutS = 10;        ///< PostgreSQL: connecting may take this long
     unsigned databaseStatementTimeoutMs = 30000;  ///< PostgreSQL: one statement may take this long
+    std::size_t maxAnswerBytes = 8u << 20;      ///< the largest answer one read builds
+    bool verifyUnboundReplays = false;          ///< take replays that do not say whose game they are
+    unsigned verifyMaxStartRotations = 30;      ///< rotations a replay may claim at its game's start
+    unsigned verifyMaxVideosPerMinute = 2;      ///< videos a replay may claim per minute of play
 };
 
 /// Reads a config file of "key = value" lines ('#' comments); false with a reason on a bad line.

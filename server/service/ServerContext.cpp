@@ -14,7 +14,11 @@ ServerContext::ServerContext(ServerConfig c, std::unique_ptr<TreeStore> s, Rules
       adminSecret(std::move(admin)),
       boards(config.verifyBoards),
       verifier(ReplayLimits{config.verifyMaxReplayBytes, config.verifyTimeoutMs, config.verifyMaxMoves,
-                            config.verifyThreads}) {}
+                            config.verifyThreads}),
+      fairVerifier(verifier, config.verifyThreads),
+      claimLimits{config.verifyMaxReplayBytes, config.verifyUnboundReplays,
+                  static_cast<int>(config.verifyMaxStartRotations),
+                  static_cast<double>(config.verifyMaxVideosPerMinute)} {}
 
 bool ServerContext::IsAdminSecret(const std::string& credential) const {
     return !adminSecret.empty() && ConstantTimeEqual(credential, adminSecret);

@@ -14,6 +14,8 @@
 #include "server/rules/Rules.h"
 #include "server/service/ServerConfig.h"
 #include "server/store/TreeStore.h"
+#include "server/verify/FairVerifier.h"
+#include "server/verify/ReplayClaims.h"
 #include "server/verify/ReplayVerifier.h"
 #include "server/verify/ScoreBoards.h"
 
@@ -39,6 +41,8 @@ struct ServerContext {
     PushIdGenerator pushIds;
     ScoreBoards boards;  ///< which leaderboards verify their entries' replays
     ReplayVerifier verifier;
+    FairVerifier fairVerifier;  ///< each account's share of the verifier
+    ClaimLimits claimLimits;    ///< what a replay may claim besides its moves
 
     static std::int64_t NowMs() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

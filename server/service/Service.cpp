@@ -38,11 +38,9 @@ bool Service::MayVerify(const HttpRequest& request) const {
     if (start == std::string::npos) return false;
     std::string first = path->substr(start, path->find('/', start) - start);
     if (first.size() >= 5 && first.compare(first.size() - 5, 5, ".json") == 0) first.resize(first.size() - 5);
-    if (!first.empty()) return ctx.boards.Verifies(first);
-    // A write at the root names its boards in its body.
-    for (const auto& board : ScoreBoards::KnownBoards())
-        if (ctx.boards.Verifies(board) && request.body.find(board) != std::string::npos) return true;
-    return false;
+    if (!first.empty()) return ctx.boards.Reaches(first);
+    // A write at the root names its boards in its body's keys, as they parse.
+    return ctx.boards.BodyReaches(request.body);
 }
 
 HttpResponse Service::Handle(const HttpRequest& request) {

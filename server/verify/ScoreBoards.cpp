@@ -44,6 +44,52 @@ bool ScoreBoards::CheckNames(const std::vector<std::string>& boards, std::string
 
 ScoreBoards::ScoreBoards(const std::vector<std::string>& boards) : verified(boards.begin(), boards.end()) {}
 
+bool ScoreBoards::Reaches(const std::string& name) const {
+    return Verifies(name) || (name == veltrane::kLeaderboardReplays && VerifiesAny());
+}
+
+namespace {
+
+// Reads a body's top-level keys and nothing else; stops at the first that reaches a verified board.
+class TopKeys : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit TopKeys(const ScoreBoards& b) : boards(b) {}
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++depth, true; }
+    bool end_object() override { return --depth, true; }
+    bool start_array(std::size_t) override { return ++depth, true; }
+    bool end_array() override { return --depth, true; }
+    bool key(string_t& key) override {
+        if (depth != 1) return true;
+        const auto path = ParseRelativePath(key);
+        // A key that is no path is refused later; until then it may be anything.
+        reaches = !path || (!path->empty() && boards.Reaches((*path)[0]));
+        return !reaches;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    bool reaches = false;
+
+private:
+    const ScoreBoards& boards;
+    int depth = 0;
+};
+
+}  // namespace
+
+bool ScoreBoards::BodyReaches(std::string_view body) const {
+    if (!VerifiesAny()) return false;
+    TopKeys keys(*this);
+    nlohmann::json::sax_parse(body, &keys);
+    return keys.reaches;
+}
+
 std::vector<BoardEntry> ScoreBoards::EntriesWritten(const Path& path, const nlohmann::json& value) const {
     std::vector<BoardEntry> out;
     Collect(path, value, out);
@@ -51,6 +97,9 @@ std::vector<BoardEntry> ScoreBoards::EntriesWritten(const Path& path, const nloh
 }
 
 void ScoreBoards::Collect(const Path& path, const nlohmann::json& value, std::vector<BoardEntry>& out) const {
+    // A replay changed is its entry changed: the entry must stand with the new one.
+    if (!path.empty() && path[0] == veltrane::kLeaderboardReplays)
+        return Collect(Path(path.begin() + 1, path.end()), value, out);
     if (!path.empty() && !Verifies(path[0])) return;
     const std::size_t depth = path.empty() ? 0 : EntryDepth(path[0]);
     if (!path.empty() && path.size() >= depth) {
@@ -65,6 +114,8 @@ void ScoreBoards::Collect(const Path& path, const nlohmann::json& value, std::ve
     if (!value.is_object()) return;
     for (auto it = value.begin(); it != value.end(); ++it) Collect(Concat(path, {it.key()}), it.value(), out);
 }
+
+Path ReplayPathOf(const Path& entry) { return Concat({veltrane::kLeaderboardReplays}, entry); }
 
 std::optional<std::string> JudgeEntry(const BoardEntry& where, const nlohmann::json& entry,
                                       const ReplayOutcome& outcome, const CalendarDay& today) {

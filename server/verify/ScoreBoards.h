@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,14 +32,23 @@ public:
 
     bool Verifies(const std::string& board) const { return verified.count(board) > 0; }
     bool VerifiesAny() const { return !verified.empty(); }
+    /// Whether a write below the root's child `name` may reach a verified entry or its replay.
+    bool Reaches(const std::string& name) const;
+    /// Whether a write at the root with this body may: its keys as they parse (an escaped
+    /// name is the name), without building the tree. A body that is no JSON reaches none.
+    bool BodyReaches(std::string_view body) const;
     /// The entries of verified boards that a write of `value` at `path` sets or changes
-    /// (a write above the entries reaches every entry inside its value).
+    /// (a write above the entries reaches every entry inside its value), or whose replays
+    /// (kept beside them, see ReplayPathOf) it changes.
     std::vector<BoardEntry> EntriesWritten(const Path& path, const nlohmann::json& value) const;
 
 private:
     void Collect(const Path& path, const nlohmann::json& value, std::vector<BoardEntry>& out) const;
     std::set<std::string> verified;
 };
+
+/// Where the replay of the entry at `entry` is kept.
+Path ReplayPathOf(const Path& entry);
 
 /// Why the entry may not stand, or none when its replay shows a game of its board that reaches
 /// its score. `today` is the server's day (UTC): no daily board lies in the future.

@@ -33,6 +33,33 @@ TEST(ReplayCodecTest, RecordedReplaysReadBackTheSame) {
     }
     // A few bytes a move: 32 of header, then 3 for a move made within a second of the last.
     EXPECT_EQ(EncodeReplay(Sample()).size(), 32u + 3 + 3 + 4 + 6);
+    EXPECT_EQ(EncodeReplay(Sample())[8], kUnboundReplayVersion) << "a replay without a binding reads as before";
+
+    Replay bound = Sample();
+    bound.binding = ReplayBinding{"Ann-uid-0123456789", 1798000000000, -2, {{0, 0}, {2, 300}, {2, 300}, {4, 90000}}};
+    const ReplayDecodeResult back = DecodeReplay(EncodeReplay(bound));
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(*back.replay, bound);
+}
+
+TEST(ReplayCodecTest, ADamagedBindingIsRefused) {
+    struct Case {
+        const char* what;
+        ReplayBinding binding;
+        const char* reason;
+    } cases[] = {
+        {"a video after the last move", {"ann", 1, 0, {{5, 0}}}, "video 1 after the last move"},
+        {"videos out of order", {"ann", 1, 0, {{2, 50}, {1, 60}}}, "video 2 out of order"},
+        {"a video earlier than the one before", {"ann", 1, 0, {{1, 50}, {2, 40}}}, "video 2 out of order"},
+        {"a player id with a space", {"an n", 1, 0, {}}, "a character no id has"},
+    };
+    for (const Case& c : cases) {
+        Replay r = Sample();
+        r.binding = c.binding;
+        const ReplayDecodeResult back = DecodeReplay(EncodeReplay(r));
+        EXPECT_FALSE(back) << c.what;
+        EXPECT_NE(back.error.find(c.reason), std::string::npos) << c.what << ": " << back.error;
+    }
 }
 
 TEST(ReplayCodecTest, DamagedOrTamperedFilesAreRefusedWithAReason) {
@@ -46,7 +73,8 @@ TEST(ReplayCodecTest, DamagedOrTamperedFilesAreRefusedWithAReason) {
     } cases[] = {
         {"empty", [](Bytes& b) { b.clear(); }, "too short"},
         {"another file", [](Bytes& b) { b[0] = 'P'; }, "not a replay file"},
-        {"a later version", [](Bytes& b) { b[8] = 2; }, "unknown replay version 2"},
+        {"a later version", [](Bytes& b) { b[8] = 3; }, "unknown replay version 3"},
+        {"a binding announced but missing", [](Bytes& b) { b[8] = 2; }, "binding: truncated"},
         {"no such difficulty", [](Bytes& b) { b[10] = 3; }, "unknown difficulty 3"},
         {"unknown flags", [](Bytes& b) { b[11] = 6; }, "unknown flags"},
         {"a daily of no day", [](Bytes& b) { b[11] = 1; }, "no real day"},

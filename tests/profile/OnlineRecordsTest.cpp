@@ -19,9 +19,6 @@ TEST(LeaderBoardRecord, MembersInOrderAndWhatASnapshotHolds) {
     e.score = 1250;
     EXPECT_EQ(e.ToJson(), R"({"userID":"u1","scoreTime":"12/23/2026 10:00:00 PM","displayName":"Ann","score":1250})");
     EXPECT_EQ(LeaderBoard{}.ToJson(), R"({"userID":null,"scoreTime":null,"displayName":null,"score":0})");
-    e.replay = "AAEC";
-    EXPECT_EQ(e.ToJson(), R"({"userID":"u1","scoreTime":"12/23/2026 10:00:00 PM","displayName":"Ann","score":1250,)"
-                          R"("replay":"AAEC"})");
 
     struct Case {
         json value;

@@ -21,7 +21,8 @@ struct Player {
 
 class AccountsTest : public ::testing::Test {
 protected:
-    AccountsTest() : client(server.Port()) {}
+    // The rules of the boards on their own: no replay is asked for.
+    AccountsTest() : server({"--verify-boards", "none"}), client(server.Port()) {}
 
     Player SignUp() {
         Reply r = client.Send("POST", "/v1/accounts:signUp?key=k", R"({"returnSecureToken":true})");

@@ -31,6 +31,11 @@ TEST(ScoreBoards, FindsTheEntriesAWriteReaches) {
         {{"leaderBoardDaily"}, nullptr, {}},  // removing a board leaves nothing to verify
         {{"leaderBoardEasyNew", "u1"}, Json::object(), {}},
         {{"users", "u1"}, Json::object(), {}},
+        // A replay beside a board is its entry's.
+        {{"leaderBoardReplays", "leaderBoardHardNew", "u1"}, "AAAA", {{"leaderBoardHardNew", "u1"}}},
+        {{},
+         {{"leaderBoardReplays", {{"leaderBoardDaily", {{"2026-12-24", {{"u1", "AAAA"}}}}}}}},
+         {{"leaderBoardDaily", "2026-12-24", "u1"}}},
     };
     for (const auto& c : cases) {
         std::vector<Path> found;
@@ -42,6 +47,24 @@ TEST(ScoreBoards, FindsTheEntriesAWriteReaches) {
     EXPECT_EQ(daily[0].dayKey, "2026-12-24");
     EXPECT_EQ(daily[0].difficulty, Difficulty::Normal);
     EXPECT_EQ(boards.EntriesWritten({"leaderBoardHardNew", "u"}, 1)[0].difficulty, Difficulty::Hard);
+}
+
+TEST(ScoreBoards, AWriteAtTheRootReachesTheBoardsItsKeysName) {
+    const ScoreBoards boards({"leaderBoardDaily"});
+    const struct {
+        const char* body;
+        bool reaches;
+    } cases[] = {
+        {R"({"leaderBoardDaily/2026-12-24/u1": {"score": 1}})", true},
+        {R"({"leaderBoard\u0044aily/2026-12-24/u1": {"score": 1}})", true},
+        {R"({"users/u1": 1, "leaderBoardReplays/leaderBoardDaily/2026-12-24/u1": "AAAA"})", true},
+        {R"({"leaderBoardDaily": {}})", true},
+        {R"({"users/u1": {"leaderBoardDaily": 1}, "note": "leaderBoardDaily"})", false},
+        {R"({"leaderBoardEasyNew/u1": {"score": 1}})", false},
+        {R"(not json leaderBoardDaily)", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(boards.BodyReaches(c.body), c.reaches) << c.body;
+    EXPECT_FALSE(ScoreBoards().BodyReaches(cases[0].body));
 }
 
 TEST(ScoreBoards, NamesOnlyTheBoardsTheGameWrites) {

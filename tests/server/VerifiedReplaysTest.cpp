@@ -15,6 +15,7 @@
 #include "profile/LoginManager.h"
 #include "profile/cloud/CloudServices.h"
 #include "profile/cloud/rest/RestSettings.h"
+#include "rewards/DealManager.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/headless/TestWorld.h"
@@ -33,15 +34,18 @@ struct Recorded {
     std::string file;  // its name in the folder
 };
 
-/// A whole game of random unturned moves, recorded by the game into `dir`.
-Recorded PlayToTheEnd(const std::string& dir, Difficulty d, uint64_t seed, std::optional<CalendarDay> daily = {}) {
+/// A whole game of random moves, recorded by the game into `dir`: unturned, or with one video
+/// watched at the start, turned while rotations are left.
+Recorded PlayToTheEnd(const std::string& dir, Difficulty d, uint64_t seed, std::optional<CalendarDay> daily = {},
+                      bool video = false) {
     {
         sim::SimGame game({dir, seed}, d);
         GameHolder::instance->daily = daily;
         game.Open();
+        if (video) DealManager::instance->RotationCountChanged(DealManager::kRotationsPerVideo);
         rt::Random pick(seed);
         while (!game.Over()) {
-            const auto choices = game.ValidMoves(false);
+            const auto choices = game.ValidMoves(DealManager::instance->rotationLeft > 0);
             if (choices.empty()) break;
             game.Play(choices[static_cast<size_t>(pick.Range(0, static_cast<int>(choices.size())))]);
         }
@@ -93,9 +97,22 @@ protected:
         uid = r.json()["localId"];
         token = r.json()["idToken"];
     }
-    int Put(const std::string& board, int64_t score, const std::string& replay) {
-        Json entry = {{"userID", uid}, {"displayName", "Ann"}, {"score", score}, {"replay", replay}};
-        return client.Send("PUT", "/" + board + "/" + uid + ".json?auth=" + token, entry.dump()).status;
+    /// The replay as the game uploads it for this account. The simulator plays faster than the
+    /// clock, so the game is dated back by the time it was played.
+    std::string Own(Replay r, const std::string& player = {}) const {
+        uint64_t played = 0;
+        for (const auto& m : r.moves) played += m.millis;
+        r.binding->player = player.empty() ? uid : player;
+        r.binding->startedMs = static_cast<int64_t>(std::time(nullptr)) * 1000 - static_cast<int64_t>(played) - 1000;
+        return Text(r);
+    }
+    /// The entry and its replay beside the board, in one write, as `player` (default: this account).
+    int Put(const std::string& board, int64_t score, const std::string& replay, const std::string& player = {},
+            const std::string& playerToken = {}) {
+        const std::string who = player.empty() ? uid : player;
+        const Json both = {{board + "/" + who, {{"userID", who}, {"displayName", "Ann"}, {"score", score}}},
+                           {std::string(kLeaderboardReplays) + "/" + board + "/" + who, replay}};
+        return client.Send("PATCH", "/.json?auth=" + (player.empty() ? token : playerToken), both.dump()).status;
     }
     static std::string TodaysBoard() { return std::string(kDailyLeaderboard) + "/" + DayKey(kToday); }
 
@@ -114,12 +131,13 @@ TEST_F(VerifiedReplays, AGenuineReplayIsTakenOnItsBoard) {
     ASSERT_GT(easy->replay.moves.size(), 5u);
     ASSERT_GT(easy->replay.finalScore, 0);
     ASSERT_EQ(daily->replay.daily, kToday);
-    EXPECT_EQ(Put("leaderBoardEasyNew", easy->replay.finalScore, Text(easy->replay)), 200) << server.Stderr();
-    EXPECT_EQ(Put(TodaysBoard(), daily->replay.finalScore, Text(daily->replay)), 200) << server.Stderr();
+    const std::string dailyText = Own(daily->replay);
+    EXPECT_EQ(Put("leaderBoardEasyNew", easy->replay.finalScore, Own(easy->replay)), 200) << server.Stderr();
+    EXPECT_EQ(Put(TodaysBoard(), daily->replay.finalScore, dailyText), 200) << server.Stderr();
     // A lower claim than the moves reach stands too: the replay proves at least that much.
-    EXPECT_EQ(Put("leaderBoardEasyNew", easy->replay.finalScore - 1, Text(easy->replay)), 200);
-    const Reply stored = client.Send("GET", "/" + TodaysBoard() + "/" + uid + "/replay.json");
-    EXPECT_EQ(stored.json(), Json(Text(daily->replay)));
+    EXPECT_EQ(Put("leaderBoardEasyNew", easy->replay.finalScore - 1, Own(easy->replay)), 200);
+    const Reply stored = client.Send("GET", "/leaderBoardReplays/" + TodaysBoard() + "/" + uid + ".json");
+    EXPECT_EQ(stored.json(), Json(dailyText));
 }
 
 TEST_F(VerifiedReplays, ATamperedReplayIsRefused) {
@@ -138,16 +156,16 @@ TEST_F(VerifiedReplays, ATamperedReplayIsRefused) {
         std::string replay;
     };
     const Case cases[] = {
-        {"score raised", "leaderBoardEasyNew", easy->replay.finalScore + 1, Text(easy->replay)},
-        {"a move changed", "leaderBoardEasyNew", easy->replay.finalScore, Text(changedMove)},
-        {"the moves cut short", "leaderBoardEasyNew", easy->replay.finalScore, Text(cutShort)},
-        {"on another difficulty's board", "leaderBoardNormalNew", easy->replay.finalScore, Text(easy->replay)},
-        {"relabelled as another difficulty", "leaderBoardNormalNew", easy->replay.finalScore, Text(otherDifficulty)},
-        {"yesterday's deal on today's board", TodaysBoard(), yesterday->replay.finalScore, Text(yesterday->replay)},
+        {"score raised", "leaderBoardEasyNew", easy->replay.finalScore + 1, Own(easy->replay)},
+        {"a move changed", "leaderBoardEasyNew", easy->replay.finalScore, Own(changedMove)},
+        {"the moves cut short", "leaderBoardEasyNew", easy->replay.finalScore, Own(cutShort)},
+        {"on another difficulty's board", "leaderBoardNormalNew", easy->replay.finalScore, Own(easy->replay)},
+        {"relabelled as another difficulty", "leaderBoardNormalNew", easy->replay.finalScore, Own(otherDifficulty)},
+        {"yesterday's deal on today's board", TodaysBoard(), yesterday->replay.finalScore, Own(yesterday->replay)},
         {"today's deal on yesterday's board", std::string(kDailyLeaderboard) + "/" + DayKey(*yesterday->replay.daily),
-         daily->replay.finalScore, Text(daily->replay)},
-        {"today's decks without the day", TodaysBoard(), daily->replay.finalScore, Text(notDaily)},
-        {"an ordinary game on the daily board", TodaysBoard(), easy->replay.finalScore, Text(easy->replay)},
+         daily->replay.finalScore, Own(daily->replay)},
+        {"today's decks without the day", TodaysBoard(), daily->replay.finalScore, Own(notDaily)},
+        {"an ordinary game on the daily board", TodaysBoard(), easy->replay.finalScore, Own(easy->replay)},
         {"garbage", TodaysBoard(), 1, base64::Encode("VLTRPLAY garbage")},
     };
     for (const auto& c : cases) EXPECT_EQ(Put(c.board, c.score, c.replay), 401) << c.what;
@@ -155,11 +173,53 @@ TEST_F(VerifiedReplays, ATamperedReplayIsRefused) {
     EXPECT_EQ(client.Send("GET", "/" + TodaysBoard() + "/" + uid + ".json").json(), Json(nullptr));
 }
 
+TEST_F(VerifiedReplays, AStolenReplayAndFreeTurnsAreRefused) {
+    TempDir dir;
+    const Recorded turned = PlayToTheEnd(dir.Path(), Difficulty::Easy, 31, {}, true);
+    ASSERT_EQ(turned.replay.binding->videos.size(), 1u);
+    size_t turns = 0;
+    for (const auto& m : turned.replay.moves) turns += m.turns != 0;
+    ASSERT_GE(turns, 2u) << "the game spends the video's rotations";
+    Replay freeTurns = turned.replay;
+    freeTurns.binding->videos.clear();
+    Replay moreAtTheStart = freeTurns;
+    moreAtTheStart.binding->rotations = 1000;
+
+    Reply r = client.Send("POST", "/v1/accounts:signUp?key=k", R"({"returnSecureToken":true})");
+    const std::string thief = r.json()["localId"], thiefToken = r.json()["idToken"];
+    auto steal = [&](const std::string& board, int64_t score, const std::string& replay) {
+        return Put(board, score, replay, thief, thiefToken);
+    };
+
+    // The genuine games stand, the turned one paid for by its video.
+    const std::string taken = Own(daily->replay);
+    ASSERT_EQ(Put(TodaysBoard(), daily->replay.finalScore, taken), 200) << server.Stderr();
+    EXPECT_EQ(Put("leaderBoardEasyNew", turned.replay.finalScore, Own(turned.replay)), 200) << server.Stderr();
+
+    // Read off the public board and posted by another account, as it is or bound to the thief.
+    EXPECT_EQ(steal(TodaysBoard(), daily->replay.finalScore, taken), 401);
+    EXPECT_EQ(steal(TodaysBoard(), daily->replay.finalScore, Own(daily->replay, thief)), 401);
+    EXPECT_NE(server.Stderr().find("another account's entry"), std::string::npos) << server.Stderr();
+    // Turns no video paid for, or rotations beyond what a game may begin with.
+    EXPECT_EQ(Put("leaderBoardEasyNew", turned.replay.finalScore, Own(freeTurns)), 401);
+    EXPECT_NE(server.Stderr().find("turns a piece with no rotation left"), std::string::npos);
+    EXPECT_EQ(Put("leaderBoardEasyNew", turned.replay.finalScore, Own(moreAtTheStart)), 401);
+    EXPECT_EQ(client.Send("GET", "/" + TodaysBoard() + "/" + thief + ".json").json(), Json(nullptr));
+}
+
 TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     // The game-over panel of a signed-in player on this server, in the folder where the game
     // just finished was recorded.
     TempDir dir;
     const Recorded played = PlayToTheEnd(dir.Path(), Difficulty::Easy, 21);
+    {
+        // Dated back as if played in real time (the simulator plays faster than the clock).
+        rt::DataFolder data(dir.Path());
+        Replay dated = *ReadReplay(data, played.file).replay;
+        dated.binding->startedMs -= 3600 * 1000;
+        const auto bytes = EncodeReplay(dated);
+        ASSERT_TRUE(data.Write(played.file, std::string(bytes.begin(), bytes.end())));
+    }
     rt::TestWorld::Options options;
     options.dataDir = dir.Path();
     rt::TestWorld tw(options);
@@ -185,7 +245,11 @@ TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     ASSERT_TRUE(WaitFor(tw, [&] { return listed; }));
     const Json entry = client.Send("GET", "/leaderBoardEasyNew/" + me + ".json").json();
     EXPECT_EQ(entry["score"], played.replay.finalScore) << server.Stderr();
-    EXPECT_EQ(entry["replay"], Text(played.replay));
+    // The game was played before the sign-in: the upload names the account that sends it.
+    const auto uploaded = base64::Decode(
+        client.Send("GET", "/leaderBoardReplays/leaderBoardEasyNew/" + me + ".json").json().get<std::string>());
+    ASSERT_TRUE(uploaded);
+    EXPECT_EQ(DecodeReplay(*uploaded).replay->binding->player, me);
 
     // The same upload claiming more than the game made is refused, and the entry stays.
     listed = false;
