@@ -226,11 +226,14 @@ TEST_F(VerifiedScores, ABoardNamedWithAnEscapeIsVerifiedLikeThePlainName) {
     for (const bool escaped : {false, true}) {
         const std::string above = BothAtTheRoot(Daily(), Entry(game.Score() + 1, Mine(game)));
         const std::string reached = BothAtTheRoot(Daily(), Entry(game.Score(), Mine(game)));
-        if (escaped) ASSERT_EQ(escape(above).find("leaderBoardDaily"), std::string::npos);
+        if (escaped) {
+            ASSERT_EQ(escape(above).find("leaderBoardDaily"), std::string::npos);
+        }
         EXPECT_EQ(client->Send("PATCH", "/.json?auth=" + token, escaped ? escape(above) : above).status, 401)
             << "escaped: " << escaped;
-        if (!escaped)
+        if (!escaped) {
             EXPECT_EQ(client->Send("PATCH", "/.json?auth=" + token, reached).status, 200);
+        }
     }
     EXPECT_NE(server->Stderr().find("verify: refused"), std::string::npos);
 }
