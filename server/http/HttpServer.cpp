@@ -1,5 +1,6 @@
 #include "server/http/HttpServer.h"
 
+#include <array>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -122,7 +123,7 @@ private:
                                : ec == http::error::header_limit ? "Request headers are too large"
                                                                  : "Malformed HTTP request");
             Log(peer, "-", "-", r.status);
-            return Send(r, false, 11);
+            return Send(r, false, 11, true);
         }
         auto& req = parser->get();
         HttpRequest request;
@@ -186,7 +187,10 @@ private:
         server.Log(from + " " + method + " " + path + " " + std::to_string(status) + " " + time);
     }
 
-    void Send(const HttpResponse& r, bool keepAlive, unsigned version) {
+    /// `linger`: the request was refused before it was read whole, so the client may still be
+    /// sending. Closing at once would reset the connection and could discard the answer before
+    /// the client reads it; the rest of its bytes are read and dropped for a short while first.
+    void Send(const HttpResponse& r, bool keepAlive, unsigned version, bool linger = false) {
         auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(r.status), version);
         res->set(http::field::server, "veltrane-server");
         if (!r.contentType.empty()) res->set(http::field::content_type, r.contentType);
@@ -195,10 +199,28 @@ private:
         res->keep_alive(keepAlive);
         res->prepare_payload();
         stream.expires_after(std::chrono::milliseconds(server.config.readTimeoutMs));
-        http::async_write(stream, *res, [self = shared_from_this(), res, keepAlive](beast::error_code ec, std::size_t) {
-            if (ec || !keepAlive) return self->Close();
-            self->WaitForRequest();
-        });
+        http::async_write(stream, *res,
+                          [self = shared_from_this(), res, keepAlive, linger](beast::error_code ec, std::size_t) {
+                              if (!ec && linger) return self->LingerThenClose();
+                              if (ec || !keepAlive) return self->Close();
+                              self->WaitForRequest();
+                          });
+    }
+
+    void LingerThenClose() {
+        beast::error_code ec;
+        stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream.expires_after(std::chrono::seconds(2));
+        DropUnread();
+    }
+
+    void DropUnread() {
+        auto scratch = std::make_shared<std::array<char, 65536>>();
+        stream.async_read_some(asio::buffer(*scratch),
+                               [self = shared_from_this(), scratch](beast::error_code ec, std::size_t) {
+                                   if (ec) return self->Close();
+                                   self->DropUnread();
+                               });
     }
 
     void Close() {
