@@ -155,7 +155,10 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     std::unique_ptr<TreeTransaction> tx;
     CachedReader reader(*ctx.store, tx);
     if (!caller.admin) {
-        RuleContext rc{caller.auth, std::ref(reader), nullptr, ServerContext::NowMs()};
+        // A deleted account's tokens stop reading at once too: its caller counts as nobody.
+        Json auth = caller.auth;
+        if (!caller.Uid().empty() && !reader.Tx().FindAccount(caller.Uid())) auth = nullptr;
+        RuleContext rc{auth, std::ref(reader), nullptr, ServerContext::NowMs()};
         if (!ctx.rules.CanRead(path, rc)) return Error({401, errors::kPermissionDenied});
     }
     std::string cacheKey = cacheable ? CacheKey(path, query) : "";
