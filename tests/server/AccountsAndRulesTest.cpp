@@ -102,14 +102,13 @@ TEST_F(AccountsTest, DeletingAnAccountErasesThePlayerEverywhere) {
         return Json({{"userID", uid}, {"score", score}, {"displayName", "N" + std::to_string(score)}});
     };
     const Json bobsEntry = entry(bob.uid, 90);
-    const Json tree = {
-        {"users", {{alice.uid, {{"displayName", "Alice"}}}, {bob.uid, {{"displayName", "Bob"}}}}},
-        {"leaderBoardEasyNew", {{alice.uid, entry(alice.uid, 120)}, {bob.uid, bobsEntry}}},
-        {"leaderBoardHardNew", {{alice.uid, entry(alice.uid, 60)}}},
-        {"leaderBoardDaily",
-         {{"2026-12-24", {{alice.uid, entry(alice.uid, 70)}, {bob.uid, bobsEntry}}},
-          {"2026-12-25", {{alice.uid, entry(alice.uid, 80)}}}}},
-        {"version", {{"android", "1.4"}}}};
+    const Json tree = {{"users", {{alice.uid, {{"displayName", "Alice"}}}, {bob.uid, {{"displayName", "Bob"}}}}},
+                       {"leaderBoardEasyNew", {{alice.uid, entry(alice.uid, 120)}, {bob.uid, bobsEntry}}},
+                       {"leaderBoardHardNew", {{alice.uid, entry(alice.uid, 60)}}},
+                       {"leaderBoardDaily",
+                        {{"2026-12-24", {{alice.uid, entry(alice.uid, 70)}, {bob.uid, bobsEntry}}},
+                         {"2026-12-25", {{alice.uid, entry(alice.uid, 80)}}}}},
+                       {"version", {{"android", "1.4"}}}};
     TempDir dir;
     std::ofstream(dir.Path() + "/tree.json") << tree.dump();
     ASSERT_EQ(RunServerCommand({"--database", server.Database(), "admin", "import", dir.Path() + "/tree.json"}), 0);
