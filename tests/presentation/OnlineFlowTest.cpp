@@ -49,6 +49,23 @@ struct Game {
     }
 };
 
+// The sign-in field lets through as many accents on one letter as the service's rules do.
+TEST(OnlineFlow, TheNameFieldTakesNoStackOfAccents) {
+    rt::TestWorld keeper;
+    Game g(In(keeper));
+    ASSERT_TRUE(g.On(screens::kLoginScreen));
+    auto* field = g.Find<rt::TextInput>("NameField");
+    ASSERT_TRUE(field);
+    g.tw.Step();
+    const std::string acute = "\u0301";
+    field->Type("Z" + acute + acute + acute + acute + acute + acute);
+    EXPECT_EQ(field->text, "Z" + acute + acute + acute);
+    field->Type(acute);
+    EXPECT_EQ(field->text, "Z" + acute + acute + acute) << "typed one by one";
+    field->Type("o" + acute);
+    EXPECT_EQ(field->text, "Z" + acute + acute + acute + "o" + acute);
+}
+
 TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightOn) {
     rt::TestWorld keeper;
     std::string id;

@@ -133,6 +133,20 @@ TEST_F(AccountsTest, DeletingAnAccountErasesThePlayerEverywhere) {
     EXPECT_EQ(again.json()["error"]["message"], "USER_NOT_FOUND");
 }
 
+// Accents and tones pass; a stack of them on one letter, which would draw over the rows around
+// the name, is refused wherever the shipped rules take a display name.
+TEST_F(AccountsTest, ShippedRulesRefuseAStackOfAccentsInAName) {
+    Player p = SignUp();
+    std::string stacked = "Z";
+    for (int i = 0; i < 32; ++i) stacked += "\u0301";
+    const std::pair<std::string, int> names[] = {{"Vie\u0323\u0302t", 200}, {"Jose\u0301", 200}, {stacked, 401}};
+    for (const auto& [name, status] : names) {
+        EXPECT_EQ(Put("/leaderBoardEasyNew/" + p.uid + ".json", Entry(p.uid, 10, name), p.idToken).status, status)
+            << name;
+        EXPECT_EQ(Put("/users/" + p.uid + "/displayName.json", Json(name).dump(), p.idToken).status, status) << name;
+    }
+}
+
 TEST_F(AccountsTest, AccountErrorsUseTheirCodes) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"/v1/token", "grant_type=refresh_token&refresh_token=nope", "INVALID_REFRESH_TOKEN"},
