@@ -155,11 +155,15 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     std::unique_ptr<TreeTransaction> tx;
     CachedReader reader(*ctx.store, tx);
     if (!caller.admin) {
-        // A deleted account's tokens stop reading at once too: its caller counts as nobody.
-        Json auth = caller.auth;
-        if (!caller.Uid().empty() && !reader.Tx().FindAccount(caller.Uid())) auth = nullptr;
-        RuleContext rc{auth, std::ref(reader), nullptr, ServerContext::NowMs()};
+        RuleContext rc{caller.auth, std::ref(reader), nullptr, ServerContext::NowMs()};
         if (!ctx.rules.CanRead(path, rc)) return Error({401, errors::kPermissionDenied});
+        // A deleted account's tokens stop reading at once too, not only when they expire. Only a
+        // read the token itself opens asks for the account: the public boards need no look-up.
+        if (!caller.Uid().empty()) {
+            RuleContext nobody{nullptr, std::ref(reader), nullptr, rc.nowMs};
+            if (!ctx.rules.CanRead(path, nobody) && !reader.Tx().FindAccount(caller.Uid()))
+                return Error({401, errors::kPermissionDenied});
+        }
     }
     std::string cacheKey = cacheable ? CacheKey(path, query) : "";
     if (cacheable)
