@@ -17,7 +17,10 @@ void SaveTroubleNotice::Update() {
     rt::Log::Error("The disk is full: the game cannot save; told the player");
     rt::GameObject* notice = w.Instantiate(noticeTemplate, canvas);
     notice->SetAsLastSibling();
-    if (auto* text = notice->GetComponentInChildren<rt::Text>(true)) text->text = Localize("cannot_save");
+    if (auto* text = notice->GetComponentInChildren<rt::Text>(true)) {
+        text->text = Localize("cannot_save");
+        text->fitWidth = false;  // two lines at the notice's size rather than one too small to read
+    }
     rt::Ref<rt::GameObject> ref(notice);
     Invoke(
         [ref] {
