@@ -16,8 +16,9 @@ void AddEngagementManagers(rt::GameObject& canvas) {
     rt::GameObject* managers = canvas.GetWorld().CreateObject("Engagement", &canvas);
     managers->SetSize({0, 0});
     managers->AddComponent<RateManager>()->ratePanel = RatePanelTemplate();
-    managers->AddComponent<ShareNotice>()->noticeTemplate = ShareNoticeTemplate();
-    managers->AddComponent<SaveTroubleNotice>()->noticeTemplate = ShareNoticeTemplate();
+    auto* notice = managers->AddComponent<ShareNotice>();
+    notice->noticeTemplate = ShareNoticeTemplate();
+    managers->AddComponent<SaveTroubleNotice>()->notice = notice;
 }
 
 rt::GameObject* MakePanelButton(rt::GameObject* parent, const char* name, const char* sprite, const char* captionKey,

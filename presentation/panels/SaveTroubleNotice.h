@@ -1,16 +1,17 @@
 #pragma once
-// Tells the player, once a run, that the game cannot save because the disk is full: a short
-// notice over the screen, made from its template under "Canvas"; the game goes on as it was.
+// Tells the player, once a run, that the game cannot save because the disk is full, in the
+// screen's short notice; the game goes on as it was.
+#include "presentation/panels/ShareNotice.h"
 #include "runtime/Component.h"
-#include "runtime/Template.h"
+#include "runtime/Ref.h"
 
 namespace veltrane {
 
 class SaveTroubleNotice : public rt::Component {
 public:
-    /// The notice; its first text receives the message.
-    rt::TemplatePtr noticeTemplate;
-    /// Seconds the notice stays.
+    /// The screen's notice that shows the message.
+    rt::Ref<ShareNotice> notice;
+    /// Seconds the message stays.
     float showTime = 6.0f;
 
 protected:

@@ -13,14 +13,7 @@ PREFS='{"howToSeen":{"i":1}}'
 
 . "$(dirname "$0")/lib.sh"
 e2e_begin 120 import
-E2E_MORE_LOGS="$WORK/server.out"
-
-mkdir -p "$WORK/srv"
-"$SERVER" --listen 127.0.0.1:0 --data-dir "$WORK/srv" >"$WORK/server.out" 2>&1 &
-SERVER_PID=$!
-wait_for 100 grep -q "^listening on " "$WORK/server.out"
-ADDR=$(sed -n 's/^listening on //p' "$WORK/server.out" | head -n 1)
-[ -n "$ADDR" ] || fail "the server did not start"
+start_server "$WORK/srv"
 
 keep() {
     [ -n "$SHOTS" ] || return 0

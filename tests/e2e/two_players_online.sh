@@ -21,16 +21,8 @@ case "$PREFS" in *'"Arabic"'*) E2E_RTL=1 ;; esac
 
 . "$(dirname "$0")/lib.sh"
 e2e_begin 150 import
-E2E_MORE_LOGS="$WORK/server.out"
-
 # The server picks a free loopback port and says which.
-mkdir -p "$WORK/srv"
-"$SERVER" --listen 127.0.0.1:0 --data-dir "$WORK/srv" >"$WORK/server.out" 2>&1 &
-SERVER_PID=$!
-wait_for 100 grep -q "^listening on " "$WORK/server.out"
-ADDR=$(sed -n 's/^listening on //p' "$WORK/server.out" | head -n 1)
-[ -n "$ADDR" ] || fail "the server did not start"
-echo "e2e: server on $ADDR"
+start_server "$WORK/srv"
 
 # The pictures of each step, when asked for.
 shot() {

@@ -73,13 +73,7 @@ TEST(SaveTrouble, AFullDiskIsToldOnceAndTheGameGoesOn) {
         rt::TestWorld::Options o;
         o.dataDir = dir;
         rt::TestWorld tw(o);
-        tw->Device().language = "en_GB.UTF-8";
-        screens::RegisterScreens(tw.world());
-        tw->RegisterScreen("Blank", [](rt::World&) {});
-        tw->LoadScreenNow("Blank");
-        CreateSettingsManagers(tw.world());
-        tw->CreateObject("Login")->AddComponent<LoginManager>();
-        tw.Step(2);
+        PrepareAuthoredScreens(tw);
         auto notices = [&] {
             int n = 0;
             tw->ForEachObject([&](rt::GameObject* g) {
