@@ -58,12 +58,20 @@ int main(int argc, char** argv) {
     // One game per data folder: a second one would tear the first one's files. It says so
     // and leaves before it writes anything, not even its log.
     std::string lockError;
-    bool heldElsewhere = false;
-    std::optional<rt::FolderLock> lock = rt::FolderLock::Acquire(data->Path(), lockError, &heldElsewhere);
+    bool heldElsewhere = false, planted = false;
+    std::optional<rt::FolderLock> lock = rt::FolderLock::Acquire(data->Path(), lockError, &heldElsewhere, &planted);
     if (heldElsewhere) {
         rt::sdl::ShowNotice("Veltrane", "Veltrane is already running with this data folder:\n" + data->Path() +
                                             "\n\nThis copy closes; the running game keeps its files.");
         return 0;
+    }
+    if (planted) {
+        // Unlocked, a second copy could tear the files of this one: no start without the lock.
+        std::fprintf(stderr, "veltrane: the data folder cannot be locked: %s\n", lockError.c_str());
+        rt::sdl::ShowNotice("Veltrane", "Veltrane cannot lock its data folder:\n" + data->Path() +
+                                            "\n\nSomething other than a file stands at .lock (" + lockError +
+                                            "). Remove it and start again.");
+        return 1;
     }
     if (lock) data->RemoveStaleTemporaries();
     rt::Log::SetFile(data->FullPath("/veltrane.log"));

@@ -210,6 +210,33 @@ void LoginManager::UpdateAchievements(Difficulty difficulty, int achieved) {
     SaveLocalUser();
 }
 
+void LoginManager::DeleteOnlineAccount(std::function<void(bool deleted)> done) {
+    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::instance.Get();
+    if (!services || !user) {
+        rt::Log::Error("DeleteOnlineAccount: no account is signed in");
+        if (done) done(false);
+        return;
+    }
+    ShowLoading(true);
+    rt::Ref<LoginManager> self(this);
+    services->Backend().DeleteAccount([self, done](const cloud::CloudResult<cloud::Nothing>& r) {
+        LoginManager* me = self.Get();
+        if (me) me->ShowLoading(false);
+        if (!r.Completed()) {
+            rt::Log::Error("DeleteOnlineAccount: " + (r.error.empty() ? cloud::RequestStatusName(r.status) : r.error));
+        } else if (me) {
+            rt::Log::Info("DeleteOnlineAccount: the online account is deleted");
+            me->user.reset();
+            me->GetLocalUser();
+            me->localUser->userID.reset();
+            me->localUser->displayName.reset();
+            me->SaveLocalUser();
+            me->LoginStatusChanged(LoginStatus::Default);
+        }
+        if (done) done(r.Completed());
+    });
+}
+
 void LoginManager::SignInLocally(std::function<void(bool signedIn)> done) {
     cloud::CloudServices* services = cloud::CloudServices::instance.Get();
     if (!services) {

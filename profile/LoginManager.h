@@ -62,6 +62,11 @@ public:
     /// Adds an achievement number unless it is already listed.
     void UpdateAchievements(Difficulty difficulty, int achieved);
 
+    /// Deletes the online account with the player's data and board entries, then forgets it
+    /// here: the local record keeps its bests but loses the id and the name, and the status goes
+    /// back to Default. `done` gets whether the service deleted it.
+    void DeleteOnlineAccount(std::function<void(bool deleted)> done);
+
     /// Signs in without the sign-in screen (tools and tests): takes the kept account or signs
     /// up anonymously, then loads the local record. `done` runs on the main loop.
     void SignInLocally(std::function<void(bool signedIn)> done = {});

@@ -1,5 +1,7 @@
 #include "profile/PlayerName.h"
 
+#include <unicode/uchar.h>
+
 namespace veltrane {
 namespace {
 
@@ -36,15 +38,34 @@ bool Hidden(char32_t cp) {
 
 }  // namespace
 
+bool IsCombiningMark(char32_t cp) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0;
+}
+
 std::string CleanPlayerName(std::string_view name, std::size_t maxChars) {
     std::string out;
-    std::size_t count = 0;
+    std::size_t count = 0, marks = 0;
     for (std::size_t i = 0; i < name.size() && count < maxChars;) {
         const std::size_t at = i;
         char32_t cp = 0;
         if (!Decode(name, i, cp) || Hidden(cp)) continue;
+        marks = IsCombiningMark(cp) ? marks + 1 : 0;
+        if (marks > kMaxCombiningMarks) continue;
         out.append(name.substr(at, i - at));
         ++count;
+    }
+    return out;
+}
+
+std::string LimitCombiningMarks(std::string_view name) {
+    std::string out;
+    std::size_t marks = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t at = i;
+        char32_t cp = 0;
+        const bool decoded = Decode(name, i, cp);
+        marks = decoded && IsCombiningMark(cp) ? marks + 1 : 0;
+        if (marks <= kMaxCombiningMarks) out.append(name.substr(at, i - at));
     }
     return out;
 }

@@ -185,8 +185,23 @@ bool DataFolder::Write(std::string_view name, std::string_view bytes, mode_t mod
         Log::Error("Cannot write " + std::string(name) + ": the name leaves the data folder");
         return false;
     }
-    return WriteFileAtomic(FullPath(name), bytes, mode);
+    const std::string path = FullPath(name);
+    // A folder no rename can replace would keep the record from ever being saved.
+    if (std::error_code ec; fs::is_directory(fs::symlink_status(path, ec)))
+        SetAsidePath(path, "a folder stands in its place");
+    std::string error;
+    bool noSpace = false;
+    if (safefile::WriteAtomic(path, bytes, mode, error, &noSpace)) return true;
+    Log::Error("Cannot write " + path + ": " + error);
+    NoteFailure(noSpace);
+    return false;
 }
+
+void DataFolder::NoteFailure(bool noSpace) const {
+    if (noSpace) trouble->noSpace = true;
+}
+
+bool DataFolder::TakeNoSpaceNotice() const { return trouble->noSpace.load() && !trouble->told.exchange(true); }
 
 bool DataFolder::Append(std::string_view name, std::string_view bytes, size_t rotateAt, mode_t mode) const {
     RT_CHECK(IsSet(), "no data folder to append " + std::string(name) + " to", false);
@@ -208,8 +223,12 @@ bool DataFolder::Append(std::string_view name, std::string_view bytes, size_t ro
         return false;
     }
     const bool ok = safefile::WriteAll(fd, bytes);
+    const int why = errno;
     ::close(fd);
-    if (!ok) Log::Error("Cannot append to " + std::string(name) + ": " + std::strerror(errno));
+    if (!ok) {
+        Log::Error("Cannot append to " + std::string(name) + ": " + std::strerror(why));
+        NoteFailure(safefile::NoSpaceLeft(why));
+    }
     return ok;
 }
 
@@ -239,6 +258,12 @@ std::optional<std::string> DataFolder::SetAside(std::string_view name, std::stri
 std::optional<std::string> DataFolder::SetAsidePath(const std::string& path, std::string_view why,
                                                     const std::vector<std::string>& companions, size_t keepBytes) {
     if (!IsThere(path)) return std::nullopt;
+    if (safefile::DeniedToUs(path)) {
+        // Not damage: the file is another user's, or its mode forbids reading. It stays.
+        Log::Error(Leaf(path) + " cannot be read by this user (permission denied; " + std::string(why) +
+                   "): left as it is, and not saved while that lasts");
+        return std::nullopt;
+    }
     const std::string copy = DamagedName(path, companions);
     // rename moves a link itself, never its target.
     if (::rename(path.c_str(), copy.c_str()) != 0) {

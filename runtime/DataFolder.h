@@ -3,7 +3,9 @@
 // link, appends, and the one way a damaged file is set aside.
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +42,9 @@ public:
     /// As Read, telling a missing file from one that is there but cannot be used (and why).
     safefile::ReadResult ReadChecked(std::string_view name, size_t maxBytes) const;
     /// Writes a temporary file beside the target, flushes it and renames it over the target,
-    /// so an interrupted write leaves the previous file whole. False (and a log line) on failure.
+    /// so an interrupted write leaves the previous file whole. A folder in the target's place
+    /// is set aside first; a file there that this user may not read is left alone and the
+    /// write refused. False (and a log line) on failure.
     bool Write(std::string_view name, std::string_view bytes, mode_t mode = 0644) const;
     /// Appends to a regular file (never through a link); when it would pass rotateAt bytes,
     /// the file first moves to "<name>.1", replacing the previous one. 0: no rotation.
@@ -69,6 +73,10 @@ public:
     /// The names ("/<name>.damaged-<stamp>") of the kept copies of a file, oldest first.
     std::vector<std::string> DamagedCopies(std::string_view name) const;
 
+    /// True once, after a write or an append of this folder (or of a copy of it) failed for
+    /// want of room on the disk: the player is told that the game cannot save, once a run.
+    bool TakeNoSpaceNotice() const;
+
     /// Removes the temporaries of writes that a stopped run left behind. Only safe while
     /// this process holds the folder's lock.
     size_t RemoveStaleTemporaries() const;
@@ -84,7 +92,15 @@ public:
     static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = kDefaultReadCap);
 
 private:
+    struct Trouble {
+        std::atomic<bool> noSpace{false};
+        std::atomic<bool> told{false};
+    };
+    void NoteFailure(bool noSpace) const;
+
     std::string root;
+    /// Shared by the copies of the folder (the backends keep their own).
+    std::shared_ptr<Trouble> trouble = std::make_shared<Trouble>();
 };
 
 }  // namespace rt

@@ -10,9 +10,10 @@ namespace rt {
 class FolderLock {
 public:
     /// The lock of `folder`, or nothing with `error` saying why: another process holds it
-    /// (then `heldElsewhere` is set), or the lock file cannot be made.
+    /// (then `heldElsewhere` is set), something other than a plain file stands at the lock's
+    /// path (a link, pipe, folder: then `planted` is set), or the lock file cannot be made.
     static std::optional<FolderLock> Acquire(const std::string& folder, std::string& error,
-                                             bool* heldElsewhere = nullptr);
+                                             bool* heldElsewhere = nullptr, bool* planted = nullptr);
 
     FolderLock(FolderLock&& other) noexcept : fd(other.fd) { other.fd = -1; }
     FolderLock& operator=(FolderLock&& other) noexcept;

@@ -46,6 +46,8 @@ ReadResult ReadRegular(const std::string& path, size_t maxBytes, bool followLink
             r.status = ReadStatus::Missing;
         else if (errno == ELOOP)
             r.status = ReadStatus::NotRegular;
+        else if (errno == EACCES || errno == EPERM)
+            r.status = ReadStatus::Denied;
         r.error = errno == ELOOP ? "it is a link" : Errno();
         return r;
     }
@@ -93,6 +95,14 @@ ReadResult ReadRegular(const std::string& path, size_t maxBytes, bool followLink
     return r;
 }
 
+bool DeniedToUs(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+bool NoSpaceLeft(int error) { return error == ENOSPC || error == EDQUOT; }
+
 void SetBeforeRenameHook(BeforeRename hook) { beforeRenameHook = std::move(hook); }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -117,7 +127,16 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-bool WriteAtomic(const std::string& path, std::string_view bytes, mode_t mode, std::string& error) {
+bool WriteAtomic(const std::string& path, std::string_view bytes, mode_t mode, std::string& error, bool* noSpace) {
+    if (noSpace) *noSpace = false;
+    if (DeniedToUs(path)) {
+        error = "this user may not read the file there, so it is not replaced";
+        return false;
+    }
+    auto failed = [&] {
+        error = Errno();
+        if (noSpace) *noSpace = NoSpaceLeft(errno);
+    };
     std::string temp;
     int fd = -1;
     for (unsigned attempt = 0; attempt < 8 && fd < 0; ++attempt) {
@@ -126,15 +145,15 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, mode_t mode, s
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        error = Errno();
+        failed();
         return false;
     }
     // The mode is the file's whatever the umask says (the account file must stay private).
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) error = Errno();
+    if (!ok) failed();
     if (::close(fd) != 0 && ok) {
         ok = false;
-        error = Errno();
+        failed();
     }
     if (!ok) {
         ::unlink(temp.c_str());
@@ -145,7 +164,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, mode_t mode, s
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = Errno();
+        failed();
         ::unlink(temp.c_str());
         return false;
     }

@@ -15,6 +15,7 @@ enum class ReadStatus {
     Missing,     ///< nothing at that path
     NotRegular,  ///< a link, folder, pipe or device
     TooLarge,    ///< larger than the reader's cap
+    Denied,      ///< this user may not read it: a permission problem, not damage
     Failed,      ///< the system refused to open or read it
 };
 
@@ -29,6 +30,13 @@ struct ReadResult {
 /// device never blocks the reader) and checks the type with fstat before reading a byte.
 ReadResult ReadRegular(const std::string& path, size_t maxBytes, bool followLinks = false);
 
+/// A regular file is there that this user may not read (mode 000, another user's file). Such a
+/// file is neither set aside nor written over: it is not damaged, only not ours to read.
+bool DeniedToUs(const std::string& path);
+
+/// Whether errno says the disk or the user's quota is full.
+bool NoSpaceLeft(int error);
+
 /// Runs after a temporary file is complete and before the rename; returning false abandons
 /// the write there, as if the app had stopped (a test hook).
 using BeforeRename = std::function<bool(const std::string& tempPath)>;
@@ -36,8 +44,11 @@ void SetBeforeRenameHook(BeforeRename hook);
 
 /// Writes a fresh temporary beside the target (O_CREAT|O_EXCL|O_NOFOLLOW, a unique name),
 /// fsyncs it, renames it over the target and fsyncs the folder. A link at the target is
-/// replaced, never followed. False, with `error` set, on failure; the target is then untouched.
-bool WriteAtomic(const std::string& path, std::string_view bytes, mode_t mode, std::string& error);
+/// replaced, never followed; a file there that this user may not read is not replaced. False,
+/// with `error` set, on failure (and `noSpace` when the disk or quota is full); the target is
+/// then untouched.
+bool WriteAtomic(const std::string& path, std::string_view bytes, mode_t mode, std::string& error,
+                 bool* noSpace = nullptr);
 
 /// Marks the temporaries WriteAtomic creates, so that those of a stopped run can be found.
 inline constexpr std::string_view kTempMarker = ".tmp-";

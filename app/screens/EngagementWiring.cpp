@@ -5,6 +5,7 @@
 #include "presentation/kit/Button.h"
 #include "presentation/kit/Label.h"
 #include "presentation/panels/InstantiateGO.h"
+#include "presentation/panels/SaveTroubleNotice.h"
 #include "presentation/panels/ShareNotice.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
@@ -15,7 +16,9 @@ void AddEngagementManagers(rt::GameObject& canvas) {
     rt::GameObject* managers = canvas.GetWorld().CreateObject("Engagement", &canvas);
     managers->SetSize({0, 0});
     managers->AddComponent<RateManager>()->ratePanel = RatePanelTemplate();
-    managers->AddComponent<ShareNotice>()->noticeTemplate = ShareNoticeTemplate();
+    auto* notice = managers->AddComponent<ShareNotice>();
+    notice->noticeTemplate = ShareNoticeTemplate();
+    managers->AddComponent<SaveTroubleNotice>()->notice = notice;
 }
 
 rt::GameObject* MakePanelButton(rt::GameObject* parent, const char* name, const char* sprite, const char* captionKey,

@@ -92,6 +92,7 @@ rt::TemplatePtr LeaderboardRowTemplate(float width, float height) {
             kit::MakeLabel(&root, "Rank", "", text, &Palette::textSoft, {-width / 2 + 60, 0}, {90, height}, true);
         rt::Text* name = kit::MakeLabel(&root, "Name", "", text, &Palette::text, {-30, 0}, {width - 330, height});
         name->alignment = rt::TextAlign::Left;
+        name->clipToBox = true;  // another player's text never reaches the rows around it
         row->displayName = name;
         rt::Text* score =
             kit::MakeLabel(&root, "Score", "", text, &Palette::text, {width / 2 - 100, 0}, {170, height}, true);

@@ -17,11 +17,20 @@ void LoginPanel::Start() {
     SetLoginState(login ? login->loginStatus : LoginStatus::Default);
     if (login && login->loginEvent)
         loginSubscription = login->loginEvent->Subscribe([this](LoginStatus s) { SetLoginState(s); });
+    // A name takes no more combining marks on one letter than the service's rules let through.
+    if (rt::TextInput* entry = userNameEntry.Get())
+        nameTyped = entry->onValueChanged.Subscribe([field = userNameEntry](const std::string& text) {
+            std::string limited = LimitCombiningMarks(text);
+            if (rt::TextInput* f = field.Get(); f && limited != text) f->text = std::move(limited);
+        });
     // Without the service and without a kept account there is no one to sign in.
     if (StartupManager::offline && !IsSignedIn(myLoginStatus)) PlayOffline();
 }
 
-void LoginPanel::OnDisable() { loginSubscription.Reset(); }
+void LoginPanel::OnDisable() {
+    loginSubscription.Reset();
+    nameTyped.Reset();
+}
 
 void LoginPanel::SetLoginState(LoginStatus status) {
     myLoginStatus = status;

@@ -48,6 +48,7 @@ private:
     void GoOn();
     rt::Task CheckGDPRProcessed();
     rt::Subscription loginSubscription;
+    rt::Subscription nameTyped;
     bool goingOn = false;
     bool waitingForSignIn = false;
 };

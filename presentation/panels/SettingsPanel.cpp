@@ -5,6 +5,7 @@
 #include "presentation/kit/Card.h"
 #include "presentation/kit/Label.h"
 #include "presentation/kit/Modal.h"
+#include "presentation/panels/DeleteAccountPanel.h"
 #include "presentation/panels/PanelDisplayControl.h"
 #include "presentation/theme/DayNightButton.h"
 #include "presentation/theme/SetTextColor.h"
@@ -119,12 +120,29 @@ void Build(rt::GameObject& root) {
         b->AddComponent<LanguageButtonHighlight>()->language = language;
     }
 
-    if (AdPreferencesAction()) {
+    // The consent and the online account share the row above the done button.
+    const bool ads = static_cast<bool>(AdPreferencesAction()), account = HasOnlineAccount();
+    const float rowWidth = ads && account ? 430 : 500, rowX = ads && account ? 230 : 0;
+    if (ads) {
         // The consent can be changed here, as its panel promises.
-        rt::GameObject* ads = kit::MakeTextButton(card, "AdPreferences", "ad_preferences", {0, -672}, {500, 70});
-        ads->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
+        rt::GameObject* b =
+            kit::MakeTextButton(card, "AdPreferences", "ad_preferences", {account ? -rowX : 0, -672}, {rowWidth, 70});
+        b->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
             if (auto* s = slideRef.Get()) s->Hide();
             if (AdPreferencesAction()) AdPreferencesAction()();
+        });
+    }
+    if (account) {
+        // The player's right to take their name and scores off the service: asked first.
+        rt::GameObject* b =
+            kit::MakeTextButton(card, "DeleteAccount", "delete_account", {ads ? rowX : 0, -672}, {rowWidth, 70});
+        b->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
+            rt::GameObject* canvas = nullptr;
+            if (auto* s = slideRef.Get()) {
+                canvas = s->GetWorld().FindWithTag("Canvas");
+                s->Hide();
+            }
+            if (canvas) canvas->GetWorld().Instantiate(DeleteAccountPanelTemplate(), canvas)->SetAsLastSibling();
         });
     }
     rt::GameObject* done =

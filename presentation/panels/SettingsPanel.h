@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel: music and sound sliders, the day/night toggle, the colour-blind aid and
-// the nine languages.
+// The settings panel: music and sound sliders, the day/night toggle, the colour-blind aid,
+// the nine languages, and for a signed-in player the deletion of the online account.
 // Opened over the menu or the game screen, under the object tagged "Canvas".
 #include <functional>
 

@@ -30,25 +30,29 @@ void ShareNotice::Update() {
     if (parent && parent->Child(parent->ChildCount() - 1) != notice) notice->SetAsLastSibling();
 }
 
-void ShareNotice::Show(const rt::ShareOutcome& outcome) {
-    const std::string message = MessageFor(outcome);
+void ShareNotice::Show(const rt::ShareOutcome& outcome) { ShowMessage(MessageFor(outcome), outcome.place); }
+
+void ShareNotice::ShowMessage(const std::string& message, const std::string& place, float seconds, bool wrap) {
     rt::World& w = GetWorld();
     rt::GameObject* canvas = w.FindWithTag("Canvas");
     if (message.empty() || !noticeTemplate || !canvas) return;
     if (auto* old = shown.Get()) w.Destroy(old);
     rt::GameObject* notice = w.Instantiate(noticeTemplate, canvas);
     notice->SetAsLastSibling();
-    if (auto* text = notice->GetComponentInChildren<rt::Text>(true)) text->text = message;
+    if (auto* text = notice->GetComponentInChildren<rt::Text>(true)) {
+        text->text = message;
+        text->fitWidth = !wrap;
+    }
     // The place on a line of its own: a path reads left to right in every language.
-    if (rt::GameObject* place = notice->FindChild("Place"))
-        if (auto* text = place->GetComponent<rt::Text>()) text->text = outcome.place;
+    if (rt::GameObject* line = notice->FindChild("Place"))
+        if (auto* text = line->GetComponent<rt::Text>()) text->text = place;
     shown = notice;
     rt::Ref<rt::GameObject> ref(notice);
     Invoke(
         [ref] {
             if (auto* o = ref.Get()) o->GetWorld().Destroy(o);
         },
-        showTime);
+        seconds > 0 ? seconds : showTime);
 }
 
 }  // namespace veltrane

@@ -20,6 +20,9 @@ public:
     rt::Ref<rt::GameObject> shown;
 
     void Show(const rt::ShareOutcome& outcome);
+    /// Shows a message (and a place on a line of its own) for `seconds` (0: showTime); a long
+    /// message wraps rather than shrinks.
+    void ShowMessage(const std::string& message, const std::string& place = {}, float seconds = 0, bool wrap = false);
     /// The message of an outcome in the interface language; empty when nothing was handed over.
     static std::string MessageFor(const rt::ShareOutcome& outcome);
 

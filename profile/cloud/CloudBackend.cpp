@@ -26,6 +26,11 @@ void CloudBackend::SetProfileDisplayName(const Account& account, std::string nam
     DoSetProfileDisplayName(account, std::move(name), std::move(done));
 }
 
+void CloudBackend::DeleteAccount(Completion<Nothing> done) {
+    if (!CurrentAccount()) return Fail(std::move(done), Rejected("delete account", "no account is signed in"));
+    DoDeleteAccount(std::move(done));
+}
+
 void CloudBackend::GetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) {
     if (!ref.Valid()) return Fail(std::move(done), Rejected("get", ref.Error()));
     DoGetValue(ref, std::move(done));

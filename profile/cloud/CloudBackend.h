@@ -32,6 +32,9 @@ public:
     virtual std::optional<Account> CurrentAccount() const = 0;
     void SignInAnonymously(Completion<Account> done);
     void SetProfileDisplayName(const Account& account, std::string name, Completion<Nothing> done);
+    /// Deletes the signed-in account on the service, with the player's data and board entries,
+    /// and forgets it here; the next sign-in makes a new one. Fails without a signed-in account.
+    void DeleteAccount(Completion<Nothing> done);
 
     DatabaseReference Root() const { return {}; }
     DatabaseReference Child(std::string_view segment) const { return Root().Child(segment); }
@@ -53,6 +56,7 @@ protected:
     virtual void DoCheckReady(Completion<Nothing> done) = 0;
     virtual void DoSignInAnonymously(Completion<Account> done) = 0;
     virtual void DoSetProfileDisplayName(const Account& account, std::string name, Completion<Nothing> done) = 0;
+    virtual void DoDeleteAccount(Completion<Nothing> done) = 0;
     virtual void DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) = 0;
     virtual void DoGetValue(const Query& query, Completion<DataSnapshot> done) = 0;
     virtual void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) = 0;

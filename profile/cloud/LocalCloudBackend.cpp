@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <random>
@@ -157,7 +158,66 @@ void LocalCloudBackend::DoSetProfileDisplayName(const Account& a, std::string na
     Succeed(std::move(done));
 }
 
+void LocalCloudBackend::DoDeleteAccount(Completion<Nothing> done) {
+    std::string error;
+    if (!EraseAccountData(account->userId, error)) {
+        rt::Log::Error("Local database: the account's data could not be removed: " + error);
+        return Fail(std::move(done), error);
+    }
+    if (!folder.Remove(accountFileName) && folder.Exists(accountFileName))
+        return Fail(std::move(done), "cannot remove the account file");
+    rt::Log::Info("Local account deleted at the player's request");
+    account.reset();
+    Succeed(std::move(done));
+}
+
 // --- database ---
+
+bool LocalCloudBackend::EraseAccountData(const std::string& uid, std::string& error) {
+    if (!EnsureDatabase(error)) return false;
+    // The player's node and every entry keyed by the id on a board, kept directly
+    // ("/leaderBoardEasyNew/UID/...") or per day ("/leaderBoardDaily/DAY/UID/...").
+    std::vector<std::string> locations = {"/users/" + uid};
+    {
+        Statement s(db,
+                    "SELECT path FROM nodes WHERE path > '/leaderBoard' AND path < '/leaderBoare' AND "
+                    "instr(path, ?1) > 0");
+        s.Bind(1, "/" + uid);
+        int rc;
+        while ((rc = s.Step()) == SQLITE_ROW) {
+            const std::string path = s.Column(0);
+            std::vector<std::string> segments;
+            for (size_t pos = 1; pos <= path.size();) {
+                const size_t slash = std::min(path.find('/', pos), path.size());
+                segments.push_back(path.substr(pos, slash - pos));
+                pos = slash + 1;
+            }
+            for (size_t depth : {size_t{1}, size_t{2}}) {
+                if (segments.size() <= depth || segments[depth] != uid) continue;
+                std::string location;
+                for (size_t i = 0; i <= depth; ++i) location += "/" + segments[i];
+                if (locations.back() != location) locations.push_back(location);
+                break;
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            error = s.Error();
+            return false;
+        }
+    }
+    if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+    for (const std::string& location : locations) {
+        Statement del(db, (std::string("DELETE FROM nodes WHERE ") + kSubtreeWhere).c_str());
+        BindSubtree(del, location);
+        if (del.Step() != SQLITE_DONE) {
+            error = del.Error();
+            std::string ignored;
+            Exec(db, "ROLLBACK", ignored);
+            return false;
+        }
+    }
+    return Exec(db, "COMMIT", error);
+}
 
 void LocalCloudBackend::CloseDatabase() {
     if (db) sqlite3_close(db);

@@ -43,6 +43,7 @@ protected:
     void DoCheckReady(Completion<Nothing> done) override;
     void DoSignInAnonymously(Completion<Account> done) override;
     void DoSetProfileDisplayName(const Account& account, std::string name, Completion<Nothing> done) override;
+    void DoDeleteAccount(Completion<Nothing> done) override;
     void DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) override;
     void DoGetValue(const Query& query, Completion<DataSnapshot> done) override;
     void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) override;
@@ -61,6 +62,8 @@ private:
     /// The subtree at ref as JSON (null when absent); false with a message on a storage error.
     bool ReadTree(const DatabaseReference& ref, nlohmann::json& out, std::string& error);
     bool WriteTree(const DatabaseReference& ref, const nlohmann::json& value, std::string& error);
+    /// Removes "users/UID" and the id's entries on every board, the boards kept per day too.
+    bool EraseAccountData(const std::string& uid, std::string& error);
 
     rt::DataFolder folder;
     std::optional<Account> account;

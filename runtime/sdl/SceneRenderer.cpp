@@ -192,7 +192,17 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
             if (!input) {
                 TextStyle style{FontLibrary::StyleOf(text->font, text->bold), text->size, text->color,
                                 text->ShownAlignment(), text->fitWidth};
-                if (style.color.a) DrawText(m, size.x, text->text, style);
+                if (style.color.a && text->clipToBox) {
+                    SDL_Rect inner;
+                    const SDL_Rect box = BoundsInPixels(m, size);
+                    if (SDL_IntersectRect(&clip, &box, &inner)) {
+                        painter.SetClip(&inner);
+                        DrawText(m, size.x, text->text, style);
+                        painter.SetClip(&clip);
+                    }
+                } else if (style.color.a) {
+                    DrawText(m, size.x, text->text, style);
+                }
             }
         } else if (p == slider) {
             DrawSlider(*slider, image, m, size);

@@ -7,6 +7,7 @@
 //               fitted into the box keeping its shape, centred (FileSprites)
 //   Text        one line (or lines split at line breaks) aligned in the box, centred vertically;
 //               fitWidth shrinks it to the box width, otherwise long text wraps at the box width
+//               clipToBox cuts off what reaches outside the box
 //   Slider      a rounded track across the box, the part up to the value filled, and a round
 //               knob; its colour is the Image's on the same object (that Image is not drawn as
 //               a box), else a default blue

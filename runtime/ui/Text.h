@@ -36,6 +36,9 @@ public:
     bool bold = false;
     /// Shrinks the text to fit the layout box's width.
     bool fitWidth = true;
+    /// Draws nothing outside the layout box: text from outside (a player's name with marks
+    /// stacked above and below its letters) stays in its row.
+    bool clipToBox = false;
 };
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include "server/ServerSetup.h"
 #include "server/dialect/Body.h"
 #include "server/dialect/Render.h"
+#include "server/store/PlayerErasure.h"
 
 namespace vs {
 
@@ -103,21 +104,6 @@ static int WriteValue(TreeStore& store, const Path& path, const Json& value) {
     return 0;
 }
 
-/// The player's data and every leaderboard entry keyed by the uid, on the ordinary boards
-/// ("leaderBoardEasyNew/UID") and on boards kept per day ("leaderBoardDaily/DAY/UID").
-static void DeletePlayerData(TreeTransaction& tx, const std::string& uid) {
-    tx.Write({"users", uid}, Json());
-    Json top = tx.Read({});
-    if (!top.is_object()) return;
-    for (auto board = top.begin(); board != top.end(); ++board) {
-        if (board.key().rfind("leaderBoard", 0) != 0 || !board->is_object()) continue;
-        if (board->contains(uid)) tx.Write({board.key(), uid}, Json());
-        for (auto day = board->begin(); day != board->end(); ++day)
-            if (day.key() != uid && day->is_object() && day->contains(uid))
-                tx.Write({board.key(), day.key(), uid}, Json());
-    }
-}
-
 static int Run(TreeStore& store, const std::vector<std::string>& a) {
     auto is = [&](std::size_t n, const char* first, const char* second = nullptr) {
         return a.size() == n && a[0] == first && (!second || a[1] == second);
@@ -184,11 +170,10 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
     }
     if (is(3, "accounts", "delete")) {
         auto tx = store.Begin(true);
-        if (!tx->DeleteAccount(a[2])) {
+        if (!ErasePlayer(*tx, a[2])) {
             std::cerr << "veltrane-server admin: no account " << a[2] << "\n";
             return 1;
         }
-        DeletePlayerData(*tx, a[2]);
         tx->Commit();
         return 0;
     }

@@ -2,10 +2,15 @@
 
 #include "server/dialect/Body.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <regex>
 #include <stdexcept>
 #include <vector>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace vs {
 
@@ -412,6 +417,21 @@ private:
         return n;
     }
 
+    // The longest run of combining marks (non-spacing or enclosing): what one character
+    // carries above and below it. Malformed bytes end a run.
+    static std::size_t MostMarksOnOneCharacter(const std::string& s) {
+        std::size_t most = 0, run = 0;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(s.data());
+        const auto length = static_cast<std::int32_t>(s.size());
+        for (std::int32_t i = 0; i < length;) {
+            UChar32 c;
+            U8_NEXT(bytes, i, length, c);
+            run = c >= 0 && (U_GET_GC_MASK(c) & (U_GC_MN_MASK | U_GC_ME_MASK)) ? run + 1 : 0;
+            most = std::max(most, run);
+        }
+        return most;
+    }
+
     Value Member(const ExprNode& n) {
         Value target = Eval(*n.args[0]);
         const Json& t = PlainOf(target);
@@ -469,6 +489,7 @@ private:
             out.append(s, pos);
             return Plain(out);
         }
+        if (n.name == "marksPerCharacter") return Plain(MostMarksOnOneCharacter(s));
         if (n.name == "matches") {
             const std::string& re = arg(0);
             // Long subjects are refused rather than risk the matcher's recursion depth.

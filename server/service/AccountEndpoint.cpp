@@ -3,6 +3,7 @@
 #include "server/accounts/Crypto.h"
 #include "server/dialect/Query.h"
 #include "server/dialect/Render.h"
+#include "server/store/PlayerErasure.h"
 
 namespace vs {
 
@@ -221,7 +222,9 @@ HttpResponse AccountEndpoint::Delete(const Json& body) {
     auto uid = UidOfToken(body, code);
     if (!uid) return AccountError(400, code);
     auto tx = ctx.store->Begin(true);
-    if (!tx->DeleteAccount(*uid)) return AccountError(400, "USER_NOT_FOUND");
+    // The player's data and board entries go with the account, as the operator's deletion does.
+    if (!tx->FindAccount(*uid)) return AccountError(400, "USER_NOT_FOUND");
+    ErasePlayer(*tx, *uid);
     tx->Commit();
     return Ok({{"kind", "identity#DeleteAccountResponse"}});
 }

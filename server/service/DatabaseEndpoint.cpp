@@ -160,6 +160,13 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     if (!caller.admin) {
         RuleContext rc{caller.auth, std::ref(reader), nullptr, ServerContext::NowMs()};
         if (!ctx.rules.CanRead(path, rc)) return Error({401, errors::kPermissionDenied});
+        // A deleted account's tokens stop reading at once too, not only when they expire. Only a
+        // read the token itself opens asks for the account: the public boards need no look-up.
+        if (!caller.Uid().empty()) {
+            RuleContext nobody{nullptr, std::ref(reader), nullptr, rc.nowMs};
+            if (!ctx.rules.CanRead(path, nobody) && !reader.Tx().FindAccount(caller.Uid()))
+                return Error({401, errors::kPermissionDenied});
+        }
     }
     std::string cacheKey = cacheable ? CacheKey(path, query) : "";
     if (cacheable)

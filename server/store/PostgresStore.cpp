@@ -195,6 +195,15 @@ protected:
                     {T(Lower(path)), T(Upper(path))})
                        ->Rows() > 0;
     }
+    std::vector<std::string> LeafPathsContaining(const std::string& from, const std::string& below,
+                                                 const std::string& fragment) override {
+        auto r = Exec(conn->conn,
+                      "SELECT path FROM nodes WHERE path >= $1 AND path < $2 AND strpos(path, $3) > 0 ORDER BY path",
+                      {T(from), T(below), T(fragment)});
+        std::vector<std::string> out;
+        for (int i = 0; i < r->Rows(); ++i) out.push_back(r->Get(i, 0));
+        return out;
+    }
     void DeleteLeavesUnder(const std::string& path) override {
         Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
         Exec(conn->conn, "DELETE FROM nodes WHERE path >= $1 AND path < $2", {T(Lower(path)), T(Upper(path))});

@@ -231,6 +231,14 @@ protected:
         st.Text(Lower(path)).Text(Upper(path));
         return st.Step();
     }
+    std::vector<std::string> LeafPathsContaining(const std::string& from, const std::string& below,
+                                                 const std::string& fragment) override {
+        std::vector<std::string> out;
+        Statement st(*conn, "SELECT path FROM nodes WHERE path >= ? AND path < ? AND instr(path, ?) > 0 ORDER BY path");
+        st.Text(from).Text(below).Text(fragment);
+        while (st.Step()) out.push_back(st.Column(0));
+        return out;
+    }
     void DeleteLeavesUnder(const std::string& path) override {
         Statement(*conn, "DELETE FROM nodes WHERE path = ?").Text(path).Run();
         Statement(*conn, "DELETE FROM nodes WHERE path >= ? AND path < ?").Text(Lower(path)).Text(Upper(path)).Run();

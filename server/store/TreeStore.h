@@ -69,6 +69,11 @@ public:
     void Write(const Path& path, const Json& value);
     /// Keys of the children of location in ascending index order within the range.
     std::vector<std::string> QueryIndex(const Path& location, const std::string& child, const IndexRange& range);
+    /// Paths of the locations below the top-level nodes whose names begin with `topPrefix`, at
+    /// depth 2 or 3 (counting the top node), whose last key is `key`: the entries a player holds
+    /// on every board, whether the board keeps them directly or per day. Read from the leaf paths
+    /// alone, so the values (a replay may be large) are never loaded.
+    std::vector<Path> LocationsKeyedBy(const std::string& topPrefix, const std::string& key);
     virtual void Commit() = 0;
 
     virtual void CreateAccount(const Account& account) = 0;
@@ -94,6 +99,9 @@ protected:
     // Primitives: leaf rows and index rows. Paths are in storage form ("/a/b", root "").
     virtual std::vector<std::pair<std::string, std::string>> LeavesUnder(const std::string& path) = 0;
     virtual bool AnyLeafUnder(const std::string& path) = 0;
+    /// Leaf paths p with from <= p < below that contain `fragment`, in path order.
+    virtual std::vector<std::string> LeafPathsContaining(const std::string& from, const std::string& below,
+                                                         const std::string& fragment) = 0;
     virtual void DeleteLeavesUnder(const std::string& path) = 0;
     virtual void DeleteLeaf(const std::string& path) = 0;
     virtual void InsertLeaf(const std::string& path, const std::string& valueJson) = 0;

@@ -115,6 +115,24 @@ std::vector<std::string> TreeTransaction::QueryIndex(const Path& location, const
     return IndexKeys(child, StoragePath(location), range);
 }
 
+std::vector<Path> TreeTransaction::LocationsKeyedBy(const std::string& topPrefix, const std::string& key) {
+    std::vector<Path> out;
+    if (topPrefix.empty() || static_cast<unsigned char>(topPrefix.back()) == 0xFF) return out;
+    // Every top-level name that begins with the prefix: "/prefix" up to "/prefiy".
+    std::string from = "/" + topPrefix, below = from;
+    below.back() = static_cast<char>(below.back() + 1);
+    for (const auto& leaf : LeafPathsContaining(from, below, "/" + key)) {
+        Path segments = SplitStoragePath(leaf);
+        for (std::size_t depth : {std::size_t{1}, std::size_t{2}}) {
+            if (segments.size() <= depth || segments[depth] != key) continue;
+            Path location(segments.begin(), segments.begin() + static_cast<std::ptrdiff_t>(depth) + 1);
+            if (out.empty() || out.back() != location) out.push_back(std::move(location));
+            break;
+        }
+    }
+    return out;
+}
+
 void TreeTransaction::RebuildIndexes(const std::vector<IndexSpec>& newSpecs) {
     DeleteAllIndexRows();
     Json root = Read({});

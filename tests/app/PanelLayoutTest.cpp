@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/screens/GamePanels.h"
+#include "app/screens/OnlinePanels.h"
 #include "app/screens/Screens.h"
+#include "presentation/leaderboard/LeaderboardRow.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/sdl/OffscreenRenderer.h"
@@ -181,6 +183,29 @@ TEST_F(PanelLayoutTest, RotationCountStaysClearOfItsArrow) {
                 shared += arrowInk && mine[static_cast<size_t>(y * out.Width() + x)];
             }
         EXPECT_EQ(shared, 0) << "digits " << digits;
+    }
+}
+
+// A name with 32 accents stacked on one letter, as another player may write it: drawn in a row
+// of the top-players list, it stays inside the row, whether it comes through the row's own
+// cleaning or straight as it is.
+TEST_F(PanelLayoutTest, AStackOfAccentsStaysInsideItsLeaderboardRow) {
+    std::string stacked = "Z";
+    for (int i = 0; i < 32; ++i) stacked += "\u0301";  // combining acute accent
+    stacked += "oe";
+    for (bool raw : {false, true}) {
+        SCOPED_TRACE(raw ? "drawn as it is" : "through the row");
+        rt::GameObject* row = tw->Instantiate(screens::LeaderboardRowTemplate(800, 90), tw->FindWithTag("Canvas"));
+        row->GetComponent<LeaderboardRow>()->SetUp(1, stacked, 120, true);
+        rt::GameObject* name = row->FindChild("Name");
+        if (raw) name->GetComponent<rt::Text>()->text = stacked;
+        tw.Step(2);
+        const Box ring = InkOf(row->FindChild("ThatsMe"));
+        const Box ink = InkOf(name);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(ink.y0, ring.y0 - 4) << "name " << ink << " row " << ring;
+        EXPECT_LE(ink.y1, ring.y1 + 4) << "name " << ink << " row " << ring;
+        tw->DestroyImmediate(row);
     }
 }
 

@@ -99,6 +99,21 @@ wait_for() {
     done
 }
 
+# start_server DIR [OPTION...]: starts veltrane-server ($SERVER) with OPTIONs on a free loopback port, its data in
+# DIR and its output in $WORK/server.out (shown on a failure), and sets SERVER_PID and ADDR.
+start_server() {
+    _srv=$1
+    shift
+    mkdir -p "$_srv"
+    "$SERVER" --listen 127.0.0.1:0 --data-dir "$_srv" "$@" >"$WORK/server.out" 2>&1 &
+    SERVER_PID=$!
+    E2E_MORE_LOGS="$WORK/server.out"
+    wait_for 100 grep -qs "^listening on " "$WORK/server.out"
+    ADDR=$(sed -n 's/^listening on //p' "$WORK/server.out" | head -n 1)
+    [ -n "$ADDR" ] || fail "the server did not start"
+    echo "e2e: server on $ADDR"
+}
+
 # wait_log PATTERN [TENTHS]: waits (10 s unless told) for a line of this start's log.
 wait_log() { wait_for "${2:-100}" grep -q "$1" "$LOG"; }
 

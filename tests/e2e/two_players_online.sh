@@ -21,17 +21,9 @@ case "$PREFS" in *'"Arabic"'*) E2E_RTL=1 ;; esac
 
 . "$(dirname "$0")/lib.sh"
 e2e_begin 150 import
-E2E_MORE_LOGS="$WORK/server.out"
-
 # The server picks a free loopback port and says which. The games are set up one move from
 # their end, so no replay of them exists: the difficulty boards are left open.
-mkdir -p "$WORK/srv"
-"$SERVER" --listen 127.0.0.1:0 --data-dir "$WORK/srv" --verify-boards leaderBoardDaily >"$WORK/server.out" 2>&1 &
-SERVER_PID=$!
-wait_for 100 grep -q "^listening on " "$WORK/server.out"
-ADDR=$(sed -n 's/^listening on //p' "$WORK/server.out" | head -n 1)
-[ -n "$ADDR" ] || fail "the server did not start"
-echo "e2e: server on $ADDR"
+start_server "$WORK/srv" --verify-boards leaderBoardDaily
 
 # The pictures of each step, when asked for.
 shot() {

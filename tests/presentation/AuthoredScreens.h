@@ -12,18 +12,21 @@
 
 namespace veltrane {
 
+/// The screens registered in a world, a blank one showing, and the managers that survive.
+inline void PrepareAuthoredScreens(rt::TestWorld& tw) {
+    tw->Device().language = "en_GB.UTF-8";
+    screens::RegisterScreens(tw.world());
+    tw->RegisterScreen("Blank", [](rt::World&) {});
+    tw->LoadScreenNow("Blank");
+    CreateSettingsManagers(tw.world());
+    tw->CreateObject("Login")->AddComponent<LoginManager>();
+    tw.Step(2);
+}
+
 struct AuthoredScreens : ::testing::Test {
     rt::TestWorld tw;
 
-    void SetUp() override {
-        tw->Device().language = "en_GB.UTF-8";
-        screens::RegisterScreens(tw.world());
-        tw->RegisterScreen("Blank", [](rt::World&) {});
-        tw->LoadScreenNow("Blank");
-        CreateSettingsManagers(tw.world());
-        tw->CreateObject("Login")->AddComponent<LoginManager>();
-        tw.Step(2);
-    }
+    void SetUp() override { PrepareAuthoredScreens(tw); }
     void Load(const char* screen) {
         tw->LoadScreen(screen);
         tw.Advance(1.5);

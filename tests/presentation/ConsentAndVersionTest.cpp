@@ -2,6 +2,8 @@
 // stored answer starts the ads at once), the version check, and the promotion list's choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/screens/OnlinePanels.h"
 #include "engagement/GameLinks.h"
 #include "engagement/consent/GDPRManager.h"
@@ -58,6 +60,25 @@ TEST_F(OnlineFixture, ADamagedRecordAsksAgainAndClosingUnchosenRefuses) {
     EXPECT_TRUE(m->gdprProcessed());
     EXPECT_EQ(*tw.Data().Read(GDPRManager::fileName), R"({"consentStatus":{"status":false}})");
     EXPECT_NE(tw.Data().Read("/analytics.log")->find("GDPR_False"), std::string::npos);
+}
+
+// A folder where the record belongs kept every answer from being saved, so the question came
+// back at each start: the answer is now kept, and the next check asks nothing.
+TEST_F(OnlineFixture, AFolderInPlaceOfTheRecordAsksOnceOnly) {
+    std::filesystem::create_directory(tw.Data().FullPath(GDPRManager::fileName));
+    GDPRManager* m = Consent();
+    m->CheckGDPR();
+    tw.Step();
+    ASSERT_TRUE(tw->FindByName("ConsentPanel"));
+    m->consentStatus = true;
+    m->GDPRClose();
+    EXPECT_EQ(tw.Data().Read(GDPRManager::fileName), R"({"consentStatus":{"status":true}})");
+    tw->DestroyImmediate(tw->FindByName("ConsentPanel"));
+    tw->DestroyImmediate(m->Object());
+    tw.Step();
+    Consent()->CheckGDPR();
+    tw.Step();
+    EXPECT_FALSE(tw->FindByName("ConsentPanel")) << "asked again";
 }
 
 TEST_F(OnlineFixture, AStoredAnswerStartsTheAdsWithoutAPanel) {

@@ -15,7 +15,9 @@
 #include "profile/LoginManager.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
+#include "settings/LocalizationManager.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/runtime/FolderTrouble.h"
 
 namespace veltrane {
 namespace {
@@ -62,6 +64,37 @@ TEST_F(EngagementScreens, TheTopPlayersListOfAGameOverLeadsToTheRatingPrompt) {
     tw.Advance(2);
     ASSERT_TRUE(rating->activePanel);
     EXPECT_EQ(rating->activePanel->Parent(), tw->FindWithTag("Canvas"));
+}
+
+// On a full disk the game screen cannot save its game: the player is told once, in a notice
+// that goes by itself, and plays on; a later failed save tells nothing more.
+TEST(SaveTrouble, AFullDiskIsToldOnceAndTheGameGoesOn) {
+    const int failed = foldertrouble::InFullFolder(nullptr, [](const std::string& dir) {
+        rt::TestWorld::Options o;
+        o.dataDir = dir;
+        rt::TestWorld tw(o);
+        PrepareAuthoredScreens(tw);
+        auto notices = [&] {
+            int n = 0;
+            tw->ForEachObject([&](rt::GameObject* g) {
+                if (auto* t = g->GetComponent<rt::Text>(); t && t->text == Localize("cannot_save")) ++n;
+            });
+            return n;
+        };
+        tw->LoadScreen(screens::kGameScreen);
+        tw.Advance(2);
+        if (!tw.LogContains("cannot save")) return 1;
+        if (notices() != 1) return 2;
+        tw.Advance(7);
+        if (notices() != 0) return 3;  // it goes by itself
+        if (tw.Data().Write("/MySavedGameEasyNew.gameData", std::string(64 << 10, 'x'))) return 4;
+        tw.Advance(2);
+        if (notices() != 0) return 5;  // once a run
+        if (tw->ActiveScreenName() != screens::kGameScreen) return 6;
+        return 0;
+    });
+    if (failed == foldertrouble::kCannotArrange) GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(failed, 0) << "check " << failed;
 }
 
 }  // namespace

@@ -49,6 +49,59 @@ struct Game {
     }
 };
 
+// A signed-in player deletes the account from the settings: asked first, then the account is
+// gone on the service and here, the panel says so, and the next start asks for a name again.
+TEST(OnlineFlow, TheSettingsDeleteTheOnlineAccountAfterAConfirmation) {
+    rt::TestWorld keeper;
+    {
+        Game g(In(keeper));
+        ASSERT_TRUE(g.On(screens::kLoginScreen));
+        g.tw.Step();
+        g.Find<rt::TextInput>("NameField")->Type("Ann");
+        g.tw.Step();
+        g.Find<rt::Button>("SignIn")->Click();
+        ASSERT_TRUE(g.tw.StepUntil([&] { return g.tw->FindByName("ConsentPanel") != nullptr; }, 3));
+        g.Find<PanelGDPR>("ConsentPanel")->CloseGDPR();
+        ASSERT_TRUE(g.On(screens::kMainMenuScreen));
+        const std::string id = LoginManager::instance->user->userId;
+        g.tw.Advance(1);
+
+        g.Find<rt::Button>("Settings")->Click();
+        g.tw.Advance(1);
+        g.Find<rt::Button>("DeleteAccount")->Click();
+        g.tw.Advance(1);
+        ASSERT_TRUE(g.tw->FindByName("DeleteAccountPanel"));
+        EXPECT_TRUE(LoginManager::instance->user) << "nothing goes before the confirmation";
+        g.Find<rt::Button>("Confirm")->Click();
+        g.tw.Advance(1);
+        EXPECT_FALSE(LoginManager::instance->user);
+        EXPECT_EQ(g.Find<rt::Text>("Message")->text, "Your online account is deleted.");
+        EXPECT_FALSE(g.tw->FindByName("Confirm")) << "nothing left to confirm";
+        const std::string record = *g.tw.Data().Read(LoginManager::localUserFileName);
+        EXPECT_EQ(record.find(id), std::string::npos) << record;
+        EXPECT_NE(record.find("\"userID\":null,\"displayName\":null"), std::string::npos) << record;
+    }
+    Game again(In(keeper));
+    ASSERT_TRUE(again.On(screens::kLoginScreen)) << "a new name is asked for";
+}
+
+// The sign-in field lets through as many accents on one letter as the service's rules do.
+TEST(OnlineFlow, TheNameFieldTakesNoStackOfAccents) {
+    rt::TestWorld keeper;
+    Game g(In(keeper));
+    ASSERT_TRUE(g.On(screens::kLoginScreen));
+    auto* field = g.Find<rt::TextInput>("NameField");
+    ASSERT_TRUE(field);
+    g.tw.Step();
+    const std::string acute = "\u0301";
+    field->Type("Z" + acute + acute + acute + acute + acute + acute);
+    EXPECT_EQ(field->text, "Z" + acute + acute + acute);
+    field->Type(acute);
+    EXPECT_EQ(field->text, "Z" + acute + acute + acute) << "typed one by one";
+    field->Type("o" + acute);
+    EXPECT_EQ(field->text, "Z" + acute + acute + acute + "o" + acute);
+}
+
 TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightOn) {
     rt::TestWorld keeper;
     std::string id;

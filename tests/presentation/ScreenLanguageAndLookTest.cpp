@@ -104,12 +104,14 @@ TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
     }
 }
 
-TEST_F(ScreenFixture, TheSettingsControlsNeverOverlapEvenWithTheAdPreferences) {
+TEST_F(ScreenFixture, TheSettingsControlsNeverOverlapEvenWithTheAdPreferencesAndTheAccount) {
     AdPreferencesAction() = [] {};
     Load("Game");
+    LoginManager::instance->user = cloud::Account{"someone", "Ann"};  // signed in: the deletion is offered
     rt::GameObject* card = Open(SettingsPanelTemplate())->FindChild("Card");
     AdPreferencesAction() = nullptr;
     ASSERT_NE(card->FindChild("AdPreferences"), nullptr);
+    ASSERT_NE(card->FindChild("DeleteAccount"), nullptr);
     struct Box {
         std::string name;
         float left, right, bottom, top;

@@ -67,6 +67,35 @@ TEST(LocalAccount, DamagedAccountFileSignsOutAndIsKept) {
     }
 }
 
+// Deleting the account takes the player's node and every board entry keyed by the id, kept
+// directly or per day, and forgets the account; nobody else's entries and no look-alike key go.
+TEST(LocalAccount, DeletingTheAccountErasesItsDataEverywhere) {
+    rt::TestWorld tw;
+    auto backend = Open(tw);
+    EXPECT_EQ(Await<Nothing>(*backend, [&](auto done) { backend->DeleteAccount(done); }).status, RequestStatus::Failed)
+        << "nothing to delete before a sign-in";
+    const std::string id = Await<Account>(*backend, [&](auto done) { backend->SignInAnonymously(done); }).value.userId;
+    const nlohmann::json mine = {{"userID", id}, {"score", 5}}, theirs = {{"userID", "other"}, {"score", 7}};
+    ASSERT_TRUE(
+        SetJson(*backend, backend->Root(),
+                {{"users", {{id, {{"displayName", "Ann"}}}, {"other", {{"displayName", "Bob"}}}}},
+                 {"leaderBoardEasyNew", {{id, mine}, {"other", theirs}, {id + "x", theirs}}},
+                 {"leaderBoardDaily", {{"2026-12-24", {{id, mine}, {"other", theirs}}}, {"2026-12-25", {{id, mine}}}}},
+                 {"version", {{"android", "1.4"}}}})
+            .Completed());
+
+    ASSERT_TRUE(Await<Nothing>(*backend, [&](auto done) { backend->DeleteAccount(done); }).Completed());
+    EXPECT_FALSE(backend->CurrentAccount());
+    EXPECT_FALSE(tw.Data().Exists(LocalCloudBackend::accountFileName));
+    const nlohmann::json left = Get(*backend, backend->Root()).value.value;
+    EXPECT_EQ(left, nlohmann::json({{"users", {{"other", {{"displayName", "Bob"}}}}},
+                                    {"leaderBoardEasyNew", {{"other", theirs}, {id + "x", theirs}}},
+                                    {"leaderBoardDaily", {{"2026-12-24", {{"other", theirs}}}}},
+                                    {"version", {{"android", "1.4"}}}}));
+    // The next sign-in is a new account.
+    EXPECT_NE(Await<Account>(*backend, [&](auto done) { backend->SignInAnonymously(done); }).value.userId, id);
+}
+
 TEST(LocalAnalytics, OneTimestampedLinePerEvent) {
     rt::TestWorld tw;
     auto backend = Open(tw);

@@ -75,5 +75,32 @@ TEST(PlayerName, ControlAndBidiCharactersGoAndTheLengthIsCapped) {
     EXPECT_EQ(Utf16Length("😀a"), 3u);  // a character outside the basic plane counts twice
 }
 
+// Accents and tones of real names pass; a stack past three marks on one letter loses the rest,
+// in the sign-in field and wherever a name is drawn.
+TEST(PlayerName, CombiningMarksAreLimitedPerCharacter) {
+    auto marks = [](const char* mark, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += mark;
+        return s;
+    };
+    const std::string acute = "\u0301", enclosingCircle = "\u20DD";
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"Jose\u0301", "Jose\u0301"},                  // decomposed é
+        {"Vie\u0323\u0302t", "Vie\u0323\u0302t"},      // two marks: Vietnamese ệ
+        {"\u0e19\u0e35\u0e49", "\u0e19\u0e35\u0e49"},  // Thai vowel and tone mark
+        {"Z" + marks(acute.c_str(), 32) + "oe", "Z" + marks(acute.c_str(), 3) + "oe"},
+        {"a" + marks(enclosingCircle.c_str(), 5), "a" + marks(enclosingCircle.c_str(), 3)},  // enclosing marks count
+        {"a" + marks(acute.c_str(), 3) + "b" + marks(acute.c_str(), 3),
+         "a" + marks(acute.c_str(), 3) + "b" + marks(acute.c_str(), 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LimitCombiningMarks(c.in), c.out) << c.in;
+        EXPECT_EQ(CleanPlayerName(c.in), c.out) << c.in;
+    }
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "runtime/DataFolder.h"
@@ -16,6 +17,7 @@
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/headless/TestWorld.h"
+#include "tests/runtime/FolderTrouble.h"
 
 namespace {
 
@@ -171,6 +173,86 @@ TEST(HostileFolder, OneProcessPerFolder) {
     EXPECT_NE(error.find("another copy"), std::string::npos);
     first.reset();
     EXPECT_TRUE(rt::FolderLock::Acquire(tw.DataDir(), error));
+}
+
+// A link, a pipe or a folder planted at the lock's path is told apart from a lock another copy
+// holds: the game refuses to start rather than run unlocked.
+TEST(HostileFolder, SomethingPlantedAtTheLockIsRefusedAsSuch) {
+    Outside outside;
+    const std::string target = outside.File("elsewhere", "");
+    const std::pair<const char*, std::function<void(const std::string&)>> plants[] = {
+        {"link", [&](const std::string& p) { fs::create_symlink(target, p); }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+    };
+    for (const auto& [what, plant] : plants) {
+        SCOPED_TRACE(what);
+        rt::TestWorld tw;
+        plant(tw.DataDir() + rt::FolderLock::kFileName);
+        std::string error;
+        bool held = true, planted = false;
+        EXPECT_FALSE(rt::FolderLock::Acquire(tw.DataDir(), error, &held, &planted));
+        EXPECT_TRUE(planted) << error;
+        EXPECT_FALSE(held);
+    }
+    rt::TestWorld tw;
+    std::string error;
+    bool planted = true;
+    EXPECT_TRUE(rt::FolderLock::Acquire(tw.DataDir(), error, nullptr, &planted));
+    EXPECT_FALSE(planted);
+}
+
+// A record this user may not read (mode 000, another user's file) is no damage: it is not set
+// aside, not written over, and says so.
+TEST(HostileFolder, AFileThisUserMayNotReadIsLeftAlone) {
+    rt::TestWorld tw;
+    const std::string path = tw.Data().FullPath("/localUser.user");
+    ASSERT_TRUE(tw.Data().Write("/localUser.user", "{\"userID\":\"mine\"}"));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const int failed = foldertrouble::AsAnotherUser(tw.DataDir(), [&] {
+        rt::DataFolder folder(tw.DataDir());
+        if (folder.ReadChecked("/localUser.user", 1024).status != ReadStatus::Denied) return 1;
+        if (folder.SetAside("/localUser.user", "cannot be read")) return 2;
+        if (folder.Write("/localUser.user", "{}")) return 3;
+        return 0;
+    });
+    if (failed == foldertrouble::kCannotArrange) GTEST_SKIP() << "no other user to read as";
+    EXPECT_EQ(failed, 0) << "check " << failed;
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(Slurp(path), "{\"userID\":\"mine\"}");
+    EXPECT_TRUE(tw.Data().DamagedCopies("/localUser.user").empty());
+}
+
+// A folder where a record belongs (the consent's) never let the record be saved, so the
+// question came back at every start: it is set aside like a damaged file.
+TEST(HostileFolder, AFolderInARecordsPlaceIsSetAsideAndTheRecordSaved) {
+    rt::TestWorld tw;
+    fs::create_directories(tw.Data().FullPath("/statusGDPR.gdpr/inside"));
+    ASSERT_TRUE(tw.Data().Write("/statusGDPR.gdpr", R"({"consentStatus":{"status":true}})"));
+    EXPECT_EQ(tw.Data().Read("/statusGDPR.gdpr"), R"({"consentStatus":{"status":true}})");
+    const auto copies = tw.Data().DamagedCopies("/statusGDPR.gdpr");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(tw.Data().FullPath(copies[0] + "/inside")));
+}
+
+// On a full disk a write fails whole, the old file stays, and the folder (and every copy of
+// it) has the trouble to tell once.
+TEST(HostileFolder, AFullDiskKeepsTheOldFileAndIsToldOnce) {
+    const int failed =
+        foldertrouble::InFullFolder([](const std::string& dir) { rt::DataFolder(dir).Write("/record", "old"); },
+                                    [](const std::string& dir) {
+                                        rt::DataFolder folder(dir);
+                                        const rt::DataFolder copy = folder;
+                                        if (folder.TakeNoSpaceNotice()) return 1;
+                                        if (copy.Write("/record", std::string(64 << 10, 'x'))) return 2;
+                                        if (folder.Read("/record") != "old") return 3;
+                                        if (!folder.TakeNoSpaceNotice()) return 4;
+                                        if (copy.TakeNoSpaceNotice() || folder.TakeNoSpaceNotice())
+                                            return 5;  // once a run
+                                        return 0;
+                                    });
+    if (failed == foldertrouble::kCannotArrange) GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(failed, 0) << "check " << failed;
 }
 
 TEST(HostileFolder, JsonNestingAndSizeAreBounded) {

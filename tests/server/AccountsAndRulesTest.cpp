@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "server/accounts/TokenSigner.h"
 #include "tests/server/ServerProcess.h"
@@ -92,6 +93,59 @@ TEST_F(AccountsTest, SignUpWriteRefreshRenameRoundTrip) {
     EXPECT_EQ(again.status, 400);
     EXPECT_EQ(again.json()["error"]["message"], "INVALID_REFRESH_TOKEN");
     EXPECT_EQ(Put(board, Entry(p.uid, 125), newToken).status, 401);
+}
+
+// A player who deletes their account takes everything with them, at once: the data, every entry
+// on every board (the daily ones too) and the reads the old ID token still allowed.
+TEST_F(AccountsTest, DeletingAnAccountErasesThePlayerEverywhere) {
+    Player alice = SignUp(), bob = SignUp();
+    auto entry = [](const std::string& uid, int score) {
+        return Json({{"userID", uid}, {"score", score}, {"displayName", "N" + std::to_string(score)}});
+    };
+    const Json bobsEntry = entry(bob.uid, 90);
+    const Json tree = {{"users", {{alice.uid, {{"displayName", "Alice"}}}, {bob.uid, {{"displayName", "Bob"}}}}},
+                       {"leaderBoardEasyNew", {{alice.uid, entry(alice.uid, 120)}, {bob.uid, bobsEntry}}},
+                       {"leaderBoardHardNew", {{alice.uid, entry(alice.uid, 60)}}},
+                       {"leaderBoardDaily",
+                        {{"2026-12-24", {{alice.uid, entry(alice.uid, 70)}, {bob.uid, bobsEntry}}},
+                         {"2026-12-25", {{alice.uid, entry(alice.uid, 80)}}}}},
+                       {"version", {{"android", "1.4"}}}};
+    TempDir dir;
+    std::ofstream(dir.Path() + "/tree.json") << tree.dump();
+    ASSERT_EQ(RunServerCommand({"--database", server.Database(), "admin", "import", dir.Path() + "/tree.json"}), 0);
+    const std::string alicesData = "/users/" + alice.uid + ".json?auth=" + alice.idToken;
+    ASSERT_EQ(client.Send("GET", alicesData).json(), tree["users"][alice.uid]);
+
+    ASSERT_EQ(client.Send("POST", "/v1/accounts:delete", Json({{"idToken", alice.idToken}}).dump()).status, 200);
+    EXPECT_EQ(client.Send("GET", alicesData).status, 401) << "the old token reads nothing any more";
+    const std::pair<const char*, Json> left[] = {
+        {"/leaderBoardEasyNew.json", {{bob.uid, bobsEntry}}},
+        {"/leaderBoardEasyNew.json?orderBy=%22score%22&limitToLast=10", {{bob.uid, bobsEntry}}},
+        {"/leaderBoardHardNew.json", Json()},
+        {"/leaderBoardDaily.json", {{"2026-12-24", {{bob.uid, bobsEntry}}}}},
+        {"/leaderBoardDaily/2026-12-24.json?orderBy=%22score%22&limitToLast=10", {{bob.uid, bobsEntry}}},
+        {"/version.json", {{"android", "1.4"}}},
+    };
+    for (const auto& [target, want] : left) EXPECT_EQ(client.Send("GET", target).json(), want) << target;
+    EXPECT_EQ(client.Send("GET", "/users/" + bob.uid + ".json?auth=" + bob.idToken).json(), tree["users"][bob.uid]);
+    // The public boards stay readable with the old token: it just counts as nobody's.
+    EXPECT_EQ(client.Send("GET", "/leaderBoardHardNew.json?auth=" + alice.idToken).status, 200);
+    Reply again = client.Send("POST", "/v1/accounts:delete", Json({{"idToken", alice.idToken}}).dump());
+    EXPECT_EQ(again.json()["error"]["message"], "USER_NOT_FOUND");
+}
+
+// Accents and tones pass; a stack of them on one letter, which would draw over the rows around
+// the name, is refused wherever the shipped rules take a display name.
+TEST_F(AccountsTest, ShippedRulesRefuseAStackOfAccentsInAName) {
+    Player p = SignUp();
+    std::string stacked = "Z";
+    for (int i = 0; i < 32; ++i) stacked += "\u0301";
+    const std::pair<std::string, int> names[] = {{"Vie\u0323\u0302t", 200}, {"Jose\u0301", 200}, {stacked, 401}};
+    for (const auto& [name, status] : names) {
+        EXPECT_EQ(Put("/leaderBoardEasyNew/" + p.uid + ".json", Entry(p.uid, 10, name), p.idToken).status, status)
+            << name;
+        EXPECT_EQ(Put("/users/" + p.uid + "/displayName.json", Json(name).dump(), p.idToken).status, status) << name;
+    }
 }
 
 TEST_F(AccountsTest, AccountErrorsUseTheirCodes) {

@@ -66,6 +66,9 @@ TEST(Rules, ExpressionsAndTheirErrors) {
         {"root.child('cfg/name').val().toLowerCase() === 'veltrane'", true},
         {"root.child('cfg/name').val().matches(/^V.*e$/)", true},
         {"root.child('cfg/name').val().replace('e', '') === 'Vltran'", true},
+        {"root.child('cfg/name').val().marksPerCharacter() === 0", true},
+        {"'Vie\u0323\u0302t Jose\u0301'.marksPerCharacter() === 2", true},  // the most on one letter
+        {"'a\u20DD\u20DD\u20DD'.marksPerCharacter() === 3", true},          // enclosing marks count
         {"root.child('cfg').hasChildren(['max', 'name'])", true},
         {"root.child('cfg').hasChildren(['max', 'nope'])", false},
         {"root.child('missing').exists()", false},

@@ -304,6 +304,25 @@ void RestCloudBackend::DoSetProfileDisplayName(const Account& a, std::string nam
     });
 }
 
+void RestCloudBackend::DoDeleteAccount(Completion<Nothing> done) {
+    done = Ensure(std::move(done));
+    Build build = [this](const std::string& token) {
+        return Request("POST", IdentityUrl(settings.identity, "delete"), json({{"idToken", token}}).dump(),
+                       "application/json");
+    };
+    Authorized(build, [this, done](const HttpResponse& r) {
+        // An account the service no longer knows is as gone as one it just deleted.
+        if (!Success(r) && !AccountGone(r))
+            return done(CloudResult<Nothing>{RequestStatus::Failed, "account deletion failed: " + FailureText(r), {}});
+        rt::Log::Info("Online service: the account was deleted at the player's request");
+        account.reset();
+        refreshToken.clear();
+        idToken.clear();
+        folder.Remove(accountFileName);
+        done(CloudResult<Nothing>{RequestStatus::Completed, {}, {}});
+    });
+}
+
 void RestCloudBackend::DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) {
     done = Ensure(std::move(done));
     Authorized([this, ref](const std::string& token) { return Request("GET", DatabaseUrl(ref, token, {})); },

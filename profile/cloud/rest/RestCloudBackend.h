@@ -43,6 +43,7 @@ protected:
     void DoCheckReady(Completion<Nothing> done) override;
     void DoSignInAnonymously(Completion<Account> done) override;
     void DoSetProfileDisplayName(const Account& account, std::string name, Completion<Nothing> done) override;
+    void DoDeleteAccount(Completion<Nothing> done) override;
     void DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) override;
     void DoGetValue(const Query& query, Completion<DataSnapshot> done) override;
     void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) override;
