@@ -38,6 +38,7 @@ protected:
         ++requests;
     }
     void DoLogEvent(const std::string&) override {}
+    void DoDeleteAccount(cloud::Completion<cloud::Nothing>) override { ++requests; }
 
 public:
     cloud::Account account;
