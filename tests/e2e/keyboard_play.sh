@@ -28,7 +28,7 @@ wait_placed() { wait_for 100 placed_at_least "$1" || fail "$2"; }
 placed_at_least() { [ "$(placed)" -ge "$1" ]; }
 
 # First run, keys only: the first Tab shows the focus on the name field, Enter starts typing,
-# Enter signs in; on the consent panel Enter accepts and two Tabs reach Continue.
+# Enter signs in; on the consent panel Tab and Enter accept, which ends the step.
 wait_log "Starting with menu" || fail "the start screen did not go on"
 sleep 1.5
 keys Tab Return
@@ -37,8 +37,6 @@ keys Return
 wait_log "showing gdpr panel" || fail "the sign-in did not reach the consent step"
 sleep 1
 keys Tab Return
-sleep 0.5
-keys Tab Tab Return
 wait_for 30 test -s "$WORK/data/statusGDPR.gdpr"
 grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
 

@@ -13,6 +13,8 @@
 #include "rewards/DealManager.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
 
 namespace {
 
@@ -57,6 +59,36 @@ TEST_F(OnlineFixture, ADamagedRecordAsksAgainAndClosingUnchosenRefuses) {
     EXPECT_TRUE(m->gdprProcessed());
     EXPECT_EQ(*tw.Data().Read(GDPRManager::fileName), R"({"consentStatus":{"status":false}})");
     EXPECT_NE(tw.Data().Read("/analytics.log")->find("GDPR_False"), std::string::npos);
+}
+
+TEST_F(OnlineFixture, OnePressAnswersAndBothAnswersLookAlike) {
+    for (const bool agree : {true, false}) {
+        SCOPED_TRACE(agree);
+        tw.Data().Remove(GDPRManager::fileName);
+        GDPRManager* m = Consent();
+        m->CheckGDPR();
+        tw.Step();
+        rt::GameObject* panel = tw->FindByName("ConsentPanel");
+        ASSERT_TRUE(panel);
+        rt::GameObject* yes = panel->FindChild("Agree");
+        rt::GameObject* no = panel->FindChild("Refuse");
+        ASSERT_TRUE(yes && no);
+        // Neither answer is pushed: same face, same edge, same type.
+        const auto* yesLabel = yes->FindChild("Label")->GetComponent<rt::Text>();
+        const auto* noLabel = no->FindChild("Label")->GetComponent<rt::Text>();
+        EXPECT_EQ(yes->GetComponent<rt::Image>()->color, no->GetComponent<rt::Image>()->color);
+        EXPECT_EQ(yesLabel->color, noLabel->color);
+        EXPECT_EQ(yesLabel->size, noLabel->size);
+        EXPECT_EQ(yes->Size(), no->Size());
+
+        (agree ? yes : no)->GetComponent<rt::Button>()->Click();
+        tw.Advance(1.5);
+        EXPECT_TRUE(m->gdprProcessed()) << "the one press ended the step";
+        EXPECT_FALSE(tw->FindByName("ConsentPanel"));
+        EXPECT_NE(tw.Data().Read(GDPRManager::fileName)->find(agree ? "true" : "false"), std::string::npos);
+        tw->Destroy(m->Object());
+        tw.Step();
+    }
 }
 
 TEST_F(OnlineFixture, AStoredAnswerStartsTheAdsWithoutAPanel) {

@@ -76,14 +76,9 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
         g.tw.Advance(1);
         EXPECT_EQ(g.tw->ActiveScreenName(), screens::kLoginScreen);  // waits for the answer
 
-        // Agreeing, then refusing before closing, records the refusal; the text follows.
-        auto* panel = g.Find<PanelGDPR>("ConsentPanel");
-        ASSERT_TRUE(panel);
-        panel->SelectionMade(true);
-        EXPECT_EQ(panel->confirmText->text, "Thank you! You will see ads tailored to you.");
-        panel->SelectionMade(false);
-        EXPECT_EQ(panel->confirmText->text, "Thank you! You will see ads that are not personalised.");
-        panel->CloseGDPR();
+        // One press on "Refuse" records the refusal and ends the step.
+        ASSERT_TRUE(g.Find<PanelGDPR>("ConsentPanel"));
+        g.tw->FindByName("Refuse")->GetComponent<rt::Button>()->Click();
         ASSERT_TRUE(g.On(screens::kMainMenuScreen));
         EXPECT_EQ(*g.tw.Data().Read(GDPRManager::fileName), R"({"consentStatus":{"status":false}})");
         ASSERT_TRUE(DealManager::instance);
