@@ -46,8 +46,17 @@ rt::TemplatePtr StatisticsPanelTemplate() {
         kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
         auto* panel = root.AddComponent<StatisticsPanel>();
         rt::Ref<StatisticsPanel> ref(panel);
-        // A game of the list plays back on the game screen; closing it comes back to the menu.
-        panel->openReplay = [world = &w](const std::string& file) { WatchReplayFile(*world, file, kMainMenuScreen); };
+        // A game of the list plays back on the game screen; closing it comes back to these
+        // statistics, on the mode the game was chosen from.
+        panel->openReplay = [world = &w, ref](const std::string& file) {
+            const std::string mode = ref ? ref->ShownMode() : std::string();
+            WatchReplayFile(*world, file, kMainMenuScreen, [mode](rt::World& back) {
+                rt::GameObject* canvas = back.FindWithTag("Canvas");
+                if (!canvas) return;
+                rt::GameObject* again = back.Instantiate(StatisticsPanelTemplate(), canvas);
+                if (auto* p = again->GetComponent<StatisticsPanel>(); p && !mode.empty()) p->ShowMode(mode);
+            });
+        };
 
         const auto& modes = PlayStatistics::ModeNames();
         for (size_t i = 0; i < modes.size() && i < 4; ++i) {
