@@ -60,6 +60,14 @@ TEST_F(EngagementScreens, TheTopPlayersListOfAGameOverLeadsToTheRatingPrompt) {
     ASSERT_NE(rating, nullptr);
     EXPECT_FALSE(rating->activePanel);
     tw.Advance(2);
+    EXPECT_FALSE(rating->activePanel) << "not on top of the game-over panel: it waits";
+    EXPECT_TRUE(tw.LogContains("the rating prompt waits for a calm screen"));
+
+    // The player leaves for the menu: the prompt follows, once nothing else is open there.
+    Load(screens::kMainMenuScreen);
+    tw.Advance(0.5);
+    rating = RateManager::instance.Get();
+    ASSERT_NE(rating, nullptr);
     ASSERT_TRUE(rating->activePanel);
     EXPECT_EQ(rating->activePanel->Parent(), tw->FindWithTag("Canvas"));
 }
