@@ -11,7 +11,8 @@ CHECK=$2
 e2e_begin 60 import convert compare
 
 SAVE="$WORK/data/MySavedGameEasyNew.gameData"
-start_game "$WORK/data" --seed 7
+# No turns to start with: a turn asks for a video, as it does once the free turns are spent.
+start_game "$WORK/data" --seed 7 --start-rotations 0
 
 keys() {
     for k in "$@"; do
