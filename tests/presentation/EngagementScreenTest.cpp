@@ -43,6 +43,19 @@ TEST_F(EngagementScreens, MenuButtonsOpenThePanelsAndShareTheInvitation) {
     EXPECT_EQ(notice->shown->FindChild("Message")->GetComponent<rt::Text>()->text, "Picture saved");
     EXPECT_EQ(notice->shown->FindChild("Place")->GetComponent<rt::Text>()->text, "/pictures/veltrane-1.png");
 
+    // The daily's text says so too, and its button shares without starting the daily.
+    tw.Advance(3);
+    Click("ShareDaily");
+    ASSERT_EQ(tw.Shares().shares.size(), 3u);
+    ASSERT_TRUE(notice->shown) << "the daily's text was copied without a word";
+    EXPECT_EQ(notice->shown->GetComponentInChildren<rt::Text>()->text, "Copied to the clipboard");
+    tw.Advance(0.5);
+    ASSERT_TRUE(notice->shown) << "the notice stays its time";
+    EXPECT_TRUE(notice->shown->ActiveInHierarchy());
+    EXPECT_NEAR(notice->shown->LocalScale().x, 1.0f, 0.01f) << "grown to its full size";
+    tw.Advance(1);
+    EXPECT_EQ(tw->ActiveScreenName(), screens::kMainMenuScreen);
+
     Click("Rate");
     ASSERT_EQ(tw.Platform().openedUrls.size(), 1u);
     EXPECT_EQ(tw.Platform().openedUrls[0], GameLinks::Defaults().storePage);
