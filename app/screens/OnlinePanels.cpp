@@ -39,20 +39,20 @@ void OnClick(rt::GameObject* button, F fn) {
 
 rt::TemplatePtr ConsentPanelTemplate() {
     return rt::MakeTemplate("ConsentPanel", [](rt::GameObject& root) {
-        rt::GameObject* window = ModalWindow(root, {940, 1060});
-        kit::MakeLocalizedLabel(window, "Title", "consent_title", Theme::headingSize, &Palette::text, {0, 410},
+        rt::GameObject* window = ModalWindow(root, {940, 980});
+        kit::MakeLocalizedLabel(window, "Title", "consent_title", Theme::headingSize, &Palette::text, {0, 390},
                                 {820, 110}, true);
         rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "consent_text", Theme::bodySize, &Palette::text,
-                                                 {0, 110}, {820, 440});
+                                                 {0, 100}, {820, 440});
         body->fitWidth = false;
         auto* panel = root.AddComponent<PanelGDPR>();
         rt::Ref<PanelGDPR> ref(panel);
         // One press answers and ends the step, and neither answer is dressed as the expected
         // one: both buttons wear the same style, side by side.
         rt::GameObject* agree =
-            kit::MakeTextButton(window, "Agree", "consent_agree", {-200, -330}, {360, 130}, kit::SecondaryButton());
+            kit::MakeTextButton(window, "Agree", "consent_agree", {-200, -290}, {360, 130}, kit::SecondaryButton());
         rt::GameObject* refuse =
-            kit::MakeTextButton(window, "Refuse", "consent_refuse", {200, -330}, {360, 130}, kit::SecondaryButton());
+            kit::MakeTextButton(window, "Refuse", "consent_refuse", {200, -290}, {360, 130}, kit::SecondaryButton());
         auto answer = [ref](bool agreed) {
             if (auto* p = ref.Get()) {
                 p->SelectionMade(agreed);
@@ -192,9 +192,9 @@ rt::GameObject* MakeStartupProblemPanel(rt::GameObject* canvas, StartupManager* 
     body->fitWidth = false;
     rt::Ref<StartupManager> ref(startup);
     rt::GameObject* retry =
-        kit::MakeTextButton(window, "Retry", "try_again", {-200, -330}, {360, 130}, kit::PrimaryButton());
+        kit::MakeTextButton(window, "Retry", "try_again", {-200, -290}, {360, 130}, kit::PrimaryButton());
     rt::GameObject* offline =
-        kit::MakeTextButton(window, "Offline", "play_offline", {200, -330}, {360, 130}, kit::SecondaryButton());
+        kit::MakeTextButton(window, "Offline", "play_offline", {200, -290}, {360, 130}, kit::SecondaryButton());
     OnClick(retry, [ref] {
         if (auto* s = ref.Get()) s->Retry();
     });
