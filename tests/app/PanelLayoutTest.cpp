@@ -149,6 +149,38 @@ TEST_F(PanelLayoutTest, AchievementBannerKeepsItsTitleOffTheEdges) {
     }
 }
 
+TEST_F(PanelLayoutTest, MenuCaptionsKeepTheirSizeAndTheirOwnPlace) {
+    tw->LoadScreen("MainMenu");
+    tw.Advance(2.5);
+    const char* buttons[] = {"Leaderboard", "Rate", "Info", "Achievements", "Statistics", "Invite"};
+    for (Language language : kAllLanguages) {
+        SCOPED_TRACE(LanguageName(language));
+        LocalizationManager::instance->SetLanguage(language);
+        tw.Step(2);
+        std::vector<Box> captions;
+        for (const char* name : buttons) {
+            rt::GameObject* button = tw->FindByName(name);
+            ASSERT_NE(button, nullptr) << name;
+            rt::GameObject* caption = button->FindChild("Caption");
+            ASSERT_NE(caption, nullptr) << name;
+            const Box ink = InkOf(caption);
+            ASSERT_FALSE(ink.Empty()) << name;
+            // Not shrunk to fit: a line of the caption keeps the height of its type.
+            const float typePx = caption->GetComponent<rt::Text>()->size * out.Width() / 1080.0f;
+            EXPECT_GE(ink.y1 - ink.y0 + 1, 0.55f * typePx) << name << " " << ink;
+            captions.push_back(ink);
+        }
+        for (size_t a = 0; a < captions.size(); ++a)
+            for (size_t b = a + 1; b < captions.size(); ++b) {
+                const Box& p = captions[a];
+                const Box& q = captions[b];
+                const bool apart = p.x1 + kGap <= q.x0 || q.x1 + kGap <= p.x0 || p.y1 + kGap <= q.y0 ||
+                                   q.y1 + kGap <= p.y0;
+                EXPECT_TRUE(apart) << buttons[a] << " " << p << " runs into " << buttons[b] << " " << q;
+            }
+    }
+}
+
 TEST_F(PanelLayoutTest, RotationCountStaysClearOfItsArrow) {
     rt::GameObject* counter = tw->FindByName("RotationLeftDisplay");
     ASSERT_NE(counter, nullptr);
