@@ -1,8 +1,8 @@
 #include "presentation/gameover/GameOverManager.h"
 
 #include <ctime>
-#include <filesystem>
 
+#include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
@@ -17,6 +17,7 @@
 #include "runtime/PreferenceStore.h"
 #include "runtime/ShareSheet.h"
 #include "runtime/World.h"
+#include "settings/LocalizationManager.h"
 
 namespace veltrane {
 
@@ -87,7 +88,15 @@ void GameOverManager::ShowScreenshot() {
         view->SetAsLastSibling();
     }
     if (auto* img = imagePanel.Get()) img->overrideSprite = imageSource ? imageSource->SpriteFor(easyPath) : "";
-    if (auto* caption = screenshotCaption.Get()) caption->text = std::filesystem::path(easyPath).filename().string();
+    // What the picture is, in the player's words: the game and its score, not the file's name.
+    if (auto* caption = screenshotCaption.Get()) caption->text = PictureCaption();
+}
+
+std::string GameOverManager::PictureCaption() const {
+    const GameMode mode = GameHolder::CurrentMode();
+    const std::string game = mode.IsDaily() ? FormatText(Localize("daily_title"), {KeptLeftToRight(DayKey(*mode.daily))})
+                                            : Localize(DifficultyTextEnabler::GetDifficultyKey(mode.difficulty));
+    return game + " \u00B7 " + std::to_string(finalScore);
 }
 
 void GameOverManager::DismissScreenshot() {

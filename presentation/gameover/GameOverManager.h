@@ -49,6 +49,8 @@ public:
     /// Fills the panel; called once, right after the panel is created.
     void InitiateGameOver(int score, bool newHighScore, const std::string& easyPath) override;
     void ShowScreenshot();
+    /// "Hard · 1250", "Daily 2027-01-02 · 980": the caption under the board's picture.
+    std::string PictureCaption() const;
     void DismissScreenshot();
     /// Counts the share and hands the screenshot to the share sheet.
     void ShareScreenShot();
