@@ -77,34 +77,38 @@ rt::TemplatePtr InfoPanelTemplate() {
         const Texts texts;
         rt::World& w = root.GetWorld();
         kit::MakeModalRoot(root);
-        rt::GameObject* window = kit::MakeModalWindow(root, {960, 1520}, PanelDirection::Bottom);
+        rt::GameObject* window = kit::MakeModalWindow(root, {960, 1790}, PanelDirection::Bottom);
         auto* page = root.AddComponent<InfoPage>();
 
-        kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 660}, {860, 100});
+        kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 790}, {860, 100});
         rt::GameObject* logo = w.CreateObject("Logo", window);
-        logo->SetLocalPosition({-300, 530, 0});
+        logo->SetLocalPosition({-300, 660, 0});
         logo->SetSize({130, 130});
         logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
-        kit::MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize, &Palette::text, {70, 555},
-                                {560, 90});
+        // The name and the version in one line with each other, beside the logo.
+        rt::Text* name = kit::MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize,
+                                                 &Palette::text, {80, 685}, {560, 90});
+        name->alignment = rt::TextAlign::Left;
         rt::Text* version =
-            kit::MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {70, 492}, {560, 50}, false);
+            kit::MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {80, 622}, {560, 50}, false);
+        version->alignment = rt::TextAlign::Left;
         version->Object()->AddComponent<VersionText>();
 
-        const rt::Vec2 half{420, 112}, whole{860, 112};
-        PageButton(window, page, "Facebook", texts.facebook, {-220, 360}, half, &InfoPage::ShareOnFB);
-        PageButton(window, page, "Twitter", texts.twitter, {220, 360}, half, &InfoPage::ShareOnTwitter);
-        PageButton(window, page, "ShareByMail", texts.mail, {-220, 226}, half, &InfoPage::ShareViaEmail);
-        rt::GameObject* invite = PageButton(window, page, "Invite", texts.invite, {220, 226}, half, nullptr);
+        // One button a row: the longer labels ("Publicar en Facebook") keep the type of the rest.
+        const rt::Vec2 whole{860, 112};
+        PageButton(window, page, "Facebook", texts.facebook, {0, 520}, whole, &InfoPage::ShareOnFB);
+        PageButton(window, page, "Twitter", texts.twitter, {0, 386}, whole, &InfoPage::ShareOnTwitter);
+        PageButton(window, page, "ShareByMail", texts.mail, {0, 252}, whole, &InfoPage::ShareViaEmail);
+        rt::GameObject* invite = PageButton(window, page, "Invite", texts.invite, {0, 118}, whole, nullptr);
         invite->AddComponent<SendInvitationButton>();
-        PageButton(window, page, "Feedback", texts.feedback, {0, 92}, whole, &InfoPage::SendEmail);
-        rt::GameObject* rate = PageButton(window, page, "Rate", texts.rate, {0, -42}, whole, nullptr);
+        PageButton(window, page, "Feedback", texts.feedback, {0, -16}, whole, &InfoPage::SendEmail);
+        rt::GameObject* rate = PageButton(window, page, "Rate", texts.rate, {0, -150}, whole, nullptr);
         rate->AddComponent<RateButton>();
-        PageButton(window, page, "Privacy", texts.privacy, {0, -176}, whole, &InfoPage::ShowPrivacyPolicy);
+        PageButton(window, page, "Privacy", texts.privacy, {0, -284}, whole, &InfoPage::ShowPrivacyPolicy);
 
         // The other apps; the row hides itself while there are none.
         rt::GameObject* others = w.CreateObject("OtherApps", window);
-        others->SetLocalPosition({0, -400, 0});
+        others->SetLocalPosition({0, -510, 0});
         others->SetSize({900, 240});
         kit::MakeBox(others, "Well", {0, 0}, {880, 220}, &Palette::inset, 32)->raycastTarget = false;
         kit::MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 66},
@@ -133,7 +137,7 @@ rt::TemplatePtr InfoPanelTemplate() {
         };
 
         rt::GameObject* close =
-            PageButton(window, page, "Close", texts.close, {0, -650}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);
+            PageButton(window, page, "Close", texts.close, {0, -770}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);
         close->AddComponent<BackKeyButton>();
     });
 }

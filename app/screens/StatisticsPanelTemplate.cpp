@@ -64,7 +64,9 @@ rt::TemplatePtr StatisticsPanelTemplate() {
             style.edge = {};
             style.textSize = Theme::captionSize;
             rt::GameObject* tab =
-                kit::MakeTextButton(window, "Tab" + modes[i], texts.tabs[i], {kTabX[i], 610}, {200, 90}, style);
+                kit::MakeTextButton(window, "Tab" + modes[i], texts.tabs[i], {kTabX[i], 610}, {216, 90}, style);
+            // Edgeless, the tab lends its label nearly all its width: every mode's word at one size.
+            tab->FindChild("Label")->SetSize({200, 70});
             tab->GetComponent<rt::Button>()->onClick.AddListener([ref, mode = modes[i]] {
                 if (auto* p = ref.Get()) p->ShowMode(mode);
             });

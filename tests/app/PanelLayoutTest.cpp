@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/screens/GamePanels.h"
+#include "app/screens/EngagementPanels.h"
 #include "app/screens/Screens.h"
+#include "app/screens/StatisticsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/sdl/OffscreenRenderer.h"
@@ -102,6 +104,23 @@ struct PanelLayoutTest : ::testing::Test {
         EXPECT_GE(face.x1 - text.x1, margin) << "text " << text << " in " << face;
     }
 
+    /// Whether the label is drawn at its own type size: laid out on one line in a box far too
+    /// wide to need shrinking, its ink is no wider than the box it has.
+    void ExpectUnshrunk(rt::GameObject* carrier, const std::string& what) {
+        SCOPED_TRACE(what);
+        rt::GameObject* label = carrier->FindChild("Label");
+        ASSERT_NE(label, nullptr);
+        const rt::Vec2 box = label->Size();
+        label->SetSize({box.x * 6, box.y});
+        const Box natural = InkOf(label);
+        label->SetSize(box);
+        ASSERT_FALSE(natural.Empty());
+        const float boxPx = box.x * out.Width() / 1080.0f;
+        // A few per cent less does not read as another type; a tenth does.
+        EXPECT_LE(natural.x1 - natural.x0 + 1, boxPx * 1.06f)
+            << "drawn smaller than its neighbours to fit: " << natural << " in " << boxPx << " px";
+    }
+
     static std::string Name(Language l) { return std::to_string(static_cast<int>(l)); }
 };
 
@@ -178,6 +197,24 @@ TEST_F(PanelLayoutTest, MenuCaptionsKeepTheirSizeAndTheirOwnPlace) {
                                    q.y1 + kGap <= p.y0;
                 EXPECT_TRUE(apart) << buttons[a] << " " << p << " runs into " << buttons[b] << " " << q;
             }
+    }
+}
+
+TEST_F(PanelLayoutTest, TabsAndPageButtonsKeepTheirTypeSize) {
+    tw->LoadScreen("MainMenu");
+    tw.Advance(2.5);
+    for (Language language : kAllLanguages) {
+        SCOPED_TRACE(LanguageName(language));
+        LocalizationManager::instance->SetLanguage(language);
+        tw.Step(2);
+        rt::GameObject* stats = Open(screens::StatisticsPanelTemplate());
+        for (const char* tab : {"TabEasy", "TabNormal", "TabHard", "TabDaily"})
+            ExpectUnshrunk(stats->FindChild("Window")->FindChild(tab), std::string("statistics ") + tab);
+        tw->DestroyImmediate(stats);
+        rt::GameObject* info = Open(screens::InfoPanelTemplate());
+        for (const char* button : {"Facebook", "Twitter", "ShareByMail", "Invite"})
+            ExpectUnshrunk(info->FindChild("Window")->FindChild(button), std::string("information ") + button);
+        tw->DestroyImmediate(info);
     }
 }
 
