@@ -3,6 +3,8 @@
 // list with its own row, ties and hostile names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "app/screens/LoginScreen.h"
@@ -18,6 +20,7 @@
 #include "profile/leaderboard/OnlineBest.h"
 #include "rewards/DealManager.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/DeviceInfo.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/TextInput.h"
@@ -94,7 +97,11 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
         EXPECT_EQ(g.tw->FindByName("StartEasy")->LocalPosition().y, 110);  // slid in to its row
     }
     const std::string events = *keeper.Data().Read("/analytics.log");
-    EXPECT_NE(events.find("loggedIn_Android_"), std::string::npos);
+    // The platform it really runs on, and its version.
+    std::string version = rt::DeviceInfo{}.appVersion;
+    std::replace(version.begin(), version.end(), '.', '_');
+    EXPECT_NE(events.find("loggedIn_Linux_" + version), std::string::npos) << events;
+    EXPECT_EQ(events.find("Android"), std::string::npos) << events;
     EXPECT_NE(events.find("GDPR_False"), std::string::npos);
 
     Game again(In(keeper));
