@@ -1,11 +1,11 @@
 // The information page: the game and its version, posts and invitations, the support mail,
 // rating, the privacy policy, and the maker's other apps.
+#include <memory>
 #include <string>
 
 #include "app/screens/EngagementPanels.h"
 #include "engagement/rating/RateButton.h"
 #include "engagement/sharing/InfoPage.h"
-#include "engagement/sharing/OtherApps.h"
 #include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
@@ -14,6 +14,8 @@
 #include "presentation/kit/Modal.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/VersionText.h"
+#include "presentation/promotion/PromotionBuildListofApps.h"
+#include "presentation/promotion/PromotionItem.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
 
@@ -60,15 +62,22 @@ protected:
 
 }  // namespace
 
-rt::TemplatePtr OtherAppItemTemplate() {
-    return rt::MakeTemplate("OtherApp", [](rt::GameObject& root) {
-        root.SetSize({280, 100});
-        // The face of a secondary button; the name comes from the list, not from the text table.
+rt::TemplatePtr PromotedAppItemTemplate() {
+    return rt::MakeTemplate("PromotedApp", [](rt::GameObject& root) {
+        root.SetSize({280, 110});
+        // The face of a secondary button with the app's icon and its name (from the list, not
+        // from the text table).
         const kit::ButtonStyle style = kit::SecondaryButton();
-        kit::AddEdge(kit::MakeCard(&root, "Face", {0, 0}, {280, 100}, style.fill, Theme::buttonCorner), style.edge);
-        kit::MakeLabel(&root, "Name", "", Theme::captionSize, &Palette::text, {0, 0}, {250, 80});
-        root.AddComponent<rt::Button>();
-        root.AddComponent<OtherAppItem>();
+        kit::AddEdge(kit::MakeCard(&root, "Face", {0, 0}, {280, 110}, style.fill, Theme::buttonCorner), style.edge);
+        rt::Image* icon = kit::MakeCard(&root, "Icon", {-92, 0}, {76, 76}, rt::Color{255, 255, 255, 255}, 18);
+        icon->raycastTarget = false;
+        rt::Text* name = kit::MakeLabel(&root, "Name", "", Theme::captionSize * 0.85f, &Palette::text, {42, 0},
+                                        {176, 80}, false);
+        name->alignment = rt::TextAlign::Left;
+        auto* item = root.AddComponent<PromotionItem>();
+        item->Icon = icon;
+        item->Name = name;
+        item->button = root.AddComponent<rt::Button>();
     });
 }
 
@@ -116,17 +125,20 @@ rt::TemplatePtr InfoPanelTemplate() {
         rt::GameObject* content = w.CreateObject("Content", others);
         content->SetLocalPosition({0, -34, 0});
         content->SetSize({860, 110});
-        auto* row = others->AddComponent<OtherAppsRow>();
-        row->itemTemplate = OtherAppItemTemplate();
-        row->content = content;
+        auto* list = others->AddComponent<PromotionBuildListofApps>();
+        list->promoItem = PromotedAppItemTemplate();
+        list->content = content;
+        list->rowSpacing = 300;
         // Without other apps the window closes the gap: the parts below the row move up, those
-        // above it down, and the window shrinks by as much.
+        // above it down, and the window shrinks by as much; apps that arrive later open it again.
         rt::Ref<rt::GameObject> windowRef(window), rowRef(others);
-        row->onEmpty = [windowRef, rowRef] {
+        auto open = std::make_shared<bool>(true);
+        list->onShown = [windowRef, rowRef, open](bool any) {
             rt::GameObject* win = windowRef.Get();
             rt::GameObject* gap = rowRef.Get();
-            if (!win || !gap) return;
-            const float cut = gap->Size().y + 20;
+            if (!win || !gap || any == *open) return;
+            *open = any;
+            const float cut = (gap->Size().y + 20) * (any ? -1.0f : 1.0f);
             for (rt::GameObject* part : win->Children()) {
                 if (part == gap) continue;
                 rt::Vec3 at = part->LocalPosition();
