@@ -4,6 +4,7 @@
 #include "core/flow/Parameters.h"
 #include "engagement/GameLinks.h"
 #include "engagement/consent/PanelGDPR.h"
+#include "engagement/rating/RateManager.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
 #include "presentation/kit/Card.h"
@@ -120,6 +121,11 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
         kit::HidesPanel(kit::MakeIconButton(window, "Close", "close", {400, 650}, 100), root);
         kit::MakeBox(window, "Well", {0, -90}, {880, 1080}, &Palette::inset, 32);
         BestPlayersList* list = MakeBestPlayersList(window, {0, -90}, {860, 1060}, 96);
+        // Every board shown asks the rating prompt to consider itself (it waits for the panel
+        // to close).
+        list->rateGame = [] {
+            if (RateManager* rating = RateManager::instance.Get()) rating->RateGame();
+        };
         auto* panel = root.AddComponent<LeaderboardPanel>();
         panel->bestPlayersList = list;
         rt::Ref<LeaderboardPanel> ref(panel);

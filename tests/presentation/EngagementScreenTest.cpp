@@ -85,5 +85,19 @@ TEST_F(EngagementScreens, TheTopPlayersListOfAGameOverLeadsToTheRatingPrompt) {
     EXPECT_EQ(rating->activePanel->Parent(), tw->FindWithTag("Canvas"));
 }
 
+TEST_F(EngagementScreens, OpeningTheLeaderboardLeadsToTheRatingPromptOnceItIsClosed) {
+    Load(screens::kMainMenuScreen);
+    Click("Leaderboard");
+    rt::GameObject* board = tw->FindByName("LeaderboardPanel");
+    ASSERT_NE(board, nullptr);
+    RateManager* rating = RateManager::instance.Get();
+    ASSERT_NE(rating, nullptr);
+    tw.Advance(rating->rateDelay + 1);
+    EXPECT_FALSE(rating->activePanel) << "not over the leaderboard";
+    board->FindChild("Window")->FindChild("Close")->GetComponent<rt::Button>()->Click();
+    tw.Advance(1.5);
+    EXPECT_TRUE(rating->activePanel) << "the board asked for it; it came once the board closed";
+}
+
 }  // namespace
 }  // namespace veltrane
