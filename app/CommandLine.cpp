@@ -32,7 +32,8 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
 bool ParseRotations(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && p == end && out >= 0 && out <= RotationAllowance::kMaxStartingRotations;
+    return !text.empty() && ec == std::errc() && p == end && out >= 0 &&
+           out <= RotationAllowance::kMaxStartingRotations;
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ rt::TemplatePtr PromotedAppItemTemplate() {
         kit::AddEdge(kit::MakeCard(&root, "Face", {0, 0}, {280, 110}, style.fill, Theme::buttonCorner), style.edge);
         rt::Image* icon = kit::MakeCard(&root, "Icon", {-92, 0}, {76, 76}, rt::Color{255, 255, 255, 255}, 18);
         icon->raycastTarget = false;
-        rt::Text* name = kit::MakeLabel(&root, "Name", "", Theme::captionSize * 0.85f, &Palette::text, {42, 0},
-                                        {176, 80}, false);
+        rt::Text* name =
+            kit::MakeLabel(&root, "Name", "", Theme::captionSize * 0.85f, &Palette::text, {42, 0}, {176, 80}, false);
         name->alignment = rt::TextAlign::Left;
         auto* item = root.AddComponent<PromotionItem>();
         item->Icon = icon;

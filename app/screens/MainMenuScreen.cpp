@@ -146,8 +146,7 @@ void BuildMainMenuScreen(rt::World& world) {
     // The instructions again, at the top beside the settings, clear of the round buttons.
     kit::ButtonStyle howToStyle = kit::SecondaryButton();
     howToStyle.textSize = Theme::captionSize;
-    rt::GameObject* howTo =
-        kit::MakeTextButton(canvas, "HowToPlay", "how_to_play", {-300, 860}, {420, 96}, howToStyle);
+    rt::GameObject* howTo = kit::MakeTextButton(canvas, "HowToPlay", "how_to_play", {-300, 860}, {420, 96}, howToStyle);
     howTo->AddComponent<LoadSceneButton>()->sceneName = kHowToScreen;
 
     rt::Text* version = kit::MakeLabel(canvas, "Version", "", Theme::captionSize * 0.8f, &Palette::backgroundTextSoft,

@@ -94,8 +94,9 @@ void GameOverManager::ShowScreenshot() {
 
 std::string GameOverManager::PictureCaption() const {
     const GameMode mode = GameHolder::CurrentMode();
-    const std::string game = mode.IsDaily() ? FormatText(Localize("daily_title"), {KeptLeftToRight(DayKey(*mode.daily))})
-                                            : Localize(DifficultyTextEnabler::GetDifficultyKey(mode.difficulty));
+    const std::string game = mode.IsDaily()
+                                 ? FormatText(Localize("daily_title"), {KeptLeftToRight(DayKey(*mode.daily))})
+                                 : Localize(DifficultyTextEnabler::GetDifficultyKey(mode.difficulty));
     return game + " \u00B7 " + std::to_string(finalScore);
 }
 

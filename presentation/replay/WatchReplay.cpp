@@ -46,15 +46,13 @@ bool WatchReplay(rt::World& world, std::shared_ptr<const Replay> replay, const s
     return true;
 }
 
-bool WatchReplayFile(rt::World& world, const std::string& name, const std::string& returnScreen,
-                     ReopenPanel reopen) {
+bool WatchReplayFile(rt::World& world, const std::string& name, const std::string& returnScreen, ReopenPanel reopen) {
     ReplayDecodeResult read = ReadReplay(world.Data(), name);
     if (!read) {
         rt::Log::Error("WatchReplay: " + name + " cannot be watched: " + read.error);
         return false;
     }
-    return WatchReplay(world, std::make_shared<const Replay>(std::move(*read.replay)), returnScreen,
-                       std::move(reopen));
+    return WatchReplay(world, std::make_shared<const Replay>(std::move(*read.replay)), returnScreen, std::move(reopen));
 }
 
 void StopWatchingReplay(rt::World& world) {
@@ -68,8 +66,8 @@ void StopWatchingReplay(rt::World& world) {
     const std::string back = state.returnScreen.empty() ? std::string(kGameScreenName) : state.returnScreen;
     if (ReopenPanel reopen = std::move(state.reopen)) {
         state.reopen = nullptr;
-        state.returned = world.activeScreenChanged.Subscribe(
-            [&world, back, reopen](const std::string&, const std::string& now) {
+        state.returned =
+            world.activeScreenChanged.Subscribe([&world, back, reopen](const std::string&, const std::string& now) {
                 WatchState& s = world.Local<WatchState>();
                 s.returned.Reset();
                 if (now == back) reopen(world);

@@ -63,8 +63,8 @@ bool ShowNotice(const std::string& title, const std::string& text) {
         FontLibrary fonts;
         fonts.Load(AssetPaths::Folder("fonts"));
         message = TextTexture(renderer, fonts.Get(Face::NotoSans, 19), text, {40, 36, 44, 255});
-        hint =
-            TextTexture(renderer, fonts.Get(Face::NotoSans, 15), "Closes by itself in a few seconds, or click.", {110, 100, 96, 255});
+        hint = TextTexture(renderer, fonts.Get(Face::NotoSans, 15), "Closes by itself in a few seconds, or click.",
+                           {110, 100, 96, 255});
     }
     Draw(renderer, message, hint);
     const Uint32 start = SDL_GetTicks();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/GamePanels.h"
 #include "app/screens/EngagementPanels.h"
+#include "app/screens/GamePanels.h"
 #include "app/screens/Screens.h"
 #include "app/screens/StatisticsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
@@ -193,8 +193,8 @@ TEST_F(PanelLayoutTest, MenuCaptionsKeepTheirSizeAndTheirOwnPlace) {
             for (size_t b = a + 1; b < captions.size(); ++b) {
                 const Box& p = captions[a];
                 const Box& q = captions[b];
-                const bool apart = p.x1 + kGap <= q.x0 || q.x1 + kGap <= p.x0 || p.y1 + kGap <= q.y0 ||
-                                   q.y1 + kGap <= p.y0;
+                const bool apart =
+                    p.x1 + kGap <= q.x0 || q.x1 + kGap <= p.x0 || p.y1 + kGap <= q.y0 || q.y1 + kGap <= p.y0;
                 EXPECT_TRUE(apart) << buttons[a] << " " << p << " runs into " << buttons[b] << " " << q;
             }
     }

@@ -186,7 +186,8 @@ TEST_F(OnlineFixture, TheInformationPageListsOtherAppsWithIconsAndPicksUpANewOne
     auto items = [](rt::GameObject* panel) {
         std::vector<PromotionItem*> out;
         rt::GameObject* content = panel->FindChild("Window")->FindChild("OtherApps")->FindChild("Content");
-        for (size_t i = 0; i < content->ChildCount(); ++i) out.push_back(content->Child(i)->GetComponent<PromotionItem>());
+        for (size_t i = 0; i < content->ChildCount(); ++i)
+            out.push_back(content->Child(i)->GetComponent<PromotionItem>());
         return out;
     };
 

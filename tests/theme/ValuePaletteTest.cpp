@@ -171,7 +171,9 @@ TEST(ValuePalette, ShapesAndTheNightSevenStandOutAtWcagNonTextContrast) {
         {"colour-safe", ValuePalette::SafePieces(), ValuePalette::SafeNumbers()},
     };
     auto over = [](rt::Color ink, rt::Color under, int alpha) {
-        auto mix = [alpha](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * alpha + b * (255 - alpha)) / 255); };
+        auto mix = [alpha](uint8_t a, uint8_t b) {
+            return static_cast<uint8_t>((a * alpha + b * (255 - alpha)) / 255);
+        };
         return rt::Color{mix(ink.r, under.r), mix(ink.g, under.g), mix(ink.b, under.b), 255};
     };
     for (const auto& look : looks)
