@@ -41,10 +41,11 @@ keys Tab Return
 wait_for 30 test -s "$WORK/data/statusGDPR.gdpr"
 grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
 
-# The menu, the focus still shown: the next Tab reaches Easy, once the play buttons are in.
+# The menu, the focus still shown on its top row (How to play, the settings): the second Tab
+# reaches Easy, once the play buttons are in.
 wait_log "first frame of MainMenu" || fail "the consent did not lead to the menu"
 sleep 2.5
-keys Tab Return
+keys Tab Tab Return
 # A new player's first game opens the instructions: Shift+Tab wraps round to Play.
 wait_log "first frame of HowTo" || fail "Easy did not open the instructions"
 sleep 1
