@@ -204,6 +204,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
         manager->screenshotCaption = where;
         manager->seeButton = see->GetComponent<rt::Button>();
         manager->shareButton = share->GetComponent<rt::Button>();
+        manager->shareCard = ShareCardTemplate();
         manager->leadersPrepared = [] {
             if (RateManager* rating = RateManager::instance.Get()) rating->RateGame();
         };

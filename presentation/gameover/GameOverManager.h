@@ -12,6 +12,7 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/Template.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
@@ -37,6 +38,11 @@ public:
     rt::Ref<rt::Text> screenshotCaption;
     /// This game's screenshot file; empty when there is none.
     std::string easyPath;
+    /// Dresses the game screen as the shared picture (its text "Caption" gets the game and
+    /// the score); without it the plain screenshot is shared.
+    rt::TemplatePtr shareCard;
+    /// The shared picture's file in the data folder.
+    static constexpr const char* kSharePictureName = "/sharePicture.png";
     /// The final score of the game.
     int finalScore = 0;
     rt::Ref<rt::Button> seeButton;

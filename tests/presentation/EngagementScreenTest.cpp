@@ -99,5 +99,31 @@ TEST_F(EngagementScreens, OpeningTheLeaderboardLeadsToTheRatingPromptOnceItIsClo
     EXPECT_TRUE(rating->activePanel) << "the board asked for it; it came once the board closed";
 }
 
+TEST_F(EngagementScreens, TheSharedPictureIsTheBoardWithTheGameAndItsScoreNotTheControls) {
+    Load(screens::kGameScreen);
+    const std::string shot = tw.DataDir() + "/screenshotEasy40.png";
+    ASSERT_TRUE(tw.Platform().CaptureScreenshot(shot));
+    rt::GameObject* panel = tw->Instantiate(screens::GameOverPanelTemplate(), tw->FindWithTag("Canvas"));
+    panel->GetComponent<GameOverManager>()->InitiateGameOver(40, false, shot);
+    tw.Advance(1);
+    const size_t before = tw.Platform().screenshots.size();
+
+    Click("ShareScreenshot");  // runs one step: the frame the picture is drawn in
+    rt::GameObject* card = tw->FindByName("ShareCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(panel->FindChild("Window")->ActiveSelf()) << "the panel steps aside for the picture";
+    EXPECT_EQ(card->FindChild("Caption")->GetComponent<rt::Text>()->text, "Easy \u00B7 40");
+    EXPECT_EQ(card->FindChild("Title")->GetComponent<rt::Text>()->text, "Veltrane");
+    ASSERT_EQ(tw.Platform().screenshots.size(), before + 1);
+    const std::string picture = tw.Platform().screenshots.back();
+    EXPECT_NE(picture, shot);
+
+    tw.Step(2);
+    ASSERT_EQ(tw.Shares().shares.size(), 1u);
+    EXPECT_EQ(tw.Shares().shares[0].text, picture) << "the card, not the bare screenshot";
+    EXPECT_TRUE(panel->FindChild("Window")->ActiveSelf()) << "the panel is back";
+    EXPECT_EQ(tw->FindByName("ShareCard"), nullptr);
+}
+
 }  // namespace
 }  // namespace veltrane
