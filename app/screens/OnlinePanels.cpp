@@ -135,7 +135,9 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
             kit::ButtonStyle style = kit::SecondaryButton();
             style.textSize = Theme::captionSize;
             const std::string name = i < 3 ? DifficultyName(static_cast<Difficulty>(i)) : "Daily";
-            rt::GameObject* tab = kit::MakeTextButton(window, "Tab" + name, keys[i], {tabX[i], 530}, {206, 100}, style);
+            rt::GameObject* tab = kit::MakeTextButton(window, "Tab" + name, keys[i], {tabX[i], 530}, {212, 100}, style);
+            // The label takes nearly the whole tab: every mode's word at one size.
+            tab->FindChild("Label")->SetSize({196, 80});
             rt::GameObject* mark = kit::MakeBox(tab, "Chosen", {0, -62}, {120, 10}, &Palette::accent, 5)->Object();
             mark->GetComponent<rt::Image>()->raycastTarget = false;
             panel->tabMarks.emplace_back(mark);

@@ -11,6 +11,7 @@
 
 #include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
+#include "app/screens/OnlinePanels.h"
 #include "app/screens/Screens.h"
 #include "app/screens/StatisticsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
@@ -211,6 +212,10 @@ TEST_F(PanelLayoutTest, TabsAndPageButtonsKeepTheirTypeSize) {
         for (const char* tab : {"TabEasy", "TabNormal", "TabHard", "TabDaily"})
             ExpectUnshrunk(stats->FindChild("Window")->FindChild(tab), std::string("statistics ") + tab);
         tw->DestroyImmediate(stats);
+        rt::GameObject* board = Open(screens::LeaderboardPanelTemplate());
+        for (const char* tab : {"TabEasy", "TabNormal", "TabHard", "TabDaily"})
+            ExpectUnshrunk(board->FindChild("Window")->FindChild(tab), std::string("leaderboard ") + tab);
+        tw->DestroyImmediate(board);
         rt::GameObject* info = Open(screens::InfoPanelTemplate());
         for (const char* button : {"Facebook", "Twitter", "ShareByMail", "Invite"})
             ExpectUnshrunk(info->FindChild("Window")->FindChild(button), std::string("information ") + button);
