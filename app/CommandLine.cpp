@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "profile/cloud/rest/HttpClient.h"
+#include "rewards/RotationAllowance.h"
 
 namespace veltrane {
 namespace {
@@ -25,6 +26,14 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
     };
     const std::string_view all(text);
     return side(all.substr(0, x), w) && side(all.substr(x + 1), h);
+}
+
+/// A whole number from 0 to the allowance's limit.
+bool ParseRotations(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && p == end && out >= 0 &&
+           out <= RotationAllowance::kMaxStartingRotations;
 }
 
 }  // namespace
@@ -74,6 +83,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
                 return r;
             }
+        } else if (a == "--start-rotations") {
+            if (!value(v)) return r;
+            if (!ParseRotations(v, o.startRotations)) {
+                r.error = "--start-rotations needs a whole number from 0 to " +
+                          std::to_string(RotationAllowance::kMaxStartingRotations) + ", not \"" + v + "\"";
+                return r;
+            }
         } else if (a == "--window") {
             if (!value(v)) return r;
             if (!ParseWindow(v, o.windowWidth, o.windowHeight)) {
@@ -91,7 +107,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: veltrane [--data-dir DIR] [--cloud URL] [--seed N] [--window WxH] [--fullscreen] [--debug]\n"
-           "                [--no-video] [--help] [--version]\n"
+           "                [--no-video] [--start-rotations N] [--help] [--version]\n"
            "  --data-dir DIR  folder of saved games, the player's record, settings and the log\n"
            "  --cloud URL     the online service (https, or http on this machine); default: the\n"
            "                  \"cloud\" line of cloud.conf in the data folder, else play offline\n"
@@ -100,6 +116,7 @@ std::string UsageText() {
            "  --fullscreen    start full screen (F11 toggles)\n"
            "  --debug         show the developers' test controls\n"
            "  --no-video      no rewarded video is ever available\n"
+           "  --start-rotations N  rotations the game starts with (default 3)\n"
            "  --version       print the version and exit\n"
            "  --help          print this text and exit\n";
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The game's command line:
-//   veltrane [--data-dir DIR] [--cloud URL] [--seed N] [--window WxH] [--fullscreen] [--debug] [--no-video] [--help] [--version]
+//   veltrane [--data-dir DIR] [--cloud URL] [--seed N] [--window WxH] [--fullscreen] [--debug] [--no-video] [--start-rotations N] [--help] [--version]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "rewards/RotationAllowance.h"
 
 namespace veltrane {
 
@@ -17,6 +19,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool debug = false;    ///< the developers' test controls
     bool noVideo = false;  ///< the rewarded video never loads (to try the "no video" path)
+    int startRotations = RotationAllowance::kDefaultStartingRotations;  ///< rotations the run starts with
     bool help = false;
     bool version = false;
 };

@@ -17,6 +17,7 @@
 #include "presentation/panels/QuitConfirmPanel.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "profile/cloud/CloudServices.h"
+#include "rewards/RotationAllowance.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/AssetRoot.h"
 #include "runtime/DataFolder.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     world.Device().language = rt::DeviceInfo::LanguageFromEnvironment();
     DebugFlags::Of(world).controlsEnabled = o.debug;
     ads::HouseAdService::Defaults(world).noVideo = o.noVideo;
+    RotationAllowance::Of(world).startingRotations = o.startRotations;
     cloud::CloudServices::CommandLineService() = o.cloud;
     // The house ad shows the how-to-play video where the build made one.
     if (const std::string film = screens::HowToVideoPath(); std::filesystem::is_regular_file(film))

@@ -23,6 +23,14 @@ constexpr std::array<rt::Color, 10> kPieces{{
     {255, 196, 40, 255},   // 9 gold
 }};
 
+// By night the teal 7 sank into the dark board (1.3 : 1 against an empty cell): a lighter teal,
+// with a dark number, stands out at 3 : 1 and still reads apart from the sky 3 by its hue.
+constexpr std::array<rt::Color, 10> kNightPieces = [] {
+    std::array<rt::Color, 10> p = kPieces;
+    p[7] = {70, 200, 170, 255};
+    return p;
+}();
+
 constexpr std::array<rt::Color, 10> kNumbers{{
     kDarkNumber,
     kDarkNumber,
@@ -35,6 +43,12 @@ constexpr std::array<rt::Color, 10> kNumbers{{
     kWhite,
     kDarkNumber,
 }};
+
+constexpr std::array<rt::Color, 10> kNightNumbers = [] {
+    std::array<rt::Color, 10> n = kNumbers;
+    n[7] = kDarkNumber;
+    return n;
+}();
 
 const Palette kDay{
     .background = {250, 243, 228, 255},
@@ -80,8 +94,8 @@ const Palette kNight{
     .rotationOn = {236, 128, 64, 255},
     .rotationOff = {90, 94, 120, 255},
     .logoFill = {214, 218, 228, 255},
-    .piece = kPieces,
-    .number = kNumbers,
+    .piece = kNightPieces,
+    .number = kNightNumbers,
 };
 
 }  // namespace

@@ -115,10 +115,10 @@ void LoginManager::SaveUserName(const std::string& name) {
                      });
 }
 
-std::string LoginManager::LoggedInEventName(const std::string& appVersion) {
+std::string LoginManager::LoggedInEventName(const std::string& platform, const std::string& appVersion) {
     std::string suffix = appVersion;
     std::replace(suffix.begin(), suffix.end(), '.', '_');
-    return "loggedIn_Android_" + suffix;
+    return "loggedIn_" + platform + "_" + suffix;
 }
 
 void LoginManager::LoginStatusChanged(LoginStatus newStatus) {
@@ -126,7 +126,7 @@ void LoginManager::LoginStatusChanged(LoginStatus newStatus) {
     loginStatus = newStatus;
     if (loginEvent) loginEvent->Invoke(newStatus);
     if (!IsSignedIn(newStatus)) return;
-    const std::string event = LoggedInEventName(GetWorld().Device().appVersion);
+    const std::string event = LoggedInEventName(GetWorld().Device().platformName, GetWorld().Device().appVersion);
     rt::Log::Info(event);
     if (cloud::CloudServices* services = cloud::CloudServices::instance.Get()) services->Backend().LogEvent(event);
 }

@@ -71,8 +71,9 @@ public:
     /// up anonymously, then loads the local record. `done` runs on the main loop.
     void SignInLocally(std::function<void(bool signedIn)> done = {});
 
-    /// The analytics event of a sign-in: "loggedIn_Android_" and the version, dots as "_".
-    static std::string LoggedInEventName(const std::string& appVersion);
+    /// The analytics event of a sign-in: "loggedIn_", the platform, "_" and the version, dots
+    /// as "_" ("loggedIn_Linux_1_0").
+    static std::string LoggedInEventName(const std::string& platform, const std::string& appVersion);
 
 protected:
     void Awake() override;

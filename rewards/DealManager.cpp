@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "profile/cloud/CloudServices.h"
+#include "rewards/RotationAllowance.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/GameObject.h"
 #include "runtime/Log.h"
@@ -13,7 +14,9 @@ namespace veltrane {
 rt::Ref<DealManager> DealManager::instance;
 
 void DealManager::Awake() {
-    if (rt::RegisterSingleInstance(instance, this)) Object()->MarkSurvive();
+    if (!rt::RegisterSingleInstance(instance, this)) return;
+    Object()->MarkSurvive();
+    rotationLeft = RotationAllowance::Of(GetWorld()).startingRotations;
 }
 
 void DealManager::RotationCountChanged(int change) {

@@ -24,8 +24,8 @@ public:
     static constexpr int kRotationsPerVideo = 3;
 
     RotationCountEvent rotationCountEvent;
-    /// 0 at every start of the app; may go negative when two turned pieces are placed on
-    /// the last rotation.
+    /// The run's starting rotations (RotationAllowance) at every start of the app; may go
+    /// negative when two turned pieces are placed on the last rotation.
     int rotationLeft = 0;
     /// The consent given to StartAds: true when personalised advertising is allowed.
     bool consentStatus = false;

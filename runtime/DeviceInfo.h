@@ -13,6 +13,18 @@ struct DeviceInfo {
 #else
     std::string appVersion = "1.0";
 #endif
+    /// The system the game runs on, as analytics name it ("Linux" on this desktop build).
+#if defined(__ANDROID__)
+    std::string platformName = "Android";
+#elif defined(__linux__)
+    std::string platformName = "Linux";
+#elif defined(_WIN32)
+    std::string platformName = "Windows";
+#elif defined(__APPLE__)
+    std::string platformName = "macOS";
+#else
+    std::string platformName = "Desktop";
+#endif
     int screenWidth = 1080;
     int screenHeight = 1920;
 

@@ -22,7 +22,7 @@ const char* LanguageName(Language language) {
 const char* NativeLanguageName(Language language) {
     switch (language) {
         case Language::French: return "Français";
-        case Language::German: return "Deutsche";
+        case Language::German: return "Deutsch";
         case Language::Spanish: return "Español";
         case Language::Portuguese: return "Português";
         case Language::Russian: return "Русский";

@@ -119,4 +119,9 @@ std::string FormatText(const std::string& pattern, const std::vector<std::string
     return out;
 }
 
+std::string KeptLeftToRight(const std::string& text) {
+    static constexpr const char* kLeftToRightMark = "\u200E";
+    return kLeftToRightMark + text + kLeftToRightMark;
+}
+
 }  // namespace veltrane

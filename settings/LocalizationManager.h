@@ -58,4 +58,9 @@ std::string Localize(const std::string& key);
 /// pattern with every {i} replaced by args[i]; a placeholder without an argument stays as it is.
 std::string FormatText(const std::string& pattern, const std::vector<std::string>& args);
 
+/// A date or a time ("2027-01-02 13:05") to put into a sentence: inside right-to-left text
+/// its numbers would otherwise be laid out one by one from the right ("02-01-2027"). Marked
+/// left to right on both sides (invisible marks), it keeps its own order in every language.
+std::string KeptLeftToRight(const std::string& text);
+
 }  // namespace veltrane

@@ -10,8 +10,8 @@ namespace veltrane::screens {
 
 rt::TemplatePtr RatePanelTemplate();
 rt::TemplatePtr InfoPanelTemplate();
-/// One of the maker's other apps on the information page.
-rt::TemplatePtr OtherAppItemTemplate();
+/// One of the maker's other apps on the information page: its icon and its name.
+rt::TemplatePtr PromotedAppItemTemplate();
 rt::TemplatePtr ShareNoticeTemplate();
 
 /// The screen's rate manager (with the rating panel) and share notice, on the canvas.

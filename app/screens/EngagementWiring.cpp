@@ -27,8 +27,11 @@ rt::GameObject* MakePanelButton(rt::GameObject* parent, const char* name, const 
     if (panel) button->AddComponent<InstantiateGO>()->goTemplate = panel;
     if (captionKey) {
         // Straight on the background: a colour that reads on it by day and by night.
+        // Full size in every language: words that need more than the width wrap onto a
+        // second line rather than shrink or run into the next caption.
         kit::MakeLocalizedLabel(button, "Caption", captionKey, Theme::captionSize * 0.8f, &Palette::backgroundTextSoft,
-                                {0, -size / 2 - 34}, {196, 44}, false);
+                                {0, -size / 2 - 44}, {300, 80}, false)
+            ->fitWidth = false;
     }
     return button;
 }

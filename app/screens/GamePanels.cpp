@@ -186,7 +186,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
         picture->SetLocalPosition({0, 60, 0});
         picture->SetSize({720, 1280});
         auto* image = picture->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "", 12.0f);
-        // The file's name, under the frame, light on the veil.
+        // What the picture shows (the game and its score), under the frame, light on the veil.
         rt::Text* where =
             kit::MakeLabel(view, "SavedAs", "", Theme::captionSize, &Palette::surface, {0, -640}, {700, 50}, false);
         rt::GameObject* close =
@@ -207,6 +207,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
         manager->screenshotCaption = where;
         manager->seeButton = see->GetComponent<rt::Button>();
         manager->shareButton = share->GetComponent<rt::Button>();
+        manager->shareCard = ShareCardTemplate();
         manager->leadersPrepared = [] {
             if (RateManager* rating = RateManager::instance.Get()) rating->RateGame();
         };

@@ -6,6 +6,9 @@
 namespace veltrane::screens {
 
 rt::TemplatePtr GameOverPanelTemplate();
+/// Dresses the game screen for the picture a game over shares (its text "Caption" receives
+/// the game and the score).
+rt::TemplatePtr ShareCardTemplate();
 /// "Start a new game? This game will be lost." with New game and Cancel; the back key cancels.
 rt::TemplatePtr RestartConfirmPanelTemplate();
 rt::TemplatePtr AchievementPanelTemplate();

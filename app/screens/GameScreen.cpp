@@ -39,6 +39,7 @@
 #include "runtime/ui/Animator.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/InterfaceScaler.h"
+#include "settings/LocalizationManager.h"
 #include "settings/LocalizedText.h"
 
 namespace veltrane::screens {
@@ -127,7 +128,8 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
             // "Daily 2026-12-24": the deal's day, which friends need to play the same decks.
             if (auto* word = o.GetComponent<DifficultyTextEnabler>()) word->SetEnabled(false);
             o.SetSize({560, 70});
-            o.AddComponent<LocalizedText>("daily_title", std::vector<std::string>{DayKey(*mode.daily)});
+            o.AddComponent<LocalizedText>("daily_title",
+                                          std::vector<std::string>{KeptLeftToRight(DayKey(*mode.daily))});
         } else {
             // The word of the held difficulty, in whichever language is chosen later too.
             const std::string key = DifficultyTextEnabler::GetDifficultyKey(mode.difficulty);

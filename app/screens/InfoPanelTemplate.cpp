@@ -1,11 +1,11 @@
 // The information page: the game and its version, posts and invitations, the support mail,
 // rating, the privacy policy, and the maker's other apps.
+#include <memory>
 #include <string>
 
 #include "app/screens/EngagementPanels.h"
 #include "engagement/rating/RateButton.h"
 #include "engagement/sharing/InfoPage.h"
-#include "engagement/sharing/OtherApps.h"
 #include "engagement/sharing/SendInvitationButton.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
@@ -14,6 +14,8 @@
 #include "presentation/kit/Modal.h"
 #include "presentation/navigation/BackKeyButton.h"
 #include "presentation/navigation/VersionText.h"
+#include "presentation/promotion/PromotionBuildListofApps.h"
+#include "presentation/promotion/PromotionItem.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
 
@@ -60,15 +62,22 @@ protected:
 
 }  // namespace
 
-rt::TemplatePtr OtherAppItemTemplate() {
-    return rt::MakeTemplate("OtherApp", [](rt::GameObject& root) {
-        root.SetSize({280, 100});
-        // The face of a secondary button; the name comes from the list, not from the text table.
+rt::TemplatePtr PromotedAppItemTemplate() {
+    return rt::MakeTemplate("PromotedApp", [](rt::GameObject& root) {
+        root.SetSize({280, 110});
+        // The face of a secondary button with the app's icon and its name (from the list, not
+        // from the text table).
         const kit::ButtonStyle style = kit::SecondaryButton();
-        kit::AddEdge(kit::MakeCard(&root, "Face", {0, 0}, {280, 100}, style.fill, Theme::buttonCorner), style.edge);
-        kit::MakeLabel(&root, "Name", "", Theme::captionSize, &Palette::text, {0, 0}, {250, 80});
-        root.AddComponent<rt::Button>();
-        root.AddComponent<OtherAppItem>();
+        kit::AddEdge(kit::MakeCard(&root, "Face", {0, 0}, {280, 110}, style.fill, Theme::buttonCorner), style.edge);
+        rt::Image* icon = kit::MakeCard(&root, "Icon", {-92, 0}, {76, 76}, rt::Color{255, 255, 255, 255}, 18);
+        icon->raycastTarget = false;
+        rt::Text* name =
+            kit::MakeLabel(&root, "Name", "", Theme::captionSize * 0.85f, &Palette::text, {42, 0}, {176, 80}, false);
+        name->alignment = rt::TextAlign::Left;
+        auto* item = root.AddComponent<PromotionItem>();
+        item->Icon = icon;
+        item->Name = name;
+        item->button = root.AddComponent<rt::Button>();
     });
 }
 
@@ -77,34 +86,38 @@ rt::TemplatePtr InfoPanelTemplate() {
         const Texts texts;
         rt::World& w = root.GetWorld();
         kit::MakeModalRoot(root);
-        rt::GameObject* window = kit::MakeModalWindow(root, {960, 1520}, PanelDirection::Bottom);
+        rt::GameObject* window = kit::MakeModalWindow(root, {960, 1790}, PanelDirection::Bottom);
         auto* page = root.AddComponent<InfoPage>();
 
-        kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 660}, {860, 100});
+        kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 790}, {860, 100});
         rt::GameObject* logo = w.CreateObject("Logo", window);
-        logo->SetLocalPosition({-300, 530, 0});
+        logo->SetLocalPosition({-300, 660, 0});
         logo->SetSize({130, 130});
         logo->AddComponent<rt::Image>(rt::Color{255, 255, 255, 255}, "veltrane_logo")->raycastTarget = false;
-        kit::MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize, &Palette::text, {70, 555},
-                                {560, 90});
+        // The name and the version in one line with each other, beside the logo.
+        rt::Text* name = kit::MakeLocalizedLabel(window, "GameTitle", texts.gameTitle, Theme::headingSize,
+                                                 &Palette::text, {80, 685}, {560, 90});
+        name->alignment = rt::TextAlign::Left;
         rt::Text* version =
-            kit::MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {70, 492}, {560, 50}, false);
+            kit::MakeLabel(window, "Version", "", Theme::captionSize, &Palette::textSoft, {80, 622}, {560, 50}, false);
+        version->alignment = rt::TextAlign::Left;
         version->Object()->AddComponent<VersionText>();
 
-        const rt::Vec2 half{420, 112}, whole{860, 112};
-        PageButton(window, page, "Facebook", texts.facebook, {-220, 360}, half, &InfoPage::ShareOnFB);
-        PageButton(window, page, "Twitter", texts.twitter, {220, 360}, half, &InfoPage::ShareOnTwitter);
-        PageButton(window, page, "ShareByMail", texts.mail, {-220, 226}, half, &InfoPage::ShareViaEmail);
-        rt::GameObject* invite = PageButton(window, page, "Invite", texts.invite, {220, 226}, half, nullptr);
+        // One button a row: the longer labels ("Publicar en Facebook") keep the type of the rest.
+        const rt::Vec2 whole{860, 112};
+        PageButton(window, page, "Facebook", texts.facebook, {0, 520}, whole, &InfoPage::ShareOnFB);
+        PageButton(window, page, "Twitter", texts.twitter, {0, 386}, whole, &InfoPage::ShareOnTwitter);
+        PageButton(window, page, "ShareByMail", texts.mail, {0, 252}, whole, &InfoPage::ShareViaEmail);
+        rt::GameObject* invite = PageButton(window, page, "Invite", texts.invite, {0, 118}, whole, nullptr);
         invite->AddComponent<SendInvitationButton>();
-        PageButton(window, page, "Feedback", texts.feedback, {0, 92}, whole, &InfoPage::SendEmail);
-        rt::GameObject* rate = PageButton(window, page, "Rate", texts.rate, {0, -42}, whole, nullptr);
+        PageButton(window, page, "Feedback", texts.feedback, {0, -16}, whole, &InfoPage::SendEmail);
+        rt::GameObject* rate = PageButton(window, page, "Rate", texts.rate, {0, -150}, whole, nullptr);
         rate->AddComponent<RateButton>();
-        PageButton(window, page, "Privacy", texts.privacy, {0, -176}, whole, &InfoPage::ShowPrivacyPolicy);
+        PageButton(window, page, "Privacy", texts.privacy, {0, -284}, whole, &InfoPage::ShowPrivacyPolicy);
 
         // The other apps; the row hides itself while there are none.
         rt::GameObject* others = w.CreateObject("OtherApps", window);
-        others->SetLocalPosition({0, -400, 0});
+        others->SetLocalPosition({0, -510, 0});
         others->SetSize({900, 240});
         kit::MakeBox(others, "Well", {0, 0}, {880, 220}, &Palette::inset, 32)->raycastTarget = false;
         kit::MakeLocalizedLabel(others, "Title", texts.otherApps, Theme::captionSize, &Palette::textSoft, {0, 66},
@@ -112,17 +125,20 @@ rt::TemplatePtr InfoPanelTemplate() {
         rt::GameObject* content = w.CreateObject("Content", others);
         content->SetLocalPosition({0, -34, 0});
         content->SetSize({860, 110});
-        auto* row = others->AddComponent<OtherAppsRow>();
-        row->itemTemplate = OtherAppItemTemplate();
-        row->content = content;
+        auto* list = others->AddComponent<PromotionBuildListofApps>();
+        list->promoItem = PromotedAppItemTemplate();
+        list->content = content;
+        list->rowSpacing = 300;
         // Without other apps the window closes the gap: the parts below the row move up, those
-        // above it down, and the window shrinks by as much.
+        // above it down, and the window shrinks by as much; apps that arrive later open it again.
         rt::Ref<rt::GameObject> windowRef(window), rowRef(others);
-        row->onEmpty = [windowRef, rowRef] {
+        auto open = std::make_shared<bool>(true);
+        list->onShown = [windowRef, rowRef, open](bool any) {
             rt::GameObject* win = windowRef.Get();
             rt::GameObject* gap = rowRef.Get();
-            if (!win || !gap) return;
-            const float cut = gap->Size().y + 20;
+            if (!win || !gap || any == *open) return;
+            *open = any;
+            const float cut = (gap->Size().y + 20) * (any ? -1.0f : 1.0f);
             for (rt::GameObject* part : win->Children()) {
                 if (part == gap) continue;
                 rt::Vec3 at = part->LocalPosition();
@@ -133,7 +149,7 @@ rt::TemplatePtr InfoPanelTemplate() {
         };
 
         rt::GameObject* close =
-            PageButton(window, page, "Close", texts.close, {0, -650}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);
+            PageButton(window, page, "Close", texts.close, {0, -770}, {420, Theme::buttonHeight}, &InfoPage::HidePanel);
         close->AddComponent<BackKeyButton>();
     });
 }

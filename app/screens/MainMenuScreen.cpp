@@ -32,6 +32,7 @@
 #include "profile/LoginManager.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
+#include "settings/LocalizationManager.h"
 #include "settings/LocalizedText.h"
 
 namespace veltrane::screens {
@@ -103,7 +104,7 @@ void BuildMainMenuScreen(rt::World& world) {
         style.textSize = Theme::bodySize + 6;
         rt::GameObject* button =
             kit::MakeTextButton(canvas, "StartDaily", texts.daily, {0, rowY[3]}, {720, 140}, style);
-        button->FindChild("Label")->GetComponent<LocalizedText>()->SetArgs({DayKey(day)});
+        button->FindChild("Label")->GetComponent<LocalizedText>()->SetArgs({KeptLeftToRight(DayKey(day))});
         button->FindChild("Label")->SetLocalPosition({-40, 16, 0});
         kit::MakeLocalizedLabel(
             button, "Caption", texts.dailyBest, Theme::captionSize, style.text, {-40, -40}, {600, 46}, false,
@@ -126,26 +127,30 @@ void BuildMainMenuScreen(rt::World& world) {
     // The maker's other apps are shown on the information panel (its row reads the promotion list).
     canvas->AddComponent<MenuPanel>()->updatePanel = UpdatePanelTemplate();
 
-    // The leaderboard, achievements, rating, invitations and the information page.
-    const float iconY = -600;
-    const float iconX[] = {-425, -255, -85, 85, 255, 425};
-    MakePanelButton(canvas, "Leaderboard", "podium", texts.leaderboard, LeaderboardPanelTemplate(), {iconX[0], iconY},
+    // The leaderboard, achievements, rating, invitations and the information page: two rows of
+    // three, so every caption has a third of the width for its words in every language.
+    const float rowsY[] = {-560, -765};
+    const float colX[] = {-340, 0, 340};
+    MakePanelButton(canvas, "Leaderboard", "podium", texts.leaderboard, LeaderboardPanelTemplate(), {colX[0], rowsY[0]},
                     110);
-    MakePanelButton(canvas, "Statistics", "chart", texts.statistics, StatisticsPanelTemplate(), {iconX[1], iconY}, 110);
-    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {iconX[2], iconY},
+    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {colX[1], rowsY[0]}, 110)->AddComponent<RateButton>();
+    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {colX[2], rowsY[0]}, 110);
+    MakePanelButton(canvas, "Achievements", "trophy", "achievements", AchievementPanelTemplate(), {colX[0], rowsY[1]},
                     110);
-    MakePanelButton(canvas, "Rate", "star", "rate_us", nullptr, {iconX[3], iconY}, 110)->AddComponent<RateButton>();
-    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {iconX[4], iconY}, 110)
+    MakePanelButton(canvas, "Statistics", "chart", texts.statistics, StatisticsPanelTemplate(), {colX[1], rowsY[1]},
+                    110);
+    MakePanelButton(canvas, "Invite", "share", "invite_friends", nullptr, {colX[2], rowsY[1]}, 110)
         ->AddComponent<SendInvitationButton>();
-    MakePanelButton(canvas, "Info", "info", "info", InfoPanelTemplate(), {iconX[5], iconY}, 110);
     AddEngagementManagers(*canvas);
 
-    rt::GameObject* howTo =
-        kit::MakeTextButton(canvas, "HowToPlay", "how_to_play", {0, -785}, {480, 104}, kit::SecondaryButton());
+    // The instructions again, at the top beside the settings, clear of the round buttons.
+    kit::ButtonStyle howToStyle = kit::SecondaryButton();
+    howToStyle.textSize = Theme::captionSize;
+    rt::GameObject* howTo = kit::MakeTextButton(canvas, "HowToPlay", "how_to_play", {-300, 860}, {420, 96}, howToStyle);
     howTo->AddComponent<LoadSceneButton>()->sceneName = kHowToScreen;
 
-    rt::Text* version = kit::MakeLabel(canvas, "Version", "", Theme::captionSize, &Palette::backgroundTextSoft,
-                                       {0, -880}, {600, 60}, false);
+    rt::Text* version = kit::MakeLabel(canvas, "Version", "", Theme::captionSize * 0.8f, &Palette::backgroundTextSoft,
+                                       {0, -918}, {600, 44}, false);
     version->Object()->AddComponent<VersionText>();
 }
 

@@ -5,6 +5,7 @@
 #include "core/flow/Parameters.h"
 #include "engagement/GameLinks.h"
 #include "engagement/consent/PanelGDPR.h"
+#include "engagement/rating/RateManager.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
 #include "presentation/kit/Card.h"
@@ -41,39 +42,28 @@ void OnClick(rt::GameObject* button, F fn) {
 
 rt::TemplatePtr ConsentPanelTemplate() {
     return rt::MakeTemplate("ConsentPanel", [](rt::GameObject& root) {
-        rt::GameObject* window = ModalWindow(root, {940, 1300});
-        kit::MakeLocalizedLabel(window, "Title", "consent_title", Theme::headingSize, &Palette::text, {0, 530},
+        rt::GameObject* window = ModalWindow(root, {940, 980});
+        kit::MakeLocalizedLabel(window, "Title", "consent_title", Theme::headingSize, &Palette::text, {0, 390},
                                 {820, 110}, true);
         rt::Text* body = kit::MakeLocalizedLabel(window, "Text", "consent_text", Theme::bodySize, &Palette::text,
-                                                 {0, 230}, {820, 440});
+                                                 {0, 100}, {820, 440});
         body->fitWidth = false;
         auto* panel = root.AddComponent<PanelGDPR>();
         rt::Ref<PanelGDPR> ref(panel);
+        // One press answers and ends the step, and neither answer is dressed as the expected
+        // one: both buttons wear the same style, side by side.
         rt::GameObject* agree =
-            kit::MakeTextButton(window, "Agree", "consent_agree", {-200, -90}, {360, 130}, kit::PrimaryButton());
+            kit::MakeTextButton(window, "Agree", "consent_agree", {-200, -290}, {360, 130}, kit::SecondaryButton());
         rt::GameObject* refuse =
-            kit::MakeTextButton(window, "Refuse", "consent_refuse", {200, -90}, {360, 130}, kit::SecondaryButton());
-        OnClick(agree, [ref] {
-            if (auto* p = ref.Get()) p->SelectionMade(true);
-        });
-        OnClick(refuse, [ref] {
-            if (auto* p = ref.Get()) p->SelectionMade(false);
-        });
-
-        // The confirmation: what the choice means, and the button that ends the step.
-        rt::GameObject* confirm = root.GetWorld().CreateObject("Confirm", window);
-        confirm->SetLocalPosition({0, -380, 0});
-        confirm->SetSize({820, 400});
-        rt::Text* confirmText = kit::MakeLocalizedLabel(confirm, "ConfirmText", "yesText", Theme::bodySize,
-                                                        &Palette::text, {0, 90}, {800, 160});
-        confirmText->fitWidth = false;
-        rt::GameObject* ok =
-            kit::MakeTextButton(confirm, "Continue", "continue", {0, -90}, {480, 130}, kit::PrimaryButton());
-        OnClick(ok, [ref] {
-            if (auto* p = ref.Get()) p->CloseGDPR();
-        });
-        panel->confirmPanel = confirm;
-        panel->confirmText = confirmText;
+            kit::MakeTextButton(window, "Refuse", "consent_refuse", {200, -290}, {360, 130}, kit::SecondaryButton());
+        auto answer = [ref](bool agreed) {
+            if (auto* p = ref.Get()) {
+                p->SelectionMade(agreed);
+                p->CloseGDPR();
+            }
+        };
+        OnClick(agree, [answer] { answer(true); });
+        OnClick(refuse, [answer] { answer(false); });
     });
 }
 
@@ -137,6 +127,11 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
         kit::HidesPanel(kit::MakeIconButton(window, "Close", "close", {400, 650}, 100), root);
         kit::MakeBox(window, "Well", {0, -90}, {880, 1080}, &Palette::inset, 32);
         BestPlayersList* list = MakeBestPlayersList(window, {0, -90}, {860, 1060}, 96);
+        // Every board shown asks the rating prompt to consider itself (it waits for the panel
+        // to close).
+        list->rateGame = [] {
+            if (RateManager* rating = RateManager::instance.Get()) rating->RateGame();
+        };
         auto* panel = root.AddComponent<LeaderboardPanel>();
         panel->bestPlayersList = list;
         rt::Ref<LeaderboardPanel> ref(panel);
@@ -146,7 +141,9 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
             kit::ButtonStyle style = kit::SecondaryButton();
             style.textSize = Theme::captionSize;
             const std::string name = i < 3 ? DifficultyName(static_cast<Difficulty>(i)) : "Daily";
-            rt::GameObject* tab = kit::MakeTextButton(window, "Tab" + name, keys[i], {tabX[i], 530}, {206, 100}, style);
+            rt::GameObject* tab = kit::MakeTextButton(window, "Tab" + name, keys[i], {tabX[i], 530}, {212, 100}, style);
+            // The label takes nearly the whole tab: every mode's word at one size.
+            tab->FindChild("Label")->SetSize({196, 80});
             rt::GameObject* mark = kit::MakeBox(tab, "Chosen", {0, -62}, {120, 10}, &Palette::accent, 5)->Object();
             mark->GetComponent<rt::Image>()->raycastTarget = false;
             panel->tabMarks.emplace_back(mark);
@@ -212,9 +209,9 @@ rt::GameObject* MakeStartupProblemPanel(rt::GameObject* canvas, StartupManager* 
     body->fitWidth = false;
     rt::Ref<StartupManager> ref(startup);
     rt::GameObject* retry =
-        kit::MakeTextButton(window, "Retry", "try_again", {-200, -200}, {360, 130}, kit::PrimaryButton());
+        kit::MakeTextButton(window, "Retry", "try_again", {-200, -290}, {360, 130}, kit::PrimaryButton());
     rt::GameObject* offline =
-        kit::MakeTextButton(window, "Offline", "play_offline", {200, -200}, {360, 130}, kit::SecondaryButton());
+        kit::MakeTextButton(window, "Offline", "play_offline", {200, -290}, {360, 130}, kit::SecondaryButton());
     OnClick(retry, [ref] {
         if (auto* s = ref.Get()) s->Retry();
     });

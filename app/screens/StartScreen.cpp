@@ -5,14 +5,12 @@
 #include "app/screens/Overlays.h"
 #include "core/flow/GameHolder.h"
 #include "engagement/consent/GDPRManager.h"
-#include "engagement/sharing/OtherApps.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Canvas.h"
 #include "presentation/kit/Label.h"
 #include "presentation/loading/LoadingViewItem.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
-#include "profile/PlayerName.h"
 #include "profile/StartupManager.h"
 #include "profile/cloud/CloudServices.h"
 #include "profile/promotion/PromotionController.h"
@@ -46,15 +44,6 @@ void BuildStartScreen(rt::World& world) {
         rt::GameObject* canvas = world.FindWithTag("Canvas");
         if (consent && consent->panelGDPR && canvas) world.Instantiate(consent->panelGDPR, canvas);
     };
-    // The information page's other apps are the promotion list read after the sign-in.
-    OtherAppsProvider() = [] {
-        std::vector<OtherApp> apps;
-        for (const AppInfo& info : PromotedApps())
-            if (info.Name.value_or("") != "Veltrane" && !info.Link.value_or("").empty())
-                apps.push_back({CleanPlayerName(*info.Name, 40), *info.Link});
-        return apps;
-    };
-
     rt::GameObject* canvas = kit::MakeCanvas(world);
     // The table is not loaded yet: the game's name is a name in every language.
     kit::MakeLabel(canvas, "Title", "Veltrane", Theme::titleSize * 1.2f, &Palette::backgroundText, {0, 120},

@@ -46,8 +46,17 @@ rt::TemplatePtr StatisticsPanelTemplate() {
         kit::MakeLocalizedLabel(window, "Title", texts.title, Theme::headingSize, &Palette::text, {0, 744}, {880, 100});
         auto* panel = root.AddComponent<StatisticsPanel>();
         rt::Ref<StatisticsPanel> ref(panel);
-        // A game of the list plays back on the game screen; closing it comes back to the menu.
-        panel->openReplay = [world = &w](const std::string& file) { WatchReplayFile(*world, file, kMainMenuScreen); };
+        // A game of the list plays back on the game screen; closing it comes back to these
+        // statistics, on the mode the game was chosen from.
+        panel->openReplay = [world = &w, ref](const std::string& file) {
+            const std::string mode = ref ? ref->ShownMode() : std::string();
+            WatchReplayFile(*world, file, kMainMenuScreen, [mode](rt::World& back) {
+                rt::GameObject* canvas = back.FindWithTag("Canvas");
+                if (!canvas) return;
+                rt::GameObject* again = back.Instantiate(StatisticsPanelTemplate(), canvas);
+                if (auto* p = again->GetComponent<StatisticsPanel>(); p && !mode.empty()) p->ShowMode(mode);
+            });
+        };
 
         const auto& modes = PlayStatistics::ModeNames();
         for (size_t i = 0; i < modes.size() && i < 4; ++i) {
@@ -55,7 +64,9 @@ rt::TemplatePtr StatisticsPanelTemplate() {
             style.edge = {};
             style.textSize = Theme::captionSize;
             rt::GameObject* tab =
-                kit::MakeTextButton(window, "Tab" + modes[i], texts.tabs[i], {kTabX[i], 610}, {200, 90}, style);
+                kit::MakeTextButton(window, "Tab" + modes[i], texts.tabs[i], {kTabX[i], 610}, {216, 90}, style);
+            // Edgeless, the tab lends its label nearly all its width: every mode's word at one size.
+            tab->FindChild("Label")->SetSize({200, 70});
             tab->GetComponent<rt::Button>()->onClick.AddListener([ref, mode = modes[i]] {
                 if (auto* p = ref.Get()) p->ShowMode(mode);
             });

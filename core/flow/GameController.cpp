@@ -303,14 +303,18 @@ void GameController::CheckNirvana(rt::GameObject* cell, int x, int y) {
 void GameController::AltScoreCalculation(GamePiece* piece) {
     const Promotion::Points points = Promotion::Score(*piece->promotion);
     if (points.counts) {
-        const auto& list = Parameters::Current().achievements;
-        if (!Playback() && std::find(list.begin(), list.end(), points.run) != list.end()) {
-            User* user = LocalUser();
-            if (user && user->IsNewAchivement(difficulty, points.run)) {
-                newAchievement = points.run;
-                ++achievementsEarned;
-                Invoke([this] { NewAchivement(); }, 2.0f);
-            }
+        // A climb to 9 contains every shorter climb to 9 (6-7-8-9 holds 7-8-9): each of them
+        // is earned with it; the panel shows the longest new one.
+        User* user = Playback() ? nullptr : LocalUser();
+        int longestNew = 0;
+        for (const int run : Parameters::Current().achievements) {
+            if (!user || run > points.run || !user->IsNewAchivement(difficulty, run)) continue;
+            ++achievementsEarned;
+            longestNew = std::max(longestNew, run);
+        }
+        if (longestNew > 0) {
+            newAchievement = longestNew;
+            Invoke([this] { NewAchivement(); }, 2.0f);
         }
         totalScore = rt::SaturatingAdd(totalScore, points.score);
         if (IScoreFeedback* f = Feedback()) f->ShowPoints(points.score, piece->Object()->WorldPosition(), cascadeSteps);

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "presentation/panels/PanelDisplayControl.h"
 #include "runtime/DataFolder.h"
 #include "runtime/JsonLimits.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/World.h"
+#include "runtime/ui/BackKeyTarget.h"
 
 namespace veltrane {
 
@@ -113,9 +115,39 @@ void RateManager::RateGame() {
         rateDelay);
 }
 
+namespace {
+
+/// A prompt that came due while a panel was open; kept by the world so that it outlives the
+/// screen it came due on (the game over usually ends with a change of screen).
+struct WaitingPrompt {
+    bool waiting = false;
+};
+
+}  // namespace
+
 void RateManager::RateMyGame() {
     const RateStatus status = PlayerStatus();
-    if (status == RateStatus::CanRate || status == RateStatus::Later) ShowRatePanel();
+    if (status != RateStatus::CanRate && status != RateStatus::Later) return;
+    if (!CalmScreen()) {
+        if (!GetWorld().Local<WaitingPrompt>().waiting) rt::Log::Info("the rating prompt waits for a calm screen");
+        GetWorld().Local<WaitingPrompt>().waiting = true;
+        return;
+    }
+    ShowRatePanel();
+}
+
+bool RateManager::CalmScreen() const {
+    // Every panel of the game takes the back key or slides in; the consent, which lets the key
+    // through, slides in too.
+    rt::World& w = GetWorld();
+    return !w.FindComponent<rt::BackKeyTarget>() && !w.FindComponent<PanelDisplayControl>();
+}
+
+void RateManager::Update() {
+    WaitingPrompt& prompt = GetWorld().Local<WaitingPrompt>();
+    if (!prompt.waiting || activePanel || !CalmScreen()) return;
+    prompt.waiting = false;
+    RateMyGame();
 }
 
 void RateManager::ShowRatePanel() {

@@ -52,8 +52,12 @@ public:
 
     /// Considers the prompt rateDelay seconds from now; every call schedules its own check.
     void RateGame();
-    /// Shows the panel when this version's status is CanRate or Later.
+    /// Shows the panel when this version's status is CanRate or Later; while another panel
+    /// is open (the game over, the board picture, a replay) the prompt waits, across screens,
+    /// until the player is back on a calm screen.
     void RateMyGame();
+    /// No panel is open on the screen: nothing the prompt would land on top of.
+    bool CalmScreen() const;
     /// Shows the rating panel under "Canvas" unless one is shown.
     void ShowRatePanel();
     void RateAction() { ShowRatePanel(); }
@@ -69,6 +73,8 @@ public:
 protected:
     void Awake() override;
     void Start() override { GetRateHistory(); }
+    /// Shows a waiting prompt once the screen is calm.
+    void Update() override;
 
 private:
     const std::string& Version() const;

@@ -12,6 +12,10 @@ void ValueAid::Awake() {
     piece = Object()->GetComponent<GamePiece>();
     cell = Object()->GetComponent<rt::Image>();
     number = Object()->GetComponentInChildren<rt::Text>(true);
+    if (rt::Text* t = number.Get()) {
+        numberHome = t->Object()->LocalPosition();
+        numberSize = t->size;
+    }
     const float side = Object()->Size().x;
     rt::GameObject* m = GetWorld().CreateObject("ValueMark", Object());
     m->SetLocalPosition({-side * markInset, side * markInset, 0});
@@ -39,6 +43,13 @@ void ValueAid::Apply() {
     const bool numbered = shownValue >= 1 && shownValue <= 9;
     if (auto* c = cell.Get(); c && numbered) c->color = ValuePalette::Piece(shownValue);
     if (auto* t = number.Get(); t && numbered) t->color = ValuePalette::Number(shownValue);
+    if (rt::Text* t = number.Get()) {
+        const float side = Object()->Size().x;
+        const bool aside = shownAid && numbered;
+        t->Object()->SetLocalPosition(aside ? numberHome + rt::Vec3{side * numberShift, -side * numberShift, 0}
+                                            : numberHome);
+        t->size = aside ? numberSize * numberScale : numberSize;
+    }
     if (auto* m = mark.Get()) {
         m->Object()->SetActive(shownAid && numbered);
         if (numbered) {

@@ -14,9 +14,13 @@ class GamePiece;
 
 class ValueAid : public rt::Component {
 public:
-    /// The corner mark's size and centre as shares of the cell's side.
-    static constexpr float markSize = 0.28f;
-    static constexpr float markInset = 0.28f;
+    /// The corner mark's size and centre as shares of the cell's side: large enough to read on
+    /// the smallest cells. With the aid on, the number steps to the other corner, a little
+    /// smaller, to leave the shape its room.
+    static constexpr float markSize = 0.44f;
+    static constexpr float markInset = 0.25f;
+    static constexpr float numberShift = 0.15f;
+    static constexpr float numberScale = 0.8f;
 
 protected:
     void Awake() override;
@@ -28,6 +32,8 @@ private:
     rt::Ref<rt::Image> cell;
     rt::Ref<rt::Text> number;
     rt::Ref<rt::Image> mark;
+    rt::Vec3 numberHome{};
+    float numberSize = 0;
     int shownValue = -1;
     bool shownAid = false;
 };

@@ -1,22 +1,26 @@
 #include "presentation/gameover/GameOverManager.h"
 
 #include <ctime>
-#include <filesystem>
 
+#include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "core/replay/ReplayCodec.h"
 #include "core/types/GameMode.h"
+#include "presentation/gameover/ShareCard.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/Analytics.h"
 #include "profile/cloud/CloudServices.h"
 #include "profile/leaderboard/OnlineBest.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
+#include "runtime/Platform.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/ShareSheet.h"
 #include "runtime/World.h"
+#include "runtime/ui/Text.h"
+#include "settings/LocalizationManager.h"
 
 namespace veltrane {
 
@@ -104,7 +108,16 @@ void GameOverManager::ShowScreenshot() {
         view->SetAsLastSibling();
     }
     if (auto* img = imagePanel.Get()) img->overrideSprite = imageSource ? imageSource->SpriteFor(easyPath) : "";
-    if (auto* caption = screenshotCaption.Get()) caption->text = std::filesystem::path(easyPath).filename().string();
+    // What the picture is, in the player's words: the game and its score, not the file's name.
+    if (auto* caption = screenshotCaption.Get()) caption->text = PictureCaption();
+}
+
+std::string GameOverManager::PictureCaption() const {
+    const GameMode mode = GameHolder::CurrentMode();
+    const std::string game = mode.IsDaily()
+                                 ? FormatText(Localize("daily_title"), {KeptLeftToRight(DayKey(*mode.daily))})
+                                 : Localize(DifficultyTextEnabler::GetDifficultyKey(mode.difficulty));
+    return game + " \u00B7 " + std::to_string(finalScore);
 }
 
 void GameOverManager::DismissScreenshot() {
@@ -123,7 +136,25 @@ void GameOverManager::ShareScreenShot() {
     const std::string message = mode.IsDaily() ? "Daily " + DayKey(*mode.daily) + " · " + std::to_string(finalScore) +
                                                      " — I'm playing Veltrane!"
                                                : std::string("I'm playing Veltrane!");
-    GetWorld().ShareSheet().ShareImage(easyPath, message, "");
+    rt::World& w = GetWorld();
+    rt::GameObject* canvas = w.FindWithTag("Canvas");
+    if (!shareCard || !canvas) {
+        w.ShareSheet().ShareImage(easyPath, message, "");
+        return;
+    }
+    // The board is still under the panel: the panel steps aside and the card dresses the
+    // screen for the one frame the picture is taken in.
+    rt::GameObject* card = w.Instantiate(shareCard, canvas);
+    card->SetAsLastSibling();
+    if (rt::GameObject* caption = card->FindChild("Caption"))
+        if (auto* text = caption->GetComponent<rt::Text>()) text->text = PictureCaption();
+    auto* shot = card->AddComponent<ShareCard>();
+    shot->fallback = easyPath;
+    shot->message = message;
+    const std::string picture = w.Data().FullPath(kSharePictureName);
+    w.Data().Remove(kSharePictureName);  // an earlier share's picture is not this game's
+    if (w.Platform().CaptureScreenshot(picture)) shot->picture = picture;
+    shot->SetAside(*Object());
 }
 
 std::string GameOverManager::ScoreTimeText() {

@@ -13,6 +13,7 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/Template.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
@@ -40,6 +41,11 @@ public:
     rt::Ref<rt::Text> screenshotCaption;
     /// This game's screenshot file; empty when there is none.
     std::string easyPath;
+    /// Dresses the game screen as the shared picture (its text "Caption" gets the game and
+    /// the score); without it the plain screenshot is shared.
+    rt::TemplatePtr shareCard;
+    /// The shared picture's file in the data folder.
+    static constexpr const char* kSharePictureName = "/sharePicture.png";
     /// The final score of the game.
     int finalScore = 0;
     rt::Ref<rt::Button> seeButton;
@@ -54,6 +60,8 @@ public:
     /// Fills the panel; called once, right after the panel is created.
     void InitiateGameOver(int score, bool newHighScore, const std::string& easyPath) override;
     void ShowScreenshot();
+    /// "Hard · 1250", "Daily 2027-01-02 · 980": the caption under the board's picture.
+    std::string PictureCaption() const;
     void DismissScreenshot();
     /// Counts the share and hands the screenshot to the share sheet.
     void ShareScreenShot();

@@ -22,7 +22,7 @@ void MenuPanel::CheckGameVersion() {
         services->Backend().Child("version").Child("android"),
         [self, installed](const cloud::CloudResult<cloud::DataSnapshot>& r) {
             if (!r.Completed()) {
-                rt::Log::Error("An error occured in getting latest app version");
+                rt::Log::Error("An error occurred in getting latest app version");
                 return;
             }
             if (!r.value.Exists()) return;

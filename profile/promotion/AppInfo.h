@@ -15,6 +15,8 @@ public:
 
     /// Members the child lacks stay none; the others take their text form.
     static AppInfo FromSnapshot(const cloud::DataSnapshot& child);
+
+    bool operator==(const AppInfo&) const = default;
 };
 
 }  // namespace veltrane

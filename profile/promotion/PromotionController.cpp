@@ -29,21 +29,33 @@ rt::Task PromotionController::WaitForSignIn() {
 
 void PromotionController::GetAppInfos() {
     cloud::CloudServices* services = cloud::CloudServices::instance.Get();
-    if (!services) return;
+    if (!services || reading) return;
+    reading = true;
+    lastRead = GetWorld().Time();
     rt::Ref<PromotionController> self(this);
     services->Backend().GetValue(
         services->Backend().Child("promotion"), [self](const cloud::CloudResult<cloud::DataSnapshot>& r) {
             PromotionController* me = self.Get();
             if (!me) return;
+            me->reading = false;
             if (!r.Completed()) {
                 rt::Log::Error("error getting appinfos: " + r.error);
                 return;
             }
             std::vector<AppInfo> list;
             for (const auto& child : r.value.children) list.push_back(AppInfo::FromSnapshot(child));
+            const bool changed = !me->appInfos || *me->appInfos != list;
             me->appInfos = std::move(list);
+            if (!changed) return;
             rt::Log::Info("appinfos received count is " + std::to_string(me->appInfos->size()));
+            me->appInfosChanged.Invoke();
         });
+}
+
+void PromotionController::Refresh() {
+    // The first read waits for the sign-in (Start); this one only reads again.
+    if (!lastRead || GetWorld().Time() - *lastRead < refreshSeconds) return;
+    GetAppInfos();
 }
 
 std::vector<AppInfo> PromotedApps() {

@@ -1,13 +1,15 @@
 #pragma once
-// The maker's other apps, read once per run from "promotion" as soon as the player is signed
-// in. Other screens (the promotion list, the information page) read appInfos, or the
-// PromotedApps() shortcut.
+// The maker's other apps, read from "promotion" as soon as the player is signed in, and read
+// again when a list of them is shown (at most every refreshSeconds), so an app the operator
+// adds appears without a restart. Lists read appInfos (or the PromotedApps() shortcut) and
+// listen to appInfosChanged.
 #include <optional>
 #include <vector>
 
 #include "profile/promotion/AppInfo.h"
 #include "runtime/Component.h"
 #include "runtime/Coroutine.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
 
 namespace veltrane {
@@ -17,8 +19,15 @@ public:
     static rt::Ref<PromotionController> instance;
     /// In the order of the children of "promotion"; none until read.
     std::optional<std::vector<AppInfo>> appInfos;
+    /// Raised when a read brings a list other than the one held.
+    rt::EventChannel<> appInfosChanged;
+    /// The shortest time between two reads that Refresh asks for.
+    double refreshSeconds = 30;
 
     void GetAppInfos();
+    /// Reads the list again, once it has been read, unless a read is under way or the last one
+    /// is recent.
+    void Refresh();
 
 protected:
     void Awake() override;
@@ -26,6 +35,8 @@ protected:
 
 private:
     rt::Task WaitForSignIn();
+    bool reading = false;
+    std::optional<double> lastRead;
 };
 
 /// The promoted apps read so far; empty when there is no controller or nothing was read.

@@ -92,9 +92,14 @@ std::string DesktopShareSheet::PicturesFolder() {
     return IsFolder(folder) && folder != home ? folder : std::string();
 }
 
+std::string DesktopShareSheet::ClipboardText(const std::string& text, const std::string& subject) {
+    if (subject.empty() || text.find(subject) != std::string::npos) return text;
+    if (text.empty()) return subject;
+    return subject + "\n" + text;
+}
+
 ShareOutcome DesktopShareSheet::DoShareText(const std::string& text, const std::string& subject) {
-    (void)subject;  // the clipboard holds one text
-    if (SDL_SetClipboardText(text.c_str()) != 0) {
+    if (SDL_SetClipboardText(ClipboardText(text, subject).c_str()) != 0) {
         Log::Error(std::string("could not copy to the clipboard: ") + SDL_GetError());
         return {};
     }

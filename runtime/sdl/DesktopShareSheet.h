@@ -1,5 +1,6 @@
 #pragma once
-// The desktop's share sheet: a shared text or link goes to the clipboard; a shared picture is
+// The desktop's share sheet: a shared text or link goes to the clipboard under its subject; a
+// shared picture is
 // saved as a PNG file in the player's pictures folder (the XDG user folder, else the data
 // folder) and, where a clipboard tool for pictures is installed, put on the clipboard too.
 #include <string>
@@ -18,6 +19,9 @@ public:
     static std::string PicturesFolder();
     /// The value of XDG_PICTURES_DIR in a user-dirs.dirs text, with $HOME put in; empty if none.
     static std::string PicturesFromUserDirs(const std::string& text, const std::string& home);
+    /// What a shared text puts on the clipboard: the subject on a line of its own above the
+    /// text (a mail's subject, a post's title), so nothing the game shares is lost on the way.
+    static std::string ClipboardText(const std::string& text, const std::string& subject);
 
 protected:
     ShareOutcome DoShareText(const std::string& text, const std::string& subject) override;

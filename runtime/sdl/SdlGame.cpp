@@ -239,6 +239,7 @@ int RunGame(World& world, const SdlOptions& opts) {
         while (running && !world.QuitRequested()) {
             const bool idle = !world.NeedsFrame() && settleFrames == 0 && !redraw && !platform->HasPendingCaptures();
             SDL_Event e;
+            bool woken = false;
             if (idle) {
                 std::optional<double> due = world.NextDeadline();
                 if (const auto caret = scene.NextTimedChange(world.Time()); caret && (!due || *caret < *due))
@@ -247,15 +248,19 @@ int RunGame(World& world, const SdlOptions& opts) {
                 if (due)
                     timeout = static_cast<int>(
                         std::clamp(std::ceil((*due - world.Time()) * 1000 / world.TimeScale()), 0.0, 3.6e6));
-                if (timeout != 0 && (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout))) handle(e);
+                woken = timeout != 0 && (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout));
             }
-            while (SDL_PollEvent(&e)) handle(e);
-            if (!running) break;
-
+            // The clock catches up with the sleep before the input is handled: what a press
+            // schedules ("gone in 2.5 s") counts from the press, not from the frame before the
+            // sleep, or it would fall due at once after a long enough pause.
             const double period = FramePeriod(window);
             const double frameStart = wallNow();
             const FrameClock::Tick tick = clock.Next(frameStart, idle, period);
             world.Idle(tick.idle);
+            if (woken) handle(e);
+            while (SDL_PollEvent(&e)) handle(e);
+            if (!running) break;
+
             world.Step(tick.step);
             if (opts.onFrame) opts.onFrame(world);
             if (settleFrames > 0) --settleFrames;

@@ -12,7 +12,8 @@ namespace rt::sdl {
 namespace {
 
 constexpr int kWidth = 520, kHeight = 240, kMargin = 28;
-constexpr Uint32 kCloseAfterMs = 60000;  // nobody there: the copy still leaves
+// The copy that shows it has nothing else to do: it goes by itself after a short read.
+constexpr Uint32 kCloseAfterMs = 6000;
 
 // The message and a closing hint, dark on the game's paper colour.
 void Draw(SDL_Renderer* renderer, SDL_Texture* message, SDL_Texture* hint) {
@@ -62,8 +63,8 @@ bool ShowNotice(const std::string& title, const std::string& text) {
         FontLibrary fonts;
         fonts.Load(AssetPaths::Folder("fonts"));
         message = TextTexture(renderer, fonts.Get(Face::NotoSans, 19), text, {40, 36, 44, 255});
-        hint =
-            TextTexture(renderer, fonts.Get(Face::NotoSans, 15), "Click or press a key to close.", {110, 100, 96, 255});
+        hint = TextTexture(renderer, fonts.Get(Face::NotoSans, 15), "Closes by itself in a few seconds, or click.",
+                           {110, 100, 96, 255});
     }
     Draw(renderer, message, hint);
     const Uint32 start = SDL_GetTicks();

@@ -7,7 +7,7 @@
 namespace rt::sdl {
 
 /// Shows the message until the player closes it (a click, a key, the window's close box) or
-/// a minute has passed. False when no window could be shown (no display).
+/// six seconds have passed. False when no window could be shown (no display).
 bool ShowNotice(const std::string& title, const std::string& text);
 
 }  // namespace rt::sdl

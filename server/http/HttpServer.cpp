@@ -115,6 +115,12 @@ private:
         if (ec == http::error::end_of_stream || ec == asio::error::connection_reset || ec == asio::error::eof)
             return Close();
         if (ec == beast::error::timeout) return Close();
+        // The client went away in the middle of its request: nobody is left to answer, and
+        // "- - 400" would stand for a request that never was.
+        if (ec == http::error::partial_message) {
+            if (server.config.accessLog) server.Log("connection closed before a whole request was read");
+            return Close();
+        }
         if (ec) {
             // Malformed, oversized or unfinished: answer once and close the connection.
             HttpResponse r;
@@ -122,7 +128,7 @@ private:
             r.body = ErrorBody(ec == http::error::body_limit     ? errors::kWriteTooBig
                                : ec == http::error::header_limit ? "Request headers are too large"
                                                                  : "Malformed HTTP request");
-            Log(peer, "-", "-", r.status);
+            Log(peer, "-", "(unreadable request)", r.status);
             return Send(r, false, 11, true);
         }
         auto& req = parser->get();

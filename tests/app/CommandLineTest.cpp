@@ -8,7 +8,7 @@ using veltrane::ParseCommandLine;
 
 TEST(CommandLineTest, UnderstandsEveryOption) {
     const auto r = ParseCommandLine({"--data-dir", "saves", "--seed", "18446744073709551615", "--window", "720x1280",
-                                     "--fullscreen", "--cloud", "https://db.example.org"});
+                                     "--fullscreen", "--cloud", "https://db.example.org", "--start-rotations", "0"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.dataDir, "saves");
     EXPECT_EQ(r.options.seed, 18446744073709551615ull);
@@ -19,6 +19,8 @@ TEST(CommandLineTest, UnderstandsEveryOption) {
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_EQ(r.options.cloud, "https://db.example.org");
     EXPECT_FALSE(ParseCommandLine({}).options.seed);
+    EXPECT_EQ(r.options.startRotations, 0);
+    EXPECT_EQ(ParseCommandLine({}).options.startRotations, 3) << "a new player can try the turn they are taught";
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
 }
@@ -40,7 +42,11 @@ TEST(CommandLineTest, RejectsWhatItCannotUse) {
                                                {"play"},
                                                {"--cloud"},
                                                {"--cloud", "http://db.example.org"},
-                                               {"--cloud", "ftp://127.0.0.1"}}) {
+                                               {"--cloud", "ftp://127.0.0.1"},
+                                               {"--start-rotations"},
+                                               {"--start-rotations", "-1"},
+                                               {"--start-rotations", "100"},
+                                               {"--start-rotations", "two"}}) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args.front() << " " << (args.size() > 1 ? args[1] : "");
     }
 }

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/EngagementPanels.h"
 #include "app/screens/GamePanels.h"
 #include "app/screens/OnlinePanels.h"
 #include "app/screens/Screens.h"
+#include "app/screens/StatisticsPanel.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "runtime/headless/TestWorld.h"
@@ -104,6 +106,23 @@ struct PanelLayoutTest : ::testing::Test {
         EXPECT_GE(face.x1 - text.x1, margin) << "text " << text << " in " << face;
     }
 
+    /// Whether the label is drawn at its own type size: laid out on one line in a box far too
+    /// wide to need shrinking, its ink is no wider than the box it has.
+    void ExpectUnshrunk(rt::GameObject* carrier, const std::string& what) {
+        SCOPED_TRACE(what);
+        rt::GameObject* label = carrier->FindChild("Label");
+        ASSERT_NE(label, nullptr);
+        const rt::Vec2 box = label->Size();
+        label->SetSize({box.x * 6, box.y});
+        const Box natural = InkOf(label);
+        label->SetSize(box);
+        ASSERT_FALSE(natural.Empty());
+        const float boxPx = box.x * out.Width() / 1080.0f;
+        // A few per cent less does not read as another type; a tenth does.
+        EXPECT_LE(natural.x1 - natural.x0 + 1, boxPx * 1.06f)
+            << "drawn smaller than its neighbours to fit: " << natural << " in " << boxPx << " px";
+    }
+
     static std::string Name(Language l) { return std::to_string(static_cast<int>(l)); }
 };
 
@@ -148,6 +167,60 @@ TEST_F(PanelLayoutTest, AchievementBannerKeepsItsTitleOffTheEdges) {
         ExpectInside(banner, "new achievement banner", kButtonMargin);
         ExpectInside(panel->FindChild("Window")->FindChild("Close"), "close", kButtonMargin);
         tw->DestroyImmediate(panel);
+    }
+}
+
+TEST_F(PanelLayoutTest, MenuCaptionsKeepTheirSizeAndTheirOwnPlace) {
+    tw->LoadScreen("MainMenu");
+    tw.Advance(2.5);
+    const char* buttons[] = {"Leaderboard", "Rate", "Info", "Achievements", "Statistics", "Invite"};
+    for (Language language : kAllLanguages) {
+        SCOPED_TRACE(LanguageName(language));
+        LocalizationManager::instance->SetLanguage(language);
+        tw.Step(2);
+        std::vector<Box> captions;
+        for (const char* name : buttons) {
+            rt::GameObject* button = tw->FindByName(name);
+            ASSERT_NE(button, nullptr) << name;
+            rt::GameObject* caption = button->FindChild("Caption");
+            ASSERT_NE(caption, nullptr) << name;
+            const Box ink = InkOf(caption);
+            ASSERT_FALSE(ink.Empty()) << name;
+            // Not shrunk to fit: a line of the caption keeps the height of its type.
+            const float typePx = caption->GetComponent<rt::Text>()->size * out.Width() / 1080.0f;
+            EXPECT_GE(ink.y1 - ink.y0 + 1, 0.55f * typePx) << name << " " << ink;
+            captions.push_back(ink);
+        }
+        for (size_t a = 0; a < captions.size(); ++a)
+            for (size_t b = a + 1; b < captions.size(); ++b) {
+                const Box& p = captions[a];
+                const Box& q = captions[b];
+                const bool apart =
+                    p.x1 + kGap <= q.x0 || q.x1 + kGap <= p.x0 || p.y1 + kGap <= q.y0 || q.y1 + kGap <= p.y0;
+                EXPECT_TRUE(apart) << buttons[a] << " " << p << " runs into " << buttons[b] << " " << q;
+            }
+    }
+}
+
+TEST_F(PanelLayoutTest, TabsAndPageButtonsKeepTheirTypeSize) {
+    tw->LoadScreen("MainMenu");
+    tw.Advance(2.5);
+    for (Language language : kAllLanguages) {
+        SCOPED_TRACE(LanguageName(language));
+        LocalizationManager::instance->SetLanguage(language);
+        tw.Step(2);
+        rt::GameObject* stats = Open(screens::StatisticsPanelTemplate());
+        for (const char* tab : {"TabEasy", "TabNormal", "TabHard", "TabDaily"})
+            ExpectUnshrunk(stats->FindChild("Window")->FindChild(tab), std::string("statistics ") + tab);
+        tw->DestroyImmediate(stats);
+        rt::GameObject* board = Open(screens::LeaderboardPanelTemplate());
+        for (const char* tab : {"TabEasy", "TabNormal", "TabHard", "TabDaily"})
+            ExpectUnshrunk(board->FindChild("Window")->FindChild(tab), std::string("leaderboard ") + tab);
+        tw->DestroyImmediate(board);
+        rt::GameObject* info = Open(screens::InfoPanelTemplate());
+        for (const char* button : {"Facebook", "Twitter", "ShareByMail", "Invite"})
+            ExpectUnshrunk(info->FindChild("Window")->FindChild(button), std::string("information ") + button);
+        tw->DestroyImmediate(info);
     }
 }
 

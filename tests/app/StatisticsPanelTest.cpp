@@ -63,6 +63,15 @@ TEST(StatisticsPanelTest, ShowsAModesFiguresAndOpensAGamesReplay) {
     EXPECT_EQ(tw->ActiveScreenName(), screens::kGameScreen);
     StopWatchingReplay(tw.world());
     tw.Step(2);
+    // Closing the replay comes back to the statistics it was chosen from, not the bare menu.
+    EXPECT_EQ(tw->ActiveScreenName(), screens::kMainMenuScreen);
+    auto* again = tw->FindComponent<StatisticsPanel>();
+    ASSERT_NE(again, nullptr) << "the statistics are open again";
+    EXPECT_EQ(again->ShownMode(), "Easy");
+    tw->LoadScreenNow(screens::kGameScreen);
+    tw->LoadScreenNow(screens::kMainMenuScreen);
+    tw.Step();
+    EXPECT_EQ(tw->FindComponent<StatisticsPanel>(), nullptr) << "only the return from the replay reopens it";
 }
 
 }  // namespace

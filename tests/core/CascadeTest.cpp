@@ -1,4 +1,6 @@
 // The drop cycle through the real controller: matches, merges, promotion chains, scores, timing.
+#include <algorithm>
+
 #include "tests/core/GameFixture.h"
 
 namespace veltrane::testing {
@@ -76,6 +78,18 @@ TEST_F(CascadeTest, SevenSevenEightChainScores81AndEarnsAchievementThree) {
     EXPECT_EQ(gc().newAchievement, 3);
 }
 
+TEST_F(CascadeTest, ALongerClimbEarnsEveryClimbItContains) {
+    // 6 onto 6, 7, 8: the climb 6-7-8-9 holds 7-8-9, and both are ticked; the panel shows 4.
+    SetBoard({{1, 0, 6}, {2, 0, 7}, {3, 0, 8}});
+    DropSingle(6, 0, 0);
+    Settle();
+    std::vector<int32_t> earned = Achievements(Difficulty::Easy);
+    std::sort(earned.begin(), earned.end());
+    EXPECT_EQ(earned, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(gc().newAchievement, 4);
+    EXPECT_EQ(gc().achievementsEarned, 2);
+}
+
 TEST_F(CascadeTest, TieBreaksAndPromotedNeighbours) {
     struct Case {
         const char* what;
@@ -151,7 +165,7 @@ TEST_F(CascadeTest, PromotionRunsAndScores) {
     *piece->promotion = {6, 7, 7, 8, 9};
     gc().AltScoreCalculation(piece);
     EXPECT_EQ(gc().totalScore, 144) << "n = 4 distinct values";
-    EXPECT_EQ(Achievements(Difficulty::Easy), (std::vector<int32_t>{4}));
+    EXPECT_EQ(Achievements(Difficulty::Easy), (std::vector<int32_t>{3, 4})) << "6-7-8-9 holds 7-8-9";
     EXPECT_TRUE(piece->promotion->empty());
     GamePiece* single = board().GetGamePiece(5, 5);
     *single->promotion = {4};

@@ -1,6 +1,7 @@
 // The player's hand with real pointer gestures: highlight, valid and invalid releases, which
 // decks react, turning and paying for turns.
 #include "core/deck/RotationIndicator.h"
+#include "rewards/RotationAllowance.h"
 #include "tests/core/GameFixture.h"
 
 namespace veltrane::testing {
@@ -199,6 +200,20 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     tw.Tap(deck(0).Object()->Child(0));
     EXPECT_EQ(drag(0).rotationState, RotationState::Default) << "no rotation left";
     EXPECT_NE(screen.canvas->FindChild("MessagePanel"), nullptr);
+}
+
+TEST_F(DragTest, ANewRunStartsWithTheTurnsTheInstructionsTeach) {
+    // The lesson "tap a piece to turn it" works at once: the run starts with the allowance,
+    // so the first tap turns the piece instead of offering a video.
+    EXPECT_EQ(DealManager::instance->rotationLeft, RotationAllowance::kDefaultStartingRotations);
+    SetDecks({{1, {3, 5}}, {0, {6}}, {0, {7}}});
+    tw.Advance(0.7);
+    tw.Tap(deck(0).Object()->Child(0));
+    tw.Advance(0.35);
+    EXPECT_EQ(drag(0).rotationState, RotationState::R90);
+    EXPECT_EQ(screen.canvas->FindChild("MessagePanel"), nullptr) << "no video offer on the first turn";
+    DragTo(0, 3, 3);
+    EXPECT_EQ(DealManager::instance->rotationLeft, RotationAllowance::kDefaultStartingRotations - 1);
 }
 
 TEST_F(DragTest, ASecondDeckLiftedInTheFrameOfAValidDropReturnsAndTheGameGoesOn) {

@@ -11,7 +11,8 @@ CHECK=$2
 e2e_begin 60 import convert compare
 
 SAVE="$WORK/data/MySavedGameEasyNew.gameData"
-start_game "$WORK/data" --seed 7
+# No turns to start with: a turn asks for a video, as it does once the free turns are spent.
+start_game "$WORK/data" --seed 7 --start-rotations 0
 
 keys() {
     for k in "$@"; do
@@ -28,7 +29,7 @@ wait_placed() { wait_for 100 placed_at_least "$1" || fail "$2"; }
 placed_at_least() { [ "$(placed)" -ge "$1" ]; }
 
 # First run, keys only: the first Tab shows the focus on the name field, Enter starts typing,
-# Enter signs in; on the consent panel Enter accepts and two Tabs reach Continue.
+# Enter signs in; on the consent panel Tab and Enter accept, which ends the step.
 wait_log "Starting with menu" || fail "the start screen did not go on"
 sleep 1.5
 keys Tab Return
@@ -37,15 +38,14 @@ keys Return
 wait_log "showing gdpr panel" || fail "the sign-in did not reach the consent step"
 sleep 1
 keys Tab Return
-sleep 0.5
-keys Tab Tab Return
 wait_for 30 test -s "$WORK/data/statusGDPR.gdpr"
 grep -q '"status":true' "$WORK/data/statusGDPR.gdpr" 2>/dev/null || fail "the consent was not recorded"
 
-# The menu, the focus still shown: the next Tab reaches Easy, once the play buttons are in.
+# The menu, the focus still shown on its top row (How to play, the settings): the second Tab
+# reaches Easy, once the play buttons are in.
 wait_log "first frame of MainMenu" || fail "the consent did not lead to the menu"
 sleep 2.5
-keys Tab Return
+keys Tab Tab Return
 # A new player's first game opens the instructions: Shift+Tab wraps round to Play.
 wait_log "first frame of HowTo" || fail "Easy did not open the instructions"
 sleep 1

@@ -177,9 +177,7 @@ first_run_to_menu() {
     until grep -q "SaveStatusGDPR" "$LOG"; do
         tries=$((tries + 1))
         [ $tries -le 3 ] || fail "$1: the consent was not recorded"
-        click -200 -90  # agree
-        sleep 0.6
-        click 0 -470    # continue
+        click -200 -290  # agree: one press answers and closes
         wait_log "SaveStatusGDPR" 30
     done
     grep -q "\"displayName\":\"$1\"" "$DATA/localUser.user" || fail "$1: the name was not saved"

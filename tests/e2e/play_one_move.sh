@@ -70,10 +70,10 @@ done
 [ -n "$NOTICE" ] || { cat "$WORK/second.out"; xdotool search --name . 2>/dev/null | while read -r w; do echo "window $w: $(xdotool getwindowname "$w")"; done; fail "the second copy showed no message"; }
 sleep 0.3
 import -window "$NOTICE" "$WORK/notice.png" 2>/dev/null && echo "e2e: the second copy's message: $(convert "$WORK/notice.png" -format %wx%h info:)"
-xdotool key --window "$NOTICE" Return
+# Nobody answers it: it closes by itself within seconds.
 i=0
-while kill -0 "$SECOND_PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-kill -0 "$SECOND_PID" 2>/dev/null && { kill "$SECOND_PID"; fail "the second copy did not leave"; }
+while kill -0 "$SECOND_PID" 2>/dev/null && [ $i -lt 120 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 "$SECOND_PID" 2>/dev/null && { kill "$SECOND_PID"; fail "the second copy's message waited for a key"; }
 wait "$SECOND_PID"
 [ $? -eq 0 ] || { tail -30 "$WORK/second.out"; fail "the second copy did not exit with 0"; }
 grep -q "already running" "$WORK/second.out" || fail "the second copy did not say why it left"

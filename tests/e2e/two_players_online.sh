@@ -76,7 +76,7 @@ until grep -q "Top players of leaderBoardEasyNew: 2 rows, own row at rank 2" "$L
     tries=$((tries + 1))
     [ $tries -le 3 ] || fail "the menu's leaderboard does not show $B then $A"
     sleep 1.5
-    click -400 -580
+    click -340 -560  # the leaderboard, first of the round buttons
     wait_log "Top players of leaderBoardEasyNew: 2 rows, own row at rank 2" 40
 done
 sleep 0.8

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engagement/sharing/InfoPage.h"
-#include "engagement/sharing/OtherApps.h"
 #include "engagement/sharing/SendInvitationButton.h"
 #include "engagement/sharing/ShareDailyButton.h"
 #include "engagement/sharing/SupportButton.h"
@@ -142,40 +141,6 @@ TEST_F(SharingTest, InvitationAndScreenshotGoToTheShareSheet) {
     EXPECT_EQ(shares[1].subject, "");
     EXPECT_EQ(Events(), (Strings{"SendInvite", "ShareScreenShot", "ShareScreenShot"}));
     EXPECT_TRUE(Opened().empty());
-}
-
-TEST_F(SharingTest, OtherAppsRowShowsTheListedAppsOrHidesItself) {
-    auto makeRow = [&] {
-        rt::GameObject* o = tw->CreateObject("OtherApps", tw->FindWithTag("Canvas"));
-        rt::GameObject* content = tw->CreateObject("Content", o);
-        auto* row = o->AddComponent<OtherAppsRow>();
-        row->content = content;
-        row->itemTemplate = rt::MakeTemplate("Item", [](rt::GameObject& item) {
-            item.AddComponent<rt::Button>();
-            item.GetWorld().CreateObject("Name", &item)->AddComponent<rt::Text>();
-            item.AddComponent<OtherAppItem>();
-        });
-        tw.Step();
-        return o;
-    };
-    rt::GameObject* empty = makeRow();
-    EXPECT_FALSE(empty->ActiveSelf()) << "no list: no row";
-
-    const OtherAppsSource before = OtherAppsProvider();
-    OtherAppsProvider() = [] {
-        return std::vector<OtherApp>{{"Tiles", "https://apps.test/tiles"}, {"", "https://apps.test/x"},
-                                     {"Stars", "https://apps.test/stars"}, {"NoLink", ""},
-                                     {"Local", "file:///etc/passwd"},      {"Run", "javascript:alert(1)"}};
-    };
-    rt::GameObject* row = makeRow();
-    OtherAppsProvider() = before;
-    ASSERT_TRUE(row->ActiveSelf());
-    rt::GameObject* content = row->FindChild("Content");
-    ASSERT_EQ(content->ChildCount(), 2u) << "entries without a name or a web link are left out";
-    EXPECT_EQ(content->Child(0)->GetComponentInChildren<rt::Text>()->text, "Tiles");
-    EXPECT_EQ(content->Child(1)->GetComponentInChildren<rt::Text>()->text, "Stars");
-    content->Child(1)->GetComponent<rt::Button>()->Click();
-    EXPECT_EQ(Opened(), Strings{"https://apps.test/stars"});
 }
 
 }  // namespace

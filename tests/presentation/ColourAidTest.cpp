@@ -77,6 +77,14 @@ TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
     EXPECT_FALSE(Mark()->ActiveSelf());
 }
 
+TEST_F(ColourAidFixture, ShapesAreReadableOnTheSmallestCells) {
+    // The Easy board has the smallest cells; the game's default window draws the 1080-wide
+    // surface at half size. A shape needs some 16 pixels to be told from its neighbours.
+    ASSERT_EQ(tw->FindWithTag("GameController")->GetComponent<GameController>()->myBase->size, 8);
+    const float pixelsPerUnit = 540.0f / 1080.0f;
+    EXPECT_GE(Mark()->Size().x * pixelsPerUnit, 16.0f) << "cell " << piece->Object()->Size().x;
+}
+
 TEST_F(ColourAidFixture, TheStoredChoiceIsReadAtStart) {
     tw->Prefs().SetInt(prefs::kColourAid, 1);
     ColourAid::Load(tw->Prefs());

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/screens/EngagementPanels.h"
 #include "app/screens/OnlinePanels.h"
 #include "engagement/GameLinks.h"
 #include "engagement/consent/GDPRManager.h"
@@ -11,11 +12,14 @@
 #include "presentation/promotion/PromotionBuildListofApps.h"
 #include "presentation/promotion/PromotionItem.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/promotion/IconDownload.h"
 #include "profile/promotion/PromotionController.h"
 #include "rewards/DealManager.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "settings/LocalizedText.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
 
 namespace {
 
@@ -79,6 +83,36 @@ TEST_F(OnlineFixture, AFolderInPlaceOfTheRecordAsksOnceOnly) {
     Consent()->CheckGDPR();
     tw.Step();
     EXPECT_FALSE(tw->FindByName("ConsentPanel")) << "asked again";
+}
+
+TEST_F(OnlineFixture, OnePressAnswersAndBothAnswersLookAlike) {
+    for (const bool agree : {true, false}) {
+        SCOPED_TRACE(agree);
+        tw.Data().Remove(GDPRManager::fileName);
+        GDPRManager* m = Consent();
+        m->CheckGDPR();
+        tw.Step();
+        rt::GameObject* panel = tw->FindByName("ConsentPanel");
+        ASSERT_TRUE(panel);
+        rt::GameObject* yes = panel->FindChild("Agree");
+        rt::GameObject* no = panel->FindChild("Refuse");
+        ASSERT_TRUE(yes && no);
+        // Neither answer is pushed: same face, same edge, same type.
+        const auto* yesLabel = yes->FindChild("Label")->GetComponent<rt::Text>();
+        const auto* noLabel = no->FindChild("Label")->GetComponent<rt::Text>();
+        EXPECT_EQ(yes->GetComponent<rt::Image>()->color, no->GetComponent<rt::Image>()->color);
+        EXPECT_EQ(yesLabel->color, noLabel->color);
+        EXPECT_EQ(yesLabel->size, noLabel->size);
+        EXPECT_EQ(yes->Size(), no->Size());
+
+        (agree ? yes : no)->GetComponent<rt::Button>()->Click();
+        tw.Advance(1.5);
+        EXPECT_TRUE(m->gdprProcessed()) << "the one press ended the step";
+        EXPECT_FALSE(tw->FindByName("ConsentPanel"));
+        EXPECT_NE(tw.Data().Read(GDPRManager::fileName)->find(agree ? "true" : "false"), std::string::npos);
+        tw->Destroy(m->Object());
+        tw.Step();
+    }
 }
 
 TEST_F(OnlineFixture, AStoredAnswerStartsTheAdsWithoutAPanel) {
@@ -176,6 +210,52 @@ TEST_F(OnlineFixture, ThePromotionListLeavesOutThisAppAndAppsWithoutALinkAndWait
     item->appInfo.Link = "file:///etc/passwd";  // only web addresses are opened
     item->OpenApp();
     EXPECT_EQ(tw.Platform().openedUrls.size(), 1u);
+}
+
+TEST_F(OnlineFixture, TheInformationPageListsOtherAppsWithIconsAndPicksUpANewOneWithoutARestart) {
+    const std::string iconUrl = "https://apps.test/tiles.png";
+    const std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::filesystem::create_directories(tw.Data().FullPath("/icons"));
+    ASSERT_TRUE(tw.Data().Write(IconDownload::CacheName(iconUrl), png));  // downloaded before: no request
+    Put("promotion", {{"a", {{"Name", "Veltrane"}, {"Link", "https://example.org/v"}}},
+                      {"b", {{"Name", "Tiles"}, {"Icon", iconUrl}, {"Link", "https://apps.test/tiles"}}},
+                      {"c", {{"Name", "Local"}, {"Link", "file:///etc/passwd"}}},
+                      {"d", {{"Name", "Run"}, {"Link", "javascript:alert(1)"}}},
+                      {"e", {{"Link", "https://apps.test/nameless"}}}});
+    auto* controller = tw->CreateObject("Promo")->AddComponent<PromotionController>();
+    tw.Step();
+    controller->GetAppInfos();  // the read after the sign-in
+    tw.Step(2);
+    auto openInfo = [&] {
+        rt::GameObject* panel = tw->Instantiate(screens::InfoPanelTemplate(), tw->FindWithTag("Canvas"));
+        tw.Advance(1);
+        return panel;
+    };
+    auto items = [](rt::GameObject* panel) {
+        std::vector<PromotionItem*> out;
+        rt::GameObject* content = panel->FindChild("Window")->FindChild("OtherApps")->FindChild("Content");
+        for (size_t i = 0; i < content->ChildCount(); ++i)
+            out.push_back(content->Child(i)->GetComponent<PromotionItem>());
+        return out;
+    };
+
+    rt::GameObject* panel = openInfo();
+    ASSERT_TRUE(panel->FindChild("Window")->FindChild("OtherApps")->ActiveSelf());
+    std::vector<PromotionItem*> shown = items(panel);
+    ASSERT_EQ(shown.size(), 1u) << "this app, links that are not web pages and nameless apps are left out";
+    EXPECT_EQ(shown[0]->Name->text, "Tiles");
+    EXPECT_EQ(shown[0]->Icon->sprite, "file:" + tw.Data().FullPath(IconDownload::CacheName(iconUrl)));
+    shown[0]->button->Click();
+    EXPECT_EQ(tw.Platform().openedUrls.back(), "https://apps.test/tiles");
+    tw->Destroy(panel);
+
+    // The operator adds an app while the game runs: the next look at the page shows it.
+    Put("promotion/f", {{"Name", "Stars"}, {"Link", "https://apps.test/stars"}});
+    tw.Advance(controller->refreshSeconds + 1);
+    panel = openInfo();
+    shown = items(panel);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1]->Name->text, "Stars");
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ TEST_F(EngagementScreens, MenuButtonsOpenThePanelsAndShareTheInvitation) {
     EXPECT_EQ(notice->shown->FindChild("Message")->GetComponent<rt::Text>()->text, "Picture saved");
     EXPECT_EQ(notice->shown->FindChild("Place")->GetComponent<rt::Text>()->text, "/pictures/veltrane-1.png");
 
+    // The daily's text says so too, and its button shares without starting the daily.
+    tw.Advance(3);
+    Click("ShareDaily");
+    ASSERT_EQ(tw.Shares().shares.size(), 3u);
+    ASSERT_TRUE(notice->shown) << "the daily's text was copied without a word";
+    EXPECT_EQ(notice->shown->GetComponentInChildren<rt::Text>()->text, "Copied to the clipboard");
+    tw.Advance(0.5);
+    ASSERT_TRUE(notice->shown) << "the notice stays its time";
+    EXPECT_TRUE(notice->shown->ActiveInHierarchy());
+    EXPECT_NEAR(notice->shown->LocalScale().x, 1.0f, 0.01f) << "grown to its full size";
+    tw.Advance(1);
+    EXPECT_EQ(tw->ActiveScreenName(), screens::kMainMenuScreen);
+
     Click("Rate");
     ASSERT_EQ(tw.Platform().openedUrls.size(), 1u);
     EXPECT_EQ(tw.Platform().openedUrls[0], GameLinks::Defaults().storePage);
@@ -62,6 +75,14 @@ TEST_F(EngagementScreens, TheTopPlayersListOfAGameOverLeadsToTheRatingPrompt) {
     ASSERT_NE(rating, nullptr);
     EXPECT_FALSE(rating->activePanel);
     tw.Advance(2);
+    EXPECT_FALSE(rating->activePanel) << "not on top of the game-over panel: it waits";
+    EXPECT_TRUE(tw.LogContains("the rating prompt waits for a calm screen"));
+
+    // The player leaves for the menu: the prompt follows, once nothing else is open there.
+    Load(screens::kMainMenuScreen);
+    tw.Advance(0.5);
+    rating = RateManager::instance.Get();
+    ASSERT_NE(rating, nullptr);
     ASSERT_TRUE(rating->activePanel);
     EXPECT_EQ(rating->activePanel->Parent(), tw->FindWithTag("Canvas"));
 }
@@ -95,6 +116,46 @@ TEST(SaveTrouble, AFullDiskIsToldOnceAndTheGameGoesOn) {
     });
     if (failed == foldertrouble::kCannotArrange) GTEST_SKIP() << "no small file system can be mounted here";
     EXPECT_EQ(failed, 0) << "check " << failed;
+}
+
+TEST_F(EngagementScreens, OpeningTheLeaderboardLeadsToTheRatingPromptOnceItIsClosed) {
+    Load(screens::kMainMenuScreen);
+    Click("Leaderboard");
+    rt::GameObject* board = tw->FindByName("LeaderboardPanel");
+    ASSERT_NE(board, nullptr);
+    RateManager* rating = RateManager::instance.Get();
+    ASSERT_NE(rating, nullptr);
+    tw.Advance(rating->rateDelay + 1);
+    EXPECT_FALSE(rating->activePanel) << "not over the leaderboard";
+    board->FindChild("Window")->FindChild("Close")->GetComponent<rt::Button>()->Click();
+    tw.Advance(1.5);
+    EXPECT_TRUE(rating->activePanel) << "the board asked for it; it came once the board closed";
+}
+
+TEST_F(EngagementScreens, TheSharedPictureIsTheBoardWithTheGameAndItsScoreNotTheControls) {
+    Load(screens::kGameScreen);
+    const std::string shot = tw.DataDir() + "/screenshotEasy40.png";
+    ASSERT_TRUE(tw.Platform().CaptureScreenshot(shot));
+    rt::GameObject* panel = tw->Instantiate(screens::GameOverPanelTemplate(), tw->FindWithTag("Canvas"));
+    panel->GetComponent<GameOverManager>()->InitiateGameOver(40, false, shot);
+    tw.Advance(1);
+    const size_t before = tw.Platform().screenshots.size();
+
+    Click("ShareScreenshot");  // runs one step: the frame the picture is drawn in
+    rt::GameObject* card = tw->FindByName("ShareCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(panel->FindChild("Window")->ActiveSelf()) << "the panel steps aside for the picture";
+    EXPECT_EQ(card->FindChild("Caption")->GetComponent<rt::Text>()->text, "Easy \u00B7 40");
+    EXPECT_EQ(card->FindChild("Title")->GetComponent<rt::Text>()->text, "Veltrane");
+    ASSERT_EQ(tw.Platform().screenshots.size(), before + 1);
+    const std::string picture = tw.Platform().screenshots.back();
+    EXPECT_NE(picture, shot);
+
+    tw.Step(2);
+    ASSERT_EQ(tw.Shares().shares.size(), 1u);
+    EXPECT_EQ(tw.Shares().shares[0].text, picture) << "the card, not the bare screenshot";
+    EXPECT_TRUE(panel->FindChild("Window")->ActiveSelf()) << "the panel is back";
+    EXPECT_EQ(tw->FindByName("ShareCard"), nullptr);
 }
 
 }  // namespace

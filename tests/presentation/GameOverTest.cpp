@@ -101,6 +101,10 @@ TEST(GameOverTest, LastPieceEndsTheGameWithScreenshotBestScoreAndFilledPanel) {
         tw.Tap(manager->seeButton->Object());
         EXPECT_TRUE(manager->screenshotPanel->ActiveSelf());
         EXPECT_EQ(manager->imagePanel->overrideSprite, "file:" + path);
+        // Its caption says what it shows (the game and the score), not where the file lies.
+        const std::string caption = manager->screenshotCaption->text;
+        EXPECT_EQ(caption.find(".png"), std::string::npos) << caption;
+        EXPECT_NE(caption.find(" \u00B7 " + std::to_string(c.total)), std::string::npos) << caption;
         manager->DismissScreenshot();
         EXPECT_FALSE(manager->screenshotPanel->ActiveSelf());
         EXPECT_TRUE(manager->imagePanel->overrideSprite.empty());

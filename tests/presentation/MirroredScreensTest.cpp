@@ -179,13 +179,13 @@ TEST_F(MirroredScreens, TheKeyboardsArrowsGoTheWayThePlayerSees) {
         Speak(language);
         Load(screens::kMainMenuScreen);
         // In the row of round buttons, the arrow towards a neighbour's side reaches it.
-        const bool rateOnTheRight = X("Rate") > X("Achievements");
+        const bool rateOnTheRight = X("Rate") > X("Leaderboard");
         EXPECT_EQ(rateOnTheRight, language == Language::English);
-        focusOn("Achievements");
+        focusOn("Leaderboard");
         press(rateOnTheRight ? rt::Key::Right : rt::Key::Left);
         EXPECT_EQ(focus->Focused().object->Name(), "Rate");
         press(rateOnTheRight ? rt::Key::Left : rt::Key::Right);
-        EXPECT_EQ(focus->Focused().object->Name(), "Achievements");
+        EXPECT_EQ(focus->Focused().object->Name(), "Leaderboard");
 
         // A slider's knob follows the arrow.
         OpenSettings();

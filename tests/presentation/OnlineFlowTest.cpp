@@ -3,6 +3,8 @@
 // list with its own row, ties and hostile names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "app/screens/LoginScreen.h"
@@ -17,6 +19,7 @@
 #include "profile/cloud/CloudServices.h"
 #include "profile/leaderboard/OnlineBest.h"
 #include "rewards/DealManager.h"
+#include "runtime/DeviceInfo.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
@@ -129,14 +132,9 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
         g.tw.Advance(1);
         EXPECT_EQ(g.tw->ActiveScreenName(), screens::kLoginScreen);  // waits for the answer
 
-        // Agreeing, then refusing before closing, records the refusal; the text follows.
-        auto* panel = g.Find<PanelGDPR>("ConsentPanel");
-        ASSERT_TRUE(panel);
-        panel->SelectionMade(true);
-        EXPECT_EQ(panel->confirmText->text, "Thank you! You will see ads tailored to you.");
-        panel->SelectionMade(false);
-        EXPECT_EQ(panel->confirmText->text, "Thank you! You will see ads that are not personalised.");
-        panel->CloseGDPR();
+        // One press on "Refuse" records the refusal and ends the step.
+        ASSERT_TRUE(g.Find<PanelGDPR>("ConsentPanel"));
+        g.tw->FindByName("Refuse")->GetComponent<rt::Button>()->Click();
         ASSERT_TRUE(g.On(screens::kMainMenuScreen));
         EXPECT_EQ(*g.tw.Data().Read(GDPRManager::fileName), R"({"consentStatus":{"status":false}})");
         ASSERT_TRUE(DealManager::instance);
@@ -152,7 +150,11 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
         EXPECT_EQ(g.tw->FindByName("StartEasy")->LocalPosition().y, 110);  // slid in to its row
     }
     const std::string events = *keeper.Data().Read("/analytics.log");
-    EXPECT_NE(events.find("loggedIn_Android_"), std::string::npos);
+    // The platform it really runs on, and its version.
+    std::string version = rt::DeviceInfo{}.appVersion;
+    std::replace(version.begin(), version.end(), '.', '_');
+    EXPECT_NE(events.find("loggedIn_Linux_" + version), std::string::npos) << events;
+    EXPECT_EQ(events.find("Android"), std::string::npos) << events;
     EXPECT_NE(events.find("GDPR_False"), std::string::npos);
 
     Game again(In(keeper));

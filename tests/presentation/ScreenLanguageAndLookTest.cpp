@@ -63,8 +63,8 @@ std::vector<rt::Text*> ShownWords(rt::World& world) {
 
 TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
     // Names read the same in every language: the game's and the language buttons' own.
-    const std::set<std::string> names = {"Veltrane",  "English", "Français", "Deutsche", "Español",
-                                         "Português", "Русский", "عربى",     "Türkçe",   "Українська"};
+    const std::set<std::string> names = {"Veltrane",  "English", "Français", "Deutsch", "Español",
+                                         "Português", "Русский", "عربى",     "Türkçe",  "Українська"};
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"menu", [&] { Load(screens::kMainMenuScreen); }},
         {"menu and settings",

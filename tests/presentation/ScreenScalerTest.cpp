@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "presentation/navigation/ScreenScaler.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/InterfaceScaler.h"
@@ -25,6 +28,18 @@ TEST(ScreenScalerTest, TallScreensScaleByWidthOthersKeepTheAuthoredMatch) {
         tw->EndBuild();
         EXPECT_EQ(scaler->matchWidthOrHeight, c.match) << c.h;
         EXPECT_TRUE(tw.LogContains(c.line)) << c.h;
+
+        // The next screen's canvas asks again: the answer is the same, the log says it once.
+        tw->BeginBuild();
+        rt::GameObject* next = tw->CreateObject("NextCanvas");
+        auto* again = next->AddComponent<rt::InterfaceScaler>();
+        next->AddComponent<veltrane::ScreenScaler>();
+        tw->EndBuild();
+        EXPECT_EQ(again->matchWidthOrHeight, c.match) << c.h;
+        EXPECT_EQ(std::count_if(tw.LogLines().begin(), tw.LogLines().end(),
+                                [](const std::string& l) { return l.find("than 1.8f") != std::string::npos; }),
+                  1)
+            << c.h;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "presentation/panels/MessagePanel.h"
 #include "presentation/panels/RotationLeftDisplay.h"
 #include "rewards/DealManager.h"
+#include "rewards/RotationAllowance.h"
 #include "rewards/TestRotationCount.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/headless/TestWorld.h"
@@ -29,6 +30,8 @@ struct DealFixture : ::testing::Test {
         ads::HouseAdService::Defaults(tw.world()).rewardAmount = 7;  // the game pays 3 whatever is reported
         ads::HouseAdService::Defaults(tw.world()).rewardType = "coins";
         tw->CreateObject("Localization")->AddComponent<LocalizationManager>();
+        // Counted from none, so every paid rotation shows.
+        RotationAllowance::Of(tw.world()).startingRotations = 0;
         deals = tw->CreateObject("DealManager")->AddComponent<DealManager>();
         canvas = tw->CreateObject("Canvas");
         canvas->SetTag("Canvas");
@@ -210,6 +213,19 @@ TEST_F(DealFixture, ACounterBuiltLaterSpinsWhenItFirstShowsACount) {
     EXPECT_EQ(display->countText->text, "1");
     deals->RotationCountChanged(-1);
     EXPECT_EQ(display->countText->text, "0");
+}
+
+TEST(DealManagerStart, TheRunStartsWithItsAllowanceAndADuplicateKeepsTheCount) {
+    rt::TestWorld tw;
+    RotationAllowance::Of(tw.world()).startingRotations = 5;
+    DealManager* deals = tw->CreateObject("DealManager")->AddComponent<DealManager>();
+    tw.Step();
+    EXPECT_EQ(deals->rotationLeft, 5);
+    deals->RotationCountChanged(-2);
+    tw->CreateObject("Again")->AddComponent<DealManager>();  // a later screen's copy
+    tw.Step();
+    EXPECT_EQ(DealManager::instance.Get(), deals);
+    EXPECT_EQ(deals->rotationLeft, 3) << "the allowance is given once per run, not per screen";
 }
 
 TEST_F(DealFixture, TheTestControlChangesTheCount) {

@@ -56,6 +56,12 @@ TEST(BidiRuns, SplitsTextIntoDirectionalRunsAndOrdersThemForDisplay) {
         {"invalid bytes are neutrals", "عربى \xff\xc3 12", true, {{"عربى \xff\xc3 ", R}, {"12", D}}, {1, 0}},
         {"Latin only", "Veltrane 2430", false, {{"Veltrane ", L}, {"2430", D}}, {0, 1}},
         {"a grouped number", "النتيجة 1,250 نقطة", true, {{"النتيجة ", R}, {"1,250", D}, {" نقطة", R}}, {2, 1, 0}},
+        // Bare, its numbers would be laid out one by one from the right ("02-01-2027").
+        {"a date between left-to-right marks reads in its own order",
+         "يومي \u200E2027-01-02\u200E",
+         true,
+         {{"يومي ", R}, {"\u200E", L}, {"2027-01-02", D}, {"\u200E", L}},
+         {1, 2, 3, 0}},
         {"a trailing space takes the paragraph's side",
          "Play عربى ",
          true,

@@ -50,6 +50,19 @@ protected:
     }
 };
 
+TEST(DesktopShareSheet, ASharedTextKeepsItsSubjectOnTheClipboard) {
+    struct Case {
+        const char *text, *subject, *clipboard;
+    } cases[] = {
+        {"https://veltrane.example/play", "Veltrane - Game", "Veltrane - Game\nhttps://veltrane.example/play"},
+        {"Daily 2027-01-02 · play it: https://x", "", "Daily 2027-01-02 · play it: https://x"},
+        {"Veltrane - Daily 2027-01-02 https://x", "Veltrane - Daily 2027-01-02",
+         "Veltrane - Daily 2027-01-02 https://x"},  // already said
+        {"", "Veltrane - Game", "Veltrane - Game"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DesktopShareSheet::ClipboardText(c.text, c.subject), c.clipboard) << c.text;
+}
+
 TEST_F(DesktopShareSheetFiles, APictureIsSavedInThePicturesFolderElseTheDataFolder) {
     DesktopShareSheet sheet((root / "data").string());
     int told = 0;

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -53,6 +54,30 @@ TEST_F(BadInputTest, MalformedRequestsGetAnErrorAndTheServerGoesOn) {
         EXPECT_EQ(r.status, status) << bytes.substr(0, 60);
     }
     ExpectServing();
+}
+
+TEST_F(BadInputTest, AConnectionClosedBeforeItsRequestLeavesAClearLineOrNone) {
+    std::ofstream(dir.Path() + "/rules.json") << kOpenRules;
+    server.emplace(std::vector<std::string>{"--rules", dir.Path() + "/rules.json"}, dir.Path());
+    for (const std::string& sent : {std::string(), std::string("GET /open.json HT")}) {
+        const int fd = ConnectLoopback(server->Port());
+        ASSERT_GE(fd, 0);
+        if (!sent.empty()) {
+            ASSERT_EQ(send(fd, sent.data(), sent.size(), 0), static_cast<ssize_t>(sent.size()));
+        }
+        close(fd);
+    }
+    HttpClient c(server->Port());
+    EXPECT_EQ(c.SendRaw("NONSENSE\r\n\r\n").status, 400);
+    ExpectServing();
+    std::string log = server->Stderr();
+    for (int i = 0; i < 40 && log.find("connection closed before") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the server's threads write in their time
+        log = server->Stderr();
+    }
+    EXPECT_EQ(log.find("- - 400"), std::string::npos) << log;
+    EXPECT_NE(log.find("connection closed before a whole request was read"), std::string::npos) << log;
+    EXPECT_NE(log.find("- (unreadable request) 400"), std::string::npos) << log;
 }
 
 TEST_F(BadInputTest, BodiesAreRefusedBeyondTheLimitsWithoutReadingThemWhole) {

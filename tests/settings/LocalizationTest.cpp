@@ -124,7 +124,7 @@ TEST(Localization, AChosenLanguageReachesEveryShownTextOnTheNextFrame) {
     buttonObj->AddComponent<LanguageSelectionButton>(Language::German);
     auto* label = tw->CreateObject("Label", buttonObj)->AddComponent<rt::Text>();
     tw.Step();
-    EXPECT_EQ(label->text, "Deutsche");
+    EXPECT_EQ(label->text, "Deutsch");
     EXPECT_EQ(texts[0]->text, manager->languageItem["music"]["English"]);
 
     buttonObj->GetComponent<rt::Button>()->Click();
@@ -135,7 +135,7 @@ TEST(Localization, AChosenLanguageReachesEveryShownTextOnTheNextFrame) {
     EXPECT_EQ(texts[0]->text, manager->languageItem["music"]["German"]);
     EXPECT_EQ(texts[1]->text, manager->languageItem["sound"]["German"]);
     EXPECT_EQ(texts[2]->text, manager->languageItem["settings"]["German"]);
-    EXPECT_EQ(label->text, "Deutsche") << "a language button keeps its own name";
+    EXPECT_EQ(label->text, "Deutsch") << "a language button keeps its own name";
 }
 
 TEST(Localization, ButtonsShowEachLanguageInItsOwnScript) {
@@ -143,7 +143,7 @@ TEST(Localization, ButtonsShowEachLanguageInItsOwnScript) {
     const std::vector<std::pair<Language, std::string>> names = {
         {Language::English, "English"},
         {Language::French, "Français"},
-        {Language::German, "Deutsche"},
+        {Language::German, "Deutsch"},
         {Language::Spanish, "Español"},
         {Language::Portuguese, "Português"},
         {Language::Russian, "Русский"},

@@ -158,5 +158,31 @@ TEST(ValuePalette, NumbersMeetWcagAaOnEveryValueByDayAndByNight) {
             EXPECT_GE(Contrast(look.numbers[v], look.pieces[v]), 4.5) << look.name << " look, value " << v;
 }
 
+TEST(ValuePalette, ShapesAndTheNightSevenStandOutAtWcagNonTextContrast) {
+    // The colour-blind aid draws each value's shape in the number's colour, nearly opaque,
+    // on the cell: as a graphic it needs 3 : 1 against the cell in every look.
+    const struct {
+        const char* name;
+        const ValuePalette::Colors& pieces;
+        const ValuePalette::Colors& numbers;
+    } looks[] = {
+        {"day", Theme::Day().piece, Theme::Day().number},
+        {"night", Theme::Night().piece, Theme::Night().number},
+        {"colour-safe", ValuePalette::SafePieces(), ValuePalette::SafeNumbers()},
+    };
+    auto over = [](rt::Color ink, rt::Color under, int alpha) {
+        auto mix = [alpha](uint8_t a, uint8_t b) {
+            return static_cast<uint8_t>((a * alpha + b * (255 - alpha)) / 255);
+        };
+        return rt::Color{mix(ink.r, under.r), mix(ink.g, under.g), mix(ink.b, under.b), 255};
+    };
+    for (const auto& look : looks)
+        for (int v = 1; v <= 9; ++v)
+            EXPECT_GE(Contrast(over(look.numbers[v], look.pieces[v], 235), look.pieces[v]), 3.0)
+                << look.name << " look, value " << v;
+    // The 7 by night against the empty cells around it on the dark board.
+    EXPECT_GE(Contrast(Theme::Night().piece[7], Theme::Night().cellEmpty), 3.0);
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -29,7 +29,6 @@
 #include "core/flow/GameHolder.h"
 #include "core/replay/ReplayFiles.h"
 #include "core/stats/PlayStatistics.h"
-#include "engagement/sharing/OtherApps.h"
 #include "presentation/Theme.h"
 #include "presentation/achievements/MyAchievementsPanel.h"
 #include "presentation/gameover/GameOverManager.h"
@@ -42,6 +41,7 @@
 #include "presentation/score/ScorePanel.h"
 #include "presentation/stats/StatisticsPanel.h"
 #include "profile/LoginManager.h"
+#include "profile/promotion/PromotionController.h"
 #include "rewards/DealManager.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/ShareSheet.h"
@@ -396,11 +396,11 @@ int main(int argc, char** argv) {
         GameHolder::instance->difficulty = Difficulty::Easy;
         s.Load("MainMenu");
         // By day, with two of the maker's other apps listed.
-        OtherAppsProvider() = [night] {
-            if (night) return std::vector<OtherApp>{};
-            return std::vector<OtherApp>{{"Tilefall", "https://veltrane.app/tilefall"},
-                                         {"Starloom", "https://veltrane.app/starloom"}};
-        };
+        PromotionController* promotion = PromotionController::instance.Get();
+        if (!promotion) promotion = world.CreateObject("Promotion")->AddComponent<PromotionController>();
+        promotion->appInfos = night ? std::vector<AppInfo>{}
+                                    : std::vector<AppInfo>{{"Tilefall", std::nullopt, "https://veltrane.app/tilefall"},
+                                                           {"Starloom", std::nullopt, "https://veltrane.app/starloom"}};
         panel = s.Open(screens::InfoPanelTemplate());
         s.Shot(std::string("info_") + name);
         world.ShareSheet().ShareText("https://veltrane.app/get", "Veltrane - Game");
