@@ -21,14 +21,14 @@ std::vector<std::filesystem::path> Candidates() {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path dir = exe.parent_path();
-        out.push_back(dir / kModuleName);
-        out.push_back(dir / VELTRANE_FILM_MODULE_FROM_BIN / kModuleName);
-    }
-#ifdef VELTRANE_FILM_MODULE_BUILD
-    out.emplace_back(VELTRANE_FILM_MODULE_BUILD);
-#endif
+    if (ec) return out;
+    const std::filesystem::path dir = exe.parent_path();
+    out.push_back(dir / kModuleName);
+    out.push_back((dir / VELTRANE_FILM_MODULE_FROM_BIN / kModuleName).lexically_normal());
+    // The build's own module only for programs run from inside that build: an installed game
+    // never loads code from wherever it was once built.
+    const std::string buildDir = VELTRANE_BUILD_DIR "/";
+    if (exe.string().starts_with(buildDir)) out.emplace_back(VELTRANE_FILM_MODULE_BUILD);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Opens the film module on the first call and hands out its decoders. The module is looked
-// for next to the game, in the installed library folder relative to it, and in the build tree.
+// for next to the game and in the installed library folder relative to it; a program run from
+// inside the build folder also finds the build's module.
 #include <memory>
 #include <string>
 
