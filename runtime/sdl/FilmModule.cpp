@@ -54,7 +54,9 @@ Module Open() {
         m.path = candidate.string();
         return m;
     }
-    m.error = std::string("the film module ") + kModuleName + " is not installed" + (tried.empty() ? "" : ": " + tried);
+    // Found but unusable (FFmpeg's libraries missing, say) reads differently from not there.
+    m.error = std::string("the film module ") + kModuleName +
+              (tried.empty() ? " is not installed" : " could not be loaded: " + tried);
     return m;
 }
 
