@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Log.h"
+#include "runtime/sdl/FilmModule.h"
 
 namespace rt::sdl {
 namespace {
@@ -24,17 +25,23 @@ bool FfmpegVideoPlayback::Prepare(const std::string& file) {
     nextDue = 0;
     framesShown = 0;
     path = file;
+    std::string error;
+    if (!decoder) decoder = NewFilmDecoder(error);
+    if (!decoder) {
+        failed = true;
+        Log::Error("video could not be opened: " + file + ": " + error);
+        return false;
+    }
     AudioStreamFormat format;
     if (audioDevice)
-        sound = audioDevice->OpenStream([this](int16_t* out, int frames) { decoder.PullAudio(out, frames); }, format);
-    std::string error;
-    if (!decoder.Open(file, sound ? format.rate : 0, sound ? format.channels : 0, error)) {
+        sound = audioDevice->OpenStream([this](int16_t* out, int frames) { decoder->PullAudio(out, frames); }, format);
+    if (!decoder->Open(file, sound ? format.rate : 0, sound ? format.channels : 0, error)) {
         sound.reset();
         failed = true;
         Log::Error("video could not be opened: " + file + ": " + error);
         return false;
     }
-    if (sound && !decoder.HasAudio()) sound.reset();
+    if (sound && !decoder->HasAudio()) sound.reset();
     if (sound) sound->SetVolume(volume);
     failed = false;
     prepared = true;
@@ -42,7 +49,7 @@ bool FfmpegVideoPlayback::Prepare(const std::string& file) {
 }
 
 void FfmpegVideoPlayback::SetRunning(bool on) {
-    decoder.SetRunning(on);
+    decoder->SetRunning(on);
     if (sound) sound->SetPaused(!on);
 }
 
@@ -52,7 +59,7 @@ void FfmpegVideoPlayback::Play() {
     playing = true;
     if (failed) return;  // reaches its end on the next Advance
     if (atEnd) {
-        decoder.Rewind();
+        decoder->Rewind();
         clock = 0;
         nextDue = 0;
         framesShown = 0;
@@ -71,7 +78,7 @@ void FfmpegVideoPlayback::Stop() {
     playing = false;
     if (!prepared) return;
     SetRunning(false);
-    decoder.Rewind();
+    decoder->Rewind();
     clock = 0;
     nextDue = 0;
     framesShown = 0;
@@ -91,26 +98,26 @@ bool FfmpegVideoPlayback::Advance(float deltaTime) {
         return true;
     }
     clock += deltaTime;
-    if (sound && !decoder.AudioStarved()) {
-        const double heard = decoder.AudioPosition();
+    if (sound && !decoder->AudioStarved()) {
+        const double heard = decoder->AudioPosition();
         if (std::fabs(heard - clock) > kMaxDrift) clock = heard;
     }
-    int taken = decoder.TakeDue(clock, current);
-    if (!taken && clock >= nextDue && !decoder.Finished()) {
-        decoder.WaitForPicture(decodeWait);
-        taken = decoder.TakeDue(clock, current);
+    int taken = decoder->TakeDue(clock, current);
+    if (!taken && clock >= nextDue && !decoder->Finished()) {
+        decoder->WaitForPicture(decodeWait);
+        taken = decoder->TakeDue(clock, current);
     }
     if (taken) {
-        nextDue = current.time + decoder.FrameDuration() - 1e-4;
+        nextDue = current.time + decoder->FrameDuration() - 1e-4;
         shown = true;
         framesShown += taken;
     }
-    if (!decoder.Finished() || clock < decoder.EndTime()) return false;
+    if (!decoder->Finished() || clock < decoder->EndTime()) return false;
     // The last picture stays up: the video rests at its end until played again.
     playing = false;
     atEnd = true;
     SetRunning(false);
-    if (const std::string error = decoder.ReadError(); !error.empty() && !errorReported) {
+    if (const std::string error = decoder->ReadError(); !error.empty() && !errorReported) {
         errorReported = true;
         Log::Error("video damaged, it ended early: " + path + ": " + error);
     }

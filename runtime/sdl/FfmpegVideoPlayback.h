@@ -1,6 +1,6 @@
 #pragma once
 // The video player of the real game: a VideoDecoder reads ahead on its own thread while the
-// video plays; each frame the main loop takes the picture due on the playback clock (the
+// video plays (the decoder comes from the film module, opened on the first Prepare); each frame the main loop takes the picture due on the playback clock (the
 // frame time, pulled back to the sound's clock when the two drift apart, so a long frame does
 // not leave the pictures behind the sound). A file that cannot be read is reported in one log
 // line and plays as an empty video: Play reaches the end at once.
@@ -9,7 +9,7 @@
 
 #include "runtime/Audio.h"
 #include "runtime/Platform.h"
-#include "runtime/sdl/VideoDecoder.h"
+#include "runtime/sdl/FilmDecoder.h"
 
 namespace rt::sdl {
 
@@ -29,7 +29,7 @@ public:
     void SetVolume(float volume) override;
     const VideoFrame* CurrentFrame() const override { return shown ? &current : nullptr; }
     double Position() const override { return clock; }
-    double Duration() const override { return decoder.Duration(); }
+    double Duration() const override { return decoder ? decoder->Duration() : 0; }
 
     /// How long a frame may wait for a picture that is due and not decoded yet: a moment in
     /// the game; tests on a simulated clock wait for every picture.
@@ -38,15 +38,15 @@ public:
     /// Pictures taken off the queue since the last start from the beginning (shown, or passed
     /// over within one long frame).
     int FramesShown() const { return framesShown; }
-    int Width() const { return decoder.Width(); }
-    int Height() const { return decoder.Height(); }
+    int Width() const { return decoder ? decoder->Width() : 0; }
+    int Height() const { return decoder ? decoder->Height() : 0; }
 
 private:
     void SetRunning(bool on);
 
     std::shared_ptr<IAudioDevice> audioDevice;
     std::unique_ptr<IAudioStream> sound;
-    VideoDecoder decoder;
+    std::unique_ptr<FilmDecoder> decoder;
     VideoFrame current;
     std::string path;
     bool prepared = false, failed = false, playing = false, atEnd = false, shown = false;

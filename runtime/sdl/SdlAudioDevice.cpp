@@ -91,7 +91,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 std::string SdlAudioDevice::PathOf(const std::string& name) const {
     if (dir.empty() || name.empty() || name.find("..") != std::string::npos) return {};
-    for (const char* ext : {".wav", ".ogg"}) {
+    // The compressed file first: a WAV left over from an older build must not shadow it.
+    for (const char* ext : {".ogg", ".wav"}) {
         const std::string path = dir + "/" + name + ext;
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) return path;

@@ -1,5 +1,5 @@
 #pragma once
-// Sound through SDL_mixer. Clips are files "<clip name>.wav" (or .ogg) in the audio folder.
+// Sound through SDL_mixer. Clips are files "<clip name>.ogg" (or .wav) in the audio folder.
 // A looping clip (the music) is streamed from its file, never decoded whole: the first source
 // to loop a clip owns the mixer's music stream, a second one at the same time falls back to
 // a decoded clip. Other clips are decoded on first use and kept. Each source has a mixer

@@ -2,7 +2,7 @@
 // Reads a video file with FFmpeg's libraries on a thread of its own: pictures into a small
 // bounded queue (converted to YUV 4:2:0 where the file holds another layout), sound resampled
 // into a ring the audio device pulls from. The thread decodes only while running, and only as
-// far ahead as the queue holds.
+// far ahead as the queue holds. Built into the film module only, never into the game.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/Platform.h"
+#include "runtime/sdl/FilmDecoder.h"
 
 struct AVFormatContext;
 struct AVCodecContext;
@@ -24,49 +24,35 @@ struct SwrContext;
 
 namespace rt::sdl {
 
-class VideoDecoder {
+class VideoDecoder final : public FilmDecoder {
 public:
     static constexpr size_t kQueueFrames = 4;
 
     VideoDecoder() = default;
-    ~VideoDecoder();
+    ~VideoDecoder() override;
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    /// Opens the file and its decoders; audioRate 0 leaves the sound undecoded. On failure
-    /// `error` says why and nothing is kept.
-    bool Open(const std::string& path, int audioRate, int audioChannels, std::string& error);
+    bool Open(const std::string& path, int audioRate, int audioChannels, std::string& error) override;
 
-    /// Decoding goes on only while running.
-    void SetRunning(bool running);
-    /// Back to the start: the queue and the sound are dropped, the thread seeks.
-    void Rewind();
+    void SetRunning(bool running) override;
+    void Rewind() override;
 
-    /// Takes the queued pictures due by `clock`, the latest into `into` (its buffers are
-    /// recycled); returns how many were taken (0: none due).
-    int TakeDue(double clock, VideoFrame& into);
-    /// Waits at most `seconds` for a picture to be queued (or the file to end), when none is.
-    void WaitForPicture(double seconds);
-    /// The whole file was read (or reading broke off) and every picture was taken.
-    bool Finished() const;
-    /// Time at which the last picture read so far stops showing.
-    double EndTime() const;
-    /// Why reading broke off early; empty when it did not (read by the main loop once finished).
-    std::string ReadError() const;
+    int TakeDue(double clock, VideoFrame& into) override;
+    void WaitForPicture(double seconds) override;
+    bool Finished() const override;
+    double EndTime() const override;
+    std::string ReadError() const override;
 
-    /// Called on the audio thread: fills frames of interleaved 16-bit sound, silence where
-    /// nothing is decoded yet.
-    void PullAudio(int16_t* out, int frames);
-    /// Seconds of sound handed to the device since the start.
-    double AudioPosition() const;
-    bool HasAudio() const { return audioCodec != nullptr; }
-    /// The last pull found less sound than asked (not decoded yet, or the track is over).
-    bool AudioStarved() const { return audioStarved; }
+    void PullAudio(int16_t* out, int frames) override;
+    double AudioPosition() const override;
+    bool HasAudio() const override { return audioCodec != nullptr; }
+    bool AudioStarved() const override { return audioStarved; }
 
-    double Duration() const { return duration; }
-    double FrameDuration() const { return frameDuration; }
-    int Width() const { return width; }
-    int Height() const { return height; }
+    double Duration() const override { return duration; }
+    double FrameDuration() const override { return frameDuration; }
+    int Width() const override { return width; }
+    int Height() const override { return height; }
 
 private:
     void Run();

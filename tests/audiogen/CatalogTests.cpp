@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/audiogen/OggReader.h"
 #include "tests/audiogen/WavReader.h"
 #include "tools/audiogen/SoundEffects.h"
 
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> ExpectedFiles() {
-    std::vector<std::string> names{"music_menu.wav", "music_game.wav"};
+    std::vector<std::string> names{"music_menu.ogg", "music_game.ogg"};
     for (int n = 1; n <= 9; ++n) names.push_back("number_" + std::to_string(n) + ".wav");
     for (const char* e : {"dozen", "combo", "drop", "invalid", "invitation_received", "invitation_accepted",
                           "invitation_rejected", "invitation_no_response", "invitation_starting", "cancelled", "win",
@@ -76,15 +77,26 @@ TEST_F(AudiogenOutput, EveryFileIsACleanPlayableClip) {
 
     for (const std::string& name : ExpectedFiles()) {
         SCOPED_TRACE(name);
-        const std::vector<uint8_t> bytes = ReadBytes(dir / name);
-        ASSERT_GE(bytes.size(), 44u);
-        const test::WavContents w = test::ReadWav(bytes);
-        ASSERT_EQ(w.riff, "RIFF");
-        ASSERT_EQ(w.dataSize, bytes.size() - 44);
-        EXPECT_EQ(w.format, 1);
-        EXPECT_EQ(w.channels, 1);
-        EXPECT_EQ(w.bits, 16);
         const bool music = name.starts_with("music_");
+        const std::vector<uint8_t> bytes = ReadBytes(dir / name);
+        test::WavContents w;
+        if (music) {
+            // Music is Ogg Vorbis, read back with libvorbisfile.
+            const test::OggContents ogg = test::ReadOgg((dir / name).string());
+            ASSERT_TRUE(ogg.ok);
+            EXPECT_EQ(ogg.channels, 1);
+            w.sampleRate = static_cast<uint32_t>(ogg.sampleRate);
+            w.samples = ogg.samples;
+            EXPECT_LT(bytes.size(), 1024u * 1024) << "a minute of music is far below a megabyte compressed";
+        } else {
+            ASSERT_GE(bytes.size(), 44u);
+            w = test::ReadWav(bytes);
+            ASSERT_EQ(w.riff, "RIFF");
+            ASSERT_EQ(w.dataSize, bytes.size() - 44);
+            EXPECT_EQ(w.format, 1);
+            EXPECT_EQ(w.channels, 1);
+            EXPECT_EQ(w.bits, 16);
+        }
         EXPECT_EQ(w.sampleRate, music ? 22050u : 44100u);
 
         const std::vector<int16_t>& s = w.samples;
@@ -92,7 +104,6 @@ TEST_F(AudiogenOutput, EveryFileIsACleanPlayableClip) {
         const double seconds = static_cast<double>(s.size()) / w.sampleRate;
         if (music) {
             EXPECT_GE(seconds, 60.0);
-            EXPECT_LT(bytes.size(), 6u * 1024 * 1024);
         } else if (name.starts_with("number_")) {
             EXPECT_GE(seconds, 0.25);
             EXPECT_LE(seconds, 1.2);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "tools/audiogen/Music.h"
+#include "tools/audiogen/OggVorbisFile.h"
 #include "tools/audiogen/SoundEffects.h"
 #include "tools/audiogen/WavFile.h"
 
@@ -11,8 +12,8 @@ namespace audiogen {
 const std::vector<Clip>& Catalog() {
     static const std::vector<Clip> clips = [] {
         std::vector<Clip> all{
-            {"music_menu.wav", MusicSampleRate, true, [] { return MenuSong().RenderLoop(); }},
-            {"music_game.wav", MusicSampleRate, true, [] { return GameSong().RenderLoop(); }},
+            {"music_menu.ogg", MusicSampleRate, true, [] { return MenuSong().RenderLoop(); }},
+            {"music_game.ogg", MusicSampleRate, true, [] { return GameSong().RenderLoop(); }},
         };
         for (int n = 1; n <= 9; ++n)
             all.push_back(
@@ -33,7 +34,10 @@ bool GenerateAll(const std::filesystem::path& dir, std::ostream& log) {
     }
     for (const Clip& clip : Catalog()) {
         const std::filesystem::path path = dir / clip.fileName;
-        if (!WriteWav(path, clip.render(), 1, clip.sampleRate)) {
+        // Music ships compressed; the short clips stay PCM, ready to play without decoding.
+        const bool ogg = path.extension() == ".ogg";
+        const Signal samples = clip.render();
+        if (!(ogg ? WriteOggVorbis(path, samples, 1, clip.sampleRate) : WriteWav(path, samples, 1, clip.sampleRate))) {
             log << "cannot write " << path.string() << '\n';
             return false;
         }

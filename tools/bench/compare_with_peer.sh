@@ -5,9 +5,11 @@
 #   window   time from launch to the first visible window (polled every 10 ms)
 #   drawn    time from launch to the first drawn menu frame (the game logs it; the peer cannot)
 #   rss      resident memory 5 s after launch
+#   libs     shared libraries mapped at that moment (distinct .so files in /proc/PID/maps)
 #   idle     CPU over 10 s with nothing moving, on the menu and on the game screen (the peer's
 #            one screen is its game)
 #   drag     CPU during a scripted 5-second drag (a press, 100 moves 50 ms apart, a release)
+#   version  `--version` from launch to exit (median of 21; the game only)
 # then the ratios of the game's figures to the peer's.
 #
 # Usage: compare_with_peer.sh [--game PATH] [--runs N] [--no-peer] [--help]
@@ -99,7 +101,7 @@ drag5s() {
     xdotool mouseup 1
 }
 
-# measure NAME WINDOW_NAME COMMAND...: prints "window drawn rss idleMenu idleGame drag"
+# measure NAME WINDOW_NAME COMMAND...: prints "window drawn rss idleMenu idleGame drag libs"
 measure() {
     name=$1 title=$2
     shift 2
@@ -114,7 +116,7 @@ measure() {
         sleep 0.01
     done
     window=$(($(now_ms) - t0))
-    [ -n "$WID" ] || { echo "compare: $name showed no window" >&2; kill "$APP_PID"; APP_PID=""; echo "- - - - - -"; return; }
+    [ -n "$WID" ] || { echo "compare: $name showed no window" >&2; kill "$APP_PID"; APP_PID=""; echo "- - - - - - -"; return; }
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     # The window's own process (the peer runs under a session bus launcher).
     PID=$(xdotool getwindowpid "$WID" 2>/dev/null)
@@ -122,6 +124,7 @@ measure() {
     rest=$((5000 - ($(now_ms) - t0)))
     [ $rest -gt 0 ] && sleep "$(awk -v r=$rest 'BEGIN { printf "%.3f", r / 1000 }')"
     rss=$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$PID/status")
+    libs=$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$PID/maps" | sort -u | wc -l)
     drawn=-
     shown=$(sed -n 's/.*first frame of MainMenu shown .*unix ms \([0-9]*\).*/\1/p' "$WORK/$name.out" | head -n 1)
     [ -n "$shown" ] && drawn=$((shown - t0))
@@ -150,11 +153,19 @@ measure() {
         sleep 0.05
         k=$((k + 1))
     done
-    echo "$window $drawn $rss $idleMenu $idleGame $drag"
+    echo "$window $drawn $rss $idleMenu $idleGame $drag $libs"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_of() { awk -v c="$2" '{ print $c }' "$1" | grep -v '^-$' | median; }
+
+k=0
+while [ $k -lt 21 ]; do
+    v0=$(now_ms)
+    "$GAME" --version >/dev/null 2>&1
+    echo $(($(now_ms) - v0)) >>"$WORK/version.txt"
+    k=$((k + 1))
+done
 
 r=0
 while [ $r -lt "$RUNS" ]; do
@@ -180,6 +191,9 @@ row() {
 row "first visible window" 1 " ms"
 row "first drawn menu frame" 2 " ms"
 row "resident memory after 5 s" 3 " MB"
+row "shared libraries mapped after 5 s" 7 ""
 row "CPU idle on the menu (10 s)" 4 " %"
 row "CPU idle on the game screen (10 s)" 5 " %"
 row "CPU during a 5 s drag" 6 " %"
+printf '%-34s %14s %14s %8s\n' "--version, launch to exit" "$(median <"$WORK/version.txt") ms" - -
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
