@@ -79,10 +79,8 @@ TEST_P(BackupTest, TakenWhileWritesRunRestoresPlayersAndTheirEntries) {
     std::atomic<bool> stop{false};
     std::thread writes([&] {
         HttpClient own(live->Port());
-        for (int score = 1; !stop && score < 100000; ++score) {
-            if (PutEntry(own, writer, score, writer.idToken).status != 200) return;
-            acknowledged = score;
-        }
+        for (int score = 1; !stop && score < 100000; ++score)
+            if (PutEntry(own, writer, score, writer.idToken).status == 200) acknowledged = score;
     });
     auto waitFor = [&](int score) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
