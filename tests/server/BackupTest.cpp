@@ -99,6 +99,13 @@ TEST_P(BackupTest, TakenWhileWritesRunRestoresPlayersAndTheirEntries) {
     ASSERT_EQ(status, 0);
     EXPECT_TRUE(wentOn);
     EXPECT_EQ(FileMode(file), 0600);
+    if (Postgres())  // its own tools copy it: the admin commands say so and write nothing
+        for (const char* command : {"backup", "restore"}) {
+            std::string other = backups.Path() + "/by-admin";
+            EXPECT_EQ(RunServerCommand({"--database", database, "admin", command, command[0] == 'b' ? other : file}),
+                      1);
+            EXPECT_FALSE(fs::exists(other));
+        }
     live.reset();
 
     std::string restored = Restore(file, restoredDir);
