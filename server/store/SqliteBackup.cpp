@@ -123,6 +123,11 @@ void SqliteStore::RestoreFrom(const std::string& source) {
         throw StoreError(source + " is not a backup of this server's database");
     std::lock_guard lock(WriteMutex());  // this process's writers wait; other processes meet SQLite's lock
     Handle to(file, SQLITE_OPEN_READWRITE);
+    // A database in write-ahead-log mode keeps its page size; SQLite would only say "read-only".
+    std::string fromPages = from.Value("PRAGMA page_size"), toPages = to.Value("PRAGMA page_size");
+    if (fromPages != toPages)
+        throw StoreError(source + " has pages of " + fromPages + " bytes, this database " + toPages +
+                         ": it cannot replace it");
     CopyDatabase(from, to);
 }
 
