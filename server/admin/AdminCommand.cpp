@@ -1,5 +1,9 @@
 #include "server/admin/AdminCommand.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -20,7 +24,11 @@ const char* kAdminUsage =
     "  promotion list\n"
     "  promotion remove KEY\n"
     "  export [FILE]                  the whole tree as JSON (standard output without FILE)\n"
-    "  import FILE                    replace the whole tree with a JSON file\n"
+    "  import FILE                    replace the whole tree with a JSON file (the tree alone:\n"
+    "                                 no accounts, refresh tokens or events)\n"
+    "  backup FILE                    copy the whole SQLite database into FILE (mode 0600) while\n"
+    "                                 the server serves; keep the token secret file with it\n"
+    "  restore FILE                   replace the whole SQLite database with a backup\n"
     "  accounts list\n"
     "  accounts delete UID            remove an account, its refresh tokens, its player data\n"
     "                                 (users/UID) and its entries on every leaderboard\n"
@@ -48,6 +56,8 @@ static const std::vector<CommandForm>& Forms() {
         {{"promotion", "remove"}, {"KEY"}},
         {{"export"}, {"FILE"}, 1},
         {{"import"}, {"FILE"}},
+        {{"backup"}, {"FILE"}},
+        {{"restore"}, {"FILE"}},
         {{"accounts", "list"}, {}},
         {{"accounts", "delete"}, {"UID"}},
         {{"analytics"}, {}},
@@ -162,6 +172,14 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
         }
         return WriteValue(store, {}, value);
     }
+    if (is(2, "backup")) {
+        store.BackupTo(a[1]);
+        return 0;
+    }
+    if (is(2, "restore")) {
+        store.RestoreFrom(a[1]);
+        return 0;
+    }
     if (is(2, "accounts", "list")) {
         for (const auto& acc : store.Begin(false)->ListAccounts())
             std::cout << acc.uid << "\t" << Quote(acc.displayName) << "\t" << acc.createdAtMs << "\t"
@@ -194,10 +212,22 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
 int RunAdmin(const ServerConfig& config, const std::vector<std::string>& args) {
     // A refused command writes nothing: not even the database file is made for it.
     if (std::string why = CheckCommand(args); !why.empty()) return Usage(why);
+    if (args[0] == "restore" && ::access(args[1].c_str(), R_OK) != 0) {
+        std::cerr << "veltrane-server admin: cannot read " << args[1] << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
     auto store = Open(config);
     if (!store) return 1;
     try {
-        return Run(*store, args);
+        int status = Run(*store, args);
+        // A backup of an older version, or one made under other rules, gets today's tables and
+        // the index rows today's rules declare.
+        if (status == 0 && args[0] == "restore") {
+            store.reset();
+            store = Open(config);
+            if (!store) return 1;
+        }
+        return status;
     } catch (const StoreError& e) {
         std::cerr << "veltrane-server admin: " << e.what() << "\n";
         return 1;

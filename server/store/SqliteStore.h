@@ -23,6 +23,8 @@ public:
     std::unique_ptr<TreeTransaction> Begin(bool write) override;
     std::int64_t Generation() override;
     std::optional<std::uint64_t> FreeDiskBytes() override;
+    void BackupTo(const std::string& target) override;
+    void RestoreFrom(const std::string& source) override;
 
     struct Connection;
     void Release(std::unique_ptr<Connection> connection);

@@ -129,6 +129,13 @@ public:
     virtual std::int64_t Generation() = 0;
     /// Bytes free on the disk that holds the data, when this process can tell (a local file).
     virtual std::optional<std::uint64_t> FreeDiskBytes() { return std::nullopt; }
+    /// Copies the whole database (tree, indexes, accounts, refresh tokens, events) into file,
+    /// made anew with mode 0600, while others go on reading and writing. Throws StoreError when
+    /// it fails or this store cannot (a PostgreSQL database is copied with its own tools).
+    virtual void BackupTo(const std::string& file);
+    /// Replaces the whole database with a copy BackupTo made; throws StoreError, changing
+    /// nothing, when file is not such a copy.
+    virtual void RestoreFrom(const std::string& file);
     /// The indexes the rules declare; rebuilds the index rows when they differ from the stored set.
     void UseIndexes(const std::vector<IndexSpec>& specs);
 

@@ -261,6 +261,14 @@ bool UsingPostgres() {
     return v && std::string(v) == "postgres";
 }
 
+std::string NewPostgresDatabase() { return PgCluster::Get().NewDatabase(); }
+
+int RunPostgresTool(std::vector<std::string> args) {
+    PgCluster::Get();  // the tools match the cluster's version
+    args[0] = FindPgBin() + "/" + args[0];
+    return Run(args);
+}
+
 std::string TestDatabaseUrl(const std::string& dataDir) {
     if (UsingPostgres()) return PgCluster::Get().NewDatabase();
     return "sqlite:" + dataDir + "/veltrane.db";

@@ -64,6 +64,10 @@ private:
 /// VELTRANE_TEST_STORE=postgres selects PostgreSQL for the whole run.
 std::string TestDatabaseUrl(const std::string& dataDir);
 bool UsingPostgres();
+/// A fresh database on the test process's own PostgreSQL cluster (started on first use).
+std::string NewPostgresDatabase();
+/// Runs one of the cluster's own client programs ("pg_dump", "pg_restore") to its end.
+int RunPostgresTool(std::vector<std::string> args);
 
 class ServerProcess {
 public:
