@@ -334,9 +334,11 @@ Game GameController::BuildGameRecord() {
 
 void GameController::PrepareGameSave() {
     if (Playback()) return;
-    SaveGame(BuildGameRecord());
+    // The moves first: a stop between the two leaves them ahead of the saved game, which a resume
+    // can match, never behind it.
     const DeckController* decks = DeckController::instance.Get();
     recorder.SaveProgress(GetWorld().Data(), SavedGameFile(), totalScore, decks ? decks->stream.Fills() : 0);
+    SaveGame(BuildGameRecord());
 }
 
 void GameController::SaveGame(const Game& game) {
