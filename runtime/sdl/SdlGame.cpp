@@ -247,6 +247,9 @@ int RunGame(World& world, const SdlOptions& opts) {
                 if (due)
                     timeout = static_cast<int>(
                         std::clamp(std::ceil((*due - world.Time()) * 1000 / world.TimeScale()), 0.0, 3.6e6));
+                // At rest, the sound output goes quiet too (after a moment without sounds).
+                if (const int rest = audio->RestWhenQuiet(); rest >= 0 && (timeout < 0 || rest < timeout))
+                    timeout = std::max(rest, 1);
                 if (timeout != 0 && (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout))) handle(e);
             }
             while (SDL_PollEvent(&e)) handle(e);
