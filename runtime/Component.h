@@ -14,6 +14,8 @@ namespace rt {
 
 class GameObject;
 class World;
+struct LookHash;
+struct LookReach;
 class Random;
 class Task;
 struct RoutineState;
@@ -41,6 +43,10 @@ public:
     /// World::RequestFrame: this component changes the picture in the next step.
     void RequestFrame() const;
     Random& Rand() const;
+
+    /// A component that draws adds its look to `hash` (and what it reaches past its box to
+    /// `reach`) and says true; the others draw nothing and say false.
+    virtual bool AddLook(LookHash& /*hash*/, LookReach& /*reach*/) const { return false; }
 
 protected:
     Component() = default;

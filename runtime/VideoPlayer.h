@@ -35,6 +35,7 @@ public:
         return f ? f->serial : 0;
     }
     IVideoPlayback* Playback() const { return playback.get(); }
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
     /// Lets go of the playback (the backend that made it is shutting down); Prepare or Play
     /// makes a new one.
     void Release() { playback.reset(); }

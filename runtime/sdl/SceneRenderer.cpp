@@ -94,6 +94,12 @@ void SceneRenderer::ResetTextures() {
 }
 
 bool SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const Colors& colors) {
+    ownWalk.Take(world);
+    return Draw(world, ownWalk, layout, colors);
+}
+
+bool SceneRenderer::Draw(const World& world, const SceneWalk& walked, const SurfaceLayout& layout,
+                         const Colors& colors) {
     SDL_Renderer* r = painter.Renderer();
     stats = {};
     painter.ResetStats();
@@ -102,7 +108,7 @@ bool SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
     const SDL_Rect surface{s.x, s.y, s.w, s.h};
     if (partial) {
         if (files.AnyChanged()) damage.Invalidate();
-        const auto& rects = damage.Update(world, layout.UnitsToPixels(), surface, TimedStateHash(now));
+        const auto& rects = damage.Update(walked, layout.UnitsToPixels(), surface, TimedStateHash(now));
         stats.redrawnShare = damage.LastShare();
         if (rects.empty()) return false;
         const bool whole = rects.size() == 1 && SDL_RectEquals(&rects[0], &surface);

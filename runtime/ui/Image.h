@@ -27,6 +27,7 @@ public:
     float shadowDrop = 0;
 
     const std::string& ActiveSprite() const { return overrideSprite.empty() ? sprite : overrideSprite; }
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
 };
 
 }  // namespace rt

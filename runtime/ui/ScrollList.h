@@ -14,6 +14,7 @@ public:
     void SetOffset(float y);
     /// Lays the content's children out top-down, `rowHeight` apart, and sets contentHeight.
     void LayoutRows(float rowHeight);
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
 
     void OnBeginDrag(const PointerEvent& e) override { lastY = e.position.y; }
     void OnDrag(const PointerEvent& e) override {

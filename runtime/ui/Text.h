@@ -36,6 +36,7 @@ public:
     bool bold = false;
     /// Shrinks the text to fit the layout box's width.
     bool fitWidth = true;
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
 };
 
 }  // namespace rt
