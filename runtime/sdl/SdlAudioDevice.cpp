@@ -94,7 +94,26 @@ void SdlAudioDevice::SetUpChannels() {
     if (soundEndedEvent != static_cast<Uint32>(-1)) Mix_ChannelFinished(&SoundEnded);
 }
 
-bool SdlAudioDevice::Quiet() const { return streams == 0 && Mix_Playing(-1) == 0 && Mix_PlayingMusic() == 0; }
+bool SdlAudioDevice::Muted(int channel) const {
+    auto it = loops.find(channel);
+    return it != loops.end() && it->second.volume <= 0;
+}
+
+bool SdlAudioDevice::Sounding(int channel) const {
+    if (channel == musicChannel) return Mix_PlayingMusic() != 0;
+    auto it = mixerOf.find(channel);
+    return it != mixerOf.end() && Mix_Playing(it->second) != 0;
+}
+
+bool SdlAudioDevice::Quiet() const {
+    if (streams > 0) return false;
+    // A loop turned all the way down (music at 0) plays nothing anyone hears.
+    int muted = 0;
+    for (const auto& [channel, loop] : loops)
+        if (loop.volume <= 0 && channel != musicChannel && Sounding(channel)) ++muted;
+    if (Mix_Playing(-1) > muted) return false;
+    return Mix_PlayingMusic() == 0 || Muted(musicChannel);
+}
 
 int SdlAudioDevice::RestWhenQuiet() {
     if (!awake) return -1;
@@ -215,6 +234,7 @@ int SdlAudioDevice::MixerChannel(int channel) {
 }
 
 void SdlAudioDevice::CloseChannel(int channel) {
+    loops.erase(channel);
     if (channel == musicChannel) StopStream();
     auto it = mixerOf.find(channel);
     if (it == mixerOf.end()) return;
@@ -224,6 +244,10 @@ void SdlAudioDevice::CloseChannel(int channel) {
 }
 
 void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, float volume) {
+    if (loop)
+        loops[channel] = {clip.name, volume};
+    else
+        loops.erase(channel);
     if (!Wake()) return;
     if (loop && (musicChannel == 0 || musicChannel == channel) && Stream(channel, clip.name, volume)) return;
     if (channel == musicChannel) StopStream();
@@ -238,22 +262,30 @@ void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, float v
 }
 
 void SdlAudioDevice::Stop(int channel) {
+    loops.erase(channel);
     if (!awake) return;
     if (channel == musicChannel) StopStream();
     if (auto it = mixerOf.find(channel); it != mixerOf.end()) Mix_HaltChannel(it->second);
 }
 
 void SdlAudioDevice::SetVolume(int channel, float volume) {
+    if (auto it = loops.find(channel); it != loops.end()) {
+        it->second.volume = volume;
+        // A muted loop let go while resting starts again when it is turned up.
+        if (volume > 0 && (!awake || !Sounding(channel))) {
+            const std::string clip = it->second.clip;
+            Play(channel, AudioClip{clip}, true, volume);
+            return;
+        }
+    }
     if (!awake) return;  // every sound sets its volume as it starts
     if (channel == musicChannel) Mix_VolumeMusic(MixVolume(volume));
     Mix_Volume(MixerChannel(channel), MixVolume(volume));
 }
 
 bool SdlAudioDevice::IsPlaying(int channel) const {
-    if (!awake) return false;
-    if (channel == musicChannel) return Mix_PlayingMusic() != 0;
-    auto it = mixerOf.find(channel);
-    return it != mixerOf.end() && Mix_Playing(it->second) != 0;
+    if (!awake) return Muted(channel);  // a muted loop still plays, as far as the game knows
+    return Sounding(channel) || Muted(channel);
 }
 
 void SdlAudioDevice::PlayOneShot(int, const AudioClip& clip, float volume) {

@@ -5,7 +5,8 @@
 // a decoded clip. Other clips are decoded on first use and kept. Each source has a mixer
 // channel of its own for its current clip; one-shots share a pool of channels (the oldest is
 // cut when all are busy). While nothing has played for a moment and the game rests, the
-// output is closed, so no audio thread wakes; the next sound opens it again.
+// output is closed, so no audio thread wakes (a loop turned all the way down counts as quiet);
+// the next sound, or turning such a loop up, opens it again.
 #include <map>
 #include <memory>
 #include <set>
@@ -61,6 +62,10 @@ private:
     bool Wake();
     void SetUpChannels();
     bool Quiet() const;
+    /// The mixer plays something on the channel.
+    bool Sounding(int channel) const;
+    /// A loop on the channel turned all the way down.
+    bool Muted(int channel) const;
 
     std::string dir;
     std::map<std::string, Mix_Chunk*> chunks;  // null: missing, reported once
@@ -73,6 +78,11 @@ private:
     int next = 1;
     std::vector<uint8_t> silence;
     Mix_Chunk* silentChunk = nullptr;
+    struct Loop {
+        std::string clip;
+        float volume;
+    };
+    std::map<int, Loop> loops;  // source channel -> the loop it was asked to play
     bool awake = true;
     int streams = 0;          // open video streams keep the output awake
     int restDelay = 2000;     // ms

@@ -207,6 +207,21 @@ TEST_F(SdlAudioTest, AtRestTheOutputRestsAndTheNextSoundWakesIt) {
     EXPECT_TRUE(device->IsPlaying(late));
     for (int i = 0; i < 40; ++i) device->PlayOneShot(effects, rt::AudioClip{"tick"}, 1);
     EXPECT_TRUE(lines.empty()) << lines.front();
+
+    // Music turned all the way down is quiet: the output rests, the music goes on as far as
+    // the game knows, and turning it up plays it again.
+    device->Stop(late);
+    device->SetVolume(music, 0);
+    SDL_Delay(120);
+    device->RestWhenQuiet();
+    SDL_Delay(110);
+    EXPECT_EQ(device->RestWhenQuiet(), -1);
+    EXPECT_FALSE(sdl->Awake());
+    EXPECT_TRUE(device->IsPlaying(music));
+    device->SetVolume(music, 0.6f);
+    EXPECT_TRUE(sdl->Awake());
+    EXPECT_TRUE(device->IsPlaying(music));
+    EXPECT_EQ(device->RestWhenQuiet(), -1) << "audible music: no rest";
 }
 
 }  // namespace
