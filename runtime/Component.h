@@ -4,6 +4,7 @@
 // Its calls come in this order: Awake, OnEnable, Start, Update (every step), OnDisable,
 // OnDestroy. When and in which phase of the frame each one runs is written once, in
 // docs/ARCHITECTURE.md, "Frame lifecycle".
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,10 @@ struct LookReach;
 class Random;
 class Task;
 struct RoutineState;
+
+/// What a component of the kit is to the renderer: told by the component, never asked of the
+/// type system in a frame. A component of the game's own is Other (a subclass keeps its base's).
+enum class ComponentKind : uint8_t { Other, Image, Text, Slider, TextInput, ScrollList, VideoPlayer, Canvas };
 
 class Component : public Destroyable {
 public:
@@ -47,6 +52,7 @@ public:
     /// A component that draws adds its look to `hash` (and what it reaches past its box to
     /// `reach`) and says true; the others draw nothing and say false.
     virtual bool AddLook(LookHash& /*hash*/, LookReach& /*reach*/) const { return false; }
+    virtual ComponentKind Kind() const { return ComponentKind::Other; }
 
 protected:
     Component() = default;

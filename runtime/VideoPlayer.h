@@ -36,6 +36,7 @@ public:
     }
     IVideoPlayback* Playback() const { return playback.get(); }
     bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::VideoPlayer; }
     /// Lets go of the playback (the backend that made it is shutting down); Prepare or Play
     /// makes a new one.
     void Release() { playback.reset(); }

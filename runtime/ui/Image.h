@@ -28,6 +28,7 @@ public:
 
     const std::string& ActiveSprite() const { return overrideSprite.empty() ? sprite : overrideSprite; }
     bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::Image; }
 };
 
 }  // namespace rt

@@ -37,6 +37,7 @@ public:
     /// Shrinks the text to fit the layout box's width.
     bool fitWidth = true;
     bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::Text; }
 };
 
 }  // namespace rt
