@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (lock) data->RemoveStaleTemporaries();
+    // Saves after a move are written by a thread of their own: a drop never waits on the disk.
+    data->WriteBehindOn();
     rt::Log::SetFile(data->FullPath("/veltrane.log"));
     if (!lock) rt::Log::Error("The data folder is not locked (" + lockError + "); another copy could share it");
     // The terminal shows only errors; the log file in the data folder keeps every line.
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     };
     sdl.onBack = [&world, quit = QuitConfirmPanelTemplate()] { BackKeyButton::HandleBack(world, quit); };
     const int code = rt::sdl::RunGame(world, sdl);
+    data->Settle();  // the last move's save lands while the folder is still locked
     rt::Log::Info("Veltrane stopped");
     rt::Log::SetFile({});
     return code;

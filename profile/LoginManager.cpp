@@ -177,8 +177,9 @@ void LoginManager::GetLocalUser() {
 void LoginManager::SaveLocalUser() {
     RT_CHECK(localUser, "there is no local user record yet");
     const std::string json = localUser->ToJson();
-    if (!GetWorld().Data().Write(localUserFileName, json))
-        rt::Log::Error(std::string("SaveLocalUser: cannot write ") + localUserFileName);
+    // Saved after the drop that beat the best, too: written behind, so the frame never waits on it.
+    GetWorld().Data().WriteSoon(localUserFileName, json,
+                                std::string("SaveLocalUser: cannot write ") + localUserFileName);
     rt::Log::Info("saved local user is (" + std::to_string(json.size()) + " bytes)");
 }
 

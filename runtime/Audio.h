@@ -51,6 +51,10 @@ public:
     virtual void SetVolume(int channel, float volume) = 0;
     virtual bool IsPlaying(int channel) const = 0;
     virtual void PlayOneShot(int channel, const AudioClip& clip, float volume) = 0;
+    /// The game is at rest: a device whose output has been quiet for a while may let it go
+    /// (no thread of its own wakes) until the next sound. Milliseconds until it should be
+    /// asked again, or -1 when it needs no asking.
+    virtual int RestWhenQuiet() { return -1; }
 };
 
 /// Plays nothing (no audio device).

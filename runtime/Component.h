@@ -4,6 +4,7 @@
 // Its calls come in this order: Awake, OnEnable, Start, Update (every step), OnDisable,
 // OnDestroy. When and in which phase of the frame each one runs is written once, in
 // docs/ARCHITECTURE.md, "Frame lifecycle".
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,9 +15,15 @@ namespace rt {
 
 class GameObject;
 class World;
+struct LookHash;
+struct LookReach;
 class Random;
 class Task;
 struct RoutineState;
+
+/// What a component of the kit is to the renderer: told by the component, never asked of the
+/// type system in a frame. A component of the game's own is Other (a subclass keeps its base's).
+enum class ComponentKind : uint8_t { Other, Image, Text, Slider, TextInput, ScrollList, VideoPlayer, Canvas };
 
 class Component : public Destroyable {
 public:
@@ -41,6 +48,11 @@ public:
     /// World::RequestFrame: this component changes the picture in the next step.
     void RequestFrame() const;
     Random& Rand() const;
+
+    /// A component that draws adds its look to `hash` (and what it reaches past its box to
+    /// `reach`) and says true; the others draw nothing and say false.
+    virtual bool AddLook(LookHash& /*hash*/, LookReach& /*reach*/) const { return false; }
+    virtual ComponentKind Kind() const { return ComponentKind::Other; }
 
 protected:
     Component() = default;

@@ -15,6 +15,7 @@
 
 #include "runtime/Check.h"
 #include "runtime/Log.h"
+#include "runtime/WriteBehind.h"
 
 namespace rt {
 namespace {
@@ -158,12 +159,14 @@ std::string DataFolder::FullPath(std::string_view name) const {
 }
 
 bool DataFolder::Exists(std::string_view name) const {
+    Settle();
     if (!IsSet()) return false;
     std::error_code ec;
     return fs::is_regular_file(FullPath(name), ec);
 }
 
 safefile::ReadResult DataFolder::ReadChecked(std::string_view name, size_t maxBytes) const {
+    Settle();
     safefile::ReadResult refused;
     RT_CHECK(IsSet(), "no data folder to read " + std::string(name) + " from", refused);
     if (!InsideFolder(name)) {
@@ -180,6 +183,7 @@ std::optional<std::string> DataFolder::Read(std::string_view name, size_t maxByt
 }
 
 bool DataFolder::Write(std::string_view name, std::string_view bytes, mode_t mode) const {
+    Settle();
     RT_CHECK(IsSet(), "no data folder to write " + std::string(name) + " to", false);
     if (!InsideFolder(name)) {
         Log::Error("Cannot write " + std::string(name) + ": the name leaves the data folder");
@@ -204,6 +208,7 @@ void DataFolder::NoteFailure(bool noSpace) const {
 bool DataFolder::TakeNoSpaceNotice() const { return trouble->noSpace.load() && !trouble->told.exchange(true); }
 
 bool DataFolder::Append(std::string_view name, std::string_view bytes, size_t rotateAt, mode_t mode) const {
+    Settle();
     RT_CHECK(IsSet(), "no data folder to append " + std::string(name) + " to", false);
     if (!InsideFolder(name)) return false;
     const std::string path = FullPath(name);
@@ -232,13 +237,43 @@ bool DataFolder::Append(std::string_view name, std::string_view bytes, size_t ro
     return ok;
 }
 
+void DataFolder::WriteBehindOn() {
+    if (!behind) behind = std::make_shared<WriteBehind>();
+}
+
+bool DataFolder::WriteSoon(std::string_view name, std::string bytes, std::string failure) const {
+    if (!behind || !IsSet() || !InsideFolder(name)) {
+        const bool ok = Write(name, bytes);
+        if (!ok) Log::Error(failure);
+        return ok;
+    }
+    behind->Replace(FullPath(name), std::move(bytes), 0644, std::move(failure));
+    return true;
+}
+
+bool DataFolder::AppendSoon(std::string_view name, std::string bytes, std::string failure) const {
+    if (!behind || !IsSet() || !InsideFolder(name)) {
+        const bool ok = Append(name, bytes);
+        if (!ok) Log::Error(failure);
+        return ok;
+    }
+    behind->Append(FullPath(name), std::move(bytes), 0644, std::move(failure));
+    return true;
+}
+
+void DataFolder::Settle() const {
+    if (behind) behind->Settle();
+}
+
 bool DataFolder::Remove(std::string_view name) const {
+    Settle();
     if (!IsSet() || !InsideFolder(name)) return false;
     std::error_code ec;
     return fs::remove(FullPath(name), ec);
 }
 
 bool DataFolder::Rename(std::string_view from, std::string_view to) const {
+    Settle();
     RT_CHECK(IsSet(), "no data folder to rename " + std::string(from) + " in", false);
     if (!InsideFolder(from) || !InsideFolder(to)) return false;
     std::error_code ec;
@@ -249,6 +284,7 @@ bool DataFolder::Rename(std::string_view from, std::string_view to) const {
 
 std::optional<std::string> DataFolder::SetAside(std::string_view name, std::string_view why,
                                                 const std::vector<std::string>& companions, size_t keepBytes) const {
+    Settle();
     if (!IsSet() || !InsideFolder(name)) return std::nullopt;
     auto kept = SetAsidePath(FullPath(name), why, companions, keepBytes);
     if (kept) kept = "/" + *kept;
@@ -281,6 +317,7 @@ std::optional<std::string> DataFolder::SetAsidePath(const std::string& path, std
 }
 
 std::optional<std::string> DataFolder::KeepCopy(std::string_view name, std::string_view why, size_t keepBytes) const {
+    Settle();
     if (!IsSet() || !InsideFolder(name)) return std::nullopt;
     auto kept = KeepCopyPath(FullPath(name), why, keepBytes);
     if (kept) kept = "/" + *kept;
@@ -302,12 +339,14 @@ std::optional<std::string> DataFolder::KeepCopyPath(const std::string& path, std
 }
 
 std::vector<std::string> DataFolder::DamagedCopies(std::string_view name) const {
+    Settle();
     std::vector<std::string> copies = CopiesOf(FullPath(name));
     for (std::string& c : copies) c.insert(c.begin(), '/');
     return copies;
 }
 
 size_t DataFolder::RemoveStaleTemporaries() const {
+    Settle();
     size_t removed = 0;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(root, ec)) {
@@ -320,6 +359,7 @@ size_t DataFolder::RemoveStaleTemporaries() const {
 }
 
 size_t DataFolder::RemoveMatching(std::string_view prefix, std::string_view suffix, std::string_view keep) const {
+    Settle();
     std::string start(prefix);
     if (!start.empty() && start.front() == '/') start.erase(0, 1);
     std::string kept(keep);

@@ -15,6 +15,8 @@
 
 namespace rt {
 
+class WriteBehind;
+
 class DataFolder {
 public:
     /// The folder given by --data-dir, else $XDG_DATA_HOME/veltrane, else ~/.local/share/veltrane.
@@ -50,6 +52,18 @@ public:
     /// the file first moves to "<name>.1", replacing the previous one. 0: no rotation.
     bool Append(std::string_view name, std::string_view bytes, size_t rotateAt = 0, mode_t mode = 0644) const;
     bool Remove(std::string_view name) const;
+
+    /// From now on the saves below are written by a thread of their own (see WriteBehind);
+    /// without it they are written at once. Copies of this folder share that thread.
+    void WriteBehindOn();
+    /// A save that may land a moment later: replaces the file as Write does. `failure` is the
+    /// log line of a failed write. Every other call on the folder first waits for these.
+    /// False when a write made at once failed; true once written or queued.
+    bool WriteSoon(std::string_view name, std::string bytes, std::string failure) const;
+    /// The same for an append (flushed to the disk, never rotated).
+    bool AppendSoon(std::string_view name, std::string bytes, std::string failure) const;
+    /// Returns once every save queued so far is on disk.
+    void Settle() const;
     bool Rename(std::string_view from, std::string_view to) const;
 
     /// Moves a file that cannot be used out of the way under its own time-stamped name
@@ -101,6 +115,7 @@ private:
     std::string root;
     /// Shared by the copies of the folder (the backends keep their own).
     std::shared_ptr<Trouble> trouble = std::make_shared<Trouble>();
+    std::shared_ptr<WriteBehind> behind;
 };
 
 }  // namespace rt

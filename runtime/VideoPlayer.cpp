@@ -2,9 +2,18 @@
 
 #include "runtime/Check.h"
 #include "runtime/Log.h"
+#include "runtime/Look.h"
 #include "runtime/World.h"
 
 namespace rt {
+
+bool VideoPlayer::AddLook(LookHash& h, LookReach&) const {
+    // The picture shown changes with every new frame the player hands out.
+    const IVideoPlayback* shown = Playback();
+    const VideoFrame* frame = shown ? shown->CurrentFrame() : nullptr;
+    h.Int(6), h.Int(frame ? frame->serial : 0);
+    return true;
+}
 
 bool VideoPlayer::Prepare() {
     if (!playback) playback = GetWorld().Platform().CreateVideoPlayback();

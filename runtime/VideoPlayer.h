@@ -35,6 +35,8 @@ public:
         return f ? f->serial : 0;
     }
     IVideoPlayback* Playback() const { return playback.get(); }
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::VideoPlayer; }
     /// Lets go of the playback (the backend that made it is shutting down); Prepare or Play
     /// makes a new one.
     void Release() { playback.reset(); }

@@ -344,10 +344,12 @@ Game GameController::BuildGameRecord() {
 
 void GameController::PrepareGameSave() {
     if (Playback()) return;
-    SaveGame(BuildGameRecord());
-    GameCounters::Save(GetWorld().Data(), SavedGameFile(), {totalScore, ninesMade, longestCascade, achievementsEarned});
+    // The moves first: a stop between the two leaves them ahead of the saved game, which a resume
+    // can match, never behind it.
     const DeckController* decks = DeckController::instance.Get();
     recorder.SaveProgress(GetWorld().Data(), SavedGameFile(), totalScore, decks ? decks->stream.Fills() : 0);
+    SaveGame(BuildGameRecord());
+    GameCounters::Save(GetWorld().Data(), SavedGameFile(), {totalScore, ninesMade, longestCascade, achievementsEarned});
 }
 
 void GameController::SaveGame(const Game& game) {

@@ -44,10 +44,10 @@ std::optional<int32_t> SavedGameStore::PeekBest() const {
 
 bool SavedGameStore::Save(const Game& game) {
     const std::vector<uint8_t> bytes = EncodeGame(game);
-    // The write is atomic: if it fails or stops half-way, the previous saved game stays whole.
-    if (data.Write(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) return true;
-    rt::Log::Error("SaveGame: cannot write " + fileName + "; the previous saved game is kept");
-    return false;
+    // The write is atomic: if it fails or stops half-way, the previous saved game stays whole. It may land a
+    // moment later (see DataFolder::WriteSoon): the frame never waits on the disk.
+    return data.WriteSoon(fileName, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          "SaveGame: cannot write " + fileName + "; the previous saved game is kept");
 }
 
 void SavedGameStore::KeepDamagedSave(const std::string& why) {

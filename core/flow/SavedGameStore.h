@@ -1,6 +1,7 @@
 #pragma once
 // The saved game of one difficulty (or of one day's daily deal) in the data folder: read with a size cap, decoded and
-// checked against the board, set aside when it cannot be restored, written atomically.
+// checked against the board, set aside when it cannot be restored, written atomically (off the main
+// thread where the folder writes behind).
 #include <optional>
 #include <string>
 
@@ -24,7 +25,8 @@ public:
     std::optional<Game> Load(int boardSize);
     /// The best score the saved game holds, or none; reads only (a damaged file stays where it is).
     std::optional<int32_t> PeekBest() const;
-    /// Writes the record; on failure the previous saved game stays whole (and a log line says so).
+    /// Writes the record, or queues it when the folder writes behind; on failure the previous saved game stays
+    /// whole (and a log line says so).
     bool Save(const Game& game);
 
     const std::string& FileName() const { return fileName; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/replay/MovesJournal.h"
 #include "core/replay/ReplayCodec.h"
 #include "core/replay/ReplayFiles.h"
 #include "runtime/DataFolder.h"
@@ -14,31 +15,6 @@ namespace {
 constexpr std::string_view kProgressMagic = "VLTRPROG";
 // What a rewarded video pays (the allowance's own rule, DealManager::kRotationsPerVideo).
 constexpr int kRotationsPerVideo = 3;
-
-struct Progress {
-    Replay replay;
-    uint32_t fills = 0;
-};
-
-std::optional<Progress> DecodeProgress(std::string_view bytes, std::string& why) {
-    if (bytes.size() < kProgressMagic.size() + 4 || bytes.substr(0, kProgressMagic.size()) != kProgressMagic) {
-        why = "not a record of moves";
-        return std::nullopt;
-    }
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data()) + kProgressMagic.size();
-    const uint32_t fills = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-    ReplayDecodeResult decoded = DecodeReplay(bytes.substr(kProgressMagic.size() + 4));
-    if (!decoded) {
-        why = decoded.error;
-        return std::nullopt;
-    }
-    // Every refill deals three pieces and each move takes one.
-    if (fills > decoded.replay->moves.size() / 3 + 1) {
-        why = "more refills than moves";
-        return std::nullopt;
-    }
-    return Progress{std::move(*decoded.replay), fills};
-}
 
 }  // namespace
 
@@ -56,6 +32,7 @@ void ReplayRecorder::Begin(Difficulty difficulty, uint64_t seed, std::optional<C
     replay.seed = seed;
     replay.daily = daily;
     recording = true;
+    rewrite = true;
     lastMove = now;
     playMillis = 0;
 }
@@ -75,27 +52,37 @@ std::optional<DeckStream> ReplayRecorder::Resume(rt::DataFolder& data, const std
     recording = false;
     lastMove = now;
     const std::string side = SideFileName(savedGameFile);
-    const auto read = data.ReadChecked(side, kMaxReplayBytes + 64);
+    const auto read = data.ReadChecked(side, kMaxMovesJournalBytes);
     if (read.status == rt::safefile::ReadStatus::Missing) {
         rt::Log::Info("Replay: the game in progress has no record of its moves; no replay will be kept of it");
         return std::nullopt;
     }
     std::string why = read ? std::string() : read.error;
-    std::optional<Progress> progress = read ? DecodeProgress(read.bytes, why) : std::nullopt;
-    if (!progress) {
+    std::optional<MovesJournal> journal = read ? MovesJournal::Decode(read.bytes, why) : std::nullopt;
+    if (!journal) {
         data.SetAside(side, why);
         return std::nullopt;
     }
-    if (progress->replay.difficulty != difficulty || progress->replay.finalScore != savedScore) {
+    // The record of moves is written just before the saved game, so a stop between the two
+    // leaves it a move or a few ahead: the game resumes from its latest point with the saved score.
+    const MovesJournal::Point* at = nullptr;
+    for (const MovesJournal::Point& p : journal->points)
+        if (p.score == savedScore) at = &p;
+    if (journal->replay.difficulty != difficulty || !at) {
         rt::Log::Info("Replay: the record of moves belongs to another game; no replay will be kept of this one");
         return std::nullopt;
     }
-    replay = std::move(progress->replay);
+    replay = std::move(journal->replay);
+    replay.moves.resize(at->moves);
     replay.finalScore = 0;
     recording = true;
+    rewrite = true;  // whatever followed that point goes
+    if (replay.binding)
+        std::erase_if(replay.binding->videos,
+                      [&](const ReplayVideo& v) { return v.beforeMove > replay.moves.size(); });
     playMillis = 0;
     for (const ReplayMove& m : replay.moves) playMillis += m.millis;
-    return DeckStream(replay.seed, progress->fills);
+    return DeckStream(replay.seed, at->fills);
 }
 
 void ReplayRecorder::RecordDrop(int deck, int turns, XY first, double now, std::optional<int> rotationsNow) {
@@ -123,9 +110,16 @@ void ReplayRecorder::RecordDrop(int deck, int turns, XY first, double now, std::
 void ReplayRecorder::SaveProgress(rt::DataFolder& data, const std::string& savedGameFile, int32_t score,
                                   uint32_t fills) {
     if (!recording) return;
-    Replay sofar = replay;
-    sofar.finalScore = score;
-    data.Write(SideFileName(savedGameFile), EncodeProgress(sofar, fills));
+    const std::string side = SideFileName(savedGameFile);
+    const std::string failure = "Replay: cannot write " + side + "; no replay may be kept of this game";
+    if (rewrite || written > replay.moves.size()) {
+        data.WriteSoon(side, MovesJournal::Opening(replay, score, fills), failure);
+    } else {
+        const std::span<const ReplayMove> since(replay.moves.data() + written, replay.moves.size() - written);
+        data.AppendSoon(side, MovesJournal::Entry(replay, since, score, fills), failure);
+    }
+    rewrite = false;
+    written = replay.moves.size();
 }
 
 std::string ReplayRecorder::Finish(rt::DataFolder& data, const std::string& savedGameFile, int32_t finalScore) {

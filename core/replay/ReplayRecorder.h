@@ -1,6 +1,7 @@
 #pragma once
 // Records the game being played as a replay: the deck seed, then every drop. The moves so far
-// live in a side file beside the saved game ("<saved game>.moves"), written with it, so a game
+// live in a side file beside the saved game ("<saved game>.moves", a MovesJournal each save
+// appends to), written just before it, so a game
 // quit and resumed still ends with a whole replay; at game over the replay becomes a file of
 // its own in the data folder.
 #include <cstdint>
@@ -21,8 +22,8 @@ class ReplayRecorder {
 public:
     /// The side file of a saved game.
     static std::string SideFileName(const std::string& savedGameFile) { return savedGameFile + ".moves"; }
-    /// The side file's bytes: the moves so far as a replay (its score the score so far) and the
-    /// refills dealt.
+    /// The side file's bytes in the layout before the journal (still read): the moves so far as
+    /// a replay (its score the score so far) and the refills dealt.
     static std::string EncodeProgress(const Replay& replay, uint32_t fills);
 
     /// A new game dealt from `seed` (a daily deal carries its day), starting at world time `now`.
@@ -46,7 +47,8 @@ public:
     /// `rotationsNow` the rotations left after it paid for its turn, when known: a rise since
     /// the last look is the videos watched before this drop.
     void RecordDrop(int deck, int turns, XY first, double now, std::optional<int> rotationsNow = std::nullopt);
-    /// Writes the moves so far beside the saved game (after every move, with the saved game).
+    /// Adds the moves since the last call to the side file (after every move, just before the
+    /// saved game); the first call of a game or of a resumed one writes the file anew.
     void SaveProgress(rt::DataFolder& data, const std::string& savedGameFile, int32_t score, uint32_t fills);
     /// Game over: the replay is stored as its own file and the side file goes. The file's
     /// name, or empty when nothing was recorded or written.
@@ -61,6 +63,9 @@ private:
     double lastMove = 0;
     int lastRotations = 0;
     uint32_t playMillis = 0;  ///< the recorded drops' times added up
+    /// Moves already in the side file, and whether it is to be written anew.
+    size_t written = 0;
+    bool rewrite = true;
 };
 
 }  // namespace veltrane

@@ -112,7 +112,7 @@ private:
 }  // namespace
 
 bool HeadlessPlatform::CaptureScreenshot(const std::string& path) {
-    screenshots.push_back(path);
+    Keep(screenshots, path);
     return DataFolder::WriteFileAtomic(path, SolidPng(27, 48, {250, 240, 225}));
 }
 

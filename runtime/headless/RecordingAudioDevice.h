@@ -1,8 +1,11 @@
 #pragma once
-// An audio device that plays nothing and records what it was asked, for tests.
+// An audio device that plays nothing and records what it was asked, for tests: the latest
+// kKeptCalls calls, so a long run (the simulator's thousands of games) keeps its memory flat.
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "runtime/Audio.h"
 
@@ -10,6 +13,9 @@ namespace rt {
 
 class RecordingAudioDevice : public IAudioDevice {
 public:
+    /// Far more than a test looks back on.
+    static constexpr size_t kKeptCalls = 4096;
+
     struct Call {
         std::string what;  // "play", "oneshot", "stop", "volume"
         int channel;
@@ -30,28 +36,32 @@ public:
     void CloseChannel(int ch) override { channels.erase(ch); }
     void Play(int ch, const AudioClip& clip, bool loop, float volume) override {
         channels[ch] = {clip.name, true, loop, volume};
-        calls.push_back({"play", ch, clip.name, volume});
+        Note({"play", ch, clip.name, volume});
     }
     void Stop(int ch) override {
         channels[ch].playing = false;
-        calls.push_back({"stop", ch, channels[ch].clip, channels[ch].volume});
+        Note({"stop", ch, channels[ch].clip, channels[ch].volume});
     }
     void SetVolume(int ch, float volume) override {
         channels[ch].volume = volume;
-        calls.push_back({"volume", ch, channels[ch].clip, volume});
+        Note({"volume", ch, channels[ch].clip, volume});
     }
     bool IsPlaying(int ch) const override {
         auto it = channels.find(ch);
         return it != channels.end() && it->second.playing;
     }
-    void PlayOneShot(int ch, const AudioClip& clip, float volume) override {
-        calls.push_back({"oneshot", ch, clip.name, volume});
-    }
+    void PlayOneShot(int ch, const AudioClip& clip, float volume) override { Note({"oneshot", ch, clip.name, volume}); }
 
-    std::vector<Call> calls;
+    /// The latest calls, oldest first.
+    std::deque<Call> calls;
     std::map<int, Channel> channels;
 
 private:
+    void Note(Call call) {
+        if (calls.size() >= kKeptCalls) calls.pop_front();
+        calls.push_back(std::move(call));
+    }
+
     int next = 1;
 };
 

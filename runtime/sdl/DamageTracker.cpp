@@ -4,11 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "runtime/World.h"
-#include "runtime/ui/Image.h"
 #include "runtime/ui/SceneFingerprint.h"
-#include "runtime/ui/Text.h"
-#include "runtime/ui/TextInput.h"
 
 namespace rt::sdl {
 namespace {
@@ -38,37 +34,6 @@ uint64_t Mix(uint64_t h, const void* p, size_t n) {
 
 }  // namespace
 
-void DamageTracker::Collect(const GameObject* o, const Affine& parentToPixels) {
-    if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
-    const Affine m = parentToPixels * o->LocalMatrix();
-    if (const uint64_t look = LookOf(*o)) {
-        const Vec2 size = o->Size();
-        float halfW = size.x / 2, halfH = size.y / 2;
-        // A text is set centred on its box and may be taller than it: allow for several lines.
-        bool input = false;
-        float shadowDrop = 0;  // a box's shadow reaches below it
-        for (const auto& c : o->Components()) {
-            if (!c->IsAlive() || !c->Enabled()) continue;
-            if (dynamic_cast<const TextInput*>(c.get())) input = true;
-            if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->shadowColor.a)
-                shadowDrop = std::max(shadowDrop, image->shadowDrop);
-            if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-                const float lines = 1.0f + static_cast<float>(std::count(text->text.begin(), text->text.end(), '\n'));
-                const float wrapLines = text->fitWidth ? 0.0f : 3.0f;
-                halfH = std::max(halfH, text->size * 0.75f * (lines + wrapLines));
-            }
-        }
-        Item item{look, Bounds(m, -halfW, -halfH - shadowDrop, halfW, halfH)};
-        item.hash = Mix(item.hash, &m, sizeof m);
-        item.hash = Mix(item.hash, &size, sizeof size);
-        item.hash = Mix(item.hash, &last, sizeof last);
-        if (input) item.hash = Mix(item.hash, &caretHash, sizeof caretHash);
-        current[o] = item;
-        last = o;
-    }
-    for (size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), m);
-}
-
 void DamageTracker::Add(SDL_Rect r) {
     SDL_Rect clipped;
     if (!SDL_IntersectRect(&r, &surface, &clipped)) return;
@@ -92,14 +57,23 @@ void DamageTracker::Add(SDL_Rect r) {
     }
 }
 
-const std::vector<SDL_Rect>& DamageTracker::Update(const World& world, const Affine& toPixels, const SDL_Rect& whole,
+const std::vector<SDL_Rect>& DamageTracker::Update(const SceneWalk& walk, const Affine& toPixels, const SDL_Rect& whole,
                                                    uint64_t caret) {
     const bool sameSurface = std::memcmp(&surface, &whole, sizeof whole) == 0;
     surface = whole;
-    caretHash = caret;
     current.clear();
-    last = nullptr;
-    for (const auto& root : world.Roots()) Collect(root.get(), toPixels);
+    const GameObject* last = nullptr;  // drawn before the item at hand
+    for (const SceneWalk::Drawn& d : walk.Items()) {
+        const Affine m = toPixels * d.toScene;
+        const float halfW = d.size.x / 2, halfH = std::max(d.size.y / 2, d.reach.halfHeight);
+        Item item{d.look, Bounds(m, -halfW, -halfH - d.reach.shadowDrop, halfW, halfH)};
+        item.hash = Mix(item.hash, &m, sizeof m);
+        item.hash = Mix(item.hash, &d.size, sizeof d.size);
+        item.hash = Mix(item.hash, &last, sizeof last);
+        if (d.reach.caret) item.hash = Mix(item.hash, &caret, sizeof caret);
+        current[d.object] = item;
+        last = d.object;
+    }
     rects.clear();
     if (!valid || !sameSurface) {
         rects.push_back(whole);

@@ -13,8 +13,8 @@
 #include "runtime/Math.h"
 
 namespace rt {
-class World;
 class GameObject;
+class SceneWalk;
 }  // namespace rt
 
 namespace rt::sdl {
@@ -24,10 +24,10 @@ public:
     /// At most this many rectangles; more are merged into their bounding box.
     static constexpr size_t kMaxRects = 6;
 
-    /// Compares the world as it would be drawn with `toPixels` to the last call; `whole` is the
-    /// drawable surface. Returns the rectangles to redraw (empty: nothing changed). `caret`
-    /// stands for what changes with time alone (a blinking caret).
-    const std::vector<SDL_Rect>& Update(const World& world, const Affine& toPixels, const SDL_Rect& whole,
+    /// Compares the scene of this frame's walk, as it would be drawn with `toPixels`, to the
+    /// last call; `whole` is the drawable surface. Returns the rectangles to redraw (empty:
+    /// nothing changed). `caret` stands for what changes with time alone (a blinking caret).
+    const std::vector<SDL_Rect>& Update(const SceneWalk& walk, const Affine& toPixels, const SDL_Rect& whole,
                                         uint64_t caret);
     /// The next Update damages everything (first frame, a resized window, a reset device).
     void Invalidate() { valid = false; }
@@ -39,13 +39,10 @@ private:
         uint64_t hash;
         SDL_Rect bounds;
     };
-    void Collect(const GameObject* o, const Affine& parentToPixels);
     void Add(SDL_Rect r);
 
     std::unordered_map<const GameObject*, Item> previous, current;
     std::vector<SDL_Rect> rects;
-    const GameObject* last = nullptr;  // drawn before the object being collected
-    uint64_t caretHash = 0;
     SDL_Rect surface{};
     bool valid = false;
     float share = 0;

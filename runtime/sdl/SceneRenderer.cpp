@@ -94,6 +94,12 @@ void SceneRenderer::ResetTextures() {
 }
 
 bool SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const Colors& colors) {
+    ownWalk.Take(world);
+    return Draw(world, ownWalk, layout, colors);
+}
+
+bool SceneRenderer::Draw(const World& world, const SceneWalk& walked, const SurfaceLayout& layout,
+                         const Colors& colors) {
     SDL_Renderer* r = painter.Renderer();
     stats = {};
     painter.ResetStats();
@@ -102,7 +108,7 @@ bool SceneRenderer::Draw(const World& world, const SurfaceLayout& layout, const 
     const SDL_Rect surface{s.x, s.y, s.w, s.h};
     if (partial) {
         if (files.AnyChanged()) damage.Invalidate();
-        const auto& rects = damage.Update(world, layout.UnitsToPixels(), surface, TimedStateHash(now));
+        const auto& rects = damage.Update(walked, layout.UnitsToPixels(), surface, TimedStateHash(now));
         stats.redrawnShare = damage.LastShare();
         if (rects.empty()) return false;
         const bool whole = rects.size() == 1 && SDL_RectEquals(&rects[0], &surface);
@@ -174,14 +180,32 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
     const Canvas* canvas = nullptr;
     for (const auto& c : o->Components()) {
         if (!c->IsAlive()) continue;
-        Component* p = c.get();
-        if (!video) video = dynamic_cast<const VideoPlayer*>(p);
-        if (!canvas) canvas = dynamic_cast<const Canvas*>(p);
-        if (!image) image = dynamic_cast<const Image*>(p);
-        if (!text) text = dynamic_cast<const Text*>(p);
-        if (!slider) slider = dynamic_cast<const Slider*>(p);
-        if (!input) input = dynamic_cast<const TextInput*>(p);
-        if (!list) list = dynamic_cast<const ScrollList*>(p);
+        const Component* p = c.get();
+        // The component says what it is: no cast chain in a frame.
+        switch (p->Kind()) {
+            case ComponentKind::VideoPlayer:
+                if (!video) video = static_cast<const VideoPlayer*>(p);
+                break;
+            case ComponentKind::Canvas:
+                if (!canvas) canvas = static_cast<const Canvas*>(p);
+                break;
+            case ComponentKind::Image:
+                if (!image) image = static_cast<const Image*>(p);
+                break;
+            case ComponentKind::Text:
+                if (!text) text = static_cast<const Text*>(p);
+                break;
+            case ComponentKind::Slider:
+                if (!slider) slider = static_cast<const Slider*>(p);
+                break;
+            case ComponentKind::TextInput:
+                if (!input) input = static_cast<const TextInput*>(p);
+                break;
+            case ComponentKind::ScrollList:
+                if (!list) list = static_cast<const ScrollList*>(p);
+                break;
+            case ComponentKind::Other: break;
+        }
     }
     for (const auto& c : o->Components()) {
         if (!c->IsAlive() || !c->Enabled()) continue;
@@ -245,9 +269,11 @@ void SceneRenderer::DrawChildren(GameObject* o, const Affine& m, const SDL_Rect&
 void SceneRenderer::DrawVideosOf(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip) {
     if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
     const Affine m = parentToPixels * o->LocalMatrix();
-    if (const VideoPlayer* v = o->GetComponent<VideoPlayer>(); v && v->IsAlive() && v->Enabled()) {
+    for (const auto& c : o->Components()) {
+        if (c->Kind() != ComponentKind::VideoPlayer || !c->IsAlive() || !c->Enabled()) continue;
         clipRect = clip;
-        DrawVideo(*v, m, o->Size());
+        DrawVideo(*static_cast<const VideoPlayer*>(c.get()), m, o->Size());
+        break;
     }
     for (size_t i = 0; i < o->ChildCount(); ++i) DrawVideosOf(o->Child(i), m, clip);
 }

@@ -35,6 +35,7 @@
 #include "runtime/sdl/SurfaceLayout.h"
 #include "runtime/sdl/TextCache.h"
 #include "runtime/sdl/VideoTextures.h"
+#include "runtime/ui/SceneFingerprint.h"
 #include "runtime/ui/Text.h"
 
 namespace rt {
@@ -60,6 +61,8 @@ public:
     /// With partial redraws on, only the regions that changed since the last Draw are drawn
     /// again; returns false when nothing changed (nothing was drawn).
     bool Draw(const World& world, const SurfaceLayout& layout, const Colors& colors);
+    /// The same with this frame's walk of the world, taken already (for its fingerprint).
+    bool Draw(const World& world, const SceneWalk& walked, const SurfaceLayout& layout, const Colors& colors);
     /// Redraws only what changed: for a target that keeps its pixels between frames (SDL's
     /// software renderer, an off-screen surface). On by default on the software renderer.
     void SetPartialRedraw(bool on) {
@@ -126,6 +129,7 @@ private:
 
     Painter painter;
     DamageTracker damage;
+    SceneWalk ownWalk;  // of a Draw not handed one
     bool partial = false;
     ShapeCache shapes;
     SoftwareBoxes softwareBoxes{painter, shapes};

@@ -45,6 +45,17 @@ private:
     int saved = -1;
 };
 
+// The main loop sleeps until an event: a sound that ends posts one, so the loop looks again
+// whether the output may rest.
+Uint32 soundEndedEvent = 0;
+void SoundEnded(int) {
+    SDL_Event e{};
+    e.type = soundEndedEvent;
+    SDL_PushEvent(&e);
+}
+
+bool OpenOutput() { return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0; }
+
 bool OpenMixer(std::string& error) {
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -52,7 +63,7 @@ bool OpenMixer(std::string& error) {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!OpenOutput()) {
         error = std::string("audio device could not be opened: ") + Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -72,19 +83,82 @@ std::shared_ptr<IAudioDevice> CreateAudioDevice(const std::string& audioDir) {
 }
 
 SdlAudioDevice::SdlAudioDevice(std::string audioDir) : dir(std::move(audioDir)) {
-    Mix_AllocateChannels(mixerCount);
-    Mix_GroupChannels(0, kOneShotChannels - 1, kOneShotGroup);
+    if (!soundEndedEvent) soundEndedEvent = SDL_RegisterEvents(1);
+    SetUpChannels();
     if (dir.empty()) Log::Info("no audio folder: sounds stay silent");
 }
 
-SdlAudioDevice::~SdlAudioDevice() {
+void SdlAudioDevice::SetUpChannels() {
+    Mix_AllocateChannels(mixerCount);
+    Mix_GroupChannels(0, kOneShotChannels - 1, kOneShotGroup);
+    if (soundEndedEvent != static_cast<Uint32>(-1)) Mix_ChannelFinished(&SoundEnded);
+}
+
+bool SdlAudioDevice::Muted(int channel) const {
+    auto it = loops.find(channel);
+    return it != loops.end() && it->second.volume <= 0;
+}
+
+bool SdlAudioDevice::Sounding(int channel) const {
+    if (channel == musicChannel) return Mix_PlayingMusic() != 0;
+    auto it = mixerOf.find(channel);
+    return it != mixerOf.end() && Mix_Playing(it->second) != 0;
+}
+
+bool SdlAudioDevice::Quiet() const {
+    if (streams > 0) return false;
+    // A loop turned all the way down (music at 0) plays nothing anyone hears.
+    int muted = 0;
+    for (const auto& [channel, loop] : loops)
+        if (loop.volume <= 0 && channel != musicChannel && Sounding(channel)) ++muted;
+    if (Mix_Playing(-1) > muted) return false;
+    return Mix_PlayingMusic() == 0 || Muted(musicChannel);
+}
+
+int SdlAudioDevice::RestWhenQuiet() {
+    if (!awake) return -1;
+    if (!Quiet()) {
+        quietSince = 0;
+        return -1;  // a sound that ends posts an event: the loop asks again then
+    }
+    const uint64_t now = SDL_GetTicks64();
+    if (quietSince == 0) quietSince = now;
+    if (now - quietSince < static_cast<uint64_t>(restDelay)) return static_cast<int>(restDelay - (now - quietSince));
+    // The streamed clip belongs to the output: it is opened again with the next loop.
     StopStream();
     if (music) Mix_FreeMusic(music);
-    Mix_HaltChannel(-1);
+    music = nullptr;
+    musicName.clear();
+    Mix_ChannelFinished(nullptr);
+    Mix_CloseAudio();
+    awake = false;
+    quietSince = 0;
+    return -1;
+}
+
+bool SdlAudioDevice::Wake() {
+    quietSince = 0;
+    if (awake) return true;
+    const QuietStandardError quiet;
+    if (!OpenOutput()) {
+        Log::Error(std::string("the audio device could not be opened again: ") + Mix_GetError());
+        return false;
+    }
+    // The same format as before: the decoded clips still fit it.
+    SetUpChannels();
+    awake = true;
+    return true;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_ChannelFinished(nullptr);
+    StopStream();
+    if (music) Mix_FreeMusic(music);
+    if (awake) Mix_HaltChannel(-1);
     if (silentChunk) Mix_FreeChunk(silentChunk);
     for (auto& [name, chunk] : chunks)
         if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    if (awake) Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -152,24 +226,30 @@ int SdlAudioDevice::MixerChannel(int channel) {
         freeMixer.pop_back();
     } else {
         mixer = mixerCount++;
-        Mix_AllocateChannels(mixerCount);
+        if (awake) Mix_AllocateChannels(mixerCount);  // else as the output opens again
     }
-    Mix_GroupChannel(mixer, -1);
+    if (awake) Mix_GroupChannel(mixer, -1);
     mixerOf[channel] = mixer;
     next = std::max(next, channel + 1);
     return mixer;
 }
 
 void SdlAudioDevice::CloseChannel(int channel) {
+    loops.erase(channel);
     if (channel == musicChannel) StopStream();
     auto it = mixerOf.find(channel);
     if (it == mixerOf.end()) return;
-    Mix_HaltChannel(it->second);
+    if (awake) Mix_HaltChannel(it->second);
     freeMixer.push_back(it->second);
     mixerOf.erase(it);
 }
 
 void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, float volume) {
+    if (loop)
+        loops[channel] = {clip.name, volume};
+    else
+        loops.erase(channel);
+    if (!Wake()) return;
     if (loop && (musicChannel == 0 || musicChannel == channel) && Stream(channel, clip.name, volume)) return;
     if (channel == musicChannel) StopStream();
     const int mixer = MixerChannel(channel);
@@ -183,22 +263,34 @@ void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, float v
 }
 
 void SdlAudioDevice::Stop(int channel) {
+    loops.erase(channel);
+    if (!awake) return;
     if (channel == musicChannel) StopStream();
     if (auto it = mixerOf.find(channel); it != mixerOf.end()) Mix_HaltChannel(it->second);
 }
 
 void SdlAudioDevice::SetVolume(int channel, float volume) {
+    if (auto it = loops.find(channel); it != loops.end()) {
+        it->second.volume = volume;
+        // A muted loop let go while resting starts again when it is turned up.
+        if (volume > 0 && (!awake || !Sounding(channel))) {
+            const std::string clip = it->second.clip;
+            Play(channel, AudioClip{clip}, true, volume);
+            return;
+        }
+    }
+    if (!awake) return;  // every sound sets its volume as it starts
     if (channel == musicChannel) Mix_VolumeMusic(MixVolume(volume));
     Mix_Volume(MixerChannel(channel), MixVolume(volume));
 }
 
 bool SdlAudioDevice::IsPlaying(int channel) const {
-    if (channel == musicChannel) return Mix_PlayingMusic() != 0;
-    auto it = mixerOf.find(channel);
-    return it != mixerOf.end() && Mix_Playing(it->second) != 0;
+    if (!awake) return Muted(channel);  // a muted loop still plays, as far as the game knows
+    return Sounding(channel) || Muted(channel);
 }
 
 void SdlAudioDevice::PlayOneShot(int, const AudioClip& clip, float volume) {
+    if (!Wake()) return;
     Mix_Chunk* chunk = Load(clip.name);
     if (!chunk) return;
     int mixer = Mix_GroupAvailable(kOneShotGroup);
@@ -213,10 +305,12 @@ public:
     MixerStream(SdlAudioDevice& d, int id, int m, AudioPull p, int ch)
         : device(d), channel(id), mixer(m), pull(std::move(p)), channels(ch) {
         Mix_RegisterEffect(mixer, &MixerStream::Effect, nullptr, this);
+        ++device.streams;
     }
     ~MixerStream() override {
         // Unregistering takes the audio lock, so no pull is running once it returns.
         Mix_UnregisterEffect(mixer, &MixerStream::Effect);
+        --device.streams;
         device.CloseChannel(channel);
     }
     void SetVolume(float volume) override { Mix_Volume(mixer, MixVolume(volume)); }
@@ -248,6 +342,7 @@ private:
 };
 
 std::unique_ptr<IAudioStream> SdlAudioDevice::OpenStream(AudioPull pull, AudioStreamFormat& format) {
+    if (!Wake()) return nullptr;
     int rate = 0, channels = 0;
     Uint16 sampleFormat = 0;
     if (!Mix_QuerySpec(&rate, &sampleFormat, &channels) || sampleFormat != AUDIO_S16SYS || channels < 1) {

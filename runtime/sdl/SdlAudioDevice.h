@@ -4,7 +4,9 @@
 // to loop a clip owns the mixer's music stream, a second one at the same time falls back to
 // a decoded clip. Other clips are decoded on first use and kept. Each source has a mixer
 // channel of its own for its current clip; one-shots share a pool of channels (the oldest is
-// cut when all are busy).
+// cut when all are busy). While nothing has played for a moment and the game rests, the
+// output is closed, so no audio thread wakes (a loop turned all the way down counts as quiet);
+// the next sound, or turning such a loop up, opens it again.
 #include <map>
 #include <memory>
 #include <set>
@@ -36,6 +38,12 @@ public:
     /// A mixer channel of its own playing silence, whose samples the stream writes in (a
     /// mixer effect), so the stream is mixed and leveled like every other sound.
     std::unique_ptr<IAudioStream> OpenStream(AudioPull pull, AudioStreamFormat& format) override;
+    int RestWhenQuiet() override;
+
+    /// How long the output stays open after the last sound (a burst of sounds opens it once).
+    void SetRestDelay(int milliseconds) { restDelay = milliseconds; }
+    /// True while the output is open (its thread running).
+    bool Awake() const { return awake; }
 
     /// Decodes the clip now (start-up, to avoid a hitch at first play); false when missing.
     bool Preload(const std::string& clipName);
@@ -50,6 +58,14 @@ private:
     bool Stream(int channel, const std::string& name, float volume);
     void StopStream();
     int MixerChannel(int channel);
+    /// Opens the output again after a rest; false when it cannot be (then sounds stay silent).
+    bool Wake();
+    void SetUpChannels();
+    bool Quiet() const;
+    /// The mixer plays something on the channel.
+    bool Sounding(int channel) const;
+    /// A loop on the channel turned all the way down.
+    bool Muted(int channel) const;
 
     std::string dir;
     std::map<std::string, Mix_Chunk*> chunks;  // null: missing, reported once
@@ -62,6 +78,15 @@ private:
     int next = 1;
     std::vector<uint8_t> silence;
     Mix_Chunk* silentChunk = nullptr;
+    struct Loop {
+        std::string clip;
+        float volume;
+    };
+    std::map<int, Loop> loops;  // source channel -> the loop it was asked to play
+    bool awake = true;
+    int streams = 0;          // open video streams keep the output awake
+    int restDelay = 2000;     // ms
+    uint64_t quietSince = 0;  // SDL ticks when the output was last found quiet; 0: not quiet
 };
 
 /// SDL_mixer on the default output, or silence (with one log line) when there is no audio

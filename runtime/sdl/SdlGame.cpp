@@ -175,6 +175,7 @@ int RunGame(World& world, const SdlOptions& opts) {
         else
             fonts->Load(fontDir);
         SceneRenderer scene(renderer, *fonts);
+        SceneWalk walk;
         const SceneRenderer::Colors colors{opts.barColor, opts.backgroundColor};
 
         const std::string audioDir = opts.audioDir.empty() ? AssetPaths::Folder("audio") : opts.audioDir;
@@ -248,6 +249,9 @@ int RunGame(World& world, const SdlOptions& opts) {
                 if (due)
                     timeout = static_cast<int>(
                         std::clamp(std::ceil((*due - world.Time()) * 1000 / world.TimeScale()), 0.0, 3.6e6));
+                // At rest, the sound output goes quiet too (after a moment without sounds).
+                if (const int rest = audio->RestWhenQuiet(); rest >= 0 && (timeout < 0 || rest < timeout))
+                    timeout = std::max(rest, 1);
                 woken = timeout != 0 && (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout));
             }
             // The clock catches up with the sleep before the input is handled: what a press
@@ -271,7 +275,9 @@ int RunGame(World& world, const SdlOptions& opts) {
             input.SyncTextInput(view.layout, view.pixelsPerPoint);
 
             // The picture: drawn and presented only when it differs from the one shown.
-            const uint64_t picture = SceneFingerprint(world) ^ scene.TimedStateHash(world.Time()) ^
+            // One walk of the scene serves the fingerprint and the damage tracker.
+            walk.Take(world);
+            const uint64_t picture = walk.Fingerprint() ^ scene.TimedStateHash(world.Time()) ^
                                      (static_cast<uint64_t>(view.layout.PixelWidth()) << 32) ^
                                      static_cast<uint64_t>(view.layout.PixelHeight());
             const bool changed = picture != shown;
@@ -280,7 +286,7 @@ int RunGame(World& world, const SdlOptions& opts) {
             const bool capture = platform->HasPendingCaptures();
             if ((changed || redraw || capture) && (!hidden || capture)) {
                 if (redraw) scene.Invalidate();  // exposed or resized: the whole picture again
-                scene.Draw(world, view.layout, colors);
+                scene.Draw(world, walk, view.layout, colors);
                 platform->WritePendingCaptures();
                 SDL_RenderPresent(renderer);
                 shown = picture;

@@ -16,6 +16,8 @@ enum class RenderMode : int32_t { Overlay = 0, Camera = 1 };
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::Overlay;
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::Canvas; }
     /// Drawn before the camera's pictures in Overlay mode (the screen's background); may be none.
     Ref<GameObject> backdrop;
 };

@@ -27,6 +27,8 @@ public:
     float shadowDrop = 0;
 
     const std::string& ActiveSprite() const { return overrideSprite.empty() ? sprite : overrideSprite; }
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::Image; }
 };
 
 }  // namespace rt

@@ -14,6 +14,8 @@ public:
     void SetOffset(float y);
     /// Lays the content's children out top-down, `rowHeight` apart, and sets contentHeight.
     void LayoutRows(float rowHeight);
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::ScrollList; }
 
     void OnBeginDrag(const PointerEvent& e) override { lastY = e.position.y; }
     void OnDrag(const PointerEvent& e) override {

@@ -25,6 +25,8 @@ public:
     float Normalized() const { return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0; }
     /// Runs from the right (its minimum at the right end) in a mirrored layout.
     bool RunsFromRight() const { return Object() && Object()->LayoutMirrored(); }
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::Slider; }
 
     void OnBeginDrag(const PointerEvent& e) override { SetFromPointer(e.position); }
     void OnDrag(const PointerEvent& e) override { SetFromPointer(e.position); }

@@ -39,6 +39,8 @@ public:
     /// Draws nothing outside the layout box: text from outside (a player's name with marks
     /// stacked above and below its letters) stays in its row.
     bool clipToBox = false;
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::Text; }
 };
 
 }  // namespace rt

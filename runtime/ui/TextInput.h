@@ -23,6 +23,8 @@ public:
 
     void OnTap(const PointerEvent&) override;
     bool Focused() const;
+    bool AddLook(LookHash& hash, LookReach& reach) const override;
+    ComponentKind Kind() const override { return ComponentKind::TextInput; }
     void Focus();
     /// Inserts typed or pasted text at the caret: control characters and line breaks are
     /// dropped, malformed bytes too, and nothing goes past maxLength.

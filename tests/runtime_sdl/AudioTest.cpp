@@ -149,4 +149,79 @@ TEST_F(SdlAudioTest, AStreamIsPulledWhilePlayingAndNeverAfterItCloses) {
     EXPECT_TRUE(device->IsPlaying(ch));
 }
 
+// Context switches of the process's threads other than this one: what they woke for.
+long OtherThreadsWakes() {
+    long sum = 0;
+    const std::string self = std::to_string(::gettid());
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                sum += std::stol(line.substr(line.find(':') + 1));
+    }
+    return sum;
+}
+
+size_t ThreadCount() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// Quiet for a moment at rest, the output lets go: no thread of the process wakes until the
+// next sound, which opens it again and plays.
+TEST_F(SdlAudioTest, AtRestTheOutputRestsAndTheNextSoundWakesIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WriteWav(dir / "tick.wav", 0.05f);
+    WriteWav(dir / "menu.wav", 0.05f);
+    auto device = rt::sdl::CreateAudioDevice(dir.string());
+    auto* sdl = dynamic_cast<rt::sdl::SdlAudioDevice*>(device.get());
+    ASSERT_NE(sdl, nullptr) << (lines.empty() ? "" : lines.front());
+    sdl->SetRestDelay(100);
+    const size_t threadsAwake = ThreadCount();
+    const int music = device->OpenChannel(), effects = device->OpenChannel();
+    device->Play(music, rt::AudioClip{"menu"}, true, 1);
+    device->PlayOneShot(effects, rt::AudioClip{"tick"}, 1);
+    SDL_Delay(150);
+    EXPECT_EQ(device->RestWhenQuiet(), -1) << "music plays: no rest";
+    EXPECT_TRUE(sdl->Awake());
+    device->Stop(music);
+    SDL_Delay(60);  // the one-shot has ended too
+    const int again = device->RestWhenQuiet();
+    EXPECT_GT(again, 0) << "quiet only a moment: ask again later";
+    EXPECT_LE(again, 100);
+    SDL_Delay(static_cast<Uint32>(again) + 10);
+    EXPECT_EQ(device->RestWhenQuiet(), -1);
+    EXPECT_FALSE(sdl->Awake());
+    EXPECT_LT(ThreadCount(), threadsAwake) << "the output's thread is gone";
+    const long before = OtherThreadsWakes();
+    SDL_Delay(500);
+    EXPECT_EQ(OtherThreadsWakes(), before) << "nothing wakes at rest";
+    EXPECT_FALSE(device->IsPlaying(music));
+    device->SetVolume(music, 0.3f);  // nothing to do while resting
+
+    device->Play(music, rt::AudioClip{"menu"}, true, 0.5f);
+    EXPECT_TRUE(sdl->Awake());
+    EXPECT_TRUE(device->IsPlaying(music));
+    const int late = device->OpenChannel();  // a channel opened since still plays
+    device->Play(late, rt::AudioClip{"tick"}, false, 1);
+    EXPECT_TRUE(device->IsPlaying(late));
+    for (int i = 0; i < 40; ++i) device->PlayOneShot(effects, rt::AudioClip{"tick"}, 1);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+
+    // Music turned all the way down is quiet: the output rests, the music goes on as far as
+    // the game knows, and turning it up plays it again.
+    device->Stop(late);
+    device->SetVolume(music, 0);
+    SDL_Delay(120);
+    device->RestWhenQuiet();
+    SDL_Delay(110);
+    EXPECT_EQ(device->RestWhenQuiet(), -1);
+    EXPECT_FALSE(sdl->Awake());
+    EXPECT_TRUE(device->IsPlaying(music));
+    device->SetVolume(music, 0.6f);
+    EXPECT_TRUE(sdl->Awake());
+    EXPECT_TRUE(device->IsPlaying(music));
+    EXPECT_EQ(device->RestWhenQuiet(), -1) << "audible music: no rest";
+}
+
 }  // namespace

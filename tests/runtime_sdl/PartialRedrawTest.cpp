@@ -97,6 +97,13 @@ TEST_F(PartialRedrawTest, EveryKindOfChangeLeavesThePictureADrawingOfEverythingG
          [&] {
              row->SetLocalPosition({0, 250});
          }},
+        {"a box casts a shadow below it",
+         [&] {
+             auto* img = a->GetComponent<rt::Image>();
+             img->shadowColor = {0, 0, 0, 120}, img->shadowDrop = 40;
+         }},
+        {"a text takes three lines", [&] { text->text = "1\n2\n3"; }},
+        {"a drawn component is switched off", [&] { text->SetEnabled(false); }},
         {"a subtree is switched off", [&] { board->SetActive(false); }},
         {"and on again", [&] { board->SetActive(true); }},
         {"the parent moves everything",

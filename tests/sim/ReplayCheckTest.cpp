@@ -227,6 +227,7 @@ TEST(ReplayCheckTest, WatchingAReplayTouchesNothingOfThePlayers) {
     watch.FinishGameOver();
     EXPECT_EQ(watch.Controller().totalScore, replay.finalScore);
     EXPECT_EQ(DealManager::instance->rotationLeft, rotations) << "turns are free while watching";
+    watch.World().Data().Settle();  // what the game queued is on disk
     EXPECT_EQ(dir.Files(), before) << "no saved game, record, best or replay was written";
     EXPECT_FALSE(watch.Controller().gameOverPanelObject.Get()) << "no game-over panel for a replay";
 }

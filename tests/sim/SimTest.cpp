@@ -72,6 +72,7 @@ TEST(SimGameTest, MovesTurnsAndContinuingASavedGame) {
     again.Open();
     EXPECT_EQ(again.Controller().totalScore, 72) << "the saved game continues";
     EXPECT_EQ(again.StateLine(0, true, 0)["board"][14], 1);
+    again.World().Data().Settle();  // its saves are written by a thread of their own
     std::filesystem::remove_all(dir);
 }
 

@@ -46,6 +46,8 @@ SimGame::SimGame(const SimOptions& options, Difficulty d) : difficulty(d) {
     std::filesystem::create_directories(o.dataDir, ec);
     tw = std::make_unique<rt::TestWorld>(o);
     rt::World& w = tw->world();
+    // As in the game: saves are written by a thread of their own, a burst of moves costing one write.
+    if (options.writeBehind) w.Data().WriteBehindOn();
     // Nobody watches the simulator: the values of a tween between its start and end need no frames.
     w.SetAnimationsNeedFrames(!options.skipEmptyFrames);
     w.CreateObject("GameHolder")->AddComponent<GameHolder>()->difficulty = d;

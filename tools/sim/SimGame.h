@@ -28,6 +28,8 @@ struct SimOptions {
     /// Frames in which nothing would happen are skipped (the results are the same, frame for
     /// frame); off, every frame of 1/60 s is stepped.
     bool skipEmptyFrames = true;
+    /// Saves are written by a thread of their own, as the game does; off, each at once.
+    bool writeBehind = true;
 };
 
 class SimGame {

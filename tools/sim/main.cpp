@@ -286,6 +286,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     // One line per state the game saved, flushed at once: what a kill may not take back.
     auto traceLine = [&](long long g, int move, bool over) {
         if (!trace) return;
+        game.World().Data().Settle();  // a state is told only once it is on disk
         auto line = game.StateLine(move, true, 0);
         line["game"] = g;
         line["over"] = over;
