@@ -134,12 +134,14 @@ void GameState::Apply(const Move& m, MoveOutcome& out) {
     bestRun = std::max(bestRun, out.cascade.bestRun);
     longestCascade = std::max(longestCascade, out.cascade.passes);
     nines += static_cast<int>(out.cascade.nines.size());
-    for (const ScoredChain& chain : out.cascade.chains) {
-        if (!(kAchievementRuns & (1u << chain.run)) || HasAchievement(chain.run)) continue;
-        achievements = static_cast<uint16_t>(achievements | (1u << chain.run));
-        ++achievementsEarned;
-        out.achievements.push_back(chain.run);
-    }
+    // A climb contains every shorter climb to 9 (6-7-8-9 holds 7-8-9): each is earned with it.
+    for (const ScoredChain& chain : out.cascade.chains)
+        for (int run = 0; run <= chain.run && run < 16; ++run) {
+            if (!(kAchievementRuns & (1u << run)) || HasAchievement(run)) continue;
+            achievements = static_cast<uint16_t>(achievements | (1u << run));
+            ++achievementsEarned;
+            out.achievements.push_back(run);
+        }
 
     if (std::all_of(decks.begin(), decks.end(), [](const DeckPiece& d) { return d.Empty(); })) {
         Refill();

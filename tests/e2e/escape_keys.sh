@@ -27,7 +27,8 @@ placed() { "$CHECK" "$EASY" 2>/dev/null | sed -n 's/^board: *//p' | wc -w; }
 placed_one() { [ "$(placed)" -ge 1 ]; }
 
 EASY="$WORK/data/MySavedGameEasyNew.gameData"
-start_game "$WORK/data" --seed 7
+# No turns to start with, so that R offers a video for more.
+start_game "$WORK/data" --seed 7 --start-rotations 0
 first_run_to_menu Ann
 start_easy "$EASY"
 sleep 1.5

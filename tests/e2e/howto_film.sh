@@ -22,7 +22,7 @@ near() {
 
 start_game "$WORK/data" --seed 7
 first_run_to_menu Ann
-click 0 -785
+click -300 860
 wait_log "first frame of HowTo" || fail "How to play did not open the instructions"
 sleep 1
 click 0 -580

@@ -64,10 +64,13 @@ protected:
     }
 };
 
+const std::vector<std::string> kOpenBoards{"--verify-boards", "none"};
+
 TEST_P(BackupTest, TakenWhileWritesRunRestoresPlayersAndTheirEntries) {
     TempDir liveDir, restoredDir, backups;
     std::string database = NewDatabase(Postgres(), liveDir);
-    std::optional<ServerProcess> live(std::in_place, std::vector<std::string>{}, liveDir.Path());
+    // The boards here hold plain entries: what is checked is that they come back.
+    std::optional<ServerProcess> live(std::in_place, kOpenBoards, liveDir.Path());
     HttpClient client(live->Port());
     Player alice = SignUp(client), writer = SignUp(client);
     ASSERT_FALSE(alice.refreshToken.empty());
@@ -112,7 +115,7 @@ TEST_P(BackupTest, TakenWhileWritesRunRestoresPlayersAndTheirEntries) {
     ASSERT_FALSE(restored.empty());
     // The token secret travels beside the backup, as the manual says.
     fs::copy_file(liveDir.Path() + "/token-secret", restoredDir.Path() + "/token-secret");
-    ServerProcess server({}, restoredDir.Path());
+    ServerProcess server(kOpenBoards, restoredDir.Path());
     HttpClient again(server.Port());
 
     Reply refreshed = again.Send("POST", "/v1/token", "grant_type=refresh_token&refresh_token=" + alice.refreshToken,
@@ -147,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values(false, true),
 TEST(SqliteRestore, RefusesWhatIsNotABackupAndOtherwiseReplacesEverything) {
     TempDir dir, backups;
     std::string database = NewDatabase(false, dir);
-    ServerProcess server({}, dir.Path());
+    ServerProcess server(kOpenBoards, dir.Path());
     HttpClient client(server.Port());
     auto admin = [&](std::vector<std::string> args, std::string* out = nullptr) {
         args.insert(args.begin(), {"--database", database, "admin"});
