@@ -78,8 +78,7 @@ std::optional<DeckStream> ReplayRecorder::Resume(rt::DataFolder& data, const std
     recording = true;
     rewrite = true;  // whatever followed that point goes
     if (replay.binding)
-        std::erase_if(replay.binding->videos,
-                      [&](const ReplayVideo& v) { return v.beforeMove > replay.moves.size(); });
+        std::erase_if(replay.binding->videos, [&](const ReplayVideo& v) { return v.beforeMove > replay.moves.size(); });
     playMillis = 0;
     for (const ReplayMove& m : replay.moves) playMillis += m.millis;
     return DeckStream(replay.seed, at->fills);

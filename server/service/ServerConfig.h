@@ -60,10 +60,10 @@ struct ServerConfig {
     std::size_t analyticsEventsPerClient = 5000;  ///< of those, per client address
     unsigned databaseConnectTimeoutS = 10;        ///< PostgreSQL: connecting may take this long
     unsigned databaseStatementTimeoutMs = 30000;  ///< PostgreSQL: one statement may take this long
-    std::size_t maxAnswerBytes = 8u << 20;      ///< the largest answer one read builds
-    bool verifyUnboundReplays = false;          ///< take replays that do not say whose game they are
-    unsigned verifyMaxStartRotations = 30;      ///< rotations a replay may claim at its game's start
-    unsigned verifyMaxVideosPerMinute = 2;      ///< videos a replay may claim per minute of play
+    std::size_t maxAnswerBytes = 8u << 20;        ///< the largest answer one read builds
+    bool verifyUnboundReplays = false;            ///< take replays that do not say whose game they are
+    unsigned verifyMaxStartRotations = 30;        ///< rotations a replay may claim at its game's start
+    unsigned verifyMaxVideosPerMinute = 2;        ///< videos a replay may claim per minute of play
 };
 
 /// Reads a config file of "key = value" lines ('#' comments); false with a reason on a bad line.

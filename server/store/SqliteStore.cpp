@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
+#include <sys/statvfs.h>
 
 #include <chrono>
 #include <filesystem>

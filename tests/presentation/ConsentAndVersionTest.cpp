@@ -17,9 +17,9 @@
 #include "rewards/DealManager.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
-#include "settings/LocalizedText.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
+#include "settings/LocalizedText.h"
 
 namespace {
 

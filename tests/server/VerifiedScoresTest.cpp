@@ -6,10 +6,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
-#include <thread>
 #include <ctime>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "core/replay/ReplayCodec.h"
 #include "core/types/DailyDeal.h"
@@ -140,7 +140,8 @@ TEST_F(VerifiedScores, EveryBoardVerifiesUnlessTheOperatorSaysOtherwise) {
 }
 
 TEST_F(VerifiedScores, ReplaysStayOutOfTheBoardsAnswers) {
-    std::ofstream(scripts.Path() + "/conf") << "verify_boards = none\nmax_answer_bytes = 1048576\naccount_quota_bytes = 0\n";
+    std::ofstream(scripts.Path() + "/conf")
+        << "verify_boards = none\nmax_answer_bytes = 1048576\naccount_quota_bytes = 0\n";
     Start({"--config", scripts.Path() + "/conf"});
     // Five accounts at the top, each with a replay as large as the rules let one be.
     const std::string huge(800000, 'A');
@@ -243,7 +244,8 @@ TEST_F(VerifiedScores, OneAccountsFloodOfVerificationsHoldsUpNoOtherPlayer) {
     Start({"--config", scripts.Path() + "/conf"});
     // The flooding account: writes of four entries, each with a long replay of its own.
     auto longReplay = [&](int which) {
-        FirstFitReplay game = PlayFirstFit(veltrane::Difficulty::Normal, static_cast<uint64_t>(which), std::nullopt, 400);
+        FirstFitReplay game =
+            PlayFirstFit(veltrane::Difficulty::Normal, static_cast<uint64_t>(which), std::nullopt, 400);
         return Mine(game);
     };
     Json flood = Json::object();
