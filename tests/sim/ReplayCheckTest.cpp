@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 #include "core/board/Base.h"
 #include "core/flow/BoardRecord.h"
@@ -25,9 +27,11 @@ namespace {
 
 class Folder {
 public:
-    explicit Folder(const std::string& name) : path((std::filesystem::temp_directory_path() / name).string()) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+    /// A folder of its own (the name and a unique ending), so that runs side by side never share one.
+    explicit Folder(const std::string& name) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for " + name);
+        path = pattern;
     }
     ~Folder() { std::filesystem::remove_all(path); }
     std::map<std::string, std::string> Files() const {
@@ -36,7 +40,7 @@ public:
             out[e.path().filename().string()] = *rt::DataFolder::ReadFile(e.path().string());
         return out;
     }
-    const std::string path;
+    std::string path;
 };
 
 struct Played {
