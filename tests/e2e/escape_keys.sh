@@ -77,7 +77,7 @@ far "$(differ stayed menu)" 0.03 && fail "a second Escape did not close the ques
 # 3. Settings, Ad preferences: the consent again; Escape over it twice keeps it and the game.
 click 430 860
 sleep 1.2
-# (beside "Delete my online account" on the same row, as the player is signed in)
+# (beside "Delete account" on the same row, as the player is signed in)
 click -230 -672
 sleep 1.5
 shot consent
