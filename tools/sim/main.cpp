@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "                             [--data-dir DIR] [--seed N] [--trace] [--every-frame]\n"
     "       veltrane-sim autoplay --no-scene --difficulty D --games N --strategy S [--seed N]\n"
     "       veltrane-sim replay FILE.replay\n"
-    "       veltrane-sim --help\n"
+    "       veltrane-sim --help | --version\n"
+    "Every option takes its value as --opt value or --opt=value.\n"
     "replay plays a recorded game with the rules and prints its final score and board as one JSON\n"
     "line; a damaged file, an impossible move or a score other than the file's exits with 1.\n"
     "--trace prints the state after every saved move (for the crash suite).\n"
@@ -80,8 +81,22 @@ Args ParseArgs(int argc, char** argv) {
     Args a;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        // --opt=value is the same as --opt value.
+        std::optional<std::string> attached;
+        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        static const std::set<std::string> flags = {"--help",        "-h",        "--version", "--trace",
+                                                    "--every-frame", "--no-scene"};
+        if (attached && flags.count(arg)) {
+            a.error = "option " + arg + " takes no value";
+            return a;
+        }
         if (arg == "--help" || arg == "-h") {
             a.options["help"] = "";
+        } else if (arg == "--version") {
+            a.options["version"] = "";
         } else if (arg == "--trace") {
             a.options["trace"] = "";
         } else if (arg == "--every-frame") {
@@ -94,6 +109,10 @@ Args ParseArgs(int argc, char** argv) {
             if (!known.count(arg)) {
                 a.error = "unknown option " + arg;
                 return a;
+            }
+            if (attached) {
+                a.options[arg.substr(2)] = *attached;
+                continue;
             }
             if (i + 1 >= argc) {
                 a.error = "option " + arg + " needs a value";
@@ -349,6 +368,10 @@ int main(int argc, char** argv) {
     if (!args.error.empty()) return Usage(args.error);
     if (args.options.count("help")) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (args.options.count("version")) {
+        std::cout << "veltrane-sim " << VELTRANE_VERSION_TEXT << '\n';
         return 0;
     }
     if (args.positional.empty()) return Usage("no command");
