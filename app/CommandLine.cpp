@@ -112,7 +112,7 @@ std::string UsageText() {
            "  --no-video      no rewarded video is ever available\n"
            "  --version       print the version and exit\n"
            "  -h, --help      print this text and exit\n"
-           "Every option takes its value as --opt value or --opt=value.\n";
+           "An option's value follows it as the next word or after \"=\" (--seed 7, --seed=7).\n";
 }
 
 }  // namespace veltrane

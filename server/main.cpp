@@ -40,7 +40,7 @@ const char* kUsage =
     "                       verify_boards, limits verify_max_replay_bytes, verify_timeout_ms,\n"
     "                       verify_max_moves, verify_threads, verify_queue)\n"
     "  -h, --help, --version\n"
-    "Every option takes its value as --opt value or --opt=value.\n"
+    "An option's value follows it as the next word or after \"=\" (--threads 8, --threads=8).\n"
     "On start the server prints one line to standard output: \"listening on ADDR:PORT\".\n";
 
 // Descriptors for many connections: the soft limit goes up to the hard one.

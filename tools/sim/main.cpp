@@ -47,7 +47,7 @@ constexpr const char* kUsage =
     "       veltrane-sim autoplay --no-scene --difficulty D --games N --strategy S [--seed N]\n"
     "       veltrane-sim replay FILE.replay\n"
     "       veltrane-sim --help | --version\n"
-    "Every option takes its value as --opt value or --opt=value.\n"
+    "An option's value follows it as the next word or after \"=\" (--seed 7, --seed=7).\n"
     "replay plays a recorded game with the rules and prints its final score and board as one JSON\n"
     "line; a damaged file, an impossible move or a score other than the file's exits with 1.\n"
     "--trace prints the state after every saved move (for the crash suite).\n"
