@@ -4,6 +4,8 @@
 //   veltrane-sim run|autoplay --no-scene ... plays the rules model alone, writing nothing
 //   veltrane-sim replay FILE
 // --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
+#include <getopt.h>
+
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -12,7 +14,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -79,50 +80,34 @@ struct Args {
 
 Args ParseArgs(int argc, char** argv) {
     Args a;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        // --opt=value is the same as --opt value.
-        std::optional<std::string> attached;
-        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            attached = arg.substr(eq + 1);
-            arg.resize(eq);
-        }
-        static const std::set<std::string> flags = {"--help",        "-h",        "--version", "--trace",
-                                                    "--every-frame", "--no-scene"};
-        if (attached && flags.count(arg)) {
-            a.error = "option " + arg + " takes no value";
+    // Each option is stored under its long name; the flags with an empty value.
+    const option options[] = {{"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 0},
+                              {"trace", no_argument, nullptr, 0},
+                              {"every-frame", no_argument, nullptr, 0},
+                              {"no-scene", no_argument, nullptr, 0},
+                              {"data-dir", required_argument, nullptr, 0},
+                              {"seed", required_argument, nullptr, 0},
+                              {"difficulty", required_argument, nullptr, 0},
+                              {"games", required_argument, nullptr, 0},
+                              {"strategy", required_argument, nullptr, 0},
+                              {}};
+    opterr = 0;
+    int index = 0;
+    for (int c; (c = getopt_long(argc, argv, ":h", options, &index)) != -1;) {
+        if (c == 'h') {
+            a.options["help"] = "";
+        } else if (c == 0) {
+            a.options[options[index].name] = optarg ? optarg : "";
+        } else if (c == ':') {
+            a.error = std::string("option ") + argv[optind - 1] + " needs a value";
+            return a;
+        } else {
+            a.error = std::string("unknown option ") + argv[optind - 1];
             return a;
         }
-        if (arg == "--help" || arg == "-h") {
-            a.options["help"] = "";
-        } else if (arg == "--version") {
-            a.options["version"] = "";
-        } else if (arg == "--trace") {
-            a.options["trace"] = "";
-        } else if (arg == "--every-frame") {
-            a.options["every-frame"] = "";
-        } else if (arg == "--no-scene") {
-            a.options["no-scene"] = "";
-        } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
-            static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games",
-                                                        "--strategy"};
-            if (!known.count(arg)) {
-                a.error = "unknown option " + arg;
-                return a;
-            }
-            if (attached) {
-                a.options[arg.substr(2)] = *attached;
-                continue;
-            }
-            if (i + 1 >= argc) {
-                a.error = "option " + arg + " needs a value";
-                return a;
-            }
-            a.options[arg.substr(2)] = argv[++i];
-        } else {
-            a.positional.push_back(arg);
-        }
     }
+    a.positional.assign(argv + optind, argv + argc);
     return a;
 }
 
