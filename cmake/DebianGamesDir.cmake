@@ -4,10 +4,22 @@
 #   finds its data from its own folder, and /usr/games/../share/veltrane is the same place as
 #   from /usr/bin. The server stays in /usr/sbin.
 # - The server's unit goes to the distribution's unit folder (/lib/systemd/system on Debian 12).
+# - The game's fonts become links to the files of Debian's font packages (the data package
+#   depends on them) rather than copies of them.
 file(GLOB stages LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
 list(APPEND stages "${CPACK_TEMPORARY_DIRECTORY}")
 foreach(stage ${stages})
     set(staged "${stage}${CPACK_PACKAGING_INSTALL_PREFIX}")
+    foreach(link ${CPACK_VELTRANE_FONT_LINKS})
+        string(REGEX REPLACE "=.*" "" name "${link}")
+        string(REGEX REPLACE "^[^=]*=" "" target "${link}")
+        set(copy "${staged}/share/veltrane/fonts/${name}")
+        if(EXISTS "${copy}" AND NOT IS_SYMLINK "${copy}")
+            file(REMOVE "${copy}")
+            file(RELATIVE_PATH relative "${CPACK_PACKAGING_INSTALL_PREFIX}/share/veltrane/fonts" "${target}")
+            file(CREATE_LINK "${relative}" "${copy}" SYMBOLIC)
+        endif()
+    endforeach()
     file(GLOB programs "${staged}/bin/*")
     if(programs)
         file(MAKE_DIRECTORY "${staged}/games")

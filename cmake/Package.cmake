@@ -28,6 +28,23 @@ execute_process(COMMAND pkg-config --variable=systemdsystemunitdir systemd
     OUTPUT_VARIABLE VELTRANE_SYSTEMD_UNIT_DIR OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 set(CPACK_VELTRANE_SYSTEMD_UNIT_DIR "${VELTRANE_SYSTEMD_UNIT_DIR}")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGamesDir.cmake)
+# The fonts are Debian's own: the data package links to the font packages' files instead of
+# carrying copies, and depends on those packages.
+set(CPACK_VELTRANE_FONT_LINKS)
+set(font_packages)
+foreach(font Comfortaa-Bold NotoSans-Regular NotoSans-Bold NotoSansArabic-Regular NotoSansArabic-Bold)
+    string(MAKE_C_IDENTIFIER "VELTRANE_FONT_${font}" var)
+    if(${var} MATCHES "^/usr/share/fonts/")
+        list(APPEND CPACK_VELTRANE_FONT_LINKS "${font}.ttf=${${var}}")
+        if(font MATCHES "^Comfortaa")
+            list(APPEND font_packages fonts-comfortaa)
+        else()
+            list(APPEND font_packages fonts-noto-core)
+        endif()
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES font_packages)
+string(REPLACE ";" ", " font_depends "${font_packages}")
 
 set(about_game
     "Below a square board, three decks each offer a piece of one to four numbered
@@ -46,12 +63,12 @@ This package holds the game and veltrane-sim, which plays it headlessly.")
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME "veltrane-data")
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE "all")
 set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "${font_depends}")
 set(CPACK_COMPONENT_DATA_DESCRIPTION "data of the Veltrane number-placement puzzle
 ${about_game}
 .
-This package holds the game's texts, fonts, music, sounds, film and icons, the
-same on every architecture.")
+This package holds the game's texts, music, sounds, film and icons, the same on
+every architecture; its fonts are those of Debian's font packages.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME "veltrane-server")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION "net")
