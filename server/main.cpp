@@ -68,8 +68,25 @@ constexpr int kHelp = 'h', kVersion = 'V';
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "check-replay")
-        return vs::RunCheckReplay(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "check-replay") {
+        // The replay check reads its own options; it takes --opt=value and --version as the
+        // server does.
+        std::vector<std::string> words;
+        for (auto it = args.begin() + 1; it != args.end(); ++it) {
+            if (*it == "--version") {
+                std::cout << "veltrane-server " << VELTRANE_SERVER_VERSION << "\n";
+                return 0;
+            }
+            const std::size_t eq = it->find('=');
+            if (it->rfind("--", 0) == 0 && eq != std::string::npos) {
+                words.push_back(it->substr(0, eq));
+                words.push_back(it->substr(eq + 1));
+            } else {
+                words.push_back(*it);
+            }
+        }
+        return vs::RunCheckReplay(words);
+    }
     // Everything this process creates (database, secret, exports) is for its own user alone.
     ::umask(0077);
     // Options may come before or after the admin command; the other words after "admin" are the
