@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <getopt.h>
+
 #include <charconv>
 
 #include "profile/cloud/rest/HttpClient.h"
@@ -41,67 +43,76 @@ bool ParseRotations(const std::string& text, int& out) {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult r;
     LaunchOptions& o = r.options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--debug") {
-            o.debug = true;
-        } else if (a == "--no-video") {
-            o.noVideo = true;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return r;
-            if (v.empty()) {
-                r.error = "--data-dir needs a folder";
-                return r;
-            }
-            o.dataDir = v;
-        } else if (a == "--cloud") {
-            if (!value(v)) return r;
-            if (std::string why = cloud::HttpClient::CheckUrl(v); !why.empty()) {
-                r.error = "--cloud needs the online service's address (" + why + "), not \"" + v + "\"";
-                return r;
-            }
-            o.cloud = v;
-        } else if (a == "--seed") {
-            if (!value(v)) return r;
-            o.seed = ParseSeed(v);
-            if (!o.seed) {
-                r.error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
-                return r;
-            }
-        } else if (a == "--start-rotations") {
-            if (!value(v)) return r;
-            if (!ParseRotations(v, o.startRotations)) {
-                r.error = "--start-rotations needs a whole number from 0 to " +
-                          std::to_string(RotationAllowance::kMaxStartingRotations) + ", not \"" + v + "\"";
-                return r;
-            }
-        } else if (a == "--window") {
-            if (!value(v)) return r;
-            if (!ParseWindow(v, o.windowWidth, o.windowHeight)) {
-                r.error = "--window needs WIDTHxHEIGHT in pixels (100 to 10000 each), e.g. 540x960, not \"" + v + "\"";
-                return r;
-            }
-            o.windowGiven = true;
-        } else {
-            r.error = "unknown argument \"" + a + "\"";
-            return r;
+    enum : int { kDataDir = 1000, kCloud, kSeed, kWindow, kFullscreen, kDebug, kNoVideo, kVersion, kStartRotations };
+    const option longOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                  {"version", no_argument, nullptr, kVersion},
+                                  {"fullscreen", no_argument, nullptr, kFullscreen},
+                                  {"debug", no_argument, nullptr, kDebug},
+                                  {"no-video", no_argument, nullptr, kNoVideo},
+                                  {"data-dir", required_argument, nullptr, kDataDir},
+                                  {"cloud", required_argument, nullptr, kCloud},
+                                  {"seed", required_argument, nullptr, kSeed},
+                                  {"window", required_argument, nullptr, kWindow},
+                                  {"start-rotations", required_argument, nullptr, kStartRotations},
+                                  {}};
+    // getopt_long wants a C argument vector it may reorder: a copy of the arguments.
+    std::vector<std::string> copies(args);
+    std::string name = "veltrane";
+    std::vector<char*> argv{name.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size()) - 1;
+    opterr = 0;
+    optind = 0;  // a fresh scan on every call
+    for (int c; (c = getopt_long(argc, argv.data(), ":h", longOptions, nullptr)) != -1;) {
+        const std::string v = optarg ? optarg : "";
+        switch (c) {
+            case 'h': o.help = true; break;
+            case kVersion: o.version = true; break;
+            case kFullscreen: o.fullscreen = true; break;
+            case kDebug: o.debug = true; break;
+            case kNoVideo: o.noVideo = true; break;
+            case kDataDir:
+                if (v.empty()) {
+                    r.error = "--data-dir needs a folder";
+                    return r;
+                }
+                o.dataDir = v;
+                break;
+            case kCloud:
+                if (std::string why = cloud::HttpClient::CheckUrl(v); !why.empty()) {
+                    r.error = "--cloud needs the online service's address (" + why + "), not \"" + v + "\"";
+                    return r;
+                }
+                o.cloud = v;
+                break;
+            case kSeed:
+                o.seed = ParseSeed(v);
+                if (!o.seed) {
+                    r.error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+                    return r;
+                }
+                break;
+            case kStartRotations:
+                if (!ParseRotations(v, o.startRotations)) {
+                    r.error = "--start-rotations needs a whole number from 0 to " +
+                              std::to_string(RotationAllowance::kMaxStartingRotations) + ", not \"" + v + "\"";
+                    return r;
+                }
+                break;
+            case kWindow:
+                if (!ParseWindow(v, o.windowWidth, o.windowHeight)) {
+                    r.error =
+                        "--window needs WIDTHxHEIGHT in pixels (100 to 10000 each), e.g. 540x960, not \"" + v + "\"";
+                    return r;
+                }
+                o.windowGiven = true;
+                break;
+            case ':': r.error = std::string(argv[optind - 1]) + " needs a value"; return r;
+            default: r.error = "unknown argument \"" + std::string(argv[optind - 1]) + "\""; return r;
         }
     }
+    if (optind < argc) r.error = "unknown argument \"" + std::string(argv[optind]) + "\"";
     return r;
 }
 
@@ -118,7 +129,8 @@ std::string UsageText() {
            "  --no-video      no rewarded video is ever available\n"
            "  --start-rotations N  rotations the game starts with (default 3)\n"
            "  --version       print the version and exit\n"
-           "  --help          print this text and exit\n";
+           "  -h, --help      print this text and exit\n"
+           "An option's value follows it as the next word or after \"=\" (--seed 7, --seed=7).\n";
 }
 
 }  // namespace veltrane

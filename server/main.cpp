@@ -1,5 +1,6 @@
 // veltrane-server: the game's online side — a JSON tree database with anonymous accounts, access
 // rules and an analytics sink.
+#include <getopt.h>
 #include <signal.h>
 #include <unistd.h>
 #include <sys/resource.h>
@@ -38,7 +39,8 @@ const char* kUsage =
     "                       leaderBoardDaily, or none; default all four; config key\n"
     "                       verify_boards, limits verify_max_replay_bytes, verify_timeout_ms,\n"
     "                       verify_max_moves, verify_threads, verify_queue)\n"
-    "  --help, --version\n"
+    "  -h, --help, --version\n"
+    "An option's value follows it as the next word or after \"=\" (--threads 8, --threads=8).\n"
     "On start the server prints one line to standard output: \"listening on ADDR:PORT\".\n";
 
 // Descriptors for many connections: the soft limit goes up to the hard one.
@@ -57,54 +59,66 @@ int Fail(const std::string& why) {
 
 // The options that take a value, and the setting each one sets (--config is read first).
 const std::pair<const char*, const char*> kFlags[] = {
-    {"--listen", "listen"},   {"--data-dir", "data_dir"}, {"--database", "database"},          {"--rules", "rules"},
-    {"--threads", "threads"}, {"--config", nullptr},      {"--verify-boards", "verify_boards"}};
-
-const char* SettingOf(const std::string& flag, bool& known) {
-    for (const auto& [name, setting] : kFlags)
-        if (flag == name) {
-            known = true;
-            return setting;
-        }
-    known = false;
-    return nullptr;
-}
+    {"listen", "listen"},   {"data-dir", "data_dir"}, {"database", "database"},          {"rules", "rules"},
+    {"threads", "threads"}, {"config", nullptr},      {"verify-boards", "verify_boards"}};
+constexpr int kFlagCount = sizeof kFlags / sizeof kFlags[0];
+constexpr int kHelp = 'h', kVersion = 'V';
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "check-replay")
-        return vs::RunCheckReplay(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "check-replay") {
+        // The replay check reads its own options; it takes --opt=value and --version as the
+        // server does.
+        std::vector<std::string> words;
+        for (auto it = args.begin() + 1; it != args.end(); ++it) {
+            if (*it == "--version") {
+                std::cout << "veltrane-server " << VELTRANE_SERVER_VERSION << "\n";
+                return 0;
+            }
+            const std::size_t eq = it->find('=');
+            if (it->rfind("--", 0) == 0 && eq != std::string::npos) {
+                words.push_back(it->substr(0, eq));
+                words.push_back(it->substr(eq + 1));
+            } else {
+                words.push_back(*it);
+            }
+        }
+        return vs::RunCheckReplay(words);
+    }
     // Everything this process creates (database, secret, exports) is for its own user alone.
     ::umask(0077);
     // Options may come before or after the admin command; the other words after "admin" are the
-    // command ("--" ends the options, for arguments that begin with dashes).
-    std::vector<std::pair<std::string, std::string>> options;
-    std::vector<std::string> command;
-    bool admin = false, help = false, version = false, endOfOptions = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!admin && a == "admin") {
-            admin = true;
-        } else if (endOfOptions || (a.rfind("-", 0) != 0 && admin)) {
-            command.push_back(a);
-        } else if (admin && a == "--") {
-            endOfOptions = true;
-        } else if (a == "--help" || a == "-h") {
+    // command ("--" ends the options, for arguments that begin with dashes). Each option takes its
+    // value as --opt value or --opt=value.
+    std::vector<option> longOptions;
+    for (int f = 0; f < kFlagCount; ++f) longOptions.push_back({kFlags[f].first, required_argument, nullptr, 1000 + f});
+    longOptions.push_back({"help", no_argument, nullptr, kHelp});
+    longOptions.push_back({"version", no_argument, nullptr, kVersion});
+    longOptions.push_back({});
+    std::vector<std::pair<int, std::string>> options;  // (index in kFlags, value)
+    bool help = false, version = false;
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":h", longOptions.data(), nullptr)) != -1;) {
+        if (c == kHelp) {
             help = true;
-        } else if (a == "--version") {
+        } else if (c == kVersion) {
             version = true;
+        } else if (c >= 1000 && c < 1000 + kFlagCount) {
+            options.emplace_back(c - 1000, optarg);
+        } else if (c == ':') {
+            return Fail(std::string(argv[optind - 1]) + " needs a value");
         } else {
-            bool known = false;
-            SettingOf(a, known);
-            if (!known)
-                return Fail(a.rfind("-", 0) == 0 ? "unknown option '" + a + "' (see --help)"
-                                                 : "unexpected argument '" + a + "' (see --help)");
-            if (i + 1 >= args.size()) return Fail(a + " needs a value");
-            options.emplace_back(a, args[++i]);
+            return Fail("unknown option '" + std::string(argv[optind - 1]) + "' (see --help)");
         }
     }
+    std::vector<std::string> command(argv + optind, argv + argc);
+    const bool admin = !command.empty() && command.front() == "admin";
+    if (admin)
+        command.erase(command.begin());
+    else if (!command.empty())
+        return Fail("unexpected argument '" + command.front() + "' (see --help)");
     if (help) {
         if (admin)
             std::cout << vs::kAdminUsage;
@@ -120,10 +134,9 @@ int main(int argc, char** argv) {
     std::string error;
     // The config files first, so that the command line overrides them.
     for (const auto& [flag, value] : options)
-        if (flag == "--config" && !vs::LoadConfigFile(value, config, error)) return Fail(error);
+        if (!kFlags[flag].second && !vs::LoadConfigFile(value, config, error)) return Fail(error);
     for (const auto& [flag, value] : options) {
-        bool known = false;
-        if (const char* setting = SettingOf(flag, known); setting && !vs::ApplySetting(setting, value, config, error))
+        if (const char* setting = kFlags[flag].second; setting && !vs::ApplySetting(setting, value, config, error))
             return Fail(error);
     }
     if (config.dataDir.empty()) {

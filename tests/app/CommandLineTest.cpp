@@ -25,6 +25,20 @@ TEST(CommandLineTest, UnderstandsEveryOption) {
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
 }
 
+TEST(CommandLineTest, TakesValuesAttachedOrSeparate) {
+    const auto r =
+        ParseCommandLine({"--data-dir=saves", "--seed=7", "--window=720x1280", "--cloud=https://db.example.org"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.dataDir, "saves");
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.windowWidth, 720);
+    EXPECT_EQ(r.options.cloud, "https://db.example.org");
+    // A value that begins with '=' or a dash stays whole; each call starts a fresh scan.
+    EXPECT_EQ(ParseCommandLine({"--data-dir", "-odd"}).options.dataDir, "-odd");
+    EXPECT_EQ(ParseCommandLine({"--data-dir==x"}).options.dataDir, "=x");
+    EXPECT_TRUE(ParseCommandLine({"-h"}).options.help);
+}
+
 TEST(CommandLineTest, RejectsWhatItCannotUse) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--seed"},
@@ -39,6 +53,10 @@ TEST(CommandLineTest, RejectsWhatItCannotUse) {
                                                {"--data-dir", ""},
                                                {"--data-dir"},
                                                {"--bogus"},
+                                               {"--seed="},
+                                               {"--fullscreen=yes"},
+                                               {"-x"},
+                                               {"--fullscreen", "saves"},
                                                {"play"},
                                                {"--cloud"},
                                                {"--cloud", "http://db.example.org"},

@@ -163,7 +163,7 @@ TEST(OperatorService, UnitVerifiesAndScoresAsHardened) {
     text << in.rdbuf();
     std::string unit = text.str();
     // It runs what the package installs; the test points it at this build's binary.
-    const std::string installed = "ExecStart=/usr/games/veltrane-server";
+    const std::string installed = "ExecStart=/usr/sbin/veltrane-server";
     std::size_t at = unit.find("\n" + installed);
     ASSERT_NE(at, std::string::npos);
     unit.replace(at + 1, installed.size(), "ExecStart=" + ServerBinary());

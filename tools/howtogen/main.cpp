@@ -1,6 +1,8 @@
 // Makes the how-to-play video: a demonstration game filmed off-screen with the real screen
 // and rules, a hand showing the gestures, the game's own sounds, encoded as VP9 + Opus WebM.
 //   veltrane-howtogen [--audio-dir DIR] [--stills DIR] OUTPUT.webm
+#include <getopt.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,27 +25,37 @@ constexpr const char* kUsage =
     "  Films the how-to-play video and writes it to OUTPUT.webm.\n"
     "  --audio-dir DIR  the game's generated sounds (<clip>.wav); without it the film is silent\n"
     "  --stills DIR     also writes a picture of every second as a PNG into DIR\n"
-    "  --help           this text\n";
+    "  --help           this text\n"
+    "  --version        the version\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string output, audioDir, stills;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--audio-dir" && i + 1 < argc) {
-            audioDir = argv[++i];
-        } else if (a == "--stills" && i + 1 < argc) {
-            stills = argv[++i];
-        } else if (!a.empty() && a[0] != '-' && output.empty()) {
-            output = a;
-        } else {
-            std::fprintf(stderr, "veltrane-howtogen: unknown option %s\n%s", a.c_str(), kUsage);
-            return 2;
+    const option options[] = {{"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 'V'},
+                              {"audio-dir", required_argument, nullptr, 'a'},
+                              {"stills", required_argument, nullptr, 's'},
+                              {}};
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":h", options, nullptr)) != -1;) {
+        switch (c) {
+            case 'h': std::fputs(kUsage, stdout); return 0;
+            case 'V': std::printf("veltrane-howtogen %s\n", VELTRANE_VERSION_TEXT); return 0;
+            case 'a': audioDir = optarg; break;
+            case 's': stills = optarg; break;
+            case ':':
+                std::fprintf(stderr, "veltrane-howtogen: %s needs a value\n%s", argv[optind - 1], kUsage);
+                return 2;
+            default:
+                std::fprintf(stderr, "veltrane-howtogen: unknown option %s\n%s", argv[optind - 1], kUsage);
+                return 2;
         }
+    }
+    if (argc - optind == 1) output = argv[optind];
+    if (argc - optind > 1) {
+        std::fprintf(stderr, "veltrane-howtogen: one output file only\n%s", kUsage);
+        return 2;
     }
     if (output.empty()) {
         std::fputs(kUsage, stderr);

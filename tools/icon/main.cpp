@@ -2,6 +2,7 @@
 //   OUT_DIR/scalable/apps/NAME.svg and OUT_DIR/<n>x<n>/apps/NAME.png for the hicolor sizes.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <getopt.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@ constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 int Usage(FILE* to, int code) {
     std::fputs(
         "usage: veltrane-icon OUT_DIR NAME\n"
+        "       veltrane-icon --help | --version\n"
         "  writes OUT_DIR/scalable/apps/NAME.svg and OUT_DIR/<n>x<n>/apps/NAME.png\n"
         "  (n = 16, 22, 24, 32, 48, 64, 128, 256, 512), the hicolor icon theme's layout\n",
         to);
@@ -40,10 +42,20 @@ bool WritePng(const std::string& svg, int side, const std::filesystem::path& fil
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return Usage(stdout, 0);
-    if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') return Usage(stderr, 2);
-    const std::filesystem::path out = argv[1];
-    const std::string name = argv[2];
+    const option options[] = {{"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {}};
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, "h", options, nullptr)) != -1;) {
+        if (c == 'h') return Usage(stdout, 0);
+        if (c == 'V') {
+            std::printf("veltrane-icon %s\n", VELTRANE_VERSION_TEXT);
+            return 0;
+        }
+        std::fprintf(stderr, "veltrane-icon: unknown option %s\n", argv[optind - 1]);
+        return Usage(stderr, 2);
+    }
+    if (argc - optind != 2) return Usage(stderr, 2);
+    const std::filesystem::path out = argv[optind];
+    const std::string name = argv[optind + 1];
     const std::string svg = veltrane::LogoSvg();
 
     std::error_code ec;

@@ -4,6 +4,8 @@
 // how-to-play video, the cascade preview (and a few more panels), for checking the look, the glyphs and the
 // layout by eye.
 //   veltrane-screenshots OUTPUT_FOLDER
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,28 +106,30 @@ struct Shooter {
 
 constexpr const char* kUsage =
     "usage: veltrane-screenshots OUTPUT_FOLDER\n"
-    "       veltrane-screenshots --help\n"
+    "       veltrane-screenshots --help | --version\n"
     "Writes PNG pictures of the game's screens and panels into OUTPUT_FOLDER (created if missing).\n";
 
 int main(int argc, char** argv) {
     std::string folder;
-    int positional = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+    const option options[] = {{"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {}};
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, "h", options, nullptr)) != -1;) {
+        if (c == 'h') {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "veltrane-screenshots: unknown option %s\n%s", arg.c_str(), kUsage);
-            return 2;
+        if (c == 'V') {
+            std::printf("veltrane-screenshots %s\n", VELTRANE_VERSION_TEXT);
+            return 0;
         }
-        if (++positional > 1) {
-            std::fprintf(stderr, "veltrane-screenshots: one output folder only\n%s", kUsage);
-            return 2;
-        }
-        folder = arg;
+        std::fprintf(stderr, "veltrane-screenshots: unknown option %s\n%s", argv[optind - 1], kUsage);
+        return 2;
     }
+    if (argc - optind > 1) {
+        std::fprintf(stderr, "veltrane-screenshots: one output folder only\n%s", kUsage);
+        return 2;
+    }
+    if (argc - optind == 1) folder = argv[optind];
     if (folder.empty()) {
         std::fprintf(stderr, "veltrane-screenshots: name the output folder\n%s", kUsage);
         return 2;

@@ -4,6 +4,8 @@
 //   veltrane-sim run|autoplay --no-scene ... plays the rules model alone, writing nothing
 //   veltrane-sim replay FILE
 // --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
+#include <getopt.h>
+
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -12,7 +14,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ constexpr const char* kUsage =
     "                             [--data-dir DIR] [--seed N] [--trace] [--every-frame]\n"
     "       veltrane-sim autoplay --no-scene --difficulty D --games N --strategy S [--seed N]\n"
     "       veltrane-sim replay FILE.replay\n"
-    "       veltrane-sim --help\n"
+    "       veltrane-sim --help | --version\n"
+    "An option's value follows it as the next word or after \"=\" (--seed 7, --seed=7).\n"
     "replay plays a recorded game with the rules and prints its final score and board as one JSON\n"
     "line; a damaged file, an impossible move or a score other than the file's exits with 1.\n"
     "--trace prints the state after every saved move (for the crash suite).\n"
@@ -78,32 +80,34 @@ struct Args {
 
 Args ParseArgs(int argc, char** argv) {
     Args a;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+    // Each option is stored under its long name; the flags with an empty value.
+    const option options[] = {{"help", no_argument, nullptr, 'h'},
+                              {"version", no_argument, nullptr, 0},
+                              {"trace", no_argument, nullptr, 0},
+                              {"every-frame", no_argument, nullptr, 0},
+                              {"no-scene", no_argument, nullptr, 0},
+                              {"data-dir", required_argument, nullptr, 0},
+                              {"seed", required_argument, nullptr, 0},
+                              {"difficulty", required_argument, nullptr, 0},
+                              {"games", required_argument, nullptr, 0},
+                              {"strategy", required_argument, nullptr, 0},
+                              {}};
+    opterr = 0;
+    int index = 0;
+    for (int c; (c = getopt_long(argc, argv, ":h", options, &index)) != -1;) {
+        if (c == 'h') {
             a.options["help"] = "";
-        } else if (arg == "--trace") {
-            a.options["trace"] = "";
-        } else if (arg == "--every-frame") {
-            a.options["every-frame"] = "";
-        } else if (arg == "--no-scene") {
-            a.options["no-scene"] = "";
-        } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
-            static const std::set<std::string> known = {"--data-dir", "--seed", "--difficulty", "--games",
-                                                        "--strategy"};
-            if (!known.count(arg)) {
-                a.error = "unknown option " + arg;
-                return a;
-            }
-            if (i + 1 >= argc) {
-                a.error = "option " + arg + " needs a value";
-                return a;
-            }
-            a.options[arg.substr(2)] = argv[++i];
+        } else if (c == 0) {
+            a.options[options[index].name] = optarg ? optarg : "";
+        } else if (c == ':') {
+            a.error = std::string("option ") + argv[optind - 1] + " needs a value";
+            return a;
         } else {
-            a.positional.push_back(arg);
+            a.error = std::string("unknown option ") + argv[optind - 1];
+            return a;
         }
     }
+    a.positional.assign(argv + optind, argv + argc);
     return a;
 }
 
@@ -350,6 +354,10 @@ int main(int argc, char** argv) {
     if (!args.error.empty()) return Usage(args.error);
     if (args.options.count("help")) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (args.options.count("version")) {
+        std::cout << "veltrane-sim " << VELTRANE_VERSION_TEXT << '\n';
         return 0;
     }
     if (args.positional.empty()) return Usage("no command");
