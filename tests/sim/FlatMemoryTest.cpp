@@ -32,6 +32,10 @@ void PlayGames(SimGame& game, int count) {
 }
 
 TEST(FlatMemoryTest, HundredsOfGamesKeepTheResidentMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back for a while on purpose: the figure means nothing.
+    GTEST_SKIP() << "resident memory is not the program's own under AddressSanitizer";
+#endif
     rt::Log::SetQuiet(true);
     SimGame game({}, Difficulty::Easy);
     PlayGames(game, 60);  // caches, fonts of the log, the allocator's pools: all warm
