@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace vs {
@@ -21,12 +22,16 @@ CREATE INDEX IF NOT EXISTS refresh_tokens_uid ON refresh_tokens (uid);
 CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms BIGINT NOT NULL, name TEXT NOT NULL,
     uid TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
-CREATE TABLE IF NOT EXISTS generation (id INTEGER PRIMARY KEY, value BIGINT NOT NULL);
-INSERT INTO generation (id, value) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;
 )";
 
-// Every write transaction holds this lock: one writer at a time across all servers.
-static const char* kWriteLock = "SELECT pg_advisory_xact_lock(7652011)";
+// Only for creating the tables: several servers may start at once.
+static const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7652011)";
+
+// Writes are serializable transactions: the database itself finds the writes that overlap (an
+// increment of one counter, a conditional write, a rule reading what another write changes) and
+// fails all but one of them, which the service runs again. Writes on unrelated paths commit in
+// parallel, in one process and across processes.
+static const char* kBeginWrite = "BEGIN ISOLATION LEVEL SERIALIZABLE";
 
 struct PostgresStore::Connection {
     PGconn* conn = nullptr;
@@ -78,8 +83,12 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
     ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::string message = PQresultErrorMessage(res);
+        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        // serialization_failure, deadlock_detected: the transaction may simply run again
+        bool conflict = state && (std::string(state) == "40001" || std::string(state) == "40P01");
         PQclear(res);
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        if (conflict) throw StoreConflict("postgresql: " + message);
         throw StoreError("postgresql: " + message);
     }
     return std::make_unique<Result>(res);
@@ -93,10 +102,8 @@ public:
     PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
                         const std::vector<IndexSpec>& specs)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
-        Exec(conn->conn, write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        Exec(conn->conn, write ? kBeginWrite : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         open = true;
-        if (write) Exec(conn->conn, kWriteLock);
-        writing = write;
     }
     ~PostgresTransaction() override {
         if (open) {
@@ -109,8 +116,6 @@ public:
     }
 
     void Commit() override {
-        // Every committed write moves the generation, which every server process can see.
-        if (writing) Exec(conn->conn, "UPDATE generation SET value = value + 1 WHERE id = 1");
         Exec(conn->conn, "COMMIT");
         open = false;
     }
@@ -250,7 +255,6 @@ private:
     PostgresStore& store;
     std::unique_ptr<PostgresStore::Connection> conn;
     bool open = false;
-    bool writing = false;
 };
 
 }  // namespace
@@ -260,7 +264,7 @@ PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned st
     auto c = Acquire();
     // Several servers may start at once: one creates the tables, the others wait for it.
     Exec(c->conn, "BEGIN");
-    Exec(c->conn, kWriteLock);
+    Exec(c->conn, kSchemaLock);
     Exec(c->conn, kSchema);
     Exec(c->conn, "COMMIT");
     Release(std::move(c));
@@ -300,10 +304,15 @@ void PostgresStore::Release(std::unique_ptr<Connection> connection) {
     idle.push_back(std::move(connection));
 }
 
+// The database's current snapshot (the transactions it counts as done, and those still running)
+// names exactly what a read would see: two equal snapshots see the same data, and any commit
+// changes it. Asking for it reads no table, so it costs writers nothing. Its text is folded to a
+// number; the read that follows takes a snapshot at least as new, so a kept answer is never
+// older than the generation it is filed under.
 std::int64_t PostgresStore::Generation() {
     auto c = Acquire();
-    auto r = Exec(c->conn, "SELECT value FROM generation WHERE id = 1");
-    std::int64_t value = r->Rows() ? r->GetInt(0, 0) : -1;
+    auto r = Exec(c->conn, "SELECT pg_current_snapshot()::text");
+    std::int64_t value = r->Rows() ? static_cast<std::int64_t>(std::hash<std::string>{}(r->Get(0, 0))) : -1;
     Release(std::move(c));
     return value;
 }

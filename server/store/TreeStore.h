@@ -25,6 +25,12 @@ struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// A transaction the database gave up because another one touched the same rows at the same
+/// time. Nothing of it was written, so the whole request may run again (RetryOnConflict).
+struct StoreConflict : StoreError {
+    using StoreError::StoreError;
+};
+
 /// A write with a leaf whose path is longer than kMaxLeafPathBytes: refused before anything is
 /// written, the same on every store.
 struct PathTooLong : std::invalid_argument {
@@ -114,7 +120,8 @@ private:
 class TreeStore {
 public:
     virtual ~TreeStore() = default;
-    /// A transaction; writes are serialised across every process sharing the database.
+    /// A transaction. Writes run as if one after another across every process sharing the
+    /// database; one may end in StoreConflict, and then nothing of it was written.
     virtual std::unique_ptr<TreeTransaction> Begin(bool write) = 0;
     /// A number that changes whenever any process commits a change to the database, so that
     /// answers computed at one generation can be reused until it moves on.

@@ -37,8 +37,7 @@ void Writer(std::uint16_t port, int writer, Tally& tally) {
     for (int round = 0; round < kRounds; ++round) {
         const std::string id = "w" + std::to_string(writer) + "r" + std::to_string(round);
         const int score = writer * 1000 + round;
-        Reply put = client.Send("PUT", "/board/" + id + ".json",
-                                Json{{"score", score}, {"writer", writer}}.dump());
+        Reply put = client.Send("PUT", "/board/" + id + ".json", Json{{"score", score}, {"writer", writer}}.dump());
         put.status == 200 ? ++tally.entries : (fail("PUT " + id, put), 0);
         // The rules hold for every writer: an entry without its writer is refused.
         Reply bad = client.Send("PUT", "/board/" + id + "x.json", Json{{"score", score}}.dump());
@@ -53,8 +52,8 @@ void Writer(std::uint16_t port, int writer, Tally& tally) {
                 break;
             }
             const std::int64_t value = now.json().is_number() ? now.json().get<std::int64_t>() : 0;
-            Reply w = client.Send("PUT", "/etagged.json", std::to_string(value + 1),
-                                  {{"if-match", now.headers["etag"]}});
+            Reply w =
+                client.Send("PUT", "/etagged.json", std::to_string(value + 1), {{"if-match", now.headers["etag"]}});
             if (w.status == 200) {
                 ++tally.etagWins;
                 break;
@@ -72,8 +71,7 @@ TEST(ConcurrentWritesTest, ManyWritersThroughTwoProcessesLoseNothing) {
     std::ofstream(dir.Path() + "/rules.json") << kRules;
     // One address writes for every player here, so the per-address write limit is off.
     std::ofstream(dir.Path() + "/server.conf") << "access_log = false\nwrites_per_second = 0\n";
-    const std::vector<std::string> args{"--rules", dir.Path() + "/rules.json", "--config",
-                                        dir.Path() + "/server.conf"};
+    const std::vector<std::string> args{"--rules", dir.Path() + "/rules.json", "--config", dir.Path() + "/server.conf"};
     ServerProcess first(args, dir.Path());
     ServerProcess second(args, dir.Path());  // the same data folder: the same database
     ASSERT_EQ(first.Database(), second.Database());
@@ -97,6 +95,7 @@ TEST(ConcurrentWritesTest, ManyWritersThroughTwoProcessesLoseNothing) {
         total.failures.insert(total.failures.end(), t.failures.begin(), t.failures.end());
     }
     for (const auto& f : total.failures) ADD_FAILURE() << f;
+    if (!total.failures.empty()) ADD_FAILURE() << first.Stderr();
     const int all = kWriters * kRounds;
     EXPECT_EQ(total.entries, all);
     EXPECT_EQ(total.refused, all);

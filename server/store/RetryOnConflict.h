@@ -1,0 +1,29 @@
+#pragma once
+// Runs a request's transaction again when the database gave it up for a conflicting one. Every
+// effect of a request is inside its transaction, so running it again is safe; a short random
+// pause lets the writer that won finish first. After kAttempts the conflict is passed on (503).
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "server/store/TreeStore.h"
+
+namespace vs {
+
+template <class Work>
+auto RetryOnConflict(Work&& work) -> decltype(work()) {
+    constexpr int kAttempts = 40;
+    thread_local std::minstd_rand random{std::random_device{}()};
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work();
+        } catch (const StoreConflict&) {
+            if (attempt >= kAttempts) throw;
+            // Up to 1, 2, 4 … 32 ms: many writers on one counter spread out instead of colliding again.
+            unsigned ceilingUs = 1000u << std::min(attempt - 1, 5);
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % ceilingUs));
+        }
+    }
+}
+
+}  // namespace vs
