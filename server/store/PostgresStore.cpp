@@ -1,5 +1,7 @@
 #include "server/store/PostgresStore.h"
 
+#include "server/store/RetryOnConflict.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -24,8 +26,10 @@ CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms BIGINT N
 CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
 )";
 
-// Only for creating the tables: several servers may start at once.
-static const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7652011)";
+// Taken for creating the tables (several servers may start at once), and by a write that runs
+// again after a conflict: those queue behind one another instead of colliding again, while
+// first attempts never wait for it.
+static const char* kRetryLock = "SELECT pg_advisory_xact_lock(7652011)";
 
 // Writes are serializable transactions: the database itself finds the writes that overlap (an
 // increment of one counter, a conditional write, a rule reading what another write changes) and
@@ -97,6 +101,30 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
 std::string Upper(const std::string& path) { return path + "0"; }
 std::string Lower(const std::string& path) { return path + "/"; }
 
+// The index rows of location within the range, as a subquery of (key, vsort, ksort, loc); the
+// limit is taken from the end the range asks for, so the rows come in that order.
+std::string IndexRangeSql(const std::string& child, const std::string& location, const IndexRange& range,
+                          std::vector<Param>& params) {
+    params.push_back(T(child));
+    params.push_back(T(location));
+    std::string sql = "SELECT key, vsort, ksort, loc FROM idx WHERE child = $1 AND loc = $2";
+    auto next = [&](Param p) {
+        params.push_back(std::move(p));
+        return "$" + std::to_string(params.size());
+    };
+    if (range.lower) {
+        std::string a = next(B(range.lower->first)), b = next(B(range.lower->second));
+        sql += " AND (vsort, ksort) >= (" + a + ", " + b + ")";
+    }
+    if (range.upper) {
+        std::string a = next(B(range.upper->first)), b = next(B(range.upper->second));
+        sql += " AND (vsort, ksort) <= (" + a + ", " + b + ")";
+    }
+    sql += range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
+    if (range.limit) sql += " LIMIT " + next(I(static_cast<std::int64_t>(range.limit)));
+    return sql;
+}
+
 class PostgresTransaction : public TreeTransaction {
 public:
     PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
@@ -104,6 +132,7 @@ public:
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
         Exec(conn->conn, write ? kBeginWrite : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         open = true;
+        if (write && conflictRetry) Exec(conn->conn, kRetryLock);
     }
     ~PostgresTransaction() override {
         if (open) {
@@ -228,26 +257,31 @@ protected:
     }
     std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                        const IndexRange& range) override {
-        std::vector<Param> params{T(child), T(location)};
-        std::string sql = "SELECT key FROM idx WHERE child = $1 AND loc = $2";
-        auto next = [&](Param p) {
-            params.push_back(std::move(p));
-            return "$" + std::to_string(params.size());
-        };
-        if (range.lower) {
-            std::string a = next(B(range.lower->first)), b = next(B(range.lower->second));
-            sql += " AND (vsort, ksort) >= (" + a + ", " + b + ")";
-        }
-        if (range.upper) {
-            std::string a = next(B(range.upper->first)), b = next(B(range.upper->second));
-            sql += " AND (vsort, ksort) <= (" + a + ", " + b + ")";
-        }
-        sql += range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
-        if (range.limit) sql += " LIMIT " + next(I(static_cast<std::int64_t>(range.limit)));
-        auto r = Exec(conn->conn, sql, params);
+        std::vector<Param> params;
+        std::string order = range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
+        auto r = Exec(conn->conn, "SELECT key FROM (" + IndexRangeSql(child, location, range, params) + ") k" + order,
+                      params);
         std::vector<std::string> out;
         for (int i = 0; i < r->Rows(); ++i) out.push_back(r->Get(i, 0));
         if (range.fromEnd) std::reverse(out.begin(), out.end());
+        return out;
+    }
+    // The index range and each child's leaves in one statement: the leaf at the child's path, or
+    // those from "child/" up to "child0", found through the primary key for each index row.
+    std::vector<IndexedLeaf> IndexedLeaves(const std::string& child, const std::string& location,
+                                           const IndexRange& range) override {
+        std::vector<Param> params;
+        std::string sql = "WITH k AS (SELECT key, vsort, ksort, loc || '/' || key AS base FROM (" +
+                          IndexRangeSql(child, location, range, params) +
+                          ") r) "
+                          "SELECT k.key, n.path, n.value FROM k CROSS JOIN LATERAL ("
+                          "SELECT path, value FROM nodes WHERE path = k.base UNION ALL "
+                          "SELECT path, value FROM nodes WHERE path >= k.base || '/' AND path < k.base || '0') n "
+                          "ORDER BY k.vsort, k.ksort, n.path";
+        auto r = Exec(conn->conn, sql, params);
+        std::vector<IndexedLeaf> out;
+        out.reserve(static_cast<std::size_t>(r->Rows()));
+        for (int i = 0; i < r->Rows(); ++i) out.push_back({r->Get(i, 0), r->Get(i, 1), r->Get(i, 2)});
         return out;
     }
 
@@ -264,7 +298,7 @@ PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned st
     auto c = Acquire();
     // Several servers may start at once: one creates the tables, the others wait for it.
     Exec(c->conn, "BEGIN");
-    Exec(c->conn, kSchemaLock);
+    Exec(c->conn, kRetryLock);
     Exec(c->conn, kSchema);
     Exec(c->conn, "COMMIT");
     Release(std::move(c));

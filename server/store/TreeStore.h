@@ -75,6 +75,10 @@ public:
     void Write(const Path& path, const Json& value);
     /// Keys of the children of location in ascending index order within the range.
     std::vector<std::string> QueryIndex(const Path& location, const std::string& child, const IndexRange& range);
+    /// The same children with their values, in one query where the database allows (a top 100
+    /// is one range query rather than one or two statements an entry).
+    std::vector<std::pair<std::string, Json>> QueryIndexValues(const Path& location, const std::string& child,
+                                                               const IndexRange& range);
     virtual void Commit() = 0;
 
     virtual void CreateAccount(const Account& account) = 0;
@@ -110,6 +114,13 @@ protected:
                              const std::string& valueSort, const std::string& keySort) = 0;
     virtual std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                                const IndexRange& range) = 0;
+    struct IndexedLeaf {
+        std::string key, path, valueJson;
+    };
+    /// The leaves of the children IndexKeys names: children in index order, each one's leaves in
+    /// path order. By default IndexKeys, then each child's leaves on their own.
+    virtual std::vector<IndexedLeaf> IndexedLeaves(const std::string& child, const std::string& location,
+                                                   const IndexRange& range);
 
 private:
     void PutEntry(const IndexSpec& decl, const Path& location, const std::string& key, const Json& childValue);
