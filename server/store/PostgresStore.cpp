@@ -26,10 +26,13 @@ CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms BIGINT N
 CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
 )";
 
-// Taken for creating the tables (several servers may start at once), and by a write that runs
-// again after a conflict: those queue behind one another instead of colliding again, while
-// first attempts never wait for it.
-static const char* kRetryLock = "SELECT pg_advisory_xact_lock(7652011)";
+// One advisory lock, taken whole for creating the tables (several servers may start at once)
+// and by a write that runs again after a conflict; every other write takes it shared, and shared
+// holders never wait for one another. So writes run in parallel until two collide; then the one
+// run again waits for the writes in flight, runs alone and cannot lose again, and a hot entry
+// with many writers still lets every write through.
+static const char* kExclusiveLock = "SELECT pg_advisory_xact_lock(7652011)";
+static const char* kSharedLock = "SELECT pg_advisory_xact_lock_shared(7652011)";
 
 // Writes are serializable transactions: the database itself finds the writes that overlap (an
 // increment of one counter, a conditional write, a rule reading what another write changes) and
@@ -130,9 +133,10 @@ public:
     PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
                         const std::vector<IndexSpec>& specs)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
-        Exec(conn->conn, write ? kBeginWrite : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        // One round trip: the simple protocol takes both statements at once.
+        Exec(conn->conn, !write ? std::string("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                : std::string(kBeginWrite) + "; " + (conflictRetry ? kExclusiveLock : kSharedLock));
         open = true;
-        if (write && conflictRetry) Exec(conn->conn, kRetryLock);
     }
     ~PostgresTransaction() override {
         if (open) {
@@ -298,7 +302,7 @@ PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned st
     auto c = Acquire();
     // Several servers may start at once: one creates the tables, the others wait for it.
     Exec(c->conn, "BEGIN");
-    Exec(c->conn, kRetryLock);
+    Exec(c->conn, kExclusiveLock);
     Exec(c->conn, kSchema);
     Exec(c->conn, "COMMIT");
     Release(std::move(c));

@@ -1,9 +1,9 @@
 #pragma once
 // Runs a request's transaction again when the database gave it up for a conflicting one. Every
 // effect of a request is inside its transaction, so running it again is safe; a short random
-// pause lets the writer that won finish first, and a write run again queues behind the others run
-// again (ConflictRetry) rather than colliding with them: many writers on one counter still all
-// get through. After kAttempts the conflict is passed on (503).
+// pause lets the writer that won finish first, and a store may run a write that runs again
+// alone (conflictRetry), so that many writers on one counter all get through. After kAttempts
+// the conflict is passed on (503).
 #include <chrono>
 #include <random>
 #include <thread>

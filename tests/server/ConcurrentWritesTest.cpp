@@ -21,7 +21,7 @@ const char* kRules = R"json({"rules": {
   "etagged": {".read": true, ".write": true, ".validate": "newData.isNumber()"}
 }})json";
 
-constexpr int kWriters = 8;
+constexpr int kWriters = 16;
 constexpr int kRounds = 20;
 
 struct Tally {
@@ -42,6 +42,9 @@ void Writer(std::uint16_t port, int writer, Tally& tally) {
         // The rules hold for every writer: an entry without its writer is refused.
         Reply bad = client.Send("PUT", "/board/" + id + "x.json", Json{{"score", score}}.dump());
         bad.status == 401 ? ++tally.refused : (fail("invalid PUT " + id, bad), 0);
+        // Everyone replaces one entry too: each of those writes is acknowledged.
+        Reply hot = client.Send("PUT", "/board/hot.json", Json{{"score", -1}, {"writer", writer}}.dump());
+        hot.status == 200 ? 0 : (fail("PUT hot", hot), 0);
         Reply inc = client.Send("PUT", "/counter.json", R"({".sv":{"increment":1}})");
         inc.status == 200 ? ++tally.increments : (fail("increment", inc), 0);
         // Read, add one, write only if nobody wrote in between; a 412 means read again.
@@ -106,7 +109,7 @@ TEST(ConcurrentWritesTest, ManyWritersThroughTwoProcessesLoseNothing) {
         EXPECT_EQ(client.Send("GET", "/counter.json").json(), Json(total.increments));
         EXPECT_EQ(client.Send("GET", "/etagged.json").json(), Json(total.etagWins));
         Json board = client.Send("GET", "/board.json").json();
-        ASSERT_EQ(board.size(), static_cast<std::size_t>(all)) << "process " << s->Pid();
+        ASSERT_EQ(board.size(), static_cast<std::size_t>(all) + 1) << "process " << s->Pid();
         for (int w = 0; w < kWriters; ++w)
             for (int r = 0; r < kRounds; ++r)
                 EXPECT_EQ(board["w" + std::to_string(w) + "r" + std::to_string(r)]["score"], w * 1000 + r);
