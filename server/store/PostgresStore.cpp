@@ -30,9 +30,14 @@ CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
 // and by a write that runs again after a conflict; every other write takes it shared, and shared
 // holders never wait for one another. So writes run in parallel until two collide; then the one
 // run again waits for the writes in flight, runs alone and cannot lose again, and a hot entry
-// with many writers still lets every write through.
-static const char* kExclusiveLock = "SELECT pg_advisory_xact_lock(7652011)";
-static const char* kSharedLock = "SELECT pg_advisory_xact_lock_shared(7652011)";
+// with many writers still lets every write through. A write holds it for its session, taken
+// before its transaction begins: the transaction's snapshot must come after the wait, or the
+// writes that finished during it would count as concurrent and fail it again.
+static const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7652011)";
+static const char* kExclusiveLock = "SELECT pg_advisory_lock(7652011)";
+static const char* kExclusiveUnlock = "SELECT pg_advisory_unlock(7652011)";
+static const char* kSharedLock = "SELECT pg_advisory_lock_shared(7652011)";
+static const char* kSharedUnlock = "SELECT pg_advisory_unlock_shared(7652011)";
 
 // Writes are serializable transactions: the database itself finds the writes that overlap (an
 // increment of one counter, a conditional write, a rule reading what another write changes) and
@@ -133,9 +138,12 @@ public:
     PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
                         const std::vector<IndexSpec>& specs)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
-        // One round trip: the simple protocol takes both statements at once.
-        Exec(conn->conn, !write ? std::string("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
-                                : std::string(kBeginWrite) + "; " + (conflictRetry ? kExclusiveLock : kSharedLock));
+        if (write) {
+            exclusive = conflictRetry;
+            Exec(conn->conn, exclusive ? kExclusiveLock : kSharedLock);
+            locked = true;
+        }
+        Exec(conn->conn, write ? kBeginWrite : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         open = true;
     }
     ~PostgresTransaction() override {
@@ -143,14 +151,17 @@ public:
             PGresult* r = PQexec(conn->conn, "ROLLBACK");
             PQclear(r);
         }
-        // A broken connection is dropped rather than handed to the next request.
-        if (PQstatus(conn->conn) == CONNECTION_OK && PQtransactionStatus(conn->conn) == PQTRANS_IDLE)
+        Unlock();
+        // A broken connection, or one still holding the lock, is dropped rather than handed to
+        // the next request (closing it lets the lock go).
+        if (!locked && PQstatus(conn->conn) == CONNECTION_OK && PQtransactionStatus(conn->conn) == PQTRANS_IDLE)
             store.Release(std::move(conn));
     }
 
     void Commit() override {
         Exec(conn->conn, "COMMIT");
         open = false;
+        Unlock();
     }
 
     void CreateAccount(const Account& a) override {
@@ -293,6 +304,14 @@ private:
     PostgresStore& store;
     std::unique_ptr<PostgresStore::Connection> conn;
     bool open = false;
+    bool locked = false, exclusive = false;
+
+    void Unlock() {
+        if (!locked) return;
+        PGresult* r = PQexec(conn->conn, exclusive ? kExclusiveUnlock : kSharedUnlock);
+        if (PQresultStatus(r) == PGRES_TUPLES_OK) locked = false;
+        PQclear(r);
+    }
 };
 
 }  // namespace
@@ -302,7 +321,7 @@ PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned st
     auto c = Acquire();
     // Several servers may start at once: one creates the tables, the others wait for it.
     Exec(c->conn, "BEGIN");
-    Exec(c->conn, kExclusiveLock);
+    Exec(c->conn, kSchemaLock);
     Exec(c->conn, kSchema);
     Exec(c->conn, "COMMIT");
     Release(std::move(c));
