@@ -27,12 +27,14 @@ CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
 )";
 
 // One advisory lock, taken whole for creating the tables (several servers may start at once)
-// and by a write that runs again after a conflict; every other write takes it shared, and shared
-// holders never wait for one another. So writes run in parallel until two collide; then the one
-// run again waits for the writes in flight, runs alone and cannot lose again, and a hot entry
-// with many writers still lets every write through. A write holds it for its session, taken
+// and by a write that lost kLossesBeforeAlone conflicts; every other write takes it shared, and
+// shared holders never wait for one another. So writes run in parallel, a write that lost once
+// or twice simply tries again beside the others (taking the lock whole at once would make every
+// writer queue behind it), and one that keeps losing waits for the writes in flight, runs alone
+// and cannot lose again: a hot entry with many writers still lets every write through. A write holds it for its session, taken
 // before its transaction begins: the transaction's snapshot must come after the wait, or the
 // writes that finished during it would count as concurrent and fail it again.
+static constexpr int kLossesBeforeAlone = 3;
 static const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7652011)";
 static const char* kExclusiveLock = "SELECT pg_advisory_lock(7652011)";
 static const char* kExclusiveUnlock = "SELECT pg_advisory_unlock(7652011)";
@@ -139,7 +141,7 @@ public:
                         const std::vector<IndexSpec>& specs)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
         if (write) {
-            exclusive = conflictRetry;
+            exclusive = conflictsLost >= kLossesBeforeAlone;
             Exec(conn->conn, exclusive ? kExclusiveLock : kSharedLock);
             locked = true;
         }

@@ -1,8 +1,8 @@
 #pragma once
 // Runs a request's transaction again when the database gave it up for a conflicting one. Every
 // effect of a request is inside its transaction, so running it again is safe; a short random
-// pause lets the writer that won finish first, and a store may run a write that runs again
-// alone (conflictRetry), so that many writers on one counter all get through. After kAttempts
+// pause lets the writer that won finish first, and a store may run a write that lost often
+// alone (conflictsLost), so that many writers on one counter all get through. After kAttempts
 // the conflict is passed on (503).
 #include <chrono>
 #include <random>
@@ -12,22 +12,22 @@
 
 namespace vs {
 
-/// True on this thread while a request runs again after a conflict.
-inline thread_local bool conflictRetry = false;
+/// On this thread: how many times the running request has lost a conflict (0 on its first try).
+inline thread_local int conflictsLost = 0;
 
 template <class Work>
 auto RetryOnConflict(Work&& work) -> decltype(work()) {
     constexpr int kAttempts = 40;
     thread_local std::minstd_rand random{std::random_device{}()};
     struct Reset {
-        ~Reset() { conflictRetry = false; }
+        ~Reset() { conflictsLost = 0; }
     } reset;
     for (int attempt = 1;; ++attempt) {
         try {
             return work();
         } catch (const StoreConflict&) {
             if (attempt >= kAttempts) throw;
-            conflictRetry = true;
+            conflictsLost = attempt;
             // Up to 1, 2, 4 … 32 ms: many writers on one counter spread out instead of colliding again.
             unsigned ceilingUs = 1000u << std::min(attempt - 1, 5);
             std::this_thread::sleep_for(std::chrono::microseconds(random() % ceilingUs));
