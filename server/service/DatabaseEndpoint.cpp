@@ -234,11 +234,9 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
                            query.endAt->key ? KeySortBytes(*query.endAt->key) : KeySortCeiling()};
         range.limit = query.limitToFirst ? *query.limitToFirst : query.limitToLast ? *query.limitToLast : 0;
         range.fromEnd = query.limitToLast.has_value();
-        for (auto& key : reader.Tx().QueryIndex(path, child, range)) {
-            Json value = reader(Concat(path, {key}));
-            if (!Afford(value, budget)) return TooLarge();
-            children.emplace_back(std::move(key), std::move(value));
-        }
+        children = reader.Tx().QueryIndexValues(path, child, range);
+        for (const auto& entry : children)
+            if (!Afford(entry.second, budget)) return TooLarge();
     } else {
         // By key (and by priority, which nothing stores: every priority is empty, so key order).
         Json value = reader(path);

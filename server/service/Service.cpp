@@ -4,6 +4,7 @@
 
 #include "server/dialect/Render.h"
 #include "server/service/ClientAddress.h"
+#include "server/store/RetryOnConflict.h"
 
 namespace vs {
 
@@ -115,8 +116,9 @@ HttpResponse Service::Route(const HttpRequest& request) {
     if (auto operation = AccountEndpoint::OperationOf(path)) {
         if (*operation == "signUp")
             if (auto busy = Limited(signUps, request)) return *busy;
-        return accounts.Handle(request, *operation, rawQuery);
+        return RetryOnConflict([&] { return accounts.Handle(request, *operation, rawQuery); });
     }
+    // Events are only added, never read back in a write, so they meet no conflict.
     if (AnalyticsEndpoint::IsSinkPath(path)) return analytics.Handle(request, path, rawQuery);
     if (path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0)
         return PlainError(400, errors::kNoJsonSuffix);
@@ -138,7 +140,7 @@ HttpResponse Service::Route(const HttpRequest& request) {
     }
     if (method != "GET")
         if (auto busy = Limited(writes, request)) return *busy;
-    return database.Handle(request, method, path.substr(0, path.size() - 5), rawQuery);
+    return RetryOnConflict([&] { return database.Handle(request, method, path.substr(0, path.size() - 5), rawQuery); });
 }
 
 }  // namespace vs

@@ -1,8 +1,11 @@
 #include "server/store/PostgresStore.h"
 
+#include "server/store/RetryOnConflict.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace vs {
@@ -21,12 +24,28 @@ CREATE INDEX IF NOT EXISTS refresh_tokens_uid ON refresh_tokens (uid);
 CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms BIGINT NOT NULL, name TEXT NOT NULL,
     uid TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
-CREATE TABLE IF NOT EXISTS generation (id INTEGER PRIMARY KEY, value BIGINT NOT NULL);
-INSERT INTO generation (id, value) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;
 )";
 
-// Every write transaction holds this lock: one writer at a time across all servers.
-static const char* kWriteLock = "SELECT pg_advisory_xact_lock(7652011)";
+// One advisory lock, taken whole for creating the tables (several servers may start at once)
+// and by a write that lost kLossesBeforeAlone conflicts; every other write takes it shared, and
+// shared holders never wait for one another. So writes run in parallel, a write that lost once
+// or twice simply tries again beside the others (taking the lock whole at once would make every
+// writer queue behind it), and one that keeps losing waits for the writes in flight, runs alone
+// and cannot lose again: a hot entry with many writers still lets every write through. A write holds it for its session, taken
+// before its transaction begins: the transaction's snapshot must come after the wait, or the
+// writes that finished during it would count as concurrent and fail it again.
+static constexpr int kLossesBeforeAlone = 3;
+static const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7652011)";
+static const char* kExclusiveLock = "SELECT pg_advisory_lock(7652011)";
+static const char* kExclusiveUnlock = "SELECT pg_advisory_unlock(7652011)";
+static const char* kSharedLock = "SELECT pg_advisory_lock_shared(7652011)";
+static const char* kSharedUnlock = "SELECT pg_advisory_unlock_shared(7652011)";
+
+// Writes are serializable transactions: the database itself finds the writes that overlap (an
+// increment of one counter, a conditional write, a rule reading what another write changes) and
+// fails all but one of them, which the service runs again. Writes on unrelated paths commit in
+// parallel, in one process and across processes.
+static const char* kBeginWrite = "BEGIN ISOLATION LEVEL SERIALIZABLE";
 
 struct PostgresStore::Connection {
     PGconn* conn = nullptr;
@@ -78,8 +97,12 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
     ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::string message = PQresultErrorMessage(res);
+        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        // serialization_failure, deadlock_detected: the transaction may simply run again
+        bool conflict = state && (std::string(state) == "40001" || std::string(state) == "40P01");
         PQclear(res);
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        if (conflict) throw StoreConflict("postgresql: " + message);
         throw StoreError("postgresql: " + message);
     }
     return std::make_unique<Result>(res);
@@ -88,31 +111,59 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
 std::string Upper(const std::string& path) { return path + "0"; }
 std::string Lower(const std::string& path) { return path + "/"; }
 
+// The index rows of location within the range, as a subquery of (key, vsort, ksort, loc); the
+// limit is taken from the end the range asks for, so the rows come in that order.
+std::string IndexRangeSql(const std::string& child, const std::string& location, const IndexRange& range,
+                          std::vector<Param>& params) {
+    params.push_back(T(child));
+    params.push_back(T(location));
+    std::string sql = "SELECT key, vsort, ksort, loc FROM idx WHERE child = $1 AND loc = $2";
+    auto next = [&](Param p) {
+        params.push_back(std::move(p));
+        return "$" + std::to_string(params.size());
+    };
+    if (range.lower) {
+        std::string a = next(B(range.lower->first)), b = next(B(range.lower->second));
+        sql += " AND (vsort, ksort) >= (" + a + ", " + b + ")";
+    }
+    if (range.upper) {
+        std::string a = next(B(range.upper->first)), b = next(B(range.upper->second));
+        sql += " AND (vsort, ksort) <= (" + a + ", " + b + ")";
+    }
+    sql += range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
+    if (range.limit) sql += " LIMIT " + next(I(static_cast<std::int64_t>(range.limit)));
+    return sql;
+}
+
 class PostgresTransaction : public TreeTransaction {
 public:
     PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
                         const std::vector<IndexSpec>& specs)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
-        Exec(conn->conn, write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        if (write) {
+            exclusive = conflictsLost >= kLossesBeforeAlone;
+            Exec(conn->conn, exclusive ? kExclusiveLock : kSharedLock);
+            locked = true;
+        }
+        Exec(conn->conn, write ? kBeginWrite : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         open = true;
-        if (write) Exec(conn->conn, kWriteLock);
-        writing = write;
     }
     ~PostgresTransaction() override {
         if (open) {
             PGresult* r = PQexec(conn->conn, "ROLLBACK");
             PQclear(r);
         }
-        // A broken connection is dropped rather than handed to the next request.
-        if (PQstatus(conn->conn) == CONNECTION_OK && PQtransactionStatus(conn->conn) == PQTRANS_IDLE)
+        Unlock();
+        // A broken connection, or one still holding the lock, is dropped rather than handed to
+        // the next request (closing it lets the lock go).
+        if (!locked && PQstatus(conn->conn) == CONNECTION_OK && PQtransactionStatus(conn->conn) == PQTRANS_IDLE)
             store.Release(std::move(conn));
     }
 
     void Commit() override {
-        // Every committed write moves the generation, which every server process can see.
-        if (writing) Exec(conn->conn, "UPDATE generation SET value = value + 1 WHERE id = 1");
         Exec(conn->conn, "COMMIT");
         open = false;
+        Unlock();
     }
 
     void CreateAccount(const Account& a) override {
@@ -232,26 +283,31 @@ protected:
     }
     std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                        const IndexRange& range) override {
-        std::vector<Param> params{T(child), T(location)};
-        std::string sql = "SELECT key FROM idx WHERE child = $1 AND loc = $2";
-        auto next = [&](Param p) {
-            params.push_back(std::move(p));
-            return "$" + std::to_string(params.size());
-        };
-        if (range.lower) {
-            std::string a = next(B(range.lower->first)), b = next(B(range.lower->second));
-            sql += " AND (vsort, ksort) >= (" + a + ", " + b + ")";
-        }
-        if (range.upper) {
-            std::string a = next(B(range.upper->first)), b = next(B(range.upper->second));
-            sql += " AND (vsort, ksort) <= (" + a + ", " + b + ")";
-        }
-        sql += range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
-        if (range.limit) sql += " LIMIT " + next(I(static_cast<std::int64_t>(range.limit)));
-        auto r = Exec(conn->conn, sql, params);
+        std::vector<Param> params;
+        std::string order = range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
+        auto r = Exec(conn->conn, "SELECT key FROM (" + IndexRangeSql(child, location, range, params) + ") k" + order,
+                      params);
         std::vector<std::string> out;
         for (int i = 0; i < r->Rows(); ++i) out.push_back(r->Get(i, 0));
         if (range.fromEnd) std::reverse(out.begin(), out.end());
+        return out;
+    }
+    // The index range and each child's leaves in one statement: the leaf at the child's path, or
+    // those from "child/" up to "child0", found through the primary key for each index row.
+    std::vector<IndexedLeaf> IndexedLeaves(const std::string& child, const std::string& location,
+                                           const IndexRange& range) override {
+        std::vector<Param> params;
+        std::string sql = "WITH k AS (SELECT key, vsort, ksort, loc || '/' || key AS base FROM (" +
+                          IndexRangeSql(child, location, range, params) +
+                          ") r) "
+                          "SELECT k.key, n.path, n.value FROM k CROSS JOIN LATERAL ("
+                          "SELECT path, value FROM nodes WHERE path = k.base UNION ALL "
+                          "SELECT path, value FROM nodes WHERE path >= k.base || '/' AND path < k.base || '0') n "
+                          "ORDER BY k.vsort, k.ksort, n.path";
+        auto r = Exec(conn->conn, sql, params);
+        std::vector<IndexedLeaf> out;
+        out.reserve(static_cast<std::size_t>(r->Rows()));
+        for (int i = 0; i < r->Rows(); ++i) out.push_back({r->Get(i, 0), r->Get(i, 1), r->Get(i, 2)});
         return out;
     }
 
@@ -259,7 +315,14 @@ private:
     PostgresStore& store;
     std::unique_ptr<PostgresStore::Connection> conn;
     bool open = false;
-    bool writing = false;
+    bool locked = false, exclusive = false;
+
+    void Unlock() {
+        if (!locked) return;
+        PGresult* r = PQexec(conn->conn, exclusive ? kExclusiveUnlock : kSharedUnlock);
+        if (PQresultStatus(r) == PGRES_TUPLES_OK) locked = false;
+        PQclear(r);
+    }
 };
 
 }  // namespace
@@ -269,7 +332,7 @@ PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned st
     auto c = Acquire();
     // Several servers may start at once: one creates the tables, the others wait for it.
     Exec(c->conn, "BEGIN");
-    Exec(c->conn, kWriteLock);
+    Exec(c->conn, kSchemaLock);
     Exec(c->conn, kSchema);
     Exec(c->conn, "COMMIT");
     Release(std::move(c));
@@ -309,10 +372,15 @@ void PostgresStore::Release(std::unique_ptr<Connection> connection) {
     idle.push_back(std::move(connection));
 }
 
+// The database's current snapshot (the transactions it counts as done, and those still running)
+// names exactly what a read would see: two equal snapshots see the same data, and any commit
+// changes it. Asking for it reads no table, so it costs writers nothing. Its text is folded to a
+// number; the read that follows takes a snapshot at least as new, so a kept answer is never
+// older than the generation it is filed under.
 std::int64_t PostgresStore::Generation() {
     auto c = Acquire();
-    auto r = Exec(c->conn, "SELECT value FROM generation WHERE id = 1");
-    std::int64_t value = r->Rows() ? r->GetInt(0, 0) : -1;
+    auto r = Exec(c->conn, "SELECT pg_current_snapshot()::text");
+    std::int64_t value = r->Rows() ? static_cast<std::int64_t>(std::hash<std::string>{}(r->Get(0, 0))) : -1;
     Release(std::move(c));
     return value;
 }

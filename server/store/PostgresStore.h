@@ -1,7 +1,7 @@
 #pragma once
 // The shared store: PostgreSQL, so that any number of stateless server processes serve one
-// database. Writes take one advisory lock for their transaction, which serialises them across
-// every process the way the single-machine store serialises them in one file.
+// database. Writes are serializable transactions, so writes to unrelated paths run in parallel
+// across every process; overlapping ones end in StoreConflict and run again.
 #include <memory>
 #include <mutex>
 #include <string>

@@ -294,6 +294,30 @@ protected:
         if (range.fromEnd) std::reverse(out.begin(), out.end());
         return out;
     }
+    // The index range and each child's leaves in one statement: the leaf at the child's path, and
+    // those from "child/" up to "child0", each found through the primary key.
+    std::vector<IndexedLeaf> IndexedLeaves(const std::string& child, const std::string& location,
+                                           const IndexRange& range) override {
+        std::string sql =
+            "WITH k AS (SELECT key, vsort, ksort, loc || '/' || key AS base FROM idx "
+            "WHERE child = ? AND loc = ?";
+        if (range.lower) sql += " AND (vsort, ksort) >= (?, ?)";
+        if (range.upper) sql += " AND (vsort, ksort) <= (?, ?)";
+        sql += range.fromEnd ? " ORDER BY vsort DESC, ksort DESC" : " ORDER BY vsort, ksort";
+        if (range.limit) sql += " LIMIT ?";
+        sql +=
+            ") SELECT k.key, n.path, n.value, k.vsort, k.ksort FROM k JOIN nodes n ON n.path = k.base "
+            "UNION ALL SELECT k.key, n.path, n.value, k.vsort, k.ksort FROM k JOIN nodes n "
+            "ON n.path >= k.base || '/' AND n.path < k.base || '0' ORDER BY 4, 5, 2";
+        Statement st(*conn, sql);
+        st.Text(child).Text(location);
+        if (range.lower) st.Blob(range.lower->first).Blob(range.lower->second);
+        if (range.upper) st.Blob(range.upper->first).Blob(range.upper->second);
+        if (range.limit) st.Int(static_cast<std::int64_t>(range.limit));
+        std::vector<IndexedLeaf> out;
+        while (st.Step()) out.push_back({st.Column(0), st.Column(1), st.Column(2)});
+        return out;
+    }
 
 private:
     SqliteStore& store;

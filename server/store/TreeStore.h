@@ -25,6 +25,12 @@ struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// A transaction the database gave up because another one touched the same rows at the same
+/// time. Nothing of it was written, so the whole request may run again (RetryOnConflict).
+struct StoreConflict : StoreError {
+    using StoreError::StoreError;
+};
+
 /// A write with a leaf whose path is longer than kMaxLeafPathBytes: refused before anything is
 /// written, the same on every store.
 struct PathTooLong : std::invalid_argument {
@@ -74,6 +80,10 @@ public:
     /// on every board, whether the board keeps them directly or per day. Read from the leaf paths
     /// alone, so the values (a replay may be large) are never loaded.
     std::vector<Path> LocationsKeyedBy(const std::string& topPrefix, const std::string& key);
+    /// The same children with their values, in one query where the database allows (a top 100
+    /// is one range query rather than one or two statements an entry).
+    std::vector<std::pair<std::string, Json>> QueryIndexValues(const Path& location, const std::string& child,
+                                                               const IndexRange& range);
     virtual void Commit() = 0;
 
     virtual void CreateAccount(const Account& account) = 0;
@@ -112,6 +122,13 @@ protected:
                              const std::string& valueSort, const std::string& keySort) = 0;
     virtual std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                                const IndexRange& range) = 0;
+    struct IndexedLeaf {
+        std::string key, path, valueJson;
+    };
+    /// The leaves of the children IndexKeys names: children in index order, each one's leaves in
+    /// path order. By default IndexKeys, then each child's leaves on their own.
+    virtual std::vector<IndexedLeaf> IndexedLeaves(const std::string& child, const std::string& location,
+                                                   const IndexRange& range);
 
 private:
     void PutEntry(const IndexSpec& decl, const Path& location, const std::string& key, const Json& childValue);
@@ -122,7 +139,8 @@ private:
 class TreeStore {
 public:
     virtual ~TreeStore() = default;
-    /// A transaction; writes are serialised across every process sharing the database.
+    /// A transaction. Writes run as if one after another across every process sharing the
+    /// database; one may end in StoreConflict, and then nothing of it was written.
     virtual std::unique_ptr<TreeTransaction> Begin(bool write) = 0;
     /// A number that changes whenever any process commits a change to the database, so that
     /// answers computed at one generation can be reused until it moves on.

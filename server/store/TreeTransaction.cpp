@@ -9,15 +9,48 @@ namespace vs {
 
 static std::string ChildOf(const std::string& parent, const std::string& key) { return parent + "/" + key; }
 
+// Adds one leaf of the value stored at base; false when the leaf is the whole value.
+static bool AddLeaf(Json& out, const std::string& base, const std::string& leafPath, const std::string& valueJson) {
+    Json leaf = Json::parse(valueJson, nullptr, false);
+    if (leaf.is_discarded()) throw StoreError("damaged value at " + leafPath);
+    if (leafPath.size() == base.size()) {
+        out = std::move(leaf);
+        return false;
+    }
+    SetValueAt(out, SplitStoragePath(std::string_view(leafPath).substr(base.size())), leaf);
+    return true;
+}
+
 Json TreeTransaction::Read(const Path& path) {
     std::string base = StoragePath(path);
     Json out;
-    for (const auto& [leafPath, valueJson] : LeavesUnder(base)) {
-        Json leaf = Json::parse(valueJson, nullptr, false);
-        if (leaf.is_discarded()) throw StoreError("damaged value at " + leafPath);
-        if (leafPath.size() == base.size()) return leaf;
-        SetValueAt(out, SplitStoragePath(std::string_view(leafPath).substr(base.size())), leaf);
+    for (const auto& [leafPath, valueJson] : LeavesUnder(base))
+        if (!AddLeaf(out, base, leafPath, valueJson)) break;
+    return out;
+}
+
+std::vector<std::pair<std::string, Json>> TreeTransaction::QueryIndexValues(const Path& location,
+                                                                            const std::string& child,
+                                                                            const IndexRange& range) {
+    const std::string base = StoragePath(location);
+    std::vector<std::pair<std::string, Json>> out;
+    bool whole = false;  // the current child's value is one leaf: nothing more belongs to it
+    for (const auto& leaf : IndexedLeaves(child, base, range)) {
+        if (out.empty() || out.back().first != leaf.key) {
+            out.emplace_back(leaf.key, Json());
+            whole = false;
+        }
+        if (!whole) whole = !AddLeaf(out.back().second, ChildOf(base, leaf.key), leaf.path, leaf.valueJson);
     }
+    return out;
+}
+
+std::vector<TreeTransaction::IndexedLeaf> TreeTransaction::IndexedLeaves(const std::string& child,
+                                                                         const std::string& location,
+                                                                         const IndexRange& range) {
+    std::vector<IndexedLeaf> out;
+    for (auto& key : IndexKeys(child, location, range))
+        for (auto& [path, value] : LeavesUnder(ChildOf(location, key))) out.push_back({key, path, value});
     return out;
 }
 
