@@ -37,6 +37,7 @@ struct Texts {
     const char* playAgain = "play_again";
     const char* home = "home";
     const char* topPlayers = "top_players";
+    const char* sendLater = "score_sent_later";
     const char* close = "close";
     const char* share = "share";
 };
@@ -147,6 +148,10 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::GameObject* star = StarBadge(best, {-206, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
+        // Shown when the new best could not reach its board: it goes once the service answers.
+        rt::Text* later = kit::MakeLocalizedLabel(window, "SendLater", texts.sendLater, Theme::captionSize - 6,
+                                                  &Palette::textSoft, {0, 76 + up}, {800, 48}, false);
+        later->Object()->SetActive(false);
 
         // The top-players list, filled once the player's own new best has been published.
         kit::MakeBox(window, "TopPlayers", {0, -65 + up}, {780, 270}, &Palette::inset, 32);
@@ -202,6 +207,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
             if (auto* l = list.Get()) l->ShowWaiting();
         };
         manager->newHighScorePanel = best;
+        manager->sendLaterLine = later->Object();
         manager->screenshotPanel = view;
         manager->imagePanel = image;
         manager->screenshotCaption = where;
