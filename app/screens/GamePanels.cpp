@@ -148,16 +148,17 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::GameObject* star = StarBadge(best, {-206, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
-        // Shown when the new best could not reach its board: it goes once the service answers.
-        rt::Text* later = kit::MakeLocalizedLabel(window, "SendLater", texts.sendLater, Theme::captionSize - 6,
-                                                  &Palette::textSoft, {0, 76 + up}, {800, 48}, false);
-        later->Object()->SetActive(false);
 
         // The top-players list, filled once the player's own new best has been published.
         kit::MakeBox(window, "TopPlayers", {0, -65 + up}, {780, 270}, &Palette::inset, 32);
         kit::MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
                                 {0, 30 + up}, {700, 50}, false);
         BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105 + up}, {760, 176}, 58);
+        // At the foot of the list, which has no rows then: the new best could not reach its board
+        // and goes once the service answers.
+        rt::Text* later = kit::MakeLocalizedLabel(window, "SendLater", texts.sendLater, Theme::captionSize - 6,
+                                                  &Palette::textSoft, {0, -172 + up}, {740, 40}, false);
+        later->Object()->SetActive(false);
 
         rt::GameObject* see = kit::MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295 + up},
                                                   {410, 110}, kit::SecondaryButton());
