@@ -70,22 +70,23 @@ void GameOverManager::PublishBest(int score) {
     rt::Ref<GameOverManager> self(this);
     const std::string replayFile = ReplayFileOfThisGame();
     UnsentBest later{board, score, ScoreTimeText(), replayFile};
-    OnlineBest::Publish(where, score, later.scoreTime, ReplayForUpload(GetWorld().Data(), replayFile),
-                        [self, later](const cloud::CloudResult<cloud::Nothing>& r) {
-                            UnsentBestsSender* sender = UnsentBestsSender::instance.Get();
-                            if (r.Completed()) {
-                                // The service is back: whatever waited goes now.
-                                if (sender) sender->ServiceAnswered();
-                            } else if (OnlineBest::IsRefusal(r.error)) {
-                                rt::Log::Error("Leaderboard write refused: " + r.error);
-                            } else {
-                                rt::Log::Error("Leaderboard write failed: " + r.error);
-                                if (sender) sender->Queue(later);
-                                if (auto* me = self.Get())
-                                    if (auto* line = me->sendLaterLine.Get(); line && sender) line->SetActive(true);
-                            }
-                            if (auto* me = self.Get()) me->showLeaders = true;
-                        });
+    OnlineBest::Publish(
+        where, score, later.scoreTime, ReplayForUpload(GetWorld().Data(), replayFile),
+        [self, later](const cloud::CloudResult<cloud::Nothing>& r) {
+            UnsentBestsSender* sender = UnsentBestsSender::instance.Get();
+            if (r.Completed()) {
+                // The service is back: whatever waited goes now.
+                if (sender) sender->ServiceAnswered();
+            } else if (OnlineBest::IsRefusal(r.error)) {
+                rt::Log::Error("Leaderboard write failed (refused by the board, not sent again): " + r.error);
+            } else {
+                rt::Log::Error("Leaderboard write failed: " + r.error);
+                if (sender) sender->Queue(later);
+                if (auto* me = self.Get())
+                    if (auto* line = me->sendLaterLine.Get(); line && sender) line->SetActive(true);
+            }
+            if (auto* me = self.Get()) me->showLeaders = true;
+        });
 }
 
 std::string GameOverManager::ReplayFileOfThisGame() {
