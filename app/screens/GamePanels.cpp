@@ -37,6 +37,7 @@ struct Texts {
     const char* playAgain = "play_again";
     const char* home = "home";
     const char* topPlayers = "top_players";
+    const char* sendLater = "score_sent_later";
     const char* close = "close";
     const char* share = "share";
 };
@@ -153,6 +154,11 @@ rt::TemplatePtr GameOverPanelTemplate() {
         kit::MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
                                 {0, 30 + up}, {700, 50}, false);
         BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105 + up}, {760, 176}, 58);
+        // At the foot of the list, which has no rows then: the new best could not reach its board
+        // and goes once the service answers.
+        rt::Text* later = kit::MakeLocalizedLabel(window, "SendLater", texts.sendLater, Theme::captionSize - 6,
+                                                  &Palette::textSoft, {0, -172 + up}, {740, 40}, false);
+        later->Object()->SetActive(false);
 
         rt::GameObject* see = kit::MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295 + up},
                                                   {410, 110}, kit::SecondaryButton());
@@ -202,6 +208,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
             if (auto* l = list.Get()) l->ShowWaiting();
         };
         manager->newHighScorePanel = best;
+        manager->sendLaterLine = later->Object();
         manager->screenshotPanel = view;
         manager->imagePanel = image;
         manager->screenshotCaption = where;

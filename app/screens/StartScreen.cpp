@@ -6,6 +6,7 @@
 #include "core/flow/GameHolder.h"
 #include "engagement/consent/GDPRManager.h"
 #include "presentation/Theme.h"
+#include "presentation/gameover/GameOverManager.h"
 #include "presentation/kit/Canvas.h"
 #include "presentation/kit/Label.h"
 #include "presentation/loading/LoadingViewItem.h"
@@ -13,6 +14,7 @@
 #include "presentation/panels/SettingsWiring.h"
 #include "profile/StartupManager.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/leaderboard/UnsentBestsSender.h"
 #include "profile/promotion/PromotionController.h"
 #include "rewards/DealManager.h"
 #include "runtime/World.h"
@@ -33,6 +35,9 @@ void Manager(rt::World& world, const char* name) {
 void BuildStartScreen(rt::World& world) {
     Manager<GameHolder>(world, "GameHolder");
     Manager<cloud::CloudServices>(world, "CloudServices");
+    // Bests the service missed, sent once it answers again, each with its game's replay.
+    world.CreateObject("UnsentBests")->AddComponent<UnsentBestsSender>()->replayBytes =
+        [&world](const std::string& file) { return GameOverManager::ReplayForUpload(world.Data(), file); };
     Manager<DealManager>(world, "DealManager");
     Manager<PromotionController>(world, "PromotionController");
     CreateSettingsManagers(world);

@@ -13,6 +13,7 @@
 #include "profile/cloud/Analytics.h"
 #include "profile/cloud/CloudServices.h"
 #include "profile/leaderboard/OnlineBest.h"
+#include "profile/leaderboard/UnsentBestsSender.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
@@ -34,6 +35,7 @@ void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::
     if (auto* t = highScore.Get()) t->text = std::to_string(score);
     if (auto* marker = newHighScorePanel.Get()) marker->SetActive(newHighScore);
     mDatabase = cloud::DatabaseReference();
+    if (auto* line = sendLaterLine.Get()) line->SetActive(false);
     leadersAsked = false;  // the list is asked once for each filling
     publishStarted.reset();
 
@@ -62,32 +64,53 @@ void GameOverManager::PublishBest(int score) {
         return;
     }
     const cloud::Account& account = *login->user;
-    const cloud::DatabaseReference where =
-        mDatabase.ChildPath(LeaderboardOf(GameHolder::CurrentMode())).Child(account.userId);
+    const std::string board = LeaderboardOf(GameHolder::CurrentMode());
+    const cloud::DatabaseReference where = mDatabase.ChildPath(board).Child(account.userId);
     publishStarted = GetWorld().Time();
     rt::Ref<GameOverManager> self(this);
-    OnlineBest::Publish(where, score, ScoreTimeText(), ReplayOfThisGame(),
-                        [self](const cloud::CloudResult<cloud::Nothing>& r) {
-                            if (!r.Completed()) rt::Log::Error("Leaderboard write failed: " + r.error);
-                            if (auto* me = self.Get()) me->showLeaders = true;
-                        });
+    const std::string replayFile = ReplayFileOfThisGame();
+    UnsentBest later{board, score, ScoreTimeText(), replayFile};
+    OnlineBest::Publish(
+        where, score, later.scoreTime, ReplayForUpload(GetWorld().Data(), replayFile),
+        [self, later](const cloud::CloudResult<cloud::Nothing>& r) {
+            UnsentBestsSender* sender = UnsentBestsSender::instance.Get();
+            if (r.Completed()) {
+                // The service is back: whatever waited goes now.
+                if (sender) sender->ServiceAnswered();
+            } else if (OnlineBest::IsRefusal(r.error)) {
+                rt::Log::Error("Leaderboard write failed (refused by the board, not sent again): " + r.error);
+            } else {
+                rt::Log::Error("Leaderboard write failed: " + r.error);
+                if (sender) sender->Queue(later);
+                if (auto* me = self.Get())
+                    if (auto* line = me->sendLaterLine.Get(); line && sender) line->SetActive(true);
+            }
+            if (auto* me = self.Get()) me->showLeaders = true;
+        });
 }
 
-std::string GameOverManager::ReplayOfThisGame() {
+std::string GameOverManager::ReplayFileOfThisGame() {
     auto* controller = GetWorld().FindComponent<GameController>();
-    if (!controller || controller->lastReplayFile.empty()) return {};
-    std::optional<std::string> bytes = GetWorld().Data().Read(controller->lastReplayFile, kMaxReplayBytes);
-    if (!bytes) rt::Log::Error("Leaderboard: the replay " + controller->lastReplayFile + " could not be read");
+    return controller ? controller->lastReplayFile : std::string();
+}
+
+std::string GameOverManager::ReplayForUpload(const rt::DataFolder& data, const std::string& replayFile) {
+    if (replayFile.empty()) return {};
+    std::optional<std::string> bytes = data.Read(replayFile, kMaxReplayBytes);
+    if (!bytes) {
+        rt::Log::Error("Leaderboard: the replay " + replayFile + " could not be read");
+        return {};
+    }
     // A game begun before the sign-in is the uploading account's: the server takes a replay only
     // from the account it names.
-    ReplayDecodeResult decoded = DecodeReplay(bytes.value_or(""));
+    ReplayDecodeResult decoded = DecodeReplay(*bytes);
     const LoginManager* login = LoginManager::instance.Get();
     if (decoded && decoded.replay->binding && decoded.replay->binding->player.empty() && login && login->user) {
         decoded.replay->binding->player = login->user->userId;
         const std::vector<uint8_t> bound = EncodeReplay(*decoded.replay);
         return std::string(bound.begin(), bound.end());
     }
-    return bytes.value_or("");
+    return *bytes;
 }
 
 void GameOverManager::Update() {

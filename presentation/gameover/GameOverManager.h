@@ -18,6 +18,10 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 
+namespace rt {
+class DataFolder;
+}
+
 namespace veltrane {
 
 class GameOverManager : public rt::Component, public IGameOverView {
@@ -53,6 +57,8 @@ public:
     rt::Ref<rt::Button> shareButton;
     /// Runs each time the top-players list is prepared (the rating prompt counts from then).
     std::function<void()> leadersPrepared;
+    /// Optional: "your score will be sent later", shown when the new best could not reach its board.
+    rt::Ref<rt::GameObject> sendLaterLine;
     /// Shows the top-players list as loading while the player's own score is written.
     std::function<void()> leadersPending;
     std::shared_ptr<IScreenshotSource> imageSource = std::make_shared<FileScreenshotSource>();
@@ -66,6 +72,10 @@ public:
     /// Counts the share and hands the screenshot to the share sheet.
     void ShareScreenShot();
 
+    /// The bytes a best uploads as its replay: the kept file, bound to the signed-in account when
+    /// the game began before the sign-in; empty (and a log line) when it cannot be read.
+    static std::string ReplayForUpload(const rt::DataFolder& data, const std::string& replayFile);
+
     /// The time text of a leaderboard record: UTC, month/day/year and a 12-hour clock.
     static std::string ScoreTimeText();
 
@@ -75,8 +85,8 @@ protected:
 
 private:
     void PublishBest(int score);
-    /// The replay file of the game that just ended, sent with its best (empty when none was kept).
-    std::string ReplayOfThisGame();
+    /// The replay file of the game that just ended (empty when none was kept).
+    std::string ReplayFileOfThisGame();
     /// When the own score's write began; none when none is on its way.
     std::optional<double> publishStarted;
     /// The list is asked once per filling of the panel, by the write's end or by the wait's.

@@ -70,6 +70,11 @@ void Publish(const cloud::DatabaseReference& entry, int score, const std::string
         });
 }
 
+bool IsRefusal(const std::string& error) {
+    // The service's own answers read "… failed: HTTP 4xx"; a 5xx or a transport error is an outage.
+    return error.find("failed: HTTP 4") != std::string::npos;
+}
+
 void SendOfflineBests(const std::function<std::string(Difficulty)>& board,
                       const std::function<std::string()>& scoreTime) {
     LoginManager* login = LoginManager::instance.Get();

@@ -27,6 +27,10 @@ std::string EntryJson(int score, const std::string& scoreTime);
 void Publish(const cloud::DatabaseReference& entry, int score, const std::string& scoreTime,
              std::string_view replayFile, cloud::Completion<cloud::Nothing> done);
 
+/// Whether a failed write was the service's answer (it refused the entry) rather than its
+/// absence: a refused best is not worth sending again.
+bool IsRefusal(const std::string& error);
+
 /// For each difficulty, uploads the local best when the online entry is lower or missing.
 /// `board` names a difficulty's leaderboard; `scoreTime` gives the time text of an upload.
 void SendOfflineBests(const std::function<std::string(Difficulty)>& board,

@@ -109,9 +109,12 @@ struct PanelLayoutTest : ::testing::Test {
     /// Whether the label is drawn at its own type size: laid out on one line in a box far too
     /// wide to need shrinking, its ink is no wider than the box it has.
     void ExpectUnshrunk(rt::GameObject* carrier, const std::string& what) {
-        SCOPED_TRACE(what);
         rt::GameObject* label = carrier->FindChild("Label");
-        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label, nullptr) << what;
+        ExpectLabelUnshrunk(label, what);
+    }
+    void ExpectLabelUnshrunk(rt::GameObject* label, const std::string& what) {
+        SCOPED_TRACE(what);
         const rt::Vec2 box = label->Size();
         label->SetSize({box.x * 6, box.y});
         const Box natural = InkOf(label);
@@ -150,6 +153,11 @@ TEST_F(PanelLayoutTest, GameOverPanelLabelsClearTheirStarAndFitTheirButtons) {
         rt::GameObject* window = panel->FindChild("Window");
         for (const char* button : {"PlayAgain", "Home", "SeeScreenshot", "ShareScreenshot"})
             ExpectInside(window->FindChild(button), button, kButtonMargin);
+        rt::GameObject* later = window->FindChild("SendLater");
+        ASSERT_NE(later, nullptr);
+        later->SetActive(true);
+        tw.Step();
+        ExpectLabelUnshrunk(later, "the score will be sent later");
         tw->DestroyImmediate(panel);
     }
 }

@@ -10,11 +10,27 @@
 #include "presentation/gameover/GameOverManager.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/cloud/LocalCloudBackend.h"
+#include "profile/leaderboard/UnsentBestsSender.h"
 #include "runtime/headless/TestWorld.h"
 
 namespace {
 
 using namespace veltrane;
+
+/// The local service, but every write fails as if the server were away until `away` is cleared.
+class AwayWrites : public cloud::LocalCloudBackend {
+public:
+    using LocalCloudBackend::LocalCloudBackend;
+    bool away = true;
+
+protected:
+    void DoSetJson(const cloud::DatabaseReference& ref, nlohmann::json value,
+                   cloud::Completion<cloud::Nothing> done) override {
+        if (away) return Fail(std::move(done), "write " + ref.PathText() + " failed: Couldn't connect to server");
+        LocalCloudBackend::DoSetJson(ref, std::move(value), std::move(done));
+    }
+};
 
 struct GameOverManagerTest : ::testing::Test {
     rt::TestWorld tw;
@@ -79,6 +95,34 @@ TEST_F(GameOverManagerTest, ADailysBestGoesToItsDaysBoardAndItsShareNamesTheDay)
     manager->ShareScreenShot();
     ASSERT_EQ(tw.Shares().shares.size(), 1u);
     EXPECT_NE(tw.Shares().shares[0].message.find("Daily 2026-12-24"), std::string::npos);
+}
+
+TEST_F(GameOverManagerTest, ADailyBestTheServiceMissedIsKeptToldAndSentWhenItIsBack) {
+    auto* services = cloud::CloudServices::instance.Get();
+    auto backend = std::make_unique<AwayWrites>(services->Queue(), tw.Data());
+    AwayWrites* away = backend.get();
+    services->SetBackend(std::move(backend));
+    auto* sender = tw->CreateObject("Unsent")->AddComponent<UnsentBestsSender>();
+    rt::GameObject* line = tw->CreateObject("SendLater", manager->Object());
+    manager->sendLaterLine = line;
+    SignIn();
+    GameHolder::instance->difficulty = Difficulty::Normal;
+    GameHolder::instance->daily = CalendarDay{2026, 12, 24};
+
+    manager->InitiateGameOver(640, true, "");
+    ASSERT_TRUE(tw.StepUntil([&] { return !sender->Bests().Empty(); }, 2));
+    EXPECT_TRUE(line->ActiveSelf()) << "the player is told the score goes later";
+    EXPECT_EQ(sender->Bests().Entries()[0].board, "leaderBoardDaily/2026-12-24");
+    EXPECT_EQ(sender->Bests().Entries()[0].score, 640);
+
+    away->away = false;  // the service is back: the next try sends it, the game going on
+    ASSERT_TRUE(tw.StepUntil([&] { return sender->Bests().Empty(); }, 40));
+    const auto entry = Entry("leaderBoardDaily/2026-12-24");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ((*entry)["score"], 640);
+
+    manager->InitiateGameOver(700, true, "");  // written at once: nothing to tell
+    EXPECT_FALSE(line->ActiveSelf());
 }
 
 TEST_F(GameOverManagerTest, NoNewBestAsksForTheListNextFrameAndWritesNothing) {
