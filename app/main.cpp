@@ -28,6 +28,7 @@
 #include "runtime/sdl/SdlGame.h"
 #include "runtime/sdl/SdlNotice.h"
 #include "settings/DebugFlags.h"
+#include "settings/PreferenceKeys.h"
 
 int main(int argc, char** argv) {
     using namespace veltrane;
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     sdl.windowPlacementFile = data->FullPath("/window.json");
     sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
+    sdl.pauseSoundUnfocused = world.Prefs().GetInt(prefs::kPauseSoundUnfocused, 1) != 0;
     sdl.backgroundColor = Theme::Current().background;
     sdl.onStart = [](rt::World& w) {
         // The keyboard's focus lives across screens.
