@@ -47,7 +47,7 @@ for bad in "$WORK/a-file" "$WORK/a-file/below"; do
 done
 
 mkdir -p "$WORK/shut"
-printf '{"musicVolume":0.25}' >"$WORK/shut/preferences.json"
+printf '{"musicVolume":{"f":0.25}}' >"$WORK/shut/preferences.json"
 chmod 555 "$WORK/shut"
 chmod 444 "$WORK/shut/preferences.json"
 ls -lA "$WORK/shut" >"$WORK/before.txt"
