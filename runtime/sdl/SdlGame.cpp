@@ -235,8 +235,12 @@ int RunGame(World& world, const SdlOptions& opts) {
             }
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.Update(window, renderer, world);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sound.SetFocused(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sound.SetFocused(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    const bool wasHeld = sound.Held();
+                    sound.SetFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                    if (sound.Held() != wasHeld)
+                        Log::Info(sound.Held() ? "Sound paused: the window lost the focus" : "Sound goes on");
+                }
                 redraw = true;
             }
             placement.Track(window, e);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Under a real window manager, which frames the window and places it, the window comes back
-# exactly where it was, restart after restart: no creep by the frame's size.
+# exactly where it was, restart after restart: no creep by the frame's size. Sound pauses away
+# from the focus, and M mutes.
 # Usage: window_manager.sh VELTRANE_BINARY SOURCE_DIR
 set -u
 GAME=$1
@@ -66,4 +67,24 @@ for run in 1 2 3; do
     [ "$X $Y $WIDTH $HEIGHT" = "$FIRST" ] || fail "restart $run put the window at $X $Y ${WIDTH}x$HEIGHT, not $FIRST"
     close_game
 done
+
+# Away from the focus the sound pauses, and goes on when the window has it again; M mutes and
+# unmutes (a key the window manager hands to the focused window).
+open_game
+xdotool windowactivate --sync "$WID" 2>/dev/null
+xdotool windowminimize --sync "$WID"
+sleep 0.5
+grep -q "Sound paused: the window lost the focus" "$WORK/data/veltrane.log" || fail "the sound did not pause"
+xdotool windowactivate --sync "$WID" 2>/dev/null
+sleep 0.5
+grep -q "Sound goes on" "$WORK/data/veltrane.log" || fail "the sound did not go on"
+xdotool key --window "$WID" Escape  # the sign-in screen's name field takes letters
+sleep 0.3
+xdotool key --window "$WID" m
+sleep 0.3
+grep -q "Sound muted" "$WORK/data/veltrane.log" || fail "M did not mute"
+xdotool key --window "$WID" m
+sleep 0.3
+grep -q "Sound on again" "$WORK/data/veltrane.log" || fail "M did not unmute"
+close_game
 echo "e2e: PASS ($FIRST)"
