@@ -1,4 +1,7 @@
 // veltrane: the game in a window. See CommandLine.h for the arguments.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +31,32 @@
 #include "runtime/sdl/SdlGame.h"
 #include "runtime/sdl/SdlNotice.h"
 #include "settings/DebugFlags.h"
+#include "settings/PreferenceKeys.h"
+
+namespace {
+
+/// Why the data folder cannot hold the game's files at all; empty when it can.
+std::string UnusableBecause(const std::string& dir) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) return "it does not exist and cannot be made";
+    if (!std::filesystem::is_directory(dir, ec)) return "it is not a folder";
+    std::filesystem::directory_iterator list(dir, ec);
+    if (ec) return "it cannot be read (" + ec.message() + ")";
+    return {};
+}
+
+/// Whether a file can be made in the folder: a trial file tells what the permissions alone do
+/// not (a read-only mount, a full disk).
+bool Writable(const std::string& dir) {
+    const std::string probe = dir + "/.write-check-" + std::to_string(::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace veltrane;
@@ -51,10 +80,21 @@ int main(int argc, char** argv) {
 
     const std::string dataDir = o.dataDir.empty() ? rt::DataFolder::DefaultPath() : o.dataDir;
     auto data = std::make_shared<rt::DataFolder>(dataDir);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(data->Path(), ec)) {
-        std::fprintf(stderr, "veltrane: cannot use the data folder %s\n", data->Path().c_str());
+    if (const std::string why = UnusableBecause(data->Path()); !why.empty()) {
+        std::fprintf(stderr, "veltrane: cannot use the data folder %s: %s\n", data->Path().c_str(), why.c_str());
+        rt::sdl::ShowNotice("Veltrane", "Veltrane cannot use its data folder:\n" + data->Path() + "\n\n(" + why +
+                                            ")\n\nChoose another one with --data-dir.");
         return 2;
+    }
+    // A read-only folder still holds the player's games: they play on, and are told that
+    // nothing of this session will be kept.
+    const bool readOnly = !Writable(data->Path());
+    if (readOnly) {
+        std::fprintf(stderr, "veltrane: the data folder %s is read-only: nothing will be saved\n",
+                     data->Path().c_str());
+        rt::sdl::ShowNotice("Veltrane", "Veltrane cannot write to its data folder:\n" + data->Path() +
+                                            "\n\nThe game starts, but nothing will be saved: not your games, your "
+                                            "scores nor your settings.");
     }
     // One game per data folder: a second one would tear the first one's files. It says so
     // and leaves before it writes anything, not even its log.
@@ -118,6 +158,7 @@ int main(int argc, char** argv) {
     sdl.windowPlacementFile = data->FullPath("/window.json");
     sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
+    sdl.pauseSoundUnfocused = world.Prefs().GetInt(prefs::kPauseSoundUnfocused, 1) != 0;
     sdl.backgroundColor = Theme::Current().background;
     sdl.onStart = [](rt::World& w) {
         // The keyboard's focus lives across screens.

@@ -55,6 +55,9 @@ public:
     /// (no thread of its own wakes) until the next sound. Milliseconds until it should be
     /// asked again, or -1 when it needs no asking.
     virtual int RestWhenQuiet() { return -1; }
+    /// Held, everything playing stops where it is and nothing new sounds; let go, it goes on
+    /// from there (the window lost the focus, or the player muted the game).
+    virtual void SetHeld(bool /*on*/) {}
 };
 
 /// Plays nothing (no audio device).

@@ -6,6 +6,8 @@
 //   language                   string  name of the chosen interface language
 //   colourAid                  int     1 shapes on the values and the colour-safe palette, 0 off
 //   cascadePreview             int     1 the held piece's merges and points shown before the drop, 0 off
+//   pauseSoundUnfocused        int     1 music and sounds pause while the window is away from the focus
+//                                      (the default), 0 they play on
 //   deviceBestScore<Diff>New   string  best score on this device, per difficulty (written at game over;
 //                                      the keys are in the difficulties' table, kDifficultyFacts)
 namespace veltrane::prefs {
@@ -16,6 +18,7 @@ inline constexpr const char* kNightEnabled = "nightEnabled";
 inline constexpr const char* kLanguage = "language";
 inline constexpr const char* kColourAid = "colourAid";
 inline constexpr const char* kCascadePreview = "cascadePreview";
+inline constexpr const char* kPauseSoundUnfocused = "pauseSoundUnfocused";
 
 /// Volume used while nothing is stored.
 inline constexpr float kDefaultVolume = 0.8f;

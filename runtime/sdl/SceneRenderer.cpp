@@ -6,6 +6,7 @@
 #include "runtime/VideoPlayer.h"
 #include "runtime/World.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/CaretBlink.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/ScrollList.h"
 #include "runtime/ui/Slider.h"
@@ -15,9 +16,6 @@ namespace rt::sdl {
 namespace {
 
 constexpr Color kSliderDefault{72, 118, 214, 255};
-// The caret of a focused text field shows for the first 0.6 s of every second.
-constexpr double kCaretShown = 0.6;
-
 Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
 bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
@@ -68,15 +66,17 @@ bool SceneRenderer::Visible(const Affine& m, float x0, float y0, float x1, float
 }
 
 uint64_t SceneRenderer::TimedStateHash(double now) {
-    if (!TextInput::FocusedInput()) return 0;
-    return std::fmod(now, 1.0) < kCaretShown ? 0x9e3779b97f4a7c15ull : 0x7f4a7c159e3779b9ull;
+    const TextInput* field = TextInput::FocusedInput();
+    if (!field) return 0;
+    return CaretBlink::Shown(now - field->TypedAt()) ? 0x9e3779b97f4a7c15ull : 0x7f4a7c159e3779b9ull;
 }
 
 std::optional<double> SceneRenderer::NextTimedChange(double now) {
-    if (!TextInput::FocusedInput()) return std::nullopt;
-    const double second = std::floor(now);
-    const double phase = now - second;
-    return second + (phase < kCaretShown ? kCaretShown : 1.0);
+    const TextInput* field = TextInput::FocusedInput();
+    if (!field) return std::nullopt;
+    const auto next = CaretBlink::NextChange(now - field->TypedAt());
+    if (!next) return std::nullopt;
+    return field->TypedAt() + *next;
 }
 
 void SceneRenderer::ForgetScreen() {
@@ -452,7 +452,7 @@ void SceneRenderer::DrawTextInput(const TextInput& input, const Text* styleFrom,
     if (!input.composition.empty())
         DrawBox(m * Translate(left + (before + upTo) / 2, -style.size * 0.62f), upTo - before, lineW, 0, 0,
                 style.color);
-    if (std::fmod(now, 1.0) >= kCaretShown) return;
+    if (!CaretBlink::Shown(now - input.TypedAt())) return;
     const float caretW = std::max(style.size * 0.07f, 2.0f / std::max(m.ScaleX(), 1e-4f));
     DrawBox(m * Translate(left + upTo + caretW, 0), caretW, style.size * 1.1f, caretW / 2, 0, style.color);
 }

@@ -201,6 +201,7 @@ bool SdlAudioDevice::Stream(int channel, const std::string& name, float volume) 
     musicChannel = channel;
     Mix_VolumeMusic(MixVolume(volume));
     Mix_PlayMusic(music, -1);
+    if (held) Mix_PauseMusic();
     return true;
 }
 
@@ -260,6 +261,21 @@ void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, float v
     }
     Mix_Volume(mixer, MixVolume(volume));
     Mix_PlayChannel(mixer, chunk, loop ? -1 : 0);
+    if (held) Mix_Pause(mixer);
+}
+
+void SdlAudioDevice::SetHeld(bool on) {
+    if (held == on) return;
+    held = on;
+    if (!awake) return;  // nothing plays; what starts later starts held
+    // A video's own pause is a flag its effect reads, so resuming every channel keeps it.
+    if (on) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 void SdlAudioDevice::Stop(int channel) {
@@ -290,7 +306,7 @@ bool SdlAudioDevice::IsPlaying(int channel) const {
 }
 
 void SdlAudioDevice::PlayOneShot(int, const AudioClip& clip, float volume) {
-    if (!Wake()) return;
+    if (held || !Wake()) return;
     Mix_Chunk* chunk = Load(clip.name);
     if (!chunk) return;
     int mixer = Mix_GroupAvailable(kOneShotGroup);
@@ -318,7 +334,7 @@ public:
         // The flag holds even where the mixer would not pause (it takes a pause in the first
         // millisecond after it opened for none).
         paused = on;
-        if (on)
+        if (on || device.held)
             Mix_Pause(mixer);
         else
             Mix_Resume(mixer);

@@ -39,6 +39,9 @@ public:
     /// mixer effect), so the stream is mixed and leveled like every other sound.
     std::unique_ptr<IAudioStream> OpenStream(AudioPull pull, AudioStreamFormat& format) override;
     int RestWhenQuiet() override;
+    /// Pauses the channels and the stream where they are; one-shots asked for meanwhile are
+    /// dropped (they would sound late), loops start paused.
+    void SetHeld(bool on) override;
 
     /// How long the output stays open after the last sound (a burst of sounds opens it once).
     void SetRestDelay(int milliseconds) { restDelay = milliseconds; }
@@ -84,6 +87,7 @@ private:
     };
     std::map<int, Loop> loops;  // source channel -> the loop it was asked to play
     bool awake = true;
+    bool held = false;
     int streams = 0;          // open video streams keep the output awake
     int restDelay = 2000;     // ms
     uint64_t quietSince = 0;  // SDL ticks when the output was last found quiet; 0: not quiet

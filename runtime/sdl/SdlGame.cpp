@@ -25,6 +25,7 @@
 #include "runtime/sdl/SdlAudioDevice.h"
 #include "runtime/sdl/SdlInput.h"
 #include "runtime/sdl/SdlPlatform.h"
+#include "runtime/sdl/SoundHold.h"
 #include "runtime/sdl/SurfaceLayout.h"
 #include "runtime/sdl/WindowIcon.h"
 #include "runtime/sdl/WindowMemory.h"
@@ -193,8 +194,13 @@ int RunGame(World& world, const SdlOptions& opts) {
         world.Device().screenWidth = view.layout.PixelWidth();
         world.Device().screenHeight = view.layout.PixelHeight();
 
+        SoundHold sound(*audio, opts.pauseSoundUnfocused);
         SdlInput input(world);
         input.onBack = opts.onBack;
+        input.onToggleMute = [&sound] {
+            sound.ToggleMute();
+            Log::Info(sound.Muted() ? "Sound muted" : "Sound on again");
+        };
         input.onToggleFullscreen = [window] {
             const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -229,6 +235,12 @@ int RunGame(World& world, const SdlOptions& opts) {
             }
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.Update(window, renderer, world);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    const bool wasHeld = sound.Held();
+                    sound.SetFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                    if (sound.Held() != wasHeld)
+                        Log::Info(sound.Held() ? "Sound paused: the window lost the focus" : "Sound goes on");
+                }
                 redraw = true;
             }
             placement.Track(window, e);

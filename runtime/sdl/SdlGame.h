@@ -23,6 +23,8 @@ struct SdlOptions {
     /// File the window's size and place are kept in between runs; empty: not remembered.
     std::string windowPlacementFile;
     bool fullscreen = false;
+    /// Music and sounds pause while the window is away from the focus.
+    bool pauseSoundUnfocused = true;
     /// Software rendering even where hardware rendering exists (also VELTRANE_SOFTWARE_RENDER=1).
     bool softwareRender = false;
     /// The GPU renderer even where no graphics device is found (OpenGL then runs in software;

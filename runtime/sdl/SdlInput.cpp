@@ -129,6 +129,10 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
                     const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                     if (KeyInput::Of(world).Press({*play, shift, e.key.repeat != 0})) break;
                 }
+            if (!field && key == SDLK_m && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+                if (!e.key.repeat && onToggleMute) onToggleMute();
+                break;
+            }
             if (key == SDLK_ESCAPE) {
                 if (e.key.repeat) break;
                 if (field)

@@ -4,7 +4,8 @@
 //   Press / Move / Release in interface units; losing the window focus cancels a gesture; a
 //   right click or a wheel step (one per pause) turns what is under the pointer;
 //   typed text, Backspace and Enter go to the focused TextInput; Escape first takes the focus
-//   from a text field, otherwise calls onBack; F11 and Alt+Enter call onToggleFullscreen.
+//   from a text field, otherwise calls onBack; F11 and Alt+Enter call onToggleFullscreen; M
+//   (outside a text field, without Ctrl or Alt) calls onToggleMute.
 //   Arrows, Tab, Enter, Space, Escape, R and 1–3 go first to the world's KeyInput (keyboard
 //   play and focus); what it does not take keeps its meaning above.
 // Text input (the on-screen keyboard, IME) is on only while a text field has the focus.
@@ -27,6 +28,8 @@ public:
 
     std::function<void()> onBack;
     std::function<void()> onToggleFullscreen;
+    /// M, while no text field has the focus.
+    std::function<void()> onToggleMute;
 
     /// windowToPixels: drawable pixels per window point (high-DPI displays have more than 1).
     void Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 windowToPixels);

@@ -25,6 +25,10 @@ std::vector<ScreenRect> UsableBounds() {
 constexpr Uint32 kNotNormal =
     SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
 
+// How long, and how often, a new window is put back where it belongs.
+constexpr uint64_t kSettleMs = 1500;
+constexpr int kSettleTries = 3;
+
 }  // namespace
 
 WindowMemory::WindowMemory(std::string path) : file(std::move(path)) {}
@@ -67,7 +71,25 @@ void WindowMemory::Apply(SDL_Window* window, const Opening& opening) {
     SDL_SetWindowMinimumSize(window, opening.minimum.width, opening.minimum.height);
     // Placed again once the window exists: SDL then allows for the frame the window manager
     // added, so the window comes back where it was instead of creeping down by a title bar.
-    if (opening.position) SDL_SetWindowPosition(window, opening.position->x, opening.position->y);
+    if (opening.position) {
+        SDL_SetWindowPosition(window, opening.position->x, opening.position->y);
+        settling = opening.position;
+        settleUntil = SDL_GetTicks64() + kSettleMs;
+        settleTries = 0;
+    }
+}
+
+void WindowMemory::Settle(SDL_Window* window) {
+    if (!settling) return;
+    if (SDL_GetTicks64() > settleUntil || settleTries >= kSettleTries || (SDL_GetWindowFlags(window) & kNotNormal)) {
+        settling.reset();
+        return;
+    }
+    WindowPlacement::Position p;
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    if (p == *settling) return;
+    ++settleTries;
+    SDL_SetWindowPosition(window, settling->x, settling->y);
 }
 
 void WindowMemory::TakeNormal(SDL_Window* window) {
@@ -82,6 +104,7 @@ void WindowMemory::TakeNormal(SDL_Window* window) {
 
 void WindowMemory::Track(SDL_Window* window, const SDL_Event& e) {
     if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window)) return;
+    if (e.window.event == SDL_WINDOWEVENT_MOVED) Settle(window);
     if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) TakeNormal(window);
 }
 

@@ -2,6 +2,8 @@
 // Opens the window where the player left it and remembers where it is when the game closes:
 // the placement file (rt::WindowPlacement) read, checked against today's displays and applied,
 // then the last normal size and place followed through the window events and written back.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/WindowPlacement.h"
@@ -35,6 +37,14 @@ public:
 
 private:
     void TakeNormal(SDL_Window* window);
+    /// A window manager may place the new window by its frame before SDL knows the frame's
+    /// size, which shifts it by a title bar each run: the first moves are checked against the
+    /// stored place and the window put back there, for a moment only, never against the player.
+    void Settle(SDL_Window* window);
+
+    std::optional<WindowPlacement::Position> settling;
+    uint64_t settleUntil = 0;  // SDL ticks
+    int settleTries = 0;
 
     std::string file;
     WindowPlacement last;

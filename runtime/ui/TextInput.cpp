@@ -1,5 +1,7 @@
 #include "runtime/ui/TextInput.h"
 
+#include "runtime/World.h"
+
 namespace rt {
 namespace {
 Ref<TextInput> focused;
@@ -26,7 +28,22 @@ size_t SequenceLength(const std::string& s, size_t i) {
 void TextInput::OnTap(const PointerEvent&) { Focus(); }
 bool TextInput::Focused() const { return focused.Get() == this; }
 void TextInput::Focus() {
-    if (interactable) focused = this;
+    if (!interactable) return;
+    focused = this;
+    Touched();
+}
+void TextInput::Touched() { typedAt = GetWorld().Time(); }
+void TextInput::CaretHome() {
+    caret = 0;
+    Touched();
+}
+void TextInput::CaretEnd() {
+    caret = text.size();
+    Touched();
+}
+void TextInput::SetComposition(const std::string& utf8) {
+    composition = utf8;
+    Touched();
 }
 TextInput* TextInput::FocusedInput() { return focused.Get(); }
 void TextInput::ClearFocus() { focused.Reset(); }
@@ -65,6 +82,7 @@ void TextInput::Type(const std::string& utf8) {
         i += len;
     }
     caret = at;
+    Touched();
     if (next == text) return;
     text = next;
     onValueChanged.Invoke(text);
@@ -77,6 +95,7 @@ void TextInput::Backspace() {
     while (i > 0 && Continuation(text[i])) --i;
     text.erase(i, at - i);
     caret = i;
+    Touched();
     onValueChanged.Invoke(text);
 }
 
@@ -87,6 +106,7 @@ void TextInput::Delete() {
     while (end < text.size() && Continuation(text[end])) ++end;
     text.erase(at, end - at);
     caret = at;
+    Touched();
     onValueChanged.Invoke(text);
 }
 
@@ -101,6 +121,7 @@ void TextInput::MoveCaret(int codePoints) {
         while (at < text.size() && Continuation(text[at])) ++at;
     }
     caret = at;
+    Touched();
 }
 
 }  // namespace rt

@@ -34,12 +34,15 @@ public:
     void Delete();
     /// Moves the caret by whole code points; Home and End.
     void MoveCaret(int codePoints);
-    void CaretHome() { caret = 0; }
-    void CaretEnd() { caret = text.size(); }
+    void CaretHome();
+    void CaretEnd();
     /// The caret, kept inside the text even when text was changed directly.
     size_t Caret() const;
-    void SetComposition(const std::string& utf8) { composition = utf8; }
+    void SetComposition(const std::string& utf8);
     void Submit() { onSubmit.Invoke(text); }
+
+    /// World time of the last keystroke, focus or caret move: the caret blinks from there.
+    double TypedAt() const { return typedAt; }
 
     static TextInput* FocusedInput();
     static void ClearFocus();
@@ -48,7 +51,10 @@ protected:
     void OnDisable() override;
 
 private:
+    void Touched();
+
     size_t caret = std::string::npos;  ///< npos: at the end
+    double typedAt = 0;
 };
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 
 #include "runtime/Log.h"
 #include "runtime/sdl/SdlAudioDevice.h"
+#include "runtime/sdl/SoundHold.h"
 
 namespace {
 
@@ -222,6 +224,67 @@ TEST_F(SdlAudioTest, AtRestTheOutputRestsAndTheNextSoundWakesIt) {
     EXPECT_TRUE(sdl->Awake());
     EXPECT_TRUE(device->IsPlaying(music));
     EXPECT_EQ(device->RestWhenQuiet(), -1) << "audible music: no rest";
+}
+
+// Held (the window lost the focus, or M), what plays pauses where it is and the game still
+// counts it as playing; a one-shot asked for meanwhile is dropped; let go, all goes on.
+TEST_F(SdlAudioTest, HeldSoundPausesInPlaceAndGoesOnWhenLetGo) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WriteWav(dir / "menu.wav", 0.05f);
+    WriteWav(dir / "tick.wav", 0.05f);
+    auto device = rt::sdl::CreateAudioDevice(dir.string());
+    ASSERT_NE(dynamic_cast<rt::sdl::SdlAudioDevice*>(device.get()), nullptr);
+    const int music = device->OpenChannel(), loop = device->OpenChannel(), effects = device->OpenChannel();
+    device->Play(music, rt::AudioClip{"menu"}, true, 1);  // the stream
+    device->Play(loop, rt::AudioClip{"tick"}, true, 1);   // a decoded loop
+    ASSERT_FALSE(Mix_PausedMusic());
+    SDL_Delay(5);  // the mixer marks a pause with the clock, which reads 0 in the first millisecond
+
+    device->SetHeld(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1));
+    const int playing = Mix_Playing(-1);
+    device->PlayOneShot(effects, rt::AudioClip{"tick"}, 1);
+    EXPECT_EQ(Mix_Playing(-1), playing) << "a one-shot sounded while held";
+    const int late = device->OpenChannel();
+    device->Play(late, rt::AudioClip{"tick"}, true, 1);  // a loop started now starts held
+    EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1));
+    SDL_Delay(120);
+    EXPECT_TRUE(device->IsPlaying(music));
+    EXPECT_TRUE(device->IsPlaying(loop));
+
+    device->SetHeld(false);
+    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(device->IsPlaying(late));
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+struct HoldRecorder : rt::SilentAudioDevice {
+    std::vector<bool> calls;
+    void SetHeld(bool on) override { calls.push_back(on); }
+};
+
+// Focus and mute together: sound comes back only when both allow it; with the setting off,
+// the focus does not matter.
+TEST(SoundHoldTest, FocusAndMuteHoldTheSoundTogether) {
+    HoldRecorder device;
+    rt::sdl::SoundHold hold(device, true);
+    hold.SetFocused(false);
+    hold.ToggleMute();  // muted while away: still held, no second call
+    hold.SetFocused(true);
+    EXPECT_TRUE(hold.Held()) << "coming back does not undo the player's mute";
+    hold.ToggleMute();
+    EXPECT_EQ(device.calls, (std::vector<bool>{true, false}));
+
+    HoldRecorder plays;
+    rt::sdl::SoundHold on(plays, false);
+    on.SetFocused(false);
+    EXPECT_FALSE(on.Held());
+    on.ToggleMute();
+    on.SetFocused(true);
+    on.ToggleMute();
+    EXPECT_EQ(plays.calls, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

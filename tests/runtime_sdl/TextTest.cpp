@@ -7,6 +7,7 @@
 #include "runtime/sdl/AssetPaths.h"
 #include "runtime/sdl/FontLibrary.h"
 #include "runtime/sdl/OffscreenRenderer.h"
+#include "runtime/sdl/SceneRenderer.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/TextInput.h"
@@ -185,6 +186,47 @@ TEST_F(SdlTextTest, TextFieldShowsPlaceholderTextAndCaret) {
     const Ink withCaret = dark();
     EXPECT_GT(withCaret.count, text.count + 20);
     EXPECT_GT(withCaret.x1, text.x1 + 2);
+}
+
+// The caret blinks from the last keystroke and, 10 s after it, stays shown and still: the game
+// then has no timed change left to wake for, and a left-focused field idles.
+TEST_F(SdlTextTest, CaretStopsBlinkingTenSecondsAfterTyping) {
+    rt::GameObject* o = world.CreateObject("field");
+    o->SetLocalPosition({540, 960});
+    o->SetSize({600, 100});
+    auto* field = o->AddComponent<rt::TextInput>();
+    field->text = "Ann";
+    auto caretInk = [&] {
+        out.Render(world);
+        int n = 0;
+        for (int y = 430; y < 530; ++y)
+            for (int x = 120; x < 420; ++x) n += out.Pixel(x, y).r < 100;
+        return n;
+    };
+    const int textOnly = caretInk();
+    using rt::sdl::SceneRenderer;
+
+    world.Idle(3.3);
+    field->Focus();
+    world.Idle(0.2);
+    EXPECT_NEAR(*SceneRenderer::NextTimedChange(world.Time()), 3.9, 1e-9) << "blinks from the focus";
+    world.Idle(4.55);  // 4.75 s after: in a hidden phase
+    EXPECT_EQ(caretInk(), textOnly);
+    const uint64_t hidden = SceneRenderer::TimedStateHash(world.Time());
+    field->Type("e");  // a keystroke shows it again at once
+    EXPECT_NE(SceneRenderer::TimedStateHash(world.Time()), hidden);
+    const uint64_t shown = SceneRenderer::TimedStateHash(world.Time());
+
+    world.Idle(9.9);
+    ASSERT_TRUE(SceneRenderer::NextTimedChange(world.Time()));
+    EXPECT_NEAR(*SceneRenderer::NextTimedChange(world.Time()) - world.Time(), 0.1, 1e-9);
+    world.Idle(0.85);  // 10.75 s without typing: would be hidden if it still blinked
+    EXPECT_FALSE(SceneRenderer::NextTimedChange(world.Time()));
+    EXPECT_EQ(SceneRenderer::TimedStateHash(world.Time()), shown);
+    EXPECT_GT(caretInk(), textOnly + 20);
+    world.Idle(3600);
+    EXPECT_FALSE(SceneRenderer::NextTimedChange(world.Time()));
+    rt::TextInput::ClearFocus();
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#!/bin/sh
+# Under a real window manager, which frames the window and places it, the window comes back
+# exactly where it was, restart after restart: no creep by the frame's size. Sound pauses away
+# from the focus, and M mutes.
+# Usage: window_manager.sh VELTRANE_BINARY SOURCE_DIR
+set -u
+GAME=$1
+. "$2/scripts/lib/xvfb.sh"
+for tool in Xvfb xdotool xdpyinfo openbox; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+
+WORK=$(mktemp -d -t veltrane-wm-XXXXXX)
+XVFB_PID=""
+WM_PID=""
+GAME_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+fail() {
+    echo "e2e: FAIL: $*"
+    cat "$WORK/trace" 2>/dev/null
+    tail -20 "$WORK/data/veltrane.log" 2>/dev/null
+    exit 1
+}
+start_xvfb "$WORK" 1280x1024x24 || fail "Xvfb did not start"
+mkdir -p "$WORK/data" "$WORK/config"
+XDG_CONFIG_HOME="$WORK/config" openbox >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+i=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    i=$((i + 1))
+    [ $i -lt 50 ] || fail "openbox did not start"
+    sleep 0.1
+done
+
+# Starts the game and sets WID, X, Y, WIDTH and HEIGHT from its window.
+open_game() {
+    SDL_AUDIODRIVER=dummy timeout 30 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
+    GAME_PID=$!
+    WID=$(timeout 15 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
+    [ -n "$WID" ] || fail "the game window did not appear"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
+close_game() {
+    kill -TERM "$GAME_PID"
+    wait "$GAME_PID"
+    GAME_PID=""
+    echo "saved: $(cat "$WORK/data/window.json")" >>"$WORK/trace"
+}
+
+open_game
+xdotool windowmove "$WID" 200 120
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+FIRST="$X $Y $WIDTH $HEIGHT"
+close_game
+for run in 1 2 3; do
+    open_game
+    [ "$X $Y $WIDTH $HEIGHT" = "$FIRST" ] || fail "restart $run put the window at $X $Y ${WIDTH}x$HEIGHT, not $FIRST"
+    close_game
+done
+
+# Away from the focus the sound pauses, and goes on when the window has it again; M mutes and
+# unmutes (a key the window manager hands to the focused window).
+open_game
+xdotool windowactivate --sync "$WID" 2>/dev/null
+xdotool windowminimize --sync "$WID"
+sleep 0.5
+grep -q "Sound paused: the window lost the focus" "$WORK/data/veltrane.log" || fail "the sound did not pause"
+xdotool windowactivate --sync "$WID" 2>/dev/null
+sleep 0.5
+grep -q "Sound goes on" "$WORK/data/veltrane.log" || fail "the sound did not go on"
+xdotool key --window "$WID" Escape  # the sign-in screen's name field takes letters
+sleep 0.3
+xdotool key --window "$WID" m
+sleep 0.3
+grep -q "Sound muted" "$WORK/data/veltrane.log" || fail "M did not mute"
+xdotool key --window "$WID" m
+sleep 0.3
+grep -q "Sound on again" "$WORK/data/veltrane.log" || fail "M did not unmute"
+close_game
+echo "e2e: PASS ($FIRST)"
