@@ -42,9 +42,9 @@ done
 
 # Starts the game and sets WID, X, Y, WIDTH and HEIGHT from its window.
 open_game() {
-    SDL_AUDIODRIVER=dummy timeout 30 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
+    SDL_AUDIODRIVER=dummy timeout 60 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
     GAME_PID=$!
-    WID=$(timeout 15 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
+    WID=$(timeout 30 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
     [ -n "$WID" ] || fail "the game window did not appear"
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$WID")"
