@@ -36,7 +36,7 @@ vs::ServerContext& TheContext() {
         if (!merged) __builtin_trap();
         store->UseIndexes(merged->Indexes());
         vs::ServerConfig config;
-        config.verifyProgram = "/bin/false";  // a replay to verify is refused, never played here
+        config.verifyMaxMoves = 1000;  // a replay to verify is played by the rules model, briefly
         return std::make_unique<vs::ServerContext>(config, std::move(store), std::move(*merged), std::string(48, 's'),
                                                    "");
     }();
