@@ -25,13 +25,7 @@ notice_for() {
     # game's own code is checked by the unit tests.)
     $AS env SDL_AUDIODRIVER=dummy HOME="$WORK" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$GAME" --data-dir "$1" >"$WORK/game.out" 2>&1 &
     PID=$!
-    NOTICE=""
-    i=0
-    while [ -z "$NOTICE" ] && [ $i -lt 100 ]; do
-        NOTICE=$(xdotool search --onlyvisible --pid "$PID" --name "^Veltrane$" 2>/dev/null | head -n 1)
-        sleep 0.1
-        i=$((i + 1))
-    done
+    wait_notice "$PID"
     [ -n "$NOTICE" ] || { cat "$WORK/game.out"; fail "no notice for $1"; }
     sleep 0.3
     [ -n "${VELTRANE_E2E_SHOTS:-}" ] && mkdir -p "$VELTRANE_E2E_SHOTS" &&

@@ -114,6 +114,18 @@ start_server() {
     echo "e2e: server on $ADDR"
 }
 
+# wait_notice PID: waits (10 s) for the game's notice window, a game that did not start saying
+# why; sets NOTICE to it, or to nothing.
+wait_notice() {
+    NOTICE=""
+    _i=0
+    while [ -z "$NOTICE" ] && [ $_i -lt 100 ]; do
+        NOTICE=$(xdotool search --onlyvisible --pid "$1" --name "^Veltrane$" 2>/dev/null | head -n 1)
+        sleep 0.1
+        _i=$((_i + 1))
+    done
+}
+
 # wait_log PATTERN [TENTHS]: waits (10 s unless told) for a line of this start's log.
 wait_log() { wait_for "${2:-100}" grep -q "$1" "$LOG"; }
 

@@ -22,13 +22,7 @@ for plant in link fifo folder; do
     # game's own code is checked by the unit tests.)
     SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$GAME" --data-dir "$DATA" >"$WORK/$plant.out" 2>&1 &
     PID=$!
-    NOTICE=""
-    i=0
-    while [ -z "$NOTICE" ] && [ $i -lt 100 ]; do
-        NOTICE=$(xdotool search --onlyvisible --pid "$PID" --name "^Veltrane$" 2>/dev/null | head -n 1)
-        sleep 0.1
-        i=$((i + 1))
-    done
+    wait_notice "$PID"
     [ -n "$NOTICE" ] || { cat "$WORK/$plant.out"; fail "$plant: no window said why the game did not start"; }
     sleep 0.3
     [ -n "${VELTRANE_E2E_SHOTS:-}" ] && mkdir -p "$VELTRANE_E2E_SHOTS" &&
