@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     DebugFlags::Of(world).controlsEnabled = o.debug;
     ads::HouseAdService::Defaults(world).noVideo = o.noVideo;
     RotationAllowance::Of(world).startingRotations = o.startRotations;
-    cloud::CloudServices::CommandLineService() = o.cloud;
+    cloud::CloudServices::CommandLineService(world) = o.cloud;
     // The house ad shows the how-to-play video where the build made one.
     if (const std::string film = screens::HowToVideoPath(); std::filesystem::is_regular_file(film))
         ads::HouseAdService::Defaults(world).videoPath = film;
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
     sdl.pauseSoundUnfocused = world.Prefs().GetInt(prefs::kPauseSoundUnfocused, 1) != 0;
-    sdl.backgroundColor = Theme::Current().background;
+    sdl.backgroundColor = Theme::Current(world).background;
     sdl.onStart = [](rt::World& w) {
         // The keyboard's focus lives across screens.
         rt::GameObject* keyboard = w.CreateObject("KeyboardFocus");

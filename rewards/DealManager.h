@@ -10,6 +10,7 @@
 #include "rewards/ads/RewardedVideo.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane {
 
@@ -19,7 +20,8 @@ class HouseAdService;
 
 class DealManager : public rt::Component {
 public:
-    static rt::Ref<DealManager> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<DealManager>& Instance(rt::World& world) { return rt::InstanceOf<DealManager>(world); }
     /// What every completed video pays, whatever the service reports.
     static constexpr int kRotationsPerVideo = 3;
 

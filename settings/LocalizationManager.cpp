@@ -15,15 +15,13 @@
 
 namespace veltrane {
 
-rt::Ref<LocalizationManager> LocalizationManager::instance;
-
-std::string LocalizationManager::CurrentLanguage() {
-    const LocalizationManager* manager = instance.Get();
+std::string LocalizationManager::CurrentLanguage(rt::World& world) {
+    const LocalizationManager* manager = Instance(world).Get();
     return manager ? manager->currentLanguage : std::string();
 }
 
 void LocalizationManager::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
 }
 
@@ -95,8 +93,9 @@ Language LocalizationManager::MyLanguage(const std::string& language) {
     return Language::English;
 }
 
-std::string Localize(const std::string& key) {
-    if (LocalizationManager* manager = LocalizationManager::instance.Get()) return manager->GetLocalizedValue(key);
+std::string Localize(rt::World& world, const std::string& key) {
+    if (LocalizationManager* manager = LocalizationManager::Instance(world).Get())
+        return manager->GetLocalizedValue(key);
     return "Localized text not found";
 }
 

@@ -8,7 +8,7 @@ namespace veltrane {
 void LocalizedText::Start() { SetMyLanguage(); }
 
 void LocalizedText::SetMyLanguage() {
-    LocalizationManager* manager = LocalizationManager::instance.Get();
+    LocalizationManager* manager = LocalizationManager::Instance(GetWorld()).Get();
     if (!manager) return;
     if (rt::Text* text = Object()->GetComponent<rt::Text>())
         text->text = FormatText(manager->GetLocalizedValue(key), args);
@@ -21,7 +21,7 @@ void LocalizedText::SetArgs(std::vector<std::string> values) {
 }
 
 void LocalizedText::Update() {
-    if (myLanguage != LocalizationManager::CurrentLanguage()) SetMyLanguage();
+    if (myLanguage != LocalizationManager::CurrentLanguage(GetWorld())) SetMyLanguage();
 }
 
 }  // namespace veltrane

@@ -9,10 +9,8 @@
 
 namespace veltrane {
 
-rt::Ref<SettingsHolder> SettingsHolder::instance;
-
 void SettingsHolder::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
 }
 
@@ -20,8 +18,8 @@ void SettingsHolder::Start() {
     CheckMusic();
     CheckNight();
     CheckSound();
-    ColourAid::Load(GetWorld().Prefs());
-    CascadePreview::Load(GetWorld().Prefs());
+    ColourAid::Load(GetWorld());
+    CascadePreview::Load(GetWorld());
 }
 
 float SettingsHolder::LoadVolume(const std::string& key, MusicVolumeEvent& channel) {

@@ -6,6 +6,7 @@
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "settings/PreferenceKeys.h"
 #include "settings/SettingsEvents.h"
 
@@ -13,7 +14,8 @@ namespace veltrane {
 
 class SettingsHolder : public rt::Component {
 public:
-    static rt::Ref<SettingsHolder> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<SettingsHolder>& Instance(rt::World& world) { return rt::InstanceOf<SettingsHolder>(world); }
 
     NightEnabledEvent nightEnabledEvent;
     SoundVolumeEvent soundVolumeEvent;
@@ -31,8 +33,8 @@ public:
 
     void SetNight(bool on) { nightEnabled = on; }
     /// The night flag of the registered holder; day when there is none.
-    static bool NightOn() {
-        const SettingsHolder* holder = instance.Get();
+    static bool NightOn(rt::World& world) {
+        const SettingsHolder* holder = Instance(world).Get();
         return holder && holder->nightEnabled;
     }
     /// Flips the flag, announces it and stores it (the store is flushed later).

@@ -12,14 +12,14 @@ void VolumeController::Start() {
 
 void VolumeController::SetMyValue() {
     float value = 0;
-    if (!CurrentVolume(volumeItem, value)) return;
+    if (!CurrentVolume(GetWorld(), volumeItem, value)) return;
     if (rt::AudioSource* s = source.Get()) s->SetVolume(value);
     myValue = value;
 }
 
 void VolumeController::Update() {
     float value = 0;
-    if (CurrentVolume(volumeItem, value) && value != myValue) SetMyValue();
+    if (CurrentVolume(GetWorld(), volumeItem, value) && value != myValue) SetMyValue();
 }
 
 }  // namespace veltrane

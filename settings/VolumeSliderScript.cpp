@@ -5,8 +5,8 @@
 
 namespace veltrane {
 
-bool CurrentVolume(VolumeItem item, float& value) {
-    SettingsHolder* holder = SettingsHolder::instance.Get();
+bool CurrentVolume(rt::World& world, VolumeItem item, float& value) {
+    SettingsHolder* holder = SettingsHolder::Instance(world).Get();
     if (!holder) return false;
     switch (item) {
         case VolumeItem::Music: value = holder->musicVolume; return true;
@@ -23,14 +23,14 @@ void VolumeSliderScript::Start() {
 
 void VolumeSliderScript::SetMyValue() {
     float value = 0;
-    if (!CurrentVolume(volumeItem, value)) return;
+    if (!CurrentVolume(GetWorld(), volumeItem, value)) return;
     // Showing the value is not a movement of the player's: it must not be stored again.
     if (rt::Slider* s = slider.Get()) s->SetValueWithoutNotify(value);
     myValue = value;
 }
 
 void VolumeSliderScript::ValueChanged(float value) {
-    SettingsHolder* holder = SettingsHolder::instance.Get();
+    SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
     if (!holder) return;
     switch (volumeItem) {
         case VolumeItem::Music: holder->SetMusicVolume(value); break;
@@ -40,7 +40,7 @@ void VolumeSliderScript::ValueChanged(float value) {
 
 void VolumeSliderScript::Update() {
     float value = 0;
-    if (CurrentVolume(volumeItem, value) && value != myValue) SetMyValue();
+    if (CurrentVolume(GetWorld(), volumeItem, value) && value != myValue) SetMyValue();
 }
 
 }  // namespace veltrane

@@ -26,6 +26,6 @@ private:
 };
 
 /// The holder's current value of `item`; false for an item outside the two or without a holder.
-bool CurrentVolume(VolumeItem item, float& value);
+bool CurrentVolume(rt::World& world, VolumeItem item, float& value);
 
 }  // namespace veltrane

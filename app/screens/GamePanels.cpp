@@ -74,7 +74,7 @@ rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
     // The lit face is the first child.
     rt::GameObject* face = w.CreateObject("Lit", star);
     face->SetSize({96, 96});
-    face->AddComponent<rt::Image>(Theme::PieceColor(9), "star")->raycastTarget = false;
+    face->AddComponent<rt::Image>(Theme::PieceColor(face->GetWorld(), 9), "star")->raycastTarget = false;
     star->AddComponent<rt::Image>(rt::Color{255, 255, 255, 90}, "star")->raycastTarget = false;
     auto* animator = star->AddComponent<rt::Animator>();
     animator->AddState("Spin", {0.8f, true, [](rt::GameObject& o, float t) {
@@ -89,7 +89,7 @@ rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
     s->myParticle = rt::MakeTemplate("Spark", [](rt::GameObject& o) {
         o.SetSize({18, 18});
         o.blocksPointer = false;
-        o.AddComponent<rt::Image>(Theme::PieceColor(9), "", 9.0f)->raycastTarget = false;
+        o.AddComponent<rt::Image>(Theme::PieceColor(o.GetWorld(), 9), "", 9.0f)->raycastTarget = false;
         o.AddComponent<Spark>();
     });
     return star;
@@ -215,8 +215,8 @@ rt::TemplatePtr GameOverPanelTemplate() {
         manager->seeButton = see->GetComponent<rt::Button>();
         manager->shareButton = share->GetComponent<rt::Button>();
         manager->shareCard = ShareCardTemplate();
-        manager->leadersPrepared = [] {
-            if (RateManager* rating = RateManager::instance.Get()) rating->RateGame();
+        manager->leadersPrepared = [&world = root.GetWorld()] {
+            if (RateManager* rating = RateManager::Instance(world).Get()) rating->RateGame();
         };
         rt::Ref<GameOverManager> ref(manager);
         see->GetComponent<rt::Button>()->onClick.AddListener([ref] {

@@ -123,7 +123,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
             t->font = "display";
             t->bold = true;
         }
-        const GameMode mode = GameHolder::CurrentMode();
+        const GameMode mode = GameHolder::CurrentMode(w);
         if (mode.IsDaily()) {
             // "Daily 2026-12-24": the deal's day, which friends need to play the same decks.
             if (auto* word = o.GetComponent<DifficultyTextEnabler>()) word->SetEnabled(false);
@@ -212,9 +212,9 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
 
 }  // namespace
 
-GameScreenAuthoring GameAuthoring() {
+GameScreenAuthoring GameAuthoring(rt::World& world) {
     GameScreenAuthoring a = GameScreenAuthoring::Defaults();
-    const Palette& p = Theme::Current();
+    const Palette& p = Theme::Current(world);
     a.gridNormal = p.cellEmpty;
     a.gridHighlight = p.cellLit;
     a.rotationActive = p.rotationOn;
@@ -281,8 +281,8 @@ GameScreenAuthoring GameAuthoring() {
 }
 
 void BuildGameScreenAuthored(rt::World& world) {
-    const GameScreen screen = BuildGameScreen(world, GameAuthoring());
-    if (const GameHolder* holder = GameHolder::instance.Get(); holder && holder->playback)
+    const GameScreen screen = BuildGameScreen(world, GameAuthoring(world));
+    if (const GameHolder* holder = GameHolder::Instance(world).Get(); holder && holder->playback)
         AddReplayViewer(world, screen, holder->playback);
 }
 

@@ -80,8 +80,8 @@ void BuildMainMenuScreen(rt::World& world) {
         const int i = static_cast<int>(d);
         const rt::Vec2 at{0, rowY[i]};
         kit::ButtonStyle style = kit::PrimaryButton();
-        style.fill = Theme::PieceColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
-        style.text = Theme::NumberColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
+        style.fill = Theme::PieceColor(world, i == 0 ? 3 : (i == 1 ? 5 : 8));
+        style.text = Theme::NumberColor(world, i == 0 ? 3 : (i == 1 ? 5 : 8));
         style.textSize = Theme::headingSize;
         rt::GameObject* button = kit::MakeTextButton(canvas, std::string("Start") + DifficultyName(d),
                                                      DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 164}, style);
@@ -99,8 +99,8 @@ void BuildMainMenuScreen(rt::World& world) {
     {
         const CalendarDay day = daily::DayToPlay(world);
         kit::ButtonStyle style = kit::PrimaryButton();
-        style.fill = Theme::PieceColor(9);
-        style.text = Theme::NumberColor(9);
+        style.fill = Theme::PieceColor(world, 9);
+        style.text = Theme::NumberColor(world, 9);
         style.textSize = Theme::bodySize + 6;
         rt::GameObject* button =
             kit::MakeTextButton(canvas, "StartDaily", texts.daily, {0, rowY[3]}, {720, 140}, style);

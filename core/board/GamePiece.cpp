@@ -64,7 +64,7 @@ void GamePiece::CloneToRetire(rt::GameObject* retireParent) {
 void GamePiece::Retire(rt::GameObject* retireParent) {
     rt::GameObject* obj = Object();
     obj->SetParent(Elevator(), true);
-    const float d = Parameters::Current().retirementTripTime;
+    const float d = Parameters::Current(GetWorld()).retirementTripTime;
     rt::TweenManager& tweens = GetWorld().Tweens();
     rt::Ref<rt::GameObject> target(retireParent);
     const rt::Vec3 to = retireParent ? retireParent->WorldPosition() : obj->WorldPosition();
@@ -81,7 +81,7 @@ void GamePiece::Retire(rt::GameObject* retireParent) {
 }
 
 void GamePiece::Nirvana(rt::GameObject* logo) {
-    SFXController::Play(SoundSFX::Win);
+    SFXController::Play(GetWorld(), SoundSFX::Win);
     rt::GameObject* obj = Object();
     const float ownWidth = obj->Size().x;
     const float finalScale = logo && ownWidth > 0 ? logo->Size().x / ownWidth : 1.0f;
@@ -100,13 +100,13 @@ void GamePiece::Nirvana(rt::GameObject* logo) {
 }
 
 void GamePiece::Clear() {
-    SFXController::PlayNumber(9);
+    SFXController::PlayNumber(GetWorld(), 9);
     BurstParticles();
     Invoke([this] { DestroyMe(); }, 0.05f);
 }
 
 void GamePiece::BurstParticles() {
-    const Parameters& p = Parameters::Current();
+    const Parameters& p = Parameters::Current(GetWorld());
     const int n = Rand().Range(p.minParticleCount, p.maxParticleCount);
     rt::Log::Info("particleCount " + std::to_string(n));
     if (!myParticle) return;

@@ -9,12 +9,11 @@
 
 namespace veltrane {
 
-rt::Ref<DeckController> DeckController::instance;
-
 void DeckController::Awake() {
     // A controller left over from an earlier game screen would refill decks that are gone.
-    if (DeckController* old = instance.Get(); old && old != this) GetWorld().Destroy(old->Object());
-    instance = this;
+    rt::Ref<DeckController>& slot = Instance(GetWorld());
+    if (DeckController* old = slot.Get(); old && old != this) GetWorld().Destroy(old->Object());
+    slot = this;
     subscription = deckActiveEvent.Subscribe([this](rt::GameObject* active) { ActiveDeckEvent(active); });
 }
 
@@ -64,7 +63,7 @@ void DeckController::ShowMessage() {
 }
 
 void DeckController::ShowVideo() {
-    if (DealManager* deals = DealManager::instance.Get(); deals && deals->IsRewardVideoReady())
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get(); deals && deals->IsRewardVideoReady())
         deals->ShowRewardedVideo();
     if (rt::GameObject* panel = shownMessage.Get()) panel->SetActive(false);
 }

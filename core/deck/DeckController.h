@@ -9,6 +9,7 @@
 #include "runtime/Coroutine.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "runtime/Template.h"
 
 namespace veltrane {
@@ -19,7 +20,8 @@ class DeckController : public rt::Component {
 public:
     /// The controller of the current game screen. It lives and dies with its decks: the
     /// controller of each new game screen takes the slot over.
-    static rt::Ref<DeckController> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<DeckController>& Instance(rt::World& world) { return rt::InstanceOf<DeckController>(world); }
 
     std::vector<rt::Ref<Deck>> deck;
     DeckActiveEvent deckActiveEvent;

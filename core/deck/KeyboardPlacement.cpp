@@ -12,12 +12,10 @@
 
 namespace veltrane {
 
-rt::Ref<KeyboardPlacement> KeyboardPlacement::instance;
-
-void KeyboardPlacement::Awake() { instance = this; }
+void KeyboardPlacement::Awake() { Instance(GetWorld()) = this; }
 
 void KeyboardPlacement::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    if (Instance(GetWorld()).Get() == this) Instance(GetWorld()) = nullptr;
 }
 
 rt::GameObject* KeyboardPlacement::DeckObject(int deck) const {

@@ -41,13 +41,13 @@ namespace veltrane {
 // ---------------------------------------------------------------- game flow
 
 void GameController::Start() {
-    const GameMode mode = GameHolder::CurrentMode();
+    const GameMode mode = GameHolder::CurrentMode(GetWorld());
     difficulty = mode.difficulty;
     daily = mode.daily;
-    if (GameHolder* holder = GameHolder::instance.Get()) playback = holder->playback;
+    if (GameHolder* holder = GameHolder::Instance(GetWorld()).Get()) playback = holder->playback;
     if (daily) bestScores.UseDaily(HighestKnownDailyBest(GetWorld(), *daily));
-    targetValue = Parameters::Current().targetValue;
-    retirementTripTime = Parameters::Current().retirementTripTime;
+    targetValue = Parameters::Current(GetWorld()).targetValue;
+    retirementTripTime = Parameters::Current(GetWorld()).retirementTripTime;
     StartGame();
 }
 
@@ -77,7 +77,7 @@ void GameController::StartPlayback() {
     // A new game of the replay's deal: no saved game, no best merged, nothing recorded.
     recorder.Stop();
     totalScore = 0;
-    if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(bestScores.Best(difficulty));
+    if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(bestScores.Best(GetWorld(), difficulty));
     SeedDecks(DeckStream(playback->seed, 0));
     inGame = true;
     firstDropLocations.reset();
@@ -103,7 +103,7 @@ void GameController::Update() {
             dropState = DropState::CheckGameOver;
             break;
         case DropState::CheckGameOver: {
-            DeckController* decks = DeckController::instance.Get();
+            DeckController* decks = DeckController::Instance(GetWorld()).Get();
             if (!decks || decks->filledDeckCount() == 0) break;  // wait for the refill
             dropState = DropState::Default;
             if (CheckGameOver()) {
@@ -124,14 +124,14 @@ rt::Task GameController::SetState(DropState nextState, float delay) {
 }
 
 void GameController::SetCanDrag() {
-    if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(nullptr);
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->deckActiveEvent.Invoke(nullptr);
     dropState = DropState::CanDrag;
     PrepareGameSave();
 }
 
 void GameController::UpdateScore() {
     if (IScoreDisplay* s = ScoreDisplay()) s->UpdateScore(totalScore);
-    if (!Playback() && bestScores.Raise(difficulty, totalScore)) {
+    if (!Playback() && bestScores.Raise(GetWorld(), difficulty, totalScore)) {
         newHighScore = true;
         if (IScoreDisplay* b = BestDisplay()) b->UpdateScore(totalScore);
     }
@@ -140,7 +140,7 @@ void GameController::UpdateScore() {
 bool GameController::CheckGameOver() {
     Base* board = myBase.Get();
     if (!board) return true;
-    const int count = std::min<int>(Parameters::Current().deckCount, static_cast<int>(deck.size()));
+    const int count = std::min<int>(Parameters::Current(GetWorld()).deckCount, static_cast<int>(deck.size()));
     for (int i = 0; i < count; ++i) {
         Deck* d = deck[static_cast<size_t>(i)].Get();
         // The unrotated shape, whatever turn the deck piece shows.
@@ -177,7 +177,7 @@ void GameController::GameOver() {
 
 rt::Task GameController::GameOverDelay() {
     co_await rt::WaitSeconds(kGameOverDelay);
-    SFXController::Play(SoundSFX::Lose);
+    SFXController::Play(GetWorld(), SoundSFX::Lose);
     StartCoroutine(SaveScreenshot());
 }
 
@@ -222,7 +222,7 @@ void GameController::RestartGame() {
 }
 
 void GameController::NewAchivement() {
-    SFXController::Play(SoundSFX::Achieved);
+    SFXController::Play(GetWorld(), SoundSFX::Achieved);
     rt::GameObject* canvas = GetWorld().FindWithTag("Canvas");
     if (!achievementPanelTemplate || !canvas) return;
     rt::GameObject* panel = GetWorld().Instantiate(achievementPanelTemplate, canvas);
@@ -230,12 +230,12 @@ void GameController::NewAchivement() {
 }
 
 void GameController::UpdateScoreFromDB() {
-    const int32_t best = bestScores.BestOrNew(difficulty);
+    const int32_t best = bestScores.BestOrNew(GetWorld(), difficulty);
     if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(best);
     // A daily's best is the day's own; the difficulty's online best says nothing about it.
     if (daily) return;
     rt::Ref<GameController> self(this);
-    OnlineBest::Merge(difficulty, Parameters::LeaderboardName(difficulty), [self](int merged) {
+    OnlineBest::Merge(GetWorld(), difficulty, Parameters::LeaderboardName(difficulty), [self](int merged) {
         if (GameController* me = self.Get(); me && !me->newHighScore)
             if (IScoreDisplay* b = me->BestDisplay()) b->DisplayValue(merged);
     });
@@ -244,11 +244,13 @@ void GameController::UpdateScoreFromDB() {
 // ---------------------------------------------------------------- match passes
 
 void GameController::ProcessDrop(std::optional<std::vector<XY>> locations) {
-    if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(Object());
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->deckActiveEvent.Invoke(Object());
     matchLocations.clear();
     Base* board = myBase.Get();
-    const int matchCount =
-        locations && board ? MatchPass::Mark(*board, *locations, matchLocations, SFXController::PlayNumber) : 0;
+    const int matchCount = locations && board
+                               ? MatchPass::Mark(*board, *locations, matchLocations,
+                                                 [&w = GetWorld()](int n) { SFXController::PlayNumber(w, n); })
+                               : 0;
     if (matchCount > 0) {
         ++cascadeSteps;
         longestCascade = std::max<int32_t>(longestCascade, cascadeSteps);
@@ -307,8 +309,8 @@ void GameController::AltScoreCalculation(GamePiece* piece) {
         // is earned with it; the panel shows the longest new one.
         User* user = Playback() ? nullptr : LocalUser();
         int longestNew = 0;
-        for (const int run : Parameters::Current().achievements) {
-            if (!user || run > points.run || !user->IsNewAchivement(difficulty, run)) continue;
+        for (const int run : Parameters::Current(GetWorld()).achievements) {
+            if (!user || run > points.run || !user->IsNewAchivement(GetWorld(), difficulty, run)) continue;
             ++achievementsEarned;
             longestNew = std::max(longestNew, run);
         }
@@ -346,7 +348,7 @@ void GameController::PrepareGameSave() {
     if (Playback()) return;
     // The moves first: a stop between the two leaves them ahead of the saved game, which a resume
     // can match, never behind it.
-    const DeckController* decks = DeckController::instance.Get();
+    const DeckController* decks = DeckController::Instance(GetWorld()).Get();
     recorder.SaveProgress(GetWorld().Data(), SavedGameFile(), totalScore, decks ? decks->stream.Fills() : 0);
     SaveGame(BuildGameRecord());
     GameCounters::Save(GetWorld().Data(), SavedGameFile(), {totalScore, ninesMade, longestCascade, achievementsEarned});
@@ -360,13 +362,13 @@ void GameController::SaveGame(const Game& game) {
 std::string GameController::SavedGameFile() { return SavedGameStore(GetWorld().Data(), Mode()).FileName(); }
 
 void GameController::RecordDrop(int deckSlot, int turns, XY firstCell) {
-    const DealManager* deals = DealManager::instance.Get();
+    const DealManager* deals = DealManager::Instance(GetWorld()).Get();
     recorder.RecordDrop(deckSlot, turns, firstCell, GetWorld().Time(),
                         deals ? std::optional<int>(deals->rotationLeft) : std::nullopt);
 }
 
 uint64_t GameController::NewDeckSeed() {
-    if (GameHolder* holder = GameHolder::instance.Get()) {
+    if (GameHolder* holder = GameHolder::Instance(GetWorld()).Get()) {
         if (holder->nextDeckSeed) {
             const uint64_t seed = *holder->nextDeckSeed;
             holder->nextDeckSeed.reset();
@@ -383,17 +385,17 @@ uint64_t GameController::NewDeckSeed() {
 // Whose game the replay records, and what it may spend on turns: the server holds an uploaded
 // replay to both.
 std::string GameController::SignedInPlayer() {
-    const LoginManager* login = LoginManager::instance.Get();
+    const LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     return login && login->user ? login->user->userId : std::string();
 }
 
 int GameController::RotationsLeft() {
-    const DealManager* deals = DealManager::instance.Get();
+    const DealManager* deals = DealManager::Instance(GetWorld()).Get();
     return deals ? deals->rotationLeft : 0;
 }
 
 void GameController::SeedDecks(const DeckStream& stream) {
-    if (DeckController* decks = DeckController::instance.Get()) decks->stream = stream;
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->stream = stream;
 }
 
 void GameController::LoadGameFromFile() {
@@ -425,7 +427,7 @@ void GameController::LoadGameFromFile() {
     BoardRecord::Restore(game, myBase.Get(), BoardSize(), deck, PieceTemplate());
     totalScore = game.totalScore;
     if (IScoreDisplay* s = ScoreDisplay()) s->DisplayValue(totalScore);
-    bestScores.MergeSaved(difficulty, game.bestScore);
+    bestScores.MergeSaved(GetWorld(), difficulty, game.bestScore);
     if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(BestScore());
 
     inGame = true;
@@ -439,9 +441,9 @@ GamePiece* GameController::CreateBoardPiece(int x, int y, int value) {
     return BoardRecord::PlacePiece(myBase.Get(), x, y, value, PieceTemplate());
 }
 
-User* GameController::LocalUser() { return bestScores.LocalUser(); }
+User* GameController::LocalUser() { return bestScores.LocalUser(GetWorld()); }
 
-int32_t GameController::BestScore() { return bestScores.Best(difficulty); }
+int32_t GameController::BestScore() { return bestScores.Best(GetWorld(), difficulty); }
 
 int GameController::BoardSize() const {
     if (Base* board = myBase.Get(); board && board->size > 0) return board->size;

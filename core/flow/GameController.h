@@ -114,8 +114,8 @@ public:
     std::string SavedGameFile();
     /// A drop the player made (the decks' drag reports it): recorded for the replay.
     void RecordDrop(int deckSlot, int turns, XY firstCell);
-    static std::string SignedInPlayer();
-    static int RotationsLeft();
+    std::string SignedInPlayer();
+    int RotationsLeft();
     /// True while a replay is being watched: nothing of the player's is read or written.
     bool Playback() const { return playback != nullptr; }
 

@@ -35,7 +35,7 @@ void ReplayDriver::Update() {
     RequestFrame();
     GameController* gc = game.Get();
     if (busy || played >= replay->moves.size()) return;
-    const DeckController* decks = DeckController::instance.Get();
+    const DeckController* decks = DeckController::Instance(GetWorld()).Get();
     if (gc->dropState != DropState::CanDrag || !decks || decks->filledDeckCount() == 0) {
         readySince = -1;
         return;
@@ -76,7 +76,7 @@ rt::Task ReplayDriver::PlayMove(ReplayMove m) {
     // Lifted out of its slot at the board's size, as a drag holds it, then flown so that its
     // first cell lands on its place.
     rt::GameObject* obj = drag->Object();
-    if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(obj);
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->deckActiveEvent.Invoke(obj);
     GetWorld().Tweens().Kill(deck);
     if (rt::GameObject* slot = drag->firstParent.Get()) obj->SetParent(slot->Parent(), true);
     obj->SetLocalScale(1.0f / Parameters::deckScale(deck->difficulty));

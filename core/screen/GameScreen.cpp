@@ -28,9 +28,9 @@ constexpr float kDeckX[3] = {-340, 0, 340};
 constexpr DeckName kDeckNames[3] = {DeckName::Deck0, DeckName::Deck1, DeckName::Deck2};
 
 void CreateSurvivors(rt::World& world) {
-    if (!GameHolder::instance) world.CreateObject("GameHolder")->AddComponent<GameHolder>();
-    if (!DealManager::instance) world.CreateObject("DealManager")->AddComponent<DealManager>();
-    if (!LoginManager::instance) world.CreateObject("LoginManager")->AddComponent<LoginManager>();
+    if (!GameHolder::Instance(world)) world.CreateObject("GameHolder")->AddComponent<GameHolder>();
+    if (!DealManager::Instance(world)) world.CreateObject("DealManager")->AddComponent<DealManager>();
+    if (!LoginManager::Instance(world)) world.CreateObject("LoginManager")->AddComponent<LoginManager>();
 }
 
 }  // namespace

@@ -12,10 +12,8 @@
 
 namespace veltrane {
 
-rt::Ref<GDPRManager> GDPRManager::instance;
-
 void GDPRManager::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
 }
 
@@ -70,17 +68,17 @@ void GDPRManager::CheckGDPR() {
         return;
     }
     consentStatus = it->second;
-    if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(consentStatus);
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->StartAds(consentStatus);
     processed = true;
 }
 
 void GDPRManager::GDPRClose() {
     statusGDPR.consentStatus[status] = consentStatus;
-    if (cloud::CloudServices* services = cloud::CloudServices::instance.Get())
+    if (cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get())
         services->Backend().LogEvent(std::string("GDPR_") + (consentStatus ? "True" : "False"));
     SaveStatusGDPR();
     processed = true;
-    if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(consentStatus);
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->StartAds(consentStatus);
 }
 
 }  // namespace veltrane

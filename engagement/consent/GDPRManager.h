@@ -7,6 +7,7 @@
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "runtime/Template.h"
 
 namespace veltrane {
@@ -18,7 +19,8 @@ public:
         std::map<std::string, bool> consentStatus;
     };
 
-    static rt::Ref<GDPRManager> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<GDPRManager>& Instance(rt::World& world) { return rt::InstanceOf<GDPRManager>(world); }
     static constexpr const char* fileName = "/statusGDPR.gdpr";
 
     /// The consent step is done for this run.

@@ -11,7 +11,7 @@ std::string ShareDailyButton::ShareText() const {
 }
 
 void ShareDailyButton::ShareDay() {
-    cloud::SendAnalyticsEvent("ShareDaily");
+    cloud::SendAnalyticsEvent(GetWorld(), "ShareDaily");
     GetWorld().ShareSheet().ShareText(ShareText(), "Veltrane - Daily " + DayKey(day));
 }
 

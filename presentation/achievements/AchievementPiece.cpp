@@ -14,13 +14,13 @@ void AchievementPiece::OnEnable() {
     if (auto* mark = Object()->GetComponent<rt::Image>()) mark->SetEnabled(false);
     if (rt::GameObject* first = Object()->Child(0)) text = first->GetComponent<rt::Text>();
     if (auto* t = text.Get()) t->text = std::to_string(myNumber);
-    night = Theme::IsNight();
+    night = Theme::IsNight(GetWorld());
     ColourLabel();
 }
 
 void AchievementPiece::Update() {
-    if (Theme::IsNight() != night) {
-        night = Theme::IsNight();
+    if (Theme::IsNight(GetWorld()) != night) {
+        night = Theme::IsNight(GetWorld());
         ColourLabel();
     }
 }
@@ -36,7 +36,7 @@ void AchievementPiece::ColourLabel() {
     if (labelHidden) {
         t->color = {0, 0, 0, 0};
     } else {
-        t->color = IsLit() ? Theme::NumberColor(myNumber) : Theme::Current().textSoft;
+        t->color = IsLit() ? Theme::NumberColor(GetWorld(), myNumber) : Theme::Current(GetWorld()).textSoft;
     }
 }
 
@@ -66,7 +66,7 @@ rt::Task AchievementPiece::LightAtEndOfFrame() {
 }
 
 void AchievementPiece::Flash() {
-    SFXController::PlayNumber(myNumber);
+    SFXController::PlayNumber(GetWorld(), myNumber);
     if (auto* mark = Object()->GetComponent<rt::Image>()) mark->SetEnabled(true);
     ColourLabel();
     rt::GameObject* o = Object();

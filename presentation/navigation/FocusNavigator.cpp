@@ -36,7 +36,7 @@ void FocusNavigator::OnDestroy() {
 bool FocusNavigator::IsReachable(const Target& t) const {
     rt::World& world = GetWorld();
     if (t.deck >= 0) {
-        KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+        KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
         if (!keys) return false;
         rt::GameObject* deck = keys->DeckObject(t.deck);
         if (keys->Lifted() == t.deck) {
@@ -68,7 +68,7 @@ bool FocusNavigator::IsReachable(const Target& t) const {
 
 std::vector<FocusNavigator::Target> FocusNavigator::Reachable() const {
     std::vector<Target> found;
-    if (KeyboardPlacement::instance.Get())
+    if (KeyboardPlacement::Instance(GetWorld()).Get())
         for (int i = 0; i < 3; ++i)
             if (IsReachable({i, {}})) found.push_back({i, {}});
     std::vector<rt::GameObject*> controls;
@@ -95,7 +95,7 @@ std::vector<FocusNavigator::Target> FocusNavigator::Reachable() const {
 bool FocusNavigator::HasFocus() const { return focus.deck >= 0 || focus.object.Get(); }
 
 void FocusNavigator::FocusOn(const Target& t) {
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
     if (keys && focus.deck >= 0 && !(t == focus)) keys->Cancel();
     focus = t;
     DrawOutline();
@@ -129,7 +129,7 @@ bool FocusNavigator::OnKey(const rt::KeyPress& press) {
     }
     if (press.key == Key::Deck1 || press.key == Key::Deck2 || press.key == Key::Deck3) {
         const int deck = press.key == Key::Deck1 ? 0 : (press.key == Key::Deck2 ? 1 : 2);
-        if (!IsReachable({deck, {}})) return KeyboardPlacement::instance.Get() != nullptr;
+        if (!IsReachable({deck, {}})) return KeyboardPlacement::Instance(GetWorld()).Get() != nullptr;
         FocusOn({deck, {}});
         return true;
     }
@@ -149,7 +149,7 @@ bool FocusNavigator::OnKey(const rt::KeyPress& press) {
 }
 
 bool FocusNavigator::OnDeckKey(const rt::KeyPress& press) {
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
     if (!keys) return false;
     using rt::Key;
     const int deck = focus.deck;
@@ -210,7 +210,7 @@ bool FocusNavigator::OnControlKey(const rt::KeyPress& press) {
 
 void FocusNavigator::Settle() {
     if (HasFocus() && IsReachable(focus)) return;
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
     // A piece the arrows put over the board stays there while a panel covers it (the offer of
     // more turns, a message): the focus comes back to it, where it was, when the panel closes.
     const bool heldOver = keys && focus.deck >= 0 && keys->Lifted() == focus.deck;
@@ -252,7 +252,7 @@ void FocusNavigator::Update() {
 }
 
 void FocusNavigator::DrawOutline() {
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
     if (keys) keys->ShowCursor(shown && focus.deck >= 0);
     rt::GameObject* target = nullptr;
     if (focus.deck >= 0 && keys) {

@@ -35,7 +35,7 @@ private:
     void Listen();
     void Spin();
     void ApplyLook();
-    static bool VideoOnScreen();
+    bool VideoOnScreen() const;
     rt::Subscription countChanged;
     bool begun = false;
     bool night = false;

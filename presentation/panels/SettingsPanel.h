@@ -14,8 +14,8 @@ namespace veltrane {
 rt::TemplatePtr SettingsPanelTemplate();
 
 /// Opens the consent panel again from the settings ("Ad preferences"); installed by the app.
-/// None: the settings show no such button.
-std::function<void()>& AdPreferencesAction();
+/// None: the settings show no such button. One per world.
+std::function<void()>& AdPreferencesAction(rt::World& world);
 
 /// Marks the button of the current language: accent colours on it, surface colours on the others.
 class LanguageButtonHighlight : public rt::Component {

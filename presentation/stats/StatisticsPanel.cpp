@@ -12,7 +12,7 @@ namespace veltrane {
 
 void StatisticsPanel::OnEnable() {
     record = PlayStatistics::Load(GetWorld().Data());
-    ShowMode(ModeName(GameHolder::CurrentMode()));
+    ShowMode(ModeName(GameHolder::CurrentMode(GetWorld())));
 }
 
 void StatisticsPanel::OpenReplay(size_t row) {
@@ -32,7 +32,7 @@ int64_t StatisticsPanel::AchievementsOf(const std::string& modeName, const ModeT
     // A difficulty's achievements are the player's record (earned in any game on that board);
     // the daily counts those first earned in a daily game.
     const auto difficulty = ParseDifficulty(modeName);
-    LoginManager* login = LoginManager::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     if (!difficulty || !login || !login->localUser) return totals.achievements;
     const auto it = login->localUser->achievements.find(*difficulty);
     return it == login->localUser->achievements.end() ? 0 : static_cast<int64_t>(it->second.size());

@@ -16,7 +16,7 @@ void DayNightButton::Start() {
 }
 
 void DayNightButton::CheckNight() {
-    SettingsHolder* holder = SettingsHolder::instance.Get();
+    SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
     rt::PreferenceStore& store = GetWorld().Prefs();
     const bool stored = store.HasKey(prefs::kNightEnabled) && store.GetInt(prefs::kNightEnabled) != 0;
     if (!store.HasKey(prefs::kNightEnabled)) store.SetInt(prefs::kNightEnabled, 0);
@@ -25,14 +25,14 @@ void DayNightButton::CheckNight() {
 }
 
 void DayNightButton::SetButton() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
+    const SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
     const bool night = holder && holder->nightEnabled;
     if (rt::Image* image = smallImage.Get()) image->overrideSprite = night ? nightSprite : std::string();
     myState = night;
 }
 
 void DayNightButton::ToggleMode() {
-    SettingsHolder* holder = SettingsHolder::instance.Get();
+    SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
     if (!holder) return;
     holder->ToggleNight();
     GetWorld().Prefs().SetInt(prefs::kNightEnabled, holder->nightEnabled ? 1 : 0);

@@ -13,7 +13,7 @@ void GamePanelBackGround::Start() {
 }
 
 void GamePanelBackGround::SetMyState() {
-    myState = Theme::IsNight();
+    myState = Theme::IsNight(GetWorld());
     auto* image = Object()->GetComponent<rt::Image>();
     if (!image) return;
     image->overrideSprite = myState ? nightSprite : std::string();
@@ -21,7 +21,7 @@ void GamePanelBackGround::SetMyState() {
 }
 
 void GamePanelBackGround::Update() {
-    if (Theme::IsNight() != myState) SetMyState();
+    if (Theme::IsNight(GetWorld()) != myState) SetMyState();
 }
 
 }  // namespace veltrane

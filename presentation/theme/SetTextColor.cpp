@@ -14,12 +14,12 @@ rt::Color SetTextColor::ColorFor(bool night, bool placeholder) {
 }
 
 void SetTextColor::SetMyState() {
-    myState = Theme::IsNight();
+    myState = Theme::IsNight(GetWorld());
     if (auto* text = Object()->GetComponent<rt::Text>()) text->color = ColorFor(myState, placeHolder);
 }
 
 void SetTextColor::Update() {
-    if (Theme::IsNight() != myState) SetMyState();
+    if (Theme::IsNight(GetWorld()) != myState) SetMyState();
 }
 
 }  // namespace veltrane

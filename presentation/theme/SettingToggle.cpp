@@ -10,18 +10,18 @@ namespace veltrane {
 void SettingToggle::Start() {
     if (auto* b = Object()->GetComponent<rt::Button>())
         clicked = b->onClick.Subscribe([this] {
-            if (set) set(GetWorld().Prefs(), !On());
+            if (set) set(GetWorld(), !On());
         });
     Show();
 }
 
 void SettingToggle::Update() {
-    if (On() != shownOn || SettingsHolder::NightOn() != shownNight) Show();
+    if (On() != shownOn || SettingsHolder::NightOn(GetWorld()) != shownNight) Show();
 }
 
 void SettingToggle::Show() {
     shownOn = On();
-    shownNight = SettingsHolder::NightOn();
+    shownNight = SettingsHolder::NightOn(GetWorld());
     auto* face = onFace.Get();
     if (!face) return;
     const Palette& p = shownNight ? Theme::Night() : Theme::Day();

@@ -17,15 +17,15 @@ class SettingToggle : public rt::Component {
 public:
     /// Shown while the flag is on; its first child is the white icon.
     rt::Ref<rt::Image> onFace;
-    bool (*isOn)() = nullptr;
-    void (*set)(rt::PreferenceStore&, bool) = nullptr;
+    bool (*isOn)(rt::World&) = nullptr;
+    void (*set)(rt::World&, bool) = nullptr;
 
 protected:
     void Start() override;
     void Update() override;
 
 private:
-    bool On() const { return isOn && isOn(); }
+    bool On() const { return isOn && isOn(GetWorld()); }
     void Show();
     rt::Subscription clicked;
     bool shownOn = false;

@@ -3,12 +3,12 @@
 namespace veltrane {
 
 void ThemeFollowing::SetMyState() {
-    myState = Theme::IsNight();
+    myState = Theme::IsNight(GetWorld());
     ApplyPalette(myState ? Theme::Night() : Theme::Day());
 }
 
 void ThemeFollowing::Update() {
-    if (Theme::IsNight() != myState) SetMyState();
+    if (Theme::IsNight(GetWorld()) != myState) SetMyState();
 }
 
 }  // namespace veltrane

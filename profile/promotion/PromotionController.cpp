@@ -8,10 +8,8 @@
 
 namespace veltrane {
 
-rt::Ref<PromotionController> PromotionController::instance;
-
 void PromotionController::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
 }
 
@@ -19,7 +17,7 @@ void PromotionController::Start() { StartCoroutine(WaitForSignIn()); }
 
 rt::Task PromotionController::WaitForSignIn() {
     for (;;) {
-        LoginManager* login = LoginManager::instance.Get();
+        LoginManager* login = LoginManager::Instance(GetWorld()).Get();
         if (login && login->loginStatus != LoginStatus::Default && login->loginStatus != LoginStatus::NotSignedIn)
             break;
         co_await rt::WaitNextFrame();
@@ -28,7 +26,7 @@ rt::Task PromotionController::WaitForSignIn() {
 }
 
 void PromotionController::GetAppInfos() {
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services || reading) return;
     reading = true;
     lastRead = GetWorld().Time();
@@ -58,8 +56,8 @@ void PromotionController::Refresh() {
     GetAppInfos();
 }
 
-std::vector<AppInfo> PromotedApps() {
-    PromotionController* c = PromotionController::instance.Get();
+std::vector<AppInfo> PromotedApps(rt::World& world) {
+    PromotionController* c = PromotionController::Instance(world).Get();
     return c && c->appInfos ? *c->appInfos : std::vector<AppInfo>{};
 }
 

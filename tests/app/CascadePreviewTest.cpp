@@ -30,7 +30,7 @@ TEST(CascadePreviewTest, MarksTheForecastOnlyWhileOnAndNeverChangesTheGame) {
     board.pieceHoverEvent.Invoke({XY(0, 0)}, {7});
     EXPECT_FALSE(view->Showing()) << "off by default";
 
-    CascadePreview::Set(tw->Prefs(), true);
+    CascadePreview::Set(tw, true);
     board.pieceHoverEvent.Invoke({XY(0, 0)}, {7});
     tw.Step();
     ASSERT_TRUE(view->Showing());
@@ -50,7 +50,7 @@ TEST(CascadePreviewTest, MarksTheForecastOnlyWhileOnAndNeverChangesTheGame) {
     EXPECT_EQ(layer->ChildCount(), 0u);
 
     board.pieceHoverEvent.Invoke({XY(0, 0)}, {7});
-    CascadePreview::Set(tw->Prefs(), false);
+    CascadePreview::Set(tw, false);
     tw.Step(2);
     EXPECT_FALSE(view->Showing()) << "turned off while shown";
 }

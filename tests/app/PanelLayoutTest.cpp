@@ -136,7 +136,7 @@ constexpr int kGap = 6;
 TEST_F(PanelLayoutTest, GameOverPanelLabelsClearTheirStarAndFitTheirButtons) {
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step(2);
         rt::GameObject* panel = Open(screens::GameOverPanelTemplate());
         rt::GameObject* best = tw->FindByName("NewBest", true);
@@ -165,7 +165,7 @@ TEST_F(PanelLayoutTest, GameOverPanelLabelsClearTheirStarAndFitTheirButtons) {
 TEST_F(PanelLayoutTest, AchievementBannerKeepsItsTitleOffTheEdges) {
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step(2);
         rt::GameObject* panel = Open(screens::AchievementPanelTemplate());
         rt::GameObject* banner = tw->FindByName("NewBanner", true);
@@ -184,7 +184,7 @@ TEST_F(PanelLayoutTest, MenuCaptionsKeepTheirSizeAndTheirOwnPlace) {
     const char* buttons[] = {"Leaderboard", "Rate", "Info", "Achievements", "Statistics", "Invite"};
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step(2);
         std::vector<Box> captions;
         for (const char* name : buttons) {
@@ -215,7 +215,7 @@ TEST_F(PanelLayoutTest, TabsAndPageButtonsKeepTheirTypeSize) {
     tw.Advance(2.5);
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step(2);
         rt::GameObject* stats = Open(screens::StatisticsPanelTemplate());
         for (const char* tab : {"TabEasy", "TabNormal", "TabHard", "TabDaily"})

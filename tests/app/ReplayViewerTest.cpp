@@ -49,8 +49,8 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
     tw.Step(2);
     EXPECT_EQ(tw->FindComponent<ReplayViewer>(), nullptr);
     EXPECT_DOUBLE_EQ(tw->TimeScale(), 1.0) << "the clock runs at its own speed again";
-    EXPECT_FALSE(WatchingReplay());
-    EXPECT_EQ(GameHolder::instance->difficulty, Difficulty::Hard) << "the player's difficulty is back";
+    EXPECT_FALSE(WatchingReplay(tw));
+    EXPECT_EQ(GameHolder::Instance(tw)->difficulty, Difficulty::Hard) << "the player's difficulty is back";
     EXPECT_FALSE(tw->FindComponent<GameController>()->Playback());
 }
 
@@ -65,7 +65,7 @@ TEST(ReplayViewerTest, AFileThatCannotBeWatchedChangesNothing) {
     EXPECT_FALSE(WatchReplayFile(tw.world(), "/replay-missing.replay", screens::kMainMenuScreen));
     tw.Step(2);
     EXPECT_EQ(tw->ActiveScreenName(), screens::kMainMenuScreen);
-    EXPECT_FALSE(WatchingReplay());
+    EXPECT_FALSE(WatchingReplay(tw));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
     /// Opens the game screen as the menu's daily entry does (or an ordinary game, with no day).
     void OpenMode(const GameMode& mode) {
         EnsureManagers();
-        GameHolder::instance->daily = mode.daily;
+        GameHolder::Instance(tw)->daily = mode.daily;
         Open(mode.difficulty);
     }
 
@@ -59,7 +59,7 @@ protected:
 TEST_F(DailyAndStatisticsTest, TheDailysSavedGameAndBestAreItsOwn) {
     // A Normal game in progress with a best of its own.
     OpenMode(OrdinaryMode(Difficulty::Normal));
-    LoginManager::instance->localUser->highScore[Difficulty::Normal] = 500;
+    LoginManager::Instance(tw)->localUser->highScore[Difficulty::Normal] = 500;
     SetBoard({{0, 0, 3}});
     DropSingle(6, 4, 4);
     Settle();
@@ -82,7 +82,7 @@ TEST_F(DailyAndStatisticsTest, TheDailysSavedGameAndBestAreItsOwn) {
     PlayToGameOver(800);
     tw.Advance(3);
     EXPECT_FALSE(tw.Data().Exists(SavedGameFileOf(dailyMode))) << "a finished daily leaves no saved game";
-    EXPECT_EQ(LoginManager::instance->localUser->highScore[Difficulty::Normal], 500);
+    EXPECT_EQ(LoginManager::Instance(tw)->localUser->highScore[Difficulty::Normal], 500);
     EXPECT_EQ(tw->Prefs().GetString(Parameters::DeviceBestScore(Difficulty::Normal), "none"), "none");
     EXPECT_EQ(HighestKnownDailyBest(tw.world(), kChristmasEve), 800);
     EXPECT_EQ(HighestKnownDailyBest(tw.world(), {2026, 12, 25}), 0) << "each day has its own best";
@@ -230,13 +230,13 @@ public:
     /// numbers, every deck played away and dealt again through the game's own refill.
     std::vector<std::pair<int, std::vector<int>>> Deal(const CalendarDay& day, int fills) {
         EnsureManagers();
-        GameHolder::instance->daily = day;
+        GameHolder::Instance(tw)->daily = day;
         Open(Difficulty::Normal);
         std::vector<std::pair<int, std::vector<int>>> seen;
         for (int fill = 0; fill < fills; ++fill) {
             for (int i = 0; i < 3; ++i) seen.emplace_back(deck(i).pieceType, DeckValues(i));
             for (int i = 0; i < 3; ++i) deck(i).Clear();
-            DeckController::instance->deckActiveEvent.Invoke(nullptr);
+            DeckController::Instance(tw)->deckActiveEvent.Invoke(nullptr);
             tw.Advance(0.5);
         }
         return seen;

@@ -86,7 +86,7 @@ TEST_F(DragTest, InvalidPlacesLightNothing) {
         SCOPED_TRACE(c.what);
         const rt::Vec2 at = DragTo(c.deck, c.x, c.y, false);
         EXPECT_TRUE(Lit().empty());
-        EXPECT_FALSE(DragScript::isDropValid);
+        EXPECT_FALSE(DragScript::SwitchesOf(tw).isDropValid);
         const int invalid = CountOneShots("sfx_invalid");
         tw.Release(at);
         EXPECT_EQ(CountOneShots("sfx_invalid"), invalid + 1);
@@ -107,7 +107,7 @@ TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
     } cases[] = {{true, true}, {false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.snap ? "snapping" : "strict");
-        DragScript::snapToNearestPlacement = c.snap;
+        DragScript::SwitchesOf(tw).snapToNearestPlacement = c.snap;
         SetBoard({{5, 1, 2}});
         SetDecks({{1, {3, 5}}});
         tw.Advance(0.7);
@@ -123,7 +123,6 @@ TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
         Settle();
         tw.Advance(0.35);
     }
-    DragScript::snapToNearestPlacement = true;
 }
 
 TEST_F(DragTest, AMouseHoldsThePieceUnderThePointerAFingerAboveIt) {
@@ -133,7 +132,7 @@ TEST_F(DragTest, AMouseHoldsThePieceUnderThePointerAFingerAboveIt) {
     } cases[] = {{true, true, 0}, {false, true, 100}, {true, false, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mouse ? "mouse" : "finger") + (c.underPointer ? "" : ", setting off"));
-        DragScript::mouseHoldsUnderPointer = c.underPointer;
+        DragScript::SwitchesOf(tw).mouseHoldsUnderPointer = c.underPointer;
         rt::PointerRouter& pointer = tw->Pointer();
         const rt::Vec2 from = At(deck(1).Object());
         pointer.Press(from, c.mouse);
@@ -142,18 +141,17 @@ TEST_F(DragTest, AMouseHoldsThePieceUnderThePointerAFingerAboveIt) {
         pointer.Release(from);  // back over its deck: invalid, it flies home
         tw.Advance(0.4);
     }
-    DragScript::mouseHoldsUnderPointer = true;
 }
 
 TEST_F(DragTest, ARightClickOrWheelOverADeckTurnsItLikeATap) {
-    DealManager::instance->rotationLeft = 1;
+    DealManager::Instance(tw)->rotationLeft = 1;
     tw->Pointer().Turn(At(deck(0).Object()));
     tw.Advance(0.4);
     EXPECT_NE(drag(0).rotationState, RotationState::Default) << "turned";
     tw->Pointer().Turn(At(screen.slots[1].Get()) + rt::Vec2{0, 400});  // over the board: nothing
     EXPECT_EQ(drag(1).rotationState, RotationState::Default);
     DragTo(0, 3, 1);
-    EXPECT_EQ(DealManager::instance->rotationLeft, 0) << "placing the turned piece paid a rotation";
+    EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, 0) << "placing the turned piece paid a rotation";
 }
 
 TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
@@ -166,7 +164,7 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
         SetDecks({{1, {3, 5}}, {0, {6}}, {0, {7}}});
         gc().firstDropLocations.reset();
         tw.Advance(0.7);
-        DealManager::instance->rotationLeft = 5;
+        DealManager::Instance(tw)->rotationLeft = 5;
         for (int t = 0; t < c.taps; ++t) {
             tw.Tap(deck(0).Object()->Child(0));
             tw.Advance(0.35);
@@ -177,7 +175,7 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
         ASSERT_TRUE(gc().firstDropLocations);
         const auto offsets = DeckLayout::BoardOffsets(1, shown);
         EXPECT_EQ(gc().firstDropLocations->at(1), XY(3 + offsets[1].posx, 3 + offsets[1].posy));
-        EXPECT_EQ(DealManager::instance->rotationLeft, 5 - c.cost);
+        EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, 5 - c.cost);
         Settle();
         SetBoard({});
     }
@@ -185,7 +183,7 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     // A tap on the empty corner of a three-cell corner piece still reaches its deck.
     SetDecks({{3, {1, 2, 3}}, {0, {6}}, {0, {7}}});
     tw.Advance(0.7);
-    DealManager::instance->rotationLeft = 5;
+    DealManager::Instance(tw)->rotationLeft = 5;
     const rt::Vec2 emptyCorner{At(deck(0).Object()->Child(1)).x, At(deck(0).Object()->Child(2)).y};
     ASSERT_EQ(tw->Pointer().HitTest(emptyCorner), deck(0).Object());
     tw.Tap(emptyCorner);
@@ -194,7 +192,7 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
 
     tw.Tap(deck(1).Object()->Child(0));  // a single cell ignores taps
     EXPECT_EQ(drag(1).rotationState, RotationState::Default);
-    DealManager::instance->rotationLeft = 0;
+    DealManager::Instance(tw)->rotationLeft = 0;
     SetDecks({{1, {3, 5}}});
     tw.Advance(0.7);
     tw.Tap(deck(0).Object()->Child(0));
@@ -205,7 +203,7 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
 TEST_F(DragTest, ANewRunStartsWithTheTurnsTheInstructionsTeach) {
     // The lesson "tap a piece to turn it" works at once: the run starts with the allowance,
     // so the first tap turns the piece instead of offering a video.
-    EXPECT_EQ(DealManager::instance->rotationLeft, RotationAllowance::kDefaultStartingRotations);
+    EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, RotationAllowance::kDefaultStartingRotations);
     SetDecks({{1, {3, 5}}, {0, {6}}, {0, {7}}});
     tw.Advance(0.7);
     tw.Tap(deck(0).Object()->Child(0));
@@ -213,7 +211,7 @@ TEST_F(DragTest, ANewRunStartsWithTheTurnsTheInstructionsTeach) {
     EXPECT_EQ(drag(0).rotationState, RotationState::R90);
     EXPECT_EQ(screen.canvas->FindChild("MessagePanel"), nullptr) << "no video offer on the first turn";
     DragTo(0, 3, 3);
-    EXPECT_EQ(DealManager::instance->rotationLeft, RotationAllowance::kDefaultStartingRotations - 1);
+    EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, RotationAllowance::kDefaultStartingRotations - 1);
 }
 
 TEST_F(DragTest, ASecondDeckLiftedInTheFrameOfAValidDropReturnsAndTheGameGoesOn) {

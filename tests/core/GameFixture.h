@@ -66,7 +66,7 @@ protected:
     /// Opens the game screen of the difficulty and lets the first refill happen.
     void Open(Difficulty difficulty = Difficulty::Easy) {
         EnsureManagers();
-        GameHolder::instance->difficulty = difficulty;
+        GameHolder::Instance(tw)->difficulty = difficulty;
         if (!tw->HasScreen(kGameScreenName))
             RegisterGameScreen(tw.world(), GameScreenAuthoring::Defaults(), kGameScreenName,
                                [this](const GameScreen& s) { screen = s; });
@@ -77,9 +77,9 @@ protected:
 
     /// The run's managers, as the start-up screens leave them.
     void EnsureManagers() {
-        if (!GameHolder::instance) tw->CreateObject("GameHolder")->AddComponent<GameHolder>();
-        if (!DealManager::instance) tw->CreateObject("DealManager")->AddComponent<DealManager>();
-        if (!LoginManager::instance) tw->CreateObject("LoginManager")->AddComponent<LoginManager>();
+        if (!GameHolder::Instance(tw)) tw->CreateObject("GameHolder")->AddComponent<GameHolder>();
+        if (!DealManager::Instance(tw)) tw->CreateObject("DealManager")->AddComponent<DealManager>();
+        if (!LoginManager::Instance(tw)) tw->CreateObject("LoginManager")->AddComponent<LoginManager>();
     }
 
     GameController& gc() { return *screen.gameController; }
@@ -148,7 +148,7 @@ protected:
     }
 
     std::vector<int32_t> Achievements(Difficulty d) {
-        auto& a = LoginManager::instance->localUser->achievements;
+        auto& a = LoginManager::Instance(tw)->localUser->achievements;
         return a.count(d) ? a[d] : std::vector<int32_t>{};
     }
 

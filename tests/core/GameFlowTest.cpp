@@ -68,7 +68,7 @@ TEST_F(GameFlowTest, GameOverTestUsesTheUnrotatedShape) {
 }
 
 TEST_F(GameFlowTest, GameOverSavesAnEmptyGameThenShowsThePanelTwoSecondsLater) {
-    LoginManager::instance->localUser->highScore[Difficulty::Easy] = 50;
+    LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy] = 50;
     FillBoardExcept({{7, 7}, {0, 0}});
     SetDecks({{0, {8}}, {1, {5, 6}}});
     gc().totalScore = 120;
@@ -112,7 +112,7 @@ TEST_F(GameFlowTest, GameOverSavesAnEmptyGameThenShowsThePanelTwoSecondsLater) {
 }
 
 TEST_F(GameFlowTest, BestScoreFollowsTheScoreAndRestartKeepsIt) {
-    LoginManager::instance->localUser->highScore[Difficulty::Easy] = 40;
+    LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy] = 40;
     Open();
     auto* best = screen.bestScore->GetComponent<ScoreLabel>();
     auto* current = screen.score->GetComponent<ScoreLabel>();

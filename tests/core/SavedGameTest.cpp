@@ -106,16 +106,16 @@ TEST_F(SavedGameTest, SavedBestRaisesTheRecordButNeverLowersIt) {
         tw.Data().Remove(Parameters::SavedGameFileName(Difficulty::Easy));
         tw.Data().Remove("/localUser.user");
         EnsureManagers();
-        LoginManager::instance->GetLocalUser();
-        LoginManager::instance->UpdateHighScore(Difficulty::Easy, c.recordBest);
+        LoginManager::Instance(tw)->GetLocalUser();
+        LoginManager::Instance(tw)->UpdateHighScore(Difficulty::Easy, c.recordBest);
         Game g = Sample(Difficulty::Easy);
         g.bestScore = c.savedBest;
         WriteSaved(Difficulty::Easy, g);
         Open();
         EXPECT_EQ(gc().BestScore(), c.expected);
         // Whatever re-reads the record later (an achievement does) still finds the best.
-        LoginManager::instance->GetLocalUser();
-        EXPECT_EQ(LoginManager::instance->localUser->highScore[Difficulty::Easy], c.expected);
+        LoginManager::Instance(tw)->GetLocalUser();
+        EXPECT_EQ(LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy], c.expected);
         EXPECT_EQ(ReadSaved(Difficulty::Easy)->bestScore, c.expected);
     }
 }
@@ -127,7 +127,7 @@ TEST_F(SavedGameTest, RestoreSavesAgainAtOnce) {
     g.totalScore = 40;
     WriteSaved(Difficulty::Easy, g);
     Open();  // makes the record with a best of 0 ...
-    LoginManager::instance->UpdateHighScore(Difficulty::Easy, 90);
+    LoginManager::Instance(tw)->UpdateHighScore(Difficulty::Easy, 90);
     WriteSaved(Difficulty::Easy, g);
     tw->LoadScreenNow(kGameScreenName);
     tw.Step();  // ... and the start writes the file before any refill

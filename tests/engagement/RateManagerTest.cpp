@@ -100,7 +100,7 @@ TEST_F(RateManagerTest, ManagerGoneBeforeTheDelayShowsNothing) {
     tw->Destroy(m->Object());
     tw.Advance(40);
     EXPECT_EQ(panelsMade, 0);
-    EXPECT_FALSE(RateManager::instance);
+    EXPECT_FALSE(RateManager::Instance(tw));
 }
 
 TEST_F(RateManagerTest, ARecordOfAnOlderVersionAsksAgainAfterAnUpdate) {

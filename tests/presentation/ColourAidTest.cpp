@@ -35,7 +35,6 @@ struct ColourAidFixture : AuthoredScreens {
         piece = controller->CreateBoardPiece(2, 2, 3);
         tw.Step();
     }
-    void TearDown() override { ColourAid::Set(tw->Prefs(), false); }
 
     rt::Color CellColor() const { return piece->Object()->GetComponent<rt::Image>()->color; }
     rt::Color NumberColor() const { return piece->Object()->GetComponentInChildren<rt::Text>(true)->color; }
@@ -54,7 +53,7 @@ TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
     EXPECT_FALSE(Mark()->ActiveSelf());
 
     TapAidToggle();
-    EXPECT_TRUE(ColourAid::On());
+    EXPECT_TRUE(ColourAid::On(tw));
     EXPECT_EQ(tw->Prefs().GetInt(prefs::kColourAid), 1);
     tw.Step();
     EXPECT_EQ(CellColor(), ValuePalette::SafePieces()[3]);
@@ -70,7 +69,7 @@ TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
     EXPECT_EQ(NumberColor(), ValuePalette::SafeNumbers()[4]);
 
     TapAidToggle();
-    EXPECT_FALSE(ColourAid::On());
+    EXPECT_FALSE(ColourAid::On(tw));
     tw.Step();
     EXPECT_EQ(CellColor(), Theme::Day().piece[4]);
     EXPECT_EQ(NumberColor(), Theme::Day().number[4]);
@@ -87,11 +86,11 @@ TEST_F(ColourAidFixture, ShapesAreReadableOnTheSmallestCells) {
 
 TEST_F(ColourAidFixture, TheStoredChoiceIsReadAtStart) {
     tw->Prefs().SetInt(prefs::kColourAid, 1);
-    ColourAid::Load(tw->Prefs());
-    EXPECT_TRUE(ColourAid::On());
+    ColourAid::Load(tw);
+    EXPECT_TRUE(ColourAid::On(tw));
     tw->Prefs().SetString(prefs::kColourAid, "damaged");
-    ColourAid::Load(tw->Prefs());
-    EXPECT_FALSE(ColourAid::On());
+    ColourAid::Load(tw);
+    EXPECT_FALSE(ColourAid::On(tw));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct OnlineFixture : ::testing::Test {
         tw.Step();
     }
     void Put(const std::string& path, nlohmann::json v) {
-        auto& b = cloud::CloudServices::instance->Backend();
+        auto& b = cloud::CloudServices::Instance(tw)->Backend();
         cloud::DatabaseReference ref = b.Root();
         for (size_t a = 0, z; a < path.size(); a = z + 1) {
             z = path.find('/', a);
@@ -122,7 +122,7 @@ TEST_F(OnlineFixture, AStoredAnswerStartsTheAdsWithoutAPanel) {
     tw.Step();
     EXPECT_FALSE(tw->FindByName("ConsentPanel"));
     EXPECT_TRUE(m->gdprProcessed());
-    EXPECT_TRUE(DealManager::instance->consentStatus);
+    EXPECT_TRUE(DealManager::Instance(tw)->consentStatus);
 }
 
 TEST_F(OnlineFixture, TheUpdatePanelOpensOnlyForANewerPublishedVersion) {
@@ -197,7 +197,7 @@ TEST_F(OnlineFixture, ThePromotionListLeavesOutThisAppAndAppsWithoutALinkAndWait
     tw.Step();
     ASSERT_TRUE(controller->appInfos);
     EXPECT_EQ(controller->appInfos->size(), 3u);
-    EXPECT_EQ(PromotedApps().size(), 3u);
+    EXPECT_EQ(PromotedApps(tw).size(), 3u);
     screens::MakeMoreGames(early, {0, 0});
     tw.Step(2);
     rt::GameObject* row = tw->FindByName("MoreGames");

@@ -28,7 +28,7 @@ constexpr float kMiddle = 540;  // of the 1080 units wide surface
 
 struct MirroredScreens : AuthoredScreens {
     void Speak(Language language) {
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step();
     }
     rt::GameObject* Open(const rt::TemplatePtr& panel) {
@@ -154,7 +154,7 @@ TEST_F(MirroredScreens, ChoosingArabicInTheSettingsMirrorsThePanelAtOnce) {
     Click("LanguageFrench");
     EXPECT_EQ(X("Close"), english);
 
-    LocalizationManager::instance->mirrorRightToLeft = false;
+    LocalizationManager::Instance(tw)->mirrorRightToLeft = false;
     Click("LanguageArabic");
     EXPECT_EQ(X("Close"), english) << "with the mirror switched off Arabic keeps the layout";
 }

@@ -28,9 +28,8 @@ using cloud::testing::StubRequest;
 
 struct TroubleFixture : ::testing::Test {
     rt::TestWorld tw;
-    void TearDown() override { cloud::CloudServices::CommandLineService().clear(); }
     void Start(const std::string& url) {
-        cloud::CloudServices::CommandLineService() = url;
+        cloud::CloudServices::CommandLineService(tw) = url;
         tw->Device().language = "en_GB.UTF-8";
         screens::RegisterScreens(tw.world());
         screens::StartGame(tw.world());
@@ -46,7 +45,7 @@ struct TroubleFixture : ::testing::Test {
         return true;
     }
     bool OverlayShown() {
-        LoadingViewItem* l = LoadingViewItem::instance.Get();
+        LoadingViewItem* l = LoadingViewItem::Instance(tw).Get();
         return l && l->loadingView;
     }
 };
@@ -72,7 +71,7 @@ TEST_F(TroubleFixture, AnUnreachableServiceOffersARetryAndOfflinePlayWithTheSave
     tw->FindByName("Offline")->GetComponent<rt::Button>()->Click();
     ASSERT_TRUE(StepUntil([&] { return tw->ActiveScreenName() == screens::kLoginScreen; }));
     ASSERT_TRUE(StepUntil([&] { return tw->FindByName("ConsentPanel") != nullptr; }));
-    EXPECT_EQ(LoginManager::instance->localUser->highScore[Difficulty::Easy], 1250);
+    EXPECT_EQ(LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy], 1250);
     EXPECT_NE(tw.Data().Read(LoginManager::localUserFileName)->find("\"Easy\":1250"), std::string::npos);
 }
 
@@ -99,7 +98,7 @@ TEST_F(TroubleFixture, AFailedSignInSaysSoAndGivesTheButtonBack) {
     EXPECT_TRUE(signIn->Enabled());
     EXPECT_FALSE(OverlayShown());
     EXPECT_TRUE(tw.LogContains("HTTP 500: boom"));
-    EXPECT_EQ(LoginManager::instance->loginStatus, LoginStatus::Default);
+    EXPECT_EQ(LoginManager::Instance(tw)->loginStatus, LoginStatus::Default);
     signIn->Click();  // a second try is one more request, no more
     ASSERT_TRUE(StepUntil([&] { return signUps == 2 && failed->ActiveSelf(); }));
 }

@@ -88,13 +88,13 @@ TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
     };
     for (const auto& [name, open] : cases) {
         SCOPED_TRACE(name);
-        LocalizationManager::instance->SetLanguage(Language::English);
+        LocalizationManager::Instance(tw)->SetLanguage(Language::English);
         open();
         std::vector<std::pair<rt::Text*, std::string>> english;
         for (rt::Text* t : ShownWords(tw.world())) english.emplace_back(t, t->text);
         ASSERT_GE(english.size(), 3u);
 
-        LocalizationManager::instance->SetLanguage(Language::Russian);
+        LocalizationManager::Instance(tw)->SetLanguage(Language::Russian);
         tw.Step();
         for (const auto& [text, before] : english) {
             EXPECT_NE(text->text, "Localized text not found") << text->Object()->Name();
@@ -105,11 +105,10 @@ TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
 }
 
 TEST_F(ScreenFixture, TheSettingsControlsNeverOverlapEvenWithTheAdPreferencesAndTheAccount) {
-    AdPreferencesAction() = [] {};
+    AdPreferencesAction(tw) = [] {};
     Load("Game");
-    LoginManager::instance->user = cloud::Account{"someone", "Ann"};  // signed in: the deletion is offered
+    LoginManager::Instance(tw)->user = cloud::Account{"someone", "Ann"};  // signed in: the deletion is offered
     rt::GameObject* card = Open(SettingsPanelTemplate())->FindChild("Card");
-    AdPreferencesAction() = nullptr;
     ASSERT_NE(card->FindChild("AdPreferences"), nullptr);
     ASSERT_NE(card->FindChild("DeleteAccount"), nullptr);
     struct Box {
@@ -162,13 +161,13 @@ TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
     };
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name;
 
-    SettingsHolder::instance->ToggleNight();
+    SettingsHolder::Instance(tw)->ToggleNight();
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", same frame";
     tw.Step();
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Night())) << part.name;
     EXPECT_EQ(cell->GetComponent<GridCell>()->hlColor, Theme::Night().cellLit);
 
-    SettingsHolder::instance->ToggleNight();
+    SettingsHolder::Instance(tw)->ToggleNight();
     tw.Step();
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", day again";
 }

@@ -175,17 +175,17 @@ TEST_F(LocalUserTest, UpdateAchievementsAppendsOnceAndRewrites) {
 TEST_F(LocalUserTest, IsNewAchivementIsPerDifficultyAndRecords) {
     WriteFile(kExample);
     lm->GetLocalUser();
-    EXPECT_FALSE(lm->localUser->IsNewAchivement(Difficulty::Easy, 3));
-    EXPECT_TRUE(lm->localUser->IsNewAchivement(Difficulty::Hard, 3));
-    EXPECT_FALSE(lm->localUser->IsNewAchivement(Difficulty::Hard, 3));
+    EXPECT_FALSE(lm->localUser->IsNewAchivement(tw, Difficulty::Easy, 3));
+    EXPECT_TRUE(lm->localUser->IsNewAchivement(tw, Difficulty::Hard, 3));
+    EXPECT_FALSE(lm->localUser->IsNewAchivement(tw, Difficulty::Hard, 3));
     EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Hard), std::vector<int32_t>{3});
     EXPECT_NE(File().find(R"("Hard":[3])"), std::string::npos);
 
     // A copy goes through the manager too; the manager's record and the file follow, and the
     // copy itself no longer calls the number new.
     User copy = *lm->localUser;
-    EXPECT_TRUE(copy.IsNewAchivement(Difficulty::Normal, 4));
-    EXPECT_FALSE(copy.IsNewAchivement(Difficulty::Normal, 4));
+    EXPECT_TRUE(copy.IsNewAchivement(tw, Difficulty::Normal, 4));
+    EXPECT_FALSE(copy.IsNewAchivement(tw, Difficulty::Normal, 4));
     EXPECT_TRUE(lm->localUser->HasAchievement(Difficulty::Normal, 4));
     EXPECT_NE(File().find(R"("Normal":[4])"), std::string::npos);
 }
@@ -194,7 +194,7 @@ TEST_F(LocalUserTest, ChangesStartFromTheFileButKeepBestsHeldInMemory) {
     WriteFile(kExample);
     lm->GetLocalUser();
     lm->localUser->highScore[Difficulty::Normal] = 800;  // memory only
-    EXPECT_TRUE(lm->localUser->IsNewAchivement(Difficulty::Easy, 9));
+    EXPECT_TRUE(lm->localUser->IsNewAchivement(tw, Difficulty::Easy, 9));
     EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), 800) << "an achievement does not drop the best";
     EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Easy), (std::vector<int32_t>{3, 5, 9}));
 }
@@ -215,10 +215,10 @@ TEST(LoginManagerInstance, SingleSurvivingInstance) {
     auto* first = tw->CreateObject("First")->AddComponent<LoginManager>();
     tw->CreateObject("Second")->AddComponent<LoginManager>();
     tw.Step();
-    EXPECT_EQ(LoginManager::instance.Get(), first);
+    EXPECT_EQ(LoginManager::Instance(tw).Get(), first);
     EXPECT_EQ(tw->FindByName("Second"), nullptr);
     tw->LoadScreenNow("A");
-    EXPECT_EQ(LoginManager::instance.Get(), first);
+    EXPECT_EQ(LoginManager::Instance(tw).Get(), first);
 }
 
 }  // namespace

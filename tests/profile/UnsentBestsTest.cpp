@@ -71,7 +71,7 @@ struct UnsentBestsTest : ::testing::Test {
         sender = tw->CreateObject("Unsent")->AddComponent<UnsentBestsSender>();
         tw->EndBuild();
         bool done = false;
-        LoginManager::instance->SignInLocally([&](bool) { done = true; });
+        LoginManager::Instance(tw)->SignInLocally([&](bool) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
     }
     void TearDown() override { rt::Log::SetSink(previous); }
@@ -86,7 +86,7 @@ struct UnsentBestsTest : ::testing::Test {
         tw.StepUntil([&] { return done; }, 1);
         return *r;
     }
-    std::string Uid() const { return LoginManager::instance->user->userId; }
+    std::string Uid() { return LoginManager::Instance(tw)->user->userId; }
 };
 
 TEST_F(UnsentBestsTest, KeptAcrossARestartAndSentWithItsReplayOnceTheServiceAnswers) {

@@ -40,12 +40,12 @@ Recorded PlayToTheEnd(const std::string& dir, Difficulty d, uint64_t seed, std::
                       bool video = false) {
     {
         sim::SimGame game({dir, seed}, d);
-        GameHolder::instance->daily = daily;
+        GameHolder::Instance(game.World())->daily = daily;
         game.Open();
-        if (video) DealManager::instance->RotationCountChanged(DealManager::kRotationsPerVideo);
+        if (video) DealManager::Instance(game.World())->RotationCountChanged(DealManager::kRotationsPerVideo);
         rt::Random pick(seed);
         while (!game.Over()) {
-            const auto choices = game.ValidMoves(DealManager::instance->rotationLeft > 0);
+            const auto choices = game.ValidMoves(DealManager::Instance(game.World())->rotationLeft > 0);
             if (choices.empty()) break;
             game.Play(choices[static_cast<size_t>(pick.Range(0, static_cast<int>(choices.size())))]);
         }
@@ -237,9 +237,9 @@ TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     manager->prepareLeaderBoard = [&](Difficulty) { listed = true; };
     tw->EndBuild();
     bool signedIn = false;
-    LoginManager::instance->SignInLocally([&](bool ok) { signedIn = ok; });
+    LoginManager::Instance(tw)->SignInLocally([&](bool ok) { signedIn = ok; });
     ASSERT_TRUE(WaitFor(tw, [&] { return signedIn; })) << server.Stderr();
-    const std::string me = LoginManager::instance->user->userId;
+    const std::string me = LoginManager::Instance(tw)->user->userId;
 
     manager->InitiateGameOver(played.replay.finalScore, true, "");
     ASSERT_TRUE(WaitFor(tw, [&] { return listed; }));

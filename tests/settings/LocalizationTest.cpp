@@ -56,7 +56,7 @@ TEST(Localization, TheLanguageComesFromTheStoreElseTheDevice) {
         tw->Device().language = c.device;
         if (c.stored) tw.Prefs().SetString("language", c.stored);
         StartManager(tw);
-        EXPECT_EQ(LocalizationManager::CurrentLanguage(), c.language);
+        EXPECT_EQ(LocalizationManager::CurrentLanguage(tw), c.language);
         EXPECT_EQ(tw.Prefs().GetString("language"), c.language) << "the decision is stored";
     }
 }
@@ -74,7 +74,7 @@ TEST(Localization, TheDeviceIsAskedOnlyWhileNothingIsStored) {
         rt::TestWorld second(keep);
         second->Device().language = "ru_RU";
         StartManager(second);
-        EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Portuguese");
+        EXPECT_EQ(LocalizationManager::CurrentLanguage(second), "Portuguese");
     }
 }
 

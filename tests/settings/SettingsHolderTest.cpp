@@ -108,13 +108,13 @@ TEST(SettingsHolder, ASecondHolderDestroysItselfAndTheFirstSurvives) {
     tw->RegisterScreen("A", [](rt::World& w) { w.CreateObject("Settings")->AddComponent<SettingsHolder>(); });
     tw->RegisterScreen("B", [](rt::World& w) { w.CreateObject("Settings")->AddComponent<SettingsHolder>(); });
     tw->LoadScreenNow("A");
-    rt::Ref<SettingsHolder> first = SettingsHolder::instance;
+    rt::Ref<SettingsHolder> first = SettingsHolder::Instance(tw);
     tw.Step();
     first->SetMusicVolume(0.1f);
     tw->LoadScreen("B");
     tw.Step(2);
     EXPECT_TRUE(first);
-    EXPECT_EQ(SettingsHolder::instance.Get(), first.Get());
+    EXPECT_EQ(SettingsHolder::Instance(tw).Get(), first.Get());
     int holders = 0;
     tw->ForEachObject([&](rt::GameObject* o) { holders += o->GetComponent<SettingsHolder>() != nullptr; });
     EXPECT_EQ(holders, 1);

@@ -82,7 +82,7 @@ TEST(ModelAgreementTest, GamesPlayedOnTheScreenAndInTheModelStayEqualMoveByMove)
                 ASSERT_EQ(model.decks, SceneDecks(game)) << where;
                 ASSERT_EQ(model.score, gc.totalScore) << where;
                 ASSERT_EQ(model.over, game.Over()) << where;
-                ASSERT_EQ(model.rotationsLeft, DealManager::instance->rotationLeft) << where;
+                ASSERT_EQ(model.rotationsLeft, DealManager::Instance(game.World())->rotationLeft) << where;
                 ASSERT_EQ(model.achievements, SceneAchievements(game, d)) << where;
                 ASSERT_EQ(model.nines, gc.ninesMade) << where;
                 ASSERT_EQ(model.longestCascade, gc.longestCascade) << where;

@@ -223,14 +223,14 @@ TEST(ReplayCheckTest, WatchingAReplayTouchesNothingOfThePlayers) {
     const auto before = dir.Files();
 
     SimGame watch({dir.path, 8}, Difficulty::Easy);
-    GameHolder::instance->playback = std::make_shared<const Replay>(replay);
+    GameHolder::Instance(watch.World())->playback = std::make_shared<const Replay>(replay);
     watch.Open();
-    const int rotations = DealManager::instance->rotationLeft;
+    const int rotations = DealManager::Instance(watch.World())->rotationLeft;
     for (const ReplayMove& m : replay.moves) ASSERT_TRUE(watch.Play({m.deck, m.x, m.y, m.turns}).valid);
     ASSERT_TRUE(watch.Over());
     watch.FinishGameOver();
     EXPECT_EQ(watch.Controller().totalScore, replay.finalScore);
-    EXPECT_EQ(DealManager::instance->rotationLeft, rotations) << "turns are free while watching";
+    EXPECT_EQ(DealManager::Instance(watch.World())->rotationLeft, rotations) << "turns are free while watching";
     watch.World().Data().Settle();  // what the game queued is on disk
     EXPECT_EQ(dir.Files(), before) << "no saved game, record, best or replay was written";
     EXPECT_FALSE(watch.Controller().gameOverPanelObject.Get()) << "no game-over panel for a replay";
@@ -255,7 +255,7 @@ TEST(ReplayCheckTest, TheViewersDriverPlaysAReplayToItsEnd) {
     SimOptions options;
     options.skipEmptyFrames = false;  // watched: every frame
     SimGame watch(options, Difficulty::Normal);
-    GameHolder::instance->playback = replay;
+    GameHolder::Instance(watch.World())->playback = replay;
     watch.Open();
     watch.World()->SetTimeScale(4);
     auto* driver = watch.World()->CreateObject("Driver")->AddComponent<ReplayDriver>();

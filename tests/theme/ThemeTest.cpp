@@ -79,7 +79,7 @@ TEST_F(ThemeFixture, TheToggleSwitchesEveryThemedPartOnTheNextFrame) {
     EXPECT_EQ(background->overrideSprite, "night_sky");
     EXPECT_EQ(background->color, (rt::Color{28, 30, 44, 255}));
     EXPECT_EQ(card->color, Theme::Night().surface);
-    EXPECT_TRUE(Theme::IsNight());
+    EXPECT_TRUE(Theme::IsNight(tw));
 
     Toggle();
     tw.Step();
@@ -89,7 +89,7 @@ TEST_F(ThemeFixture, TheToggleSwitchesEveryThemedPartOnTheNextFrame) {
     EXPECT_EQ(background->overrideSprite, "");
     EXPECT_EQ(background->color, (rt::Color{250, 243, 228, 255})) << "the day colour comes back";
     EXPECT_EQ(card->color, Theme::Day().surface);
-    EXPECT_FALSE(Theme::IsNight());
+    EXPECT_FALSE(Theme::IsNight(tw));
 }
 
 TEST_F(ThemeFixture, TogglingTwiceInOneFrameChangesNothing) {

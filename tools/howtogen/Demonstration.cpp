@@ -38,8 +38,8 @@ float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - 
 
 /// The game screen as played, without the panels it opens: the film is of the board, and a
 /// panel (an achievement, the game over) would cover every chapter after it.
-GameScreenAuthoring FilmAuthoring() {
-    GameScreenAuthoring a = screens::GameAuthoring();
+GameScreenAuthoring FilmAuthoring(rt::World& w) {
+    GameScreenAuthoring a = screens::GameAuthoring(w);
     a.achievementPanel = nullptr;
     a.gameOverPanel = nullptr;
     return a;
@@ -59,11 +59,11 @@ Demonstration::Demonstration(WebmEncoder& enc, int width, int height)
     // The demonstration's player holds every achievement already: the cascade earns none, so
     // neither a panel nor its chime breaks into the film.
     if (login->localUser) {
-        const std::vector<int>& all = Parameters::Current().achievements;
+        const std::vector<int>& all = Parameters::Current(w).achievements;
         login->localUser->achievements[Difficulty::Easy].assign(all.begin(), all.end());
     }
     CreateSettingsManagers(w);
-    RegisterGameScreen(w, FilmAuthoring(), kScreen, [this](const GameScreen& s) { screen = s; });
+    RegisterGameScreen(w, FilmAuthoring(w), kScreen, [this](const GameScreen& s) { screen = s; });
 }
 
 Demonstration::~Demonstration() = default;
@@ -255,7 +255,7 @@ bool Demonstration::Film() {
     SetDeck(0, 1, {3, 7});
     SetDeck(1, -1, {});
     SetDeck(2, -1, {});
-    if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(3 - deals->rotationLeft);
+    if (DealManager* deals = DealManager::Instance(tw).Get()) deals->RotationCountChanged(3 - deals->rotationLeft);
     Settle();
     HoldUntil(ch[3].start + 0.8);
     ShowHand(true);

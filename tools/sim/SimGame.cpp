@@ -80,7 +80,7 @@ void SimGame::WaitForDecks() {
 void SimGame::Apply(const SimScript& s) {
     GameController& gc = Controller();
     if (s.rotations)
-        if (DealManager* deals = DealManager::instance.Get())
+        if (DealManager* deals = DealManager::Instance(*tw).Get())
             deals->RotationCountChanged(*s.rotations - deals->rotationLeft);
     Base& board = *gc.myBase;
     if (s.board) {
@@ -214,7 +214,7 @@ nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seco
         achievements[DifficultyName(d)] = it == user->achievements.end() ? Json::array() : Json(it->second);
     }
     line["achievements"] = std::move(achievements);
-    DealManager* deals = DealManager::instance.Get();
+    DealManager* deals = DealManager::Instance(*tw).Get();
     line["rotationLeft"] = deals ? deals->rotationLeft : 0;
     line["seconds"] = std::round(seconds * 1e6) / 1e6;  // whole frames, without float noise
     return line;
