@@ -53,6 +53,9 @@ public:
     /// `reach`) and says true; the others draw nothing and say false.
     virtual bool AddLook(LookHash& /*hash*/, LookReach& /*reach*/) const { return false; }
     virtual ComponentKind Kind() const { return ComponentKind::Other; }
+    /// False once the component has shown it has no work of its own each frame (no Update of its
+    /// own): a component that only follows announcements is never called at rest.
+    bool UpdatesEachFrame() const { return !hasNoUpdate; }
 
 protected:
     Component() = default;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/EventChannel.h"
+#include "runtime/Ref.h"
 
 namespace rt {
 
@@ -21,6 +22,14 @@ public:
 
     /// Calls fn at each raise until the returned handle dies.
     [[nodiscard]] Subscription Subscribe(std::function<void(Args...)> fn) { return channel.Subscribe(std::move(fn)); }
+    /// The same for a component or object: fn runs only while `follower` is alive, so a follower
+    /// destroyed before its handle goes is never called.
+    template <class T>
+    [[nodiscard]] Subscription Follow(T* follower, std::function<void(Args...)> fn) {
+        return channel.Subscribe([self = Ref<T>(follower), fn = std::move(fn)](Args... args) {
+            if (self.Get()) fn(args...);
+        });
+    }
     size_t ListenerCount() const { return channel.ListenerCount(); }
 
 private:

@@ -12,6 +12,7 @@
 #include "runtime/World.h"
 #include "settings/AssetFolder.h"
 #include "settings/PreferenceKeys.h"
+#include "settings/SettingsChannels.h"
 
 namespace veltrane {
 
@@ -85,6 +86,7 @@ void LocalizationManager::SetLanguage(Language language) {
     currentLanguage = name;
     // The whole interface follows at once: rows and panels mirror for a right-to-left language.
     GetWorld().SetMirroredLayout(mirrorRightToLeft && IsRightToLeft(language));
+    SettingsChannels::Of(GetWorld()).language.Raise(currentLanguage);
 }
 
 Language LocalizationManager::MyLanguage(const std::string& language) {

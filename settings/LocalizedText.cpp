@@ -2,10 +2,15 @@
 
 #include "runtime/GameObject.h"
 #include "settings/LocalizationManager.h"
+#include "settings/SettingsChannels.h"
 
 namespace veltrane {
 
-void LocalizedText::Start() { SetMyLanguage(); }
+void LocalizedText::Start() {
+    SetMyLanguage();
+    languageChanged =
+        SettingsChannels::Of(GetWorld()).Language().Follow(this, [this](const std::string&) { SetMyLanguage(); });
+}
 
 void LocalizedText::SetMyLanguage() {
     LocalizationManager* manager = LocalizationManager::Instance(GetWorld()).Get();
@@ -18,10 +23,6 @@ void LocalizedText::SetMyLanguage() {
 void LocalizedText::SetArgs(std::vector<std::string> values) {
     args = std::move(values);
     SetMyLanguage();
-}
-
-void LocalizedText::Update() {
-    if (myLanguage != LocalizationManager::CurrentLanguage(GetWorld())) SetMyLanguage();
 }
 
 }  // namespace veltrane

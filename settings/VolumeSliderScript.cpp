@@ -1,6 +1,7 @@
 #include "settings/VolumeSliderScript.h"
 
 #include "runtime/GameObject.h"
+#include "settings/SettingsChannels.h"
 #include "settings/SettingsHolder.h"
 
 namespace veltrane {
@@ -19,6 +20,7 @@ void VolumeSliderScript::Start() {
     slider = Object()->GetComponent<rt::Slider>();
     if (rt::Slider* s = slider.Get()) changed = s->onValueChanged.Subscribe([this](float v) { ValueChanged(v); });
     SetMyValue();
+    volumeChanged = SettingsChannels::Of(GetWorld()).Volume(volumeItem).Follow(this, [this](float) { SetMyValue(); });
 }
 
 void VolumeSliderScript::SetMyValue() {
@@ -36,11 +38,6 @@ void VolumeSliderScript::ValueChanged(float value) {
         case VolumeItem::Music: holder->SetMusicVolume(value); break;
         case VolumeItem::Sound: holder->SetSoundVolume(value); break;
     }
-}
-
-void VolumeSliderScript::Update() {
-    float value = 0;
-    if (CurrentVolume(GetWorld(), volumeItem, value) && value != myValue) SetMyValue();
 }
 
 }  // namespace veltrane

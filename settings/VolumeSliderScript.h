@@ -19,10 +19,10 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
 
 private:
     rt::Subscription changed;
+    rt::Subscription volumeChanged;
 };
 
 /// The holder's current value of `item`; false for an item outside the two or without a holder.

@@ -121,6 +121,7 @@ void GameController::Update() {
 rt::Task GameController::SetState(DropState nextState, float delay) {
     co_await rt::WaitSeconds(delay);
     dropState = nextState;
+    RequestFrame();  // the next Update moves the cycle on
 }
 
 void GameController::SetCanDrag() {

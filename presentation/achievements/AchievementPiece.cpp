@@ -1,6 +1,7 @@
 #include "presentation/achievements/AchievementPiece.h"
 
 #include <string>
+#include "settings/SettingsChannels.h"
 
 #include "presentation/Theme.h"
 #include "runtime/GameObject.h"
@@ -18,11 +19,13 @@ void AchievementPiece::OnEnable() {
     ColourLabel();
 }
 
-void AchievementPiece::Update() {
-    if (Theme::IsNight(GetWorld()) != night) {
-        night = Theme::IsNight(GetWorld());
+void AchievementPiece::Start() {
+    auto follow = [this](bool on) {
+        night = on;
         ColourLabel();
-    }
+    };
+    follow(Theme::IsNight(GetWorld()));
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, follow);
 }
 
 bool AchievementPiece::IsLit() const {

@@ -30,6 +30,9 @@ void CascadePreviewView::Start() {
     if (auto* board = Object()->GetComponent<Base>())
         hover = board->pieceHoverEvent.Subscribe(
             [this](const std::vector<XY>& c, const std::vector<int>& v) { Hover(c, v); });
+    switchedOff = CascadePreview::Of(GetWorld()).Changed().Follow(this, [this](bool on) {
+        if (!on && showing) Clear();
+    });
 }
 
 void CascadePreviewView::OnDisable() { Clear(); }
@@ -121,7 +124,6 @@ void CascadePreviewView::Build(const Base& board, const std::vector<XY>& cells) 
 }
 
 void CascadePreviewView::Update() {
-    if (showing && !CascadePreview::On(GetWorld())) Clear();
     if (!showing || arrows.empty()) return;
     // The arrows light one after the other in cascade order, then the cycle begins again.
     const double t = (GetWorld().Time() - shownAt) / stepTime;

@@ -27,9 +27,13 @@ void ValueAid::Awake() {
     Apply();
 }
 
+void ValueAid::Start() {
+    aidChanged = ColourAid::Of(GetWorld()).Changed().Follow(this, [this](bool) { Apply(); });
+}
+
 void ValueAid::Update() {
     const GamePiece* p = piece.Get();
-    if (p && (p->value != shownValue || ColourAid::On(GetWorld()) != shownAid)) Apply();
+    if (p && p->value != shownValue) Apply();
 }
 
 void ValueAid::Apply() {

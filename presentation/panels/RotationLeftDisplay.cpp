@@ -1,6 +1,7 @@
 #include "presentation/panels/RotationLeftDisplay.h"
 
 #include <string>
+#include "settings/SettingsChannels.h"
 
 #include "presentation/Theme.h"
 #include "presentation/theme/ThemedImage.h"
@@ -17,6 +18,10 @@ void RotationLeftDisplay::Start() {
     DealManager* deals = DealManager::Instance(GetWorld()).Get();
     RotationChanged(deals ? deals->rotationLeft : 0);
     Listen();
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, [this](bool) {
+        ApplyLook();
+        RotationChanged(myCount);  // the same count: recoloured, no spin
+    });
 }
 
 // Listening again when the counter is shown again, so a hidden and re-shown counter never
@@ -32,10 +37,6 @@ void RotationLeftDisplay::Update() {
     if (spinWaiting && !VideoOnScreen()) {
         spinWaiting = false;
         Spin();
-    }
-    if (SettingsHolder::NightOn(GetWorld()) != night) {
-        ApplyLook();
-        RotationChanged(myCount);  // the same count: recoloured, no spin
     }
 }
 

@@ -37,6 +37,7 @@ private:
     void ApplyLook();
     bool VideoOnScreen() const;
     rt::Subscription countChanged;
+    rt::Subscription nightChanged;
     bool begun = false;
     bool night = false;
     bool spinWaiting = false;

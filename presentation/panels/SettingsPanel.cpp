@@ -23,6 +23,7 @@
 #include "settings/LanguageSelectionButton.h"
 #include "settings/LocalizationManager.h"
 #include "settings/PanelMusicNotifier.h"
+#include "settings/SettingsChannels.h"
 #include "settings/SettingsHolder.h"
 #include "settings/VolumeSliderScript.h"
 
@@ -49,7 +50,7 @@ void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, Volu
 // One stored on/off flag (the colour-blind aid, the cascade preview): a caption and a toggle
 // that lights up while the flag is on.
 void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, const char* sprite, float y,
-                   bool (*isOn)(rt::World&), void (*set)(rt::World&, bool)) {
+                   SwitchSetting& (*setting)(rt::World&)) {
     kit::MakeLocalizedLabel(card, std::string(name) + "Label", key, Theme::bodySize, &Palette::text, {-130, y},
                             {520, 90});
     constexpr float side = 116;
@@ -64,8 +65,7 @@ void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, cons
     icon->AddComponent<rt::Image>(Theme::Current(w).accentText, sprite)->raycastTarget = false;
     auto* flag = toggle->AddComponent<SettingToggle>();
     flag->onFace = face;
-    flag->isOn = isOn;
-    flag->set = set;
+    flag->setting = setting;
 }
 
 void Build(rt::GameObject& root) {
@@ -96,9 +96,8 @@ void Build(rt::GameObject& root) {
     dayNight->nightSprite = theme::kMoonSprite;
     dayNight->smallImage = toggle->FindChild("Icon")->GetComponent<rt::Image>();
 
-    MakeToggleRow(card, "ColourAid", "colour_aid", theme::kColourAidSprite, 70, ColourAid::On, ColourAid::Set);
-    MakeToggleRow(card, "CascadePreview", "cascade_preview", theme::kCascadePreviewSprite, -60, CascadePreview::On,
-                  CascadePreview::Set);
+    MakeToggleRow(card, "ColourAid", "colour_aid", theme::kColourAidSprite, 70, ColourAid::Of);
+    MakeToggleRow(card, "CascadePreview", "cascade_preview", theme::kCascadePreviewSprite, -60, CascadePreview::Of);
 
     kit::MakeLocalizedLabel(card, "LanguageLabel", "language", Theme::bodySize, &Palette::text, {0, -165}, {760, 80});
     const float cellW = 280, cellH = 118, gapX = 296, gapY = 136;
@@ -164,19 +163,19 @@ struct AdPreferencesSlot {
 
 std::function<void()>& AdPreferencesAction(rt::World& world) { return world.Local<AdPreferencesSlot>().action; }
 
-void LanguageButtonHighlight::Update() {
-    const bool now = LocalizationManager::CurrentLanguage(GetWorld()) == LanguageName(language);
-    if (now != selected || SettingsHolder::NightOn(GetWorld()) != night) Apply();
+void LanguageButtonHighlight::Start() {
+    Apply();
+    SettingsChannels& channels = SettingsChannels::Of(GetWorld());
+    languageChanged = channels.Language().Follow(this, [this](const std::string&) { Apply(); });
+    nightChanged = channels.Night().Follow(this, [this](bool) { Apply(); });
 }
 
 void LanguageButtonHighlight::Apply() {
     selected = LocalizationManager::CurrentLanguage(GetWorld()) == LanguageName(language);
     night = SettingsHolder::NightOn(GetWorld());
     const Palette& p = night ? Theme::Night() : Theme::Day();
-    if (auto* image =
-            Object()
-                ->GetComponent<
-                    rt::Image>())  // Black night texts need a light face; by day a shade darker than the card is enough.
+    // Black night texts need a light face; by day a shade darker than the card is enough.
+    if (auto* image = Object()->GetComponent<rt::Image>())
         image->color = selected ? p.accent : (night ? p.surfaceEdge : p.cellEmpty);
     if (rt::GameObject* label = Object()->Child(0))
         if (auto* text = label->GetComponent<rt::Text>())

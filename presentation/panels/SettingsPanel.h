@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Template.h"
 #include "settings/Language.h"
 
@@ -23,13 +24,14 @@ public:
     Language language = Language::English;
 
 protected:
-    void Start() override { Apply(); }
-    void Update() override;
+    void Start() override;
 
 private:
     void Apply();
     bool selected = false;
     bool night = false;
+    rt::Subscription languageChanged;
+    rt::Subscription nightChanged;
 };
 
 }  // namespace veltrane

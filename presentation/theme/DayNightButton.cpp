@@ -5,6 +5,7 @@
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
 #include "settings/PreferenceKeys.h"
+#include "settings/SettingsChannels.h"
 #include "settings/SettingsHolder.h"
 
 namespace veltrane {
@@ -13,6 +14,7 @@ void DayNightButton::Start() {
     CheckNight();
     if (auto* button = Object()->GetComponent<rt::Button>())
         clicked = button->onClick.Subscribe([this] { ToggleMode(); });
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, [this](bool) { SetButton(); });
 }
 
 void DayNightButton::CheckNight() {
@@ -26,7 +28,7 @@ void DayNightButton::CheckNight() {
 
 void DayNightButton::SetButton() {
     const SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
-    const bool night = holder && holder->nightEnabled;
+    const bool night = holder && holder->NightEnabled();
     if (rt::Image* image = smallImage.Get()) image->overrideSprite = night ? nightSprite : std::string();
     myState = night;
 }
@@ -35,13 +37,8 @@ void DayNightButton::ToggleMode() {
     SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
     if (!holder) return;
     holder->ToggleNight();
-    GetWorld().Prefs().SetInt(prefs::kNightEnabled, holder->nightEnabled ? 1 : 0);
+    GetWorld().Prefs().SetInt(prefs::kNightEnabled, holder->NightEnabled() ? 1 : 0);
     SetButton();
-}
-
-void DayNightButton::Update() {
-    const bool stored = GetWorld().Prefs().GetInt(prefs::kNightEnabled) != 0;
-    if (stored != myState) SetButton();
 }
 
 }  // namespace veltrane

@@ -1,6 +1,7 @@
 #include "presentation/theme/SetTextColor.h"
 
 #include "presentation/Theme.h"
+#include "settings/SettingsChannels.h"
 
 #include "runtime/GameObject.h"
 #include "runtime/ui/Text.h"
@@ -18,8 +19,9 @@ void SetTextColor::SetMyState() {
     if (auto* text = Object()->GetComponent<rt::Text>()) text->color = ColorFor(myState, placeHolder);
 }
 
-void SetTextColor::Update() {
-    if (Theme::IsNight(GetWorld()) != myState) SetMyState();
+void SetTextColor::Start() {
+    SetMyState();
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, [this](bool) { SetMyState(); });
 }
 
 }  // namespace veltrane

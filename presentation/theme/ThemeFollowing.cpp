@@ -1,5 +1,6 @@
 #include "presentation/theme/ThemeFollowing.h"
 
+#include "settings/SettingsChannels.h"
 namespace veltrane {
 
 void ThemeFollowing::SetMyState() {
@@ -7,8 +8,9 @@ void ThemeFollowing::SetMyState() {
     ApplyPalette(myState ? Theme::Night() : Theme::Day());
 }
 
-void ThemeFollowing::Update() {
-    if (Theme::IsNight(GetWorld()) != myState) SetMyState();
+void ThemeFollowing::Start() {
+    SetMyState();
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, [this](bool) { SetMyState(); });
 }
 
 }  // namespace veltrane

@@ -1,6 +1,6 @@
 // The screens as players get them follow the settings live: a language change reaches every
-// shown word of the menu, the game screen and its panels on the next frame, and the night
-// toggle recolours the open game screen on the next frame.
+// shown word of the menu, the game screen and its panels in the same frame, the night toggle
+// recolours the open game screen in the same frame, and at rest the followers do no work.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,12 +19,20 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
+#include "presentation/theme/DayNightButton.h"
+#include "presentation/theme/GamePanelBackGround.h"
+#include "presentation/theme/SetTextColor.h"
+#include "presentation/theme/SettingToggle.h"
+#include "presentation/theme/ThemeFollowing.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
+#include "settings/LocalizedText.h"
 #include "settings/SettingsHolder.h"
+#include "settings/VolumeController.h"
+#include "settings/VolumeSliderScript.h"
 #include "tests/presentation/AuthoredScreens.h"
 
 namespace {
@@ -61,7 +69,7 @@ std::vector<rt::Text*> ShownWords(rt::World& world) {
     return found;
 }
 
-TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
+TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordInTheSameFrame) {
     // Names read the same in every language: the game's and the language buttons' own.
     const std::set<std::string> names = {"Veltrane",  "English", "Français", "Deutsch", "Español",
                                          "Português", "Русский", "عربى",     "Türkçe",  "Українська"};
@@ -95,7 +103,6 @@ TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
         ASSERT_GE(english.size(), 3u);
 
         LocalizationManager::Instance(tw)->SetLanguage(Language::Russian);
-        tw.Step();
         for (const auto& [text, before] : english) {
             EXPECT_NE(text->text, "Localized text not found") << text->Object()->Name();
             if (names.count(before)) continue;
@@ -131,7 +138,7 @@ TEST_F(ScreenFixture, TheSettingsControlsNeverOverlapEvenWithTheAdPreferencesAnd
         }
 }
 
-TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
+TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenInTheSameFrame) {
     Load(screens::kGameScreen);
     rt::GameObject* canvas = tw->FindWithTag("Canvas");
     rt::GameObject* panel = tw->FindWithTag("GamePanel");
@@ -162,14 +169,36 @@ TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name;
 
     SettingsHolder::Instance(tw)->ToggleNight();
-    for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", same frame";
-    tw.Step();
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Night())) << part.name;
     EXPECT_EQ(cell->GetComponent<GridCell>()->hlColor, Theme::Night().cellLit);
 
     SettingsHolder::Instance(tw)->ToggleNight();
-    tw.Step();
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", day again";
+}
+
+// The look, the language, the volumes and the switches are announced: nothing that follows them
+// asks again each frame, so a frame at rest calls none of them.
+TEST_F(ScreenFixture, AtRestNoFollowerOfTheSettingsIsCalled) {
+    Load(screens::kGameScreen);
+    Open(SettingsPanelTemplate());
+    tw.Advance(1);
+    const auto follows = [](const rt::Component* c) {
+        return dynamic_cast<const ThemeFollowing*>(c) || dynamic_cast<const SetTextColor*>(c) ||
+               dynamic_cast<const GamePanelBackGround*>(c) || dynamic_cast<const LocalizedText*>(c) ||
+               dynamic_cast<const SettingToggle*>(c) || dynamic_cast<const DayNightButton*>(c) ||
+               dynamic_cast<const LanguageButtonHighlight*>(c) || dynamic_cast<const VolumeSliderScript*>(c) ||
+               dynamic_cast<const VolumeController*>(c);
+    };
+    int followers = 0;
+    tw->ForEachObject([&](rt::GameObject* o) {
+        if (!o->ActiveInHierarchy()) return;  // an inactive object's components are not called at all
+        for (const auto& c : o->Components()) {
+            if (!c->Enabled() || !follows(c.get())) continue;
+            ++followers;
+            EXPECT_FALSE(c->UpdatesEachFrame()) << o->Name() << " still asks each frame";
+        }
+    });
+    EXPECT_GT(followers, 50);
 }
 
 // The real loop sleeps whenever the world needs no frame: a screen that changed its picture in

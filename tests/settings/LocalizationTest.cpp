@@ -113,7 +113,7 @@ TEST(Localization, ADamagedTableIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(tw.LogContains("Data loaded, dictionary contains: 0 entries"));
 }
 
-TEST(Localization, AChosenLanguageReachesEveryShownTextOnTheNextFrame) {
+TEST(Localization, AChosenLanguageReachesEveryShownTextInTheSameFrame) {
     rt::TestWorld tw;
     tw->Device().language = "en_GB";
     auto* manager = StartManager(tw);
@@ -129,8 +129,6 @@ TEST(Localization, AChosenLanguageReachesEveryShownTextOnTheNextFrame) {
 
     buttonObj->GetComponent<rt::Button>()->Click();
     EXPECT_EQ(tw.Prefs().GetString("language"), "German");
-    EXPECT_EQ(texts[0]->text, manager->languageItem["music"]["English"]) << "not before the next frame";
-    tw.Step();
     for (auto* t : texts) EXPECT_NE(t->text, "Localized text not found");
     EXPECT_EQ(texts[0]->text, manager->languageItem["music"]["German"]);
     EXPECT_EQ(texts[1]->text, manager->languageItem["sound"]["German"]);

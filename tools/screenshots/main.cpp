@@ -92,7 +92,7 @@ struct Shooter {
         tw.Step(2);
     }
     void SetNight(bool night) {
-        if (SettingsHolder::Instance(tw)->nightEnabled != night) SettingsHolder::Instance(tw)->ToggleNight();
+        if (SettingsHolder::Instance(tw)->NightEnabled() != night) SettingsHolder::Instance(tw)->ToggleNight();
         tw.Step(2);  // the theme follows a frame later
     }
     rt::GameObject* Open(const rt::TemplatePtr& panel) {
