@@ -88,7 +88,6 @@ void BM_CascadePreviewHoverChangeEasy(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["merges"] = static_cast<double>(w.merges);
-    CascadePreview::Set(tw, false);
 }
 BENCHMARK(BM_CascadePreviewHoverChangeEasy)->Unit(benchmark::kMicrosecond);
 
