@@ -71,7 +71,7 @@ void GDPRManager::CheckGDPR() {
     }
     consentStatus = it->second;
     if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(consentStatus);
-    processed = true;
+    MarkProcessed();
 }
 
 void GDPRManager::GDPRClose() {
@@ -79,8 +79,14 @@ void GDPRManager::GDPRClose() {
     if (cloud::CloudServices* services = cloud::CloudServices::instance.Get())
         services->Backend().LogEvent(std::string("GDPR_") + (consentStatus ? "True" : "False"));
     SaveStatusGDPR();
-    processed = true;
     if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(consentStatus);
+    MarkProcessed();
+}
+
+void GDPRManager::MarkProcessed() {
+    if (processed) return;
+    processed = true;
+    processedEvent.Invoke();
 }
 
 }  // namespace veltrane

@@ -35,6 +35,7 @@ protected:
 
 private:
     rt::Task WaitForSignIn();
+    rt::Subscription signInSubscription;
     bool reading = false;
     std::optional<double> lastRead;
 };
