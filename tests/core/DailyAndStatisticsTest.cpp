@@ -6,6 +6,7 @@
 #include "core/flow/DailyCalendar.h"
 #include "core/flow/SavedGameStore.h"
 #include "core/save/GameCodec.h"
+#include "core/stats/DailyStreak.h"
 #include "core/stats/GameCounters.h"
 #include "core/stats/PlayStatistics.h"
 #include "runtime/DataFolder.h"
@@ -199,6 +200,29 @@ TEST_F(DailyAndStatisticsTest, AGameKeepsItsCountsAcrossABreakUntilItEnds) {
     OpenMode(OrdinaryMode(Difficulty::Easy));
     ASSERT_EQ(gc().totalScore, 40);
     EXPECT_EQ(gc().ninesMade, 0);
+}
+
+TEST_F(DailyAndStatisticsTest, ADailysGameOverCountsInTheStreakOfItsOwnDay) {
+    OpenMode(DailyMode(kChristmasEve));
+    PlayToGameOver(300);
+    // Christmas Eve's daily, begun before midnight and finished after it, counts for its own day.
+    OpenMode(DailyMode({2026, 12, 25}));
+    DropSingle(2, 1, 1);
+    Settle();
+    now += 2 * 86400;
+    OpenMode(DailyMode({2026, 12, 25}));
+    PlayToGameOver(200);
+    // An ordinary game counts for nothing.
+    OpenMode(OrdinaryMode(Difficulty::Normal));
+    PlayToGameOver(50);
+
+    rt::TestWorld::Options options;
+    options.dataDir = tw.DataDir();
+    rt::TestWorld later(options);
+    const DailyStreak streak = DailyStreak::Load(later.Data());
+    EXPECT_EQ(streak.Figures({2026, 12, 26}), (StreakFigures{2, 2})) << "today's daily may still be played";
+    EXPECT_EQ(streak.Figures({2026, 12, 27}), (StreakFigures{0, 2}));
+    EXPECT_FALSE(streak.Played({2026, 12, 26}));
 }
 
 TEST_F(DailyAndStatisticsTest, ADamagedRecordIsSetAsideAndNothingElseIsLost) {

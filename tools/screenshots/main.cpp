@@ -342,9 +342,12 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 32; ++i)
             stats.Add({OrdinaryMode(Difficulty::Easy), 400 + 37 * i + (i % 5) * 160 - (i % 3) * 90, 1 + i % 6, i % 4,
                        i % 9 == 0, kShotMoment - 3600 * (32 - i), i == 31 ? watchable : ""});
-        for (int d = 18; d <= 24; ++d)
-            stats.Add(
-                {DailyMode({2026, 12, d}), 900 + 130 * (d % 4), 2 + d % 3, 1, 0, kShotMoment - 86400 * (24 - d), ""});
+        // A month of dailies with a few days missed: the calendar's colours, and a streak of 8.
+        stats.Add({DailyMode({2026, 11, 30}), 640, 2, 1, 0, kShotMoment - 86400 * 24, ""});
+        for (int d = 1; d <= 24; ++d)
+            if (d % 4 != 0 || d > 16)
+                stats.Add({DailyMode({2026, 12, d}), 200 + 97 * ((d * 7) % 13), 2 + d % 3, 1, 0,
+                           kShotMoment - 86400 * (24 - d), ""});
         stats.Save(world.Data());
     }
     for (auto [language, night, name] : {std::tuple{Language::English, false, "day"},
