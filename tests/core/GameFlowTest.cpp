@@ -67,6 +67,26 @@ TEST_F(GameFlowTest, GameOverTestUsesTheUnrotatedShape) {
     }
 }
 
+TEST(GameControllerSettingsTest, TimingsThatCannotRunTheCycleGiveWayToTheDefaults) {
+    struct Case {
+        const char* what;
+        GameControllerSettings settings;
+        bool kept;
+    } cases[] = {
+        {"the defaults", {}, true},
+        {"a slower trip", {.retirementTripTime = 0.5f}, true},
+        {"a negative wait", {.gameOverDelay = -1}, false},
+        {"the next pass before the 9s leave", {.nineCheckAfterTrip = 0.2f, .nextPassAfterTrip = 0.1f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameControllerSettings used = c.settings.Checked();
+        EXPECT_EQ(used.retirementTripTime, c.kept ? c.settings.retirementTripTime : 0.2f);
+        EXPECT_EQ(used.gameOverDelay, c.kept ? c.settings.gameOverDelay : 2.0f);
+        EXPECT_EQ(used.nextPassAfterTrip, c.kept ? c.settings.nextPassAfterTrip : 0.1f);
+    }
+}
+
 TEST_F(GameFlowTest, GameOverSavesAnEmptyGameThenShowsThePanelTwoSecondsLater) {
     LoginManager::instance->localUser->highScore[Difficulty::Easy] = 50;
     FillBoardExcept({{7, 7}, {0, 0}});

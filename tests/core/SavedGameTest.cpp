@@ -97,6 +97,18 @@ TEST_F(SavedGameTest, ADeckOfAnUnknownShapeStaysEmptyAndTheRestIsRestored) {
     EXPECT_FALSE(tw.Data().Exists(Parameters::SavedGameFileName(Difficulty::Easy) + ".damaged"));
 }
 
+TEST_F(SavedGameTest, ADeckSavedWithoutItsShapeGetsOneOfAsManyCells) {
+    Game g = Sample(Difficulty::Easy);
+    g.deck2 = {2, 7, 5};
+    g.deck2type = -1;
+    WriteSaved(Difficulty::Easy, g);
+    Open();
+    tw.Advance(1);
+    EXPECT_EQ(DeckValues(2), (std::vector<int>{2, 7, 5}));
+    EXPECT_EQ(DeckLayout::CellPositions(deck(2).pieceType).size(), 3u) << "no cell left without a number";
+    EXPECT_EQ(gc().State().decks[2].type, deck(2).pieceType) << "the rules hold the very piece shown";
+}
+
 TEST_F(SavedGameTest, SavedBestRaisesTheRecordButNeverLowersIt) {
     struct Case {
         int recordBest, savedBest, expected;
