@@ -171,6 +171,8 @@ private:
     rules::MoveOutcome outcome;
     CascadeScript script;
     size_t pass = 0;
+    /// The rules played the drop whose piece is landing.
+    bool dropPlayed = false;
     int32_t shownScore = 0;
     std::vector<std::vector<XY>> matchLocations;
     std::optional<std::vector<XY>> firstDropLocations;

@@ -40,9 +40,13 @@ void GameController::RecordDrop(int deckSlot, int turns, XY firstCell) {
     const DealManager* deals = DealManager::instance.Get();
     recorder.RecordDrop(deckSlot, turns, firstCell, GetWorld().Time(),
                         deals ? std::optional<int>(deals->rotationLeft) : std::nullopt);
+    dropPlayed = true;
 }
 
 void GameController::PieceLanded(std::vector<XY> cells) {
+    // A piece that landed without the rules playing it shows nothing; the board is taken as it is.
+    if (!dropPlayed) script = CascadeScript{};
+    dropPlayed = false;
     firstDropLocations = std::move(cells);
     dropState = DropState::Dropped;
     GetWorld().RequestFrame();  // the cycle starts in the next Update
