@@ -36,7 +36,7 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
     ASSERT_NE(tw->FindComponent<ReplayDriver>(), nullptr);
     auto* game = tw->FindComponent<GameController>();
     EXPECT_TRUE(game->Playback());
-    EXPECT_EQ(game->difficulty, Difficulty::Easy) << "the replay's board";
+    EXPECT_EQ(game->GetDifficulty(), Difficulty::Easy) << "the replay's board";
 
     rt::Button* speed = tw->FindByName("Speed")->GetComponent<rt::Button>();
     for (const double expected : {1.0, 2.0, 4.0, 1.0, 2.0}) {

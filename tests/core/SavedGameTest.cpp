@@ -55,7 +55,7 @@ TEST_F(SavedGameTest, RoundTripPerDifficultyAndFilesNeverShared) {
         EXPECT_EQ(DeckValues(0), (std::vector<int>{4, 2}));
         EXPECT_FALSE(deck(1).HasCells());
         EXPECT_EQ(DeckValues(2), (std::vector<int>{8, 1, 6, 2}));
-        EXPECT_EQ(gc().totalScore, 120);
+        EXPECT_EQ(gc().TotalScore(), 120);
         EXPECT_EQ(gc().BestScore(), 300);
         EXPECT_EQ(ReadSaved(d), Sample(d)) << "restored and saved again unchanged";
     }
@@ -90,11 +90,23 @@ TEST_F(SavedGameTest, ADeckOfAnUnknownShapeStaysEmptyAndTheRestIsRestored) {
     Open();
     tw.Advance(1);
     EXPECT_EQ(Value(0, 0), 3) << "the board is kept";
-    EXPECT_EQ(gc().totalScore, 120) << "the score is kept";
+    EXPECT_EQ(gc().TotalScore(), 120) << "the score is kept";
     EXPECT_EQ(DeckValues(0), (std::vector<int>{4, 2}));
     EXPECT_FALSE(deck(2).HasCells());
     EXPECT_TRUE(tw.LogContains("deck 2 has unknown piece type 42"));
     EXPECT_FALSE(tw.Data().Exists(Parameters::SavedGameFileName(Difficulty::Easy) + ".damaged"));
+}
+
+TEST_F(SavedGameTest, ADeckSavedWithoutItsShapeGetsOneOfAsManyCells) {
+    Game g = Sample(Difficulty::Easy);
+    g.deck2 = {2, 7, 5};
+    g.deck2type = -1;
+    WriteSaved(Difficulty::Easy, g);
+    Open();
+    tw.Advance(1);
+    EXPECT_EQ(DeckValues(2), (std::vector<int>{2, 7, 5}));
+    EXPECT_EQ(DeckLayout::CellPositions(deck(2).pieceType).size(), 3u) << "no cell left without a number";
+    EXPECT_EQ(gc().State().decks[2].type, deck(2).pieceType) << "the rules hold the very piece shown";
 }
 
 TEST_F(SavedGameTest, SavedBestRaisesTheRecordButNeverLowersIt) {
@@ -183,7 +195,7 @@ TEST_F(SavedGameTest, DamagedFilesStartANewGameAndAreKept) {
         SCOPED_TRACE(c.what);
         WriteBytes(Difficulty::Easy, c.file);
         Open();
-        EXPECT_EQ(gc().totalScore, 0);
+        EXPECT_EQ(gc().TotalScore(), 0);
         EXPECT_EQ(Value(0, 0), 0);
         EXPECT_EQ(screen.deckController->filledDeckCount(), 3) << "fresh decks";
         const auto copies = tw.Data().DamagedCopies("/MySavedGameEasyNew.gameData");

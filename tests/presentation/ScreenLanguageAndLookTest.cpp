@@ -137,8 +137,8 @@ TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
     rt::GameObject* canvas = tw->FindWithTag("Canvas");
     rt::GameObject* panel = tw->FindWithTag("GamePanel");
     auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
-    rt::GameObject* cell = controller->myBase->Cell(0, 0);
-    rt::GameObject* litCell = controller->myBase->Cell(1, 0);
+    rt::GameObject* cell = controller->MyBase()->Cell(0, 0);
+    rt::GameObject* litCell = controller->MyBase()->Cell(1, 0);
     litCell->GetComponent<GridCell>()->SetHLState(true);
 
     struct Part {

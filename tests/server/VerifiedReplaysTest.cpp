@@ -231,7 +231,7 @@ TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     tw->CreateObject("Login")->AddComponent<LoginManager>();
     auto* controller = tw->CreateObject("GameController")->AddComponent<GameController>();
     controller->SetEnabled(false);  // only its record of the game just finished is wanted
-    controller->lastReplayFile = played.file;
+    controller->SetLastReplayFile(played.file);
     auto* manager = tw->CreateObject("GameOverPanel")->AddComponent<GameOverManager>();
     bool listed = false;
     manager->prepareLeaderBoard = [&](Difficulty) { listed = true; };

@@ -325,7 +325,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         if (it != after.achievements.end())
             for (int run : it->second)
                 if (!before.HasAchievement(difficulty, run)) earned.push_back(run);
-        const int score = game.Controller().totalScore;
+        const int score = game.Controller().TotalScore();
         Json line = Json::object();
         line["game"] = g;
         line["moves"] = moves;
