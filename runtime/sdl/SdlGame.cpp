@@ -15,6 +15,7 @@
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/ScreenShape.h"
 #include "runtime/VideoPlayer.h"
 #include "runtime/World.h"
 #include "runtime/sdl/AssetPaths.h"
@@ -137,11 +138,13 @@ bool WaitForEvent(SDL_Event& e, int timeout, GamepadInput& pads) {
 struct Viewport {
     SurfaceLayout layout;
     Vec2 pixelsPerPoint{1, 1};
-    void Update(SDL_Window* window, SDL_Renderer* renderer, const World& world) {
+    void Update(SDL_Window* window, SDL_Renderer* renderer, World& world) {
         int pw = 0, ph = 0, ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
         SDL_GetWindowSize(window, &ww, &wh);
         pixelsPerPoint = {ww > 0 ? static_cast<float>(pw) / ww : 1.0f, wh > 0 ? static_cast<float>(ph) / wh : 1.0f};
+        // First the shape, so a layout that follows it sets the scaler this layout reads.
+        ScreenShape::Of(world).Set(pw, ph);
         layout = SurfaceLayout::Compute(pw, ph, SurfaceLayout::FindScaler(world));
     }
 };
