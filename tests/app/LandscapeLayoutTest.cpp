@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/screens/GamePanels.h"
 #include "app/screens/Screens.h"
 #include "core/board/Base.h"
 #include "core/board/BoardQuery.h"
@@ -134,8 +135,8 @@ TEST_F(LandscapeLayoutTest, ALandscapeWindowPutsALargeBoardBesideEverythingElseA
         EXPECT_GE(board.Height(), 0.65f * 1920) << board;
         const Box surface{1536 - 1920.0f * w / h / 2, 0, 1536 + 1920.0f * w / h / 2, 1920};
         for (const char* name : {"Home", "Difficulty", "Logo", "Score", "BestScore", "DeckSlot0", "DeckSlot1",
-                                 "DeckSlot2", "Achievements", "Restart", "Settings", "RotationLeft"}) {
-            rt::GameObject* o = tw->FindByName(name);
+                                 "DeckSlot2", "Achievements", "Restart", "Settings", "RotationLeftDisplay"}) {
+            rt::GameObject* o = Find(name);
             if (!o) continue;
             const Box b = WorldBox(o);
             EXPECT_FALSE(b.Overlaps(frame)) << name << " " << b << " over the board " << frame;
@@ -157,6 +158,23 @@ TEST_F(LandscapeLayoutTest, ALandscapeWindowPutsALargeBoardBesideEverythingElseA
     }
     Resize(540, 960);
     EXPECT_EQ(Placements(), portrait);
+}
+
+TEST_F(LandscapeLayoutTest, TheSharedPictureCoversTheControlsBesideTheBoardNotTheBoard) {
+    Resize(1920, 1080);
+    rt::GameObject* card = tw->Instantiate(screens::ShareCardTemplate(), tw->FindWithTag("Canvas"));
+    ASSERT_NE(card, nullptr);
+    const Box frame = WorldBox(Find("BoardFrame"));
+    const Box top = WorldBox(card->FindChild("Top")), bottom = WorldBox(card->FindChild("Bottom"));
+    EXPECT_FALSE(top.Overlaps(frame)) << top << " over the board " << frame;
+    EXPECT_FALSE(bottom.Overlaps(frame)) << bottom << " over the board " << frame;
+    for (const char* control : {"Home", "RotationLeftDisplay", "DeckSlot0", "DeckSlot2", "Achievements", "Settings"}) {
+        rt::GameObject* o = Find(control);
+        if (!o) continue;
+        const Box b = WorldBox(o);
+        EXPECT_TRUE(b.Inside(top) || b.Inside(bottom)) << control << " " << b << " shows in the picture";
+    }
+    EXPECT_TRUE(WorldBox(card->FindChild("Caption")).Inside(bottom));
 }
 
 TEST_F(LandscapeLayoutTest, PointerAndKeyboardPlayOnThroughResizes) {
