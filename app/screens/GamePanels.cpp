@@ -185,7 +185,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
 
         // The full-size screenshot view: over the window, hidden until asked for.
         rt::GameObject* view = w.CreateObject("ScreenshotView", &root);
-        view->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+        view->SetSize({Theme::surfaceWidth * 8, Theme::surfaceHeight * 2});
         kit::ApplyPaint(view->AddComponent<rt::Image>(), &Palette::dim);
         kit::MakeCard(view, "Frame", {0, 60}, {760, 1330}, &Palette::surface, 28);
         rt::GameObject* picture = w.CreateObject("Picture", view);
