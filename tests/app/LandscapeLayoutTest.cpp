@@ -70,7 +70,7 @@ struct LandscapeLayoutTest : ::testing::Test {
         return o;
     }
     GameController& Game() { return *tw->FindWithTag("GameController")->GetComponent<GameController>(); }
-    Base& Board() { return *Game().myBase; }
+    Base& Board() { return *Game().MyBase(); }
     DragScript& Drag(int i) { return *KeyboardPlacement::instance->decks[static_cast<size_t>(i)]; }
     int Pieces() {
         int n = 0;
@@ -79,7 +79,7 @@ struct LandscapeLayoutTest : ::testing::Test {
         return n;
     }
     bool Settle() {
-        return tw.StepUntil([&] { return Game().dropState == DropState::CanDrag; }, 10);
+        return tw.StepUntil([&] { return Game().GetDropState() == DropState::CanDrag; }, 10);
     }
     /// Every object's own placement, by its path: what a layout may change.
     std::map<std::string, std::tuple<float, float, float, float, float, float>> Placements() {

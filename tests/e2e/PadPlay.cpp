@@ -35,7 +35,7 @@ using namespace veltrane;
 int PiecesOnBoard(rt::World& w) {
     rt::GameObject* o = w.FindWithTag("GameController");
     GameController* gc = o ? o->GetComponent<GameController>() : nullptr;
-    Base* board = gc ? gc->myBase.Get() : nullptr;
+    Base* board = gc ? gc->MyBase() : nullptr;
     if (!board) return -1;
     int n = 0;
     for (int x = 0; x < board->size; ++x)
