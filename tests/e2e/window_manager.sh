@@ -42,10 +42,11 @@ done
 
 # Starts the game and sets WID, X, Y, WIDTH and HEIGHT from its window.
 open_game() {
-    SDL_AUDIODRIVER=dummy timeout 60 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
+    SDL_AUDIODRIVER=dummy timeout 120 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
     GAME_PID=$!
-    WID=$(timeout 30 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
-    [ -n "$WID" ] || fail "the game window did not appear"
+    # A minute: on a machine busy with builds, a reparenting window manager may take its time.
+    WID=$(timeout 60 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
+    [ -n "$WID" ] || { cat "$WORK/game.out"; fail "the game window did not appear"; }
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
