@@ -36,7 +36,7 @@ WM_PID=$!
 i=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     i=$((i + 1))
-    [ $i -lt 50 ] || fail "openbox did not start"
+    [ $i -lt 300 ] || fail "openbox did not start"
     sleep 0.1
 done
 
