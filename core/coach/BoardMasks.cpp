@@ -20,6 +20,13 @@ std::array<Bits, 9> CellsByValue(const rules::Board& board) {
     return out;
 }
 
+Bits Grown(Bits cells) {
+    constexpr Bits kFirstColumn = 0x0101010101010101ull;
+    constexpr Bits kLastColumn = kFirstColumn << 7;
+    const Bits row = cells | ((cells << 1) & ~kFirstColumn) | ((cells >> 1) & ~kLastColumn);
+    return row | (row << rules::Board::kMaxSide) | (row >> rules::Board::kMaxSide);
+}
+
 BoardMasks::BoardMasks(int boardSide) : side(boardSide) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
@@ -65,6 +72,19 @@ Bits BoardMasks::FittingAnchors(int type, int turns, Bits taken) const {
         anchors &= s >= 0 ? free >> s : free << -s;
     }
     return anchors;
+}
+
+Bits BoardMasks::TouchingAnchors(const rules::DeckPiece& piece, int turns, const std::array<Bits, 9>& byValue) const {
+    const size_t key = Key(piece.type, turns);
+    Bits anchors = 0;
+    for (int k = 0; k < cells[key]; ++k) {
+        const int v = piece.values[static_cast<size_t>(k)];
+        if (v < 1 || v > 8 || !byValue[static_cast<size_t>(v)]) continue;
+        const Bits near = Grown(byValue[static_cast<size_t>(v)]);
+        const int s = shift[key][static_cast<size_t>(k)];
+        anchors |= s >= 0 ? near >> s : near << -s;
+    }
+    return anchors & onBoard[key];
 }
 
 std::array<int, rules::kPieceTypes> BoardMasks::PlacesLeft(Bits taken) const {

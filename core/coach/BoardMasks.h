@@ -21,6 +21,8 @@ inline constexpr Bits Bit(rules::Cell c) { return Bits{1} << rules::Board::Index
 Bits Taken(const rules::Board& board);
 /// Per number 1..8 the cells that hold it (index 0 unused).
 std::array<Bits, 9> CellsByValue(const rules::Board& board);
+/// The cells and those around them in all eight directions (cells past the side included).
+Bits Grown(Bits cells);
 
 class BoardMasks {
 public:
@@ -37,6 +39,9 @@ public:
     Bits Around(int cell) const { return around[static_cast<size_t>(cell)]; }
     /// The anchors where the piece fits among the taken cells.
     Bits FittingAnchors(int type, int turns, Bits taken) const;
+    /// The anchors where some cell of the piece would touch its own number already on the board
+    /// (the drops that set something off); the rest set nothing off.
+    Bits TouchingAnchors(const rules::DeckPiece& piece, int turns, const std::array<Bits, 9>& byValue) const;
     /// Unturned places left for each of the piece types.
     std::array<int, rules::kPieceTypes> PlacesLeft(Bits taken) const;
 

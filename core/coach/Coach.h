@@ -27,6 +27,9 @@ struct CoachWeights {
     int rotation = 60;
     /// A line that ends the game before the hand is played out.
     int64_t gameOver = 1'000'000;
+    /// Positions the search may value before it stops with the best line found so far; half as
+    /// many again for the search that turns every move.
+    int64_t budget = 60'000;
 };
 
 struct CoachPlan {
@@ -55,7 +58,21 @@ public:
 
 private:
     struct Line;
-    int64_t Search(const rules::GameState& state, int depth, int32_t points, int rotations);
+    /// What the search carries beside the state: the board as bits, what the line scored and
+    /// spent so far, and the move that led here when it set nothing off.
+    struct Node {
+        uint64_t taken = 0;
+        std::array<uint64_t, 9> byValue{};
+        int32_t points = 0;
+        int rotations = 0;
+        int quietSlot = -1;
+        int quietType = 0;
+        uint64_t quietCover = 0;
+    };
+    int64_t Search(const rules::GameState& state, const Node& node, int depth);
+    bool OutOfBudget() const { return positions > budgetEnd; }
+    bool NothingFits(const rules::Decks& decks, uint64_t taken) const;
+    bool OverIfSwapped(const rules::GameState& state, const Node& node, int slot, uint64_t covered) const;
     int64_t Room(uint64_t taken) const;
     int64_t Ended(int32_t points, int rotations, uint64_t taken) const;
 
@@ -63,7 +80,12 @@ private:
     std::unique_ptr<BoardMasks> masks;
     std::unique_ptr<Line[]> lines;
     rules::MoveOutcome outcome;
+    rules::CascadeOutcome cascade;
     mutable int64_t positions = 0;
+    /// The value of the best whole line found so far in this search.
+    int64_t bestSoFar = 0;
+    bool turnsDeep = false;
+    int64_t budgetEnd = 0;
 };
 
 }  // namespace veltrane::coach

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "core/coach/Coach.h"
@@ -31,6 +31,13 @@ std::vector<rules::GameState> Positions(int rotations) {
     return out;
 }
 
+// The processor time of this thread: the figure that holds on a busy machine.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void AdviseAll(benchmark::State& state, int rotations) {
     const std::vector<rules::GameState> positions = Positions(rotations);
     coach::Coach coach;
@@ -38,10 +45,9 @@ void AdviseAll(benchmark::State& state, int rotations) {
     int64_t answers = 0, valued = 0;
     for (auto _ : state) {
         for (const rules::GameState& game : positions) {
-            const auto started = std::chrono::steady_clock::now();
+            const double started = ThreadMs();
             const coach::CoachPlan plan = coach.Advise(game);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            const double ms = ThreadMs() - started;
             slowest = std::max(slowest, ms);
             valued += coach.LastPositions();
             ++answers;
