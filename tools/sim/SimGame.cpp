@@ -1,5 +1,6 @@
 #include "tools/sim/SimGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -174,6 +175,29 @@ int SimGame::Touches(const SimMove& m) const {
     for (size_t i = 0; i < targets.size() && i < cells.size(); ++i)
         n += static_cast<int>(BoardQuery::EqualNeighbours(board, targets[i], cells[i]->value).size());
     return n;
+}
+
+rules::GameState SimGame::Model() const {
+    const GameController& gc = Controller();
+    rules::GameState m = rules::GameState::NewGame(difficulty, 0);
+    const Base& board = *gc.myBase;
+    for (int y = 0; y < board.size && y < rules::Board::kMaxSide; ++y)
+        for (int x = 0; x < board.size && x < rules::Board::kMaxSide; ++x)
+            if (const GamePiece* piece = board.GetGamePiece(x, y)) m.board.Set({x, y}, piece->value);
+    for (size_t i = 0; i < 3; ++i) {
+        const Deck& d = *screen.decks[i];
+        m.decks[i] = rules::DeckPiece{};
+        if (!d.HasCells()) continue;
+        m.decks[i].type = static_cast<int8_t>(d.pieceType);
+        const auto cells = d.Cells();
+        m.decks[i].count = static_cast<int8_t>(std::min<size_t>(cells.size(), 4));
+        for (size_t k = 0; k < cells.size() && k < 4; ++k) m.decks[i].values[k] = static_cast<int8_t>(cells[k]->value);
+    }
+    if (const DeckController* decks = DeckController::instance.Get()) m.stream = decks->stream;
+    m.score = gc.totalScore;
+    m.rotationsLeft = GameController::RotationsLeft();
+    m.over = Over();
+    return m;
 }
 
 bool SimGame::Over() const { return Controller().dropState == DropState::GameOver; }

@@ -291,6 +291,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     const std::string& strategy = a->strategy;
 
     sim::SimGame game(options, difficulty);
+    coach::Coach coach;
     const bool trace = args.options.count("trace") != 0;
     // One line per state the game saved, flushed at once: what a kill may not take back.
     auto traceLine = [&](long long g, int move, bool over) {
@@ -313,10 +314,20 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         long long moves = 0;
         double seconds = 0;
         while (!game.Over() && moves < 100000) {
-            auto choices = game.ValidMoves(false);
+            auto choices = game.ValidMoves(strategy == "coach" && GameController::RotationsLeft() > 0);
             if (choices.empty()) break;
             size_t chosen = static_cast<size_t>(pick.Range(0, static_cast<int>(choices.size())));
             if (strategy == "greedy") chosen = static_cast<size_t>(game.ChooseGreedy(choices, pick));
+            if (strategy == "coach") {
+                const coach::CoachPlan plan = coach.Advise(game.Model());
+                if (!plan.found) break;
+                chosen = choices.size();
+                for (size_t i = 0; i < choices.size(); ++i)
+                    if (choices[i].deck == plan.First().slot && choices[i].x == plan.First().anchor.x &&
+                        choices[i].y == plan.First().anchor.y && choices[i].rotation == plan.First().turns)
+                        chosen = i;
+                if (chosen == choices.size()) break;
+            }
             const auto result = game.Play(choices[chosen]);
             if (!result.valid) break;
             ++moves;
