@@ -7,7 +7,7 @@
 
 #include "core/coach/Coach.h"
 #include "core/flow/CascadeForecast.h"
-#include "core/rules/PieceShapes.h"
+#include "core/practice/CoachPreview.h"
 
 namespace veltrane::coach {
 namespace {
@@ -20,18 +20,6 @@ BoardValues ValuesOf(const rules::Board& board) {
     v.size = board.side;
     v.value = board.value;
     return v;
-}
-
-// The cells the move covers and the numbers it drops there, as the drag hands them to the preview.
-void Dropped(const GameState& game, const Move& m, std::vector<XY>& cells, std::vector<int>& values) {
-    const rules::DeckPiece& piece = game.decks[static_cast<size_t>(m.slot)];
-    const auto offsets = rules::PieceOffsets(piece.type, piece.count >= 2 ? m.turns : 0);
-    cells.clear();
-    values.clear();
-    for (size_t k = 0; k < offsets.size(); ++k) {
-        cells.emplace_back(m.anchor.x + offsets[k].x, m.anchor.y + offsets[k].y);
-        values.push_back(piece.values[k]);
-    }
 }
 
 bool AnyMove(const GameState& game) {
@@ -53,8 +41,6 @@ TEST(CoachTest, TheAdviceIsAlwaysPlayableAndItsPreviewIsWhatItPlays) {
     const Case cases[] = {{Difficulty::Easy, 0, 1},   {Difficulty::Easy, 3, 2}, {Difficulty::Normal, 0, 3},
                           {Difficulty::Normal, 2, 4}, {Difficulty::Hard, 0, 5}, {Difficulty::Hard, 5, 6}};
     Coach coach;
-    std::vector<XY> cells;
-    std::vector<int> values;
     for (const Case& c : cases) {
         GameState game = GameState::NewGame(c.difficulty, c.seed);
         game.rotationsLeft = c.rotations;
@@ -75,8 +61,9 @@ TEST(CoachTest, TheAdviceIsAlwaysPlayableAndItsPreviewIsWhatItPlays) {
                 EXPECT_EQ(played.cascade.points, plan.points[static_cast<size_t>(k)]) << "move " << k << " of the line";
             }
 
-            Dropped(game, plan.First(), cells, values);
-            const CascadeForecast preview = CascadeForecast::Of(ValuesOf(game.board), cells, values);
+            // What the "Coach" button hands the board's preview.
+            const practice::HoverCells hover = practice::CoachHover(game, plan.First());
+            const CascadeForecast preview = CascadeForecast::Of(ValuesOf(game.board), hover.cells, hover.values);
             const rules::MoveOutcome outcome = game.Apply(plan.First());
             EXPECT_EQ(preview.points, outcome.cascade.points);
             EXPECT_EQ(preview.passes, outcome.cascade.passes);
