@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/coach/Coach.h"
 #include "core/flow/CascadeForecast.h"
 #include "core/practice/CoachPreview.h"
+#include "core/rules/PieceShapes.h"
 
 namespace veltrane::coach {
 namespace {
@@ -77,18 +79,54 @@ TEST(CoachTest, TheAdviceIsAlwaysPlayableAndItsPreviewIsWhatItPlays) {
     }
 }
 
-// The most points any order of the hand can make, by playing every line with the rules.
-int32_t MostPoints(const GameState& game) {
-    int32_t best = 0;
+// Crowded Hard boards dealt from the seed: numbers 1..`top` on about `tenths` cells in ten.
+GameState Crowded(uint64_t seed, int tenths = 7, int top = 5) {
+    GameState game = GameState::NewGame(Difficulty::Hard, seed);
+    game.rotationsLeft = static_cast<int>(seed % 3);
+    rules::DeckDraw draw(seed * 7919);
+    for (int y = 0; y < game.board.side; ++y)
+        for (int x = 0; x < game.board.side; ++x)
+            if (draw.Range(0, 10) < tenths) game.board.Set({x, y}, draw.Range(1, top + 1));
+    game.over = game.NothingFits();
+    return game;
+}
+
+// The room a board leaves, counted cell by cell with the rules' own Fits.
+int64_t RoomByHand(const GameState& game, const CoachWeights& w) {
+    int64_t room = 0;
+    for (int y = 0; y < game.board.side; ++y)
+        for (int x = 0; x < game.board.side; ++x) room += game.board.At({x, y}) == 0 ? w.freeCell : 0;
+    for (int type = 0; type < rules::kPieceTypes; ++type) {
+        rules::DeckPiece piece;
+        piece.type = static_cast<int8_t>(type);
+        int places = 0;
+        for (int y = 0; y < game.board.side; ++y)
+            for (int x = 0; x < game.board.side; ++x) places += game.Fits(piece, 0, {x, y}) ? 1 : 0;
+        if (places > 0) room += w.kindFits + int64_t{w.place} * std::min(places, w.placeCap);
+    }
+    return room;
+}
+
+// The best value of every line of the hand, played with Apply.
+int64_t BestLine(const GameState& game, const CoachWeights& w, int32_t points, int rotations) {
+    int64_t best = std::numeric_limits<int64_t>::min();
     for (int slot = 0; slot < 3; ++slot)
         for (int turns = 0; turns < 4; ++turns)
             for (int y = 0; y < game.board.side; ++y)
                 for (int x = 0; x < game.board.side; ++x) {
                     GameState next = game;
                     const rules::MoveOutcome out = next.Apply({slot, {x, y}, turns});
-                    if (!out.Played()) continue;
-                    const bool handOut = out.refilled || next.over;
-                    best = std::max(best, out.cascade.points + (handOut ? 0 : MostPoints(next)));
+                    if (!out.Played() || (turns > 0 && out.turns == 0)) continue;  // a single cell, counted once
+                    const int32_t total = points + out.cascade.points;
+                    const int spent = rotations + (out.rotationSpent ? 1 : 0);
+                    int64_t value;
+                    if (out.refilled)
+                        value = int64_t{w.points} * total - int64_t{w.rotation} * spent + RoomByHand(next, w);
+                    else if (next.over)
+                        value = int64_t{w.points} * total - w.gameOver;
+                    else
+                        value = BestLine(next, w, total, spent);
+                    best = std::max(best, value);
                 }
     return best;
 }
@@ -101,25 +139,52 @@ TEST(CoachTest, ValuedByPointsAloneItFindsTheLineThatScoresMost) {
     Coach coach(pointsOnly);
     int scoring = 0;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
-        GameState game = GameState::NewGame(Difficulty::Hard, seed);
-        game.rotationsLeft = seed % 2 ? 1 : 0;
-        // Numbers 1..5 on most of the board, dealt from the seed.
-        rules::DeckDraw draw(seed * 7919);
-        for (int y = 0; y < game.board.side; ++y)
-            for (int x = 0; x < game.board.side; ++x)
-                if (draw.Range(0, 10) < 7) game.board.Set({x, y}, draw.Range(1, 6));
-        game.over = game.NothingFits();
+        const GameState game = Crowded(seed);
         if (game.over) continue;
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const int32_t most = MostPoints(game);
+        // Valued by points alone, every line is worth 4 × what it scores.
+        const int64_t most = BestLine(game, pointsOnly, 0, 0);
         const CoachPlan plan = coach.Advise(game);
         ASSERT_TRUE(plan.found);
-        int32_t total = 0;
+        int64_t total = 0;
         for (int k = 0; k < plan.length; ++k) total += plan.points[static_cast<size_t>(k)];
-        EXPECT_EQ(total, most);
+        EXPECT_EQ(4 * total, most);
         scoring += most > 0 ? 1 : 0;
     }
     EXPECT_GE(scoring, 6) << "the boards should give the search something to find";
+}
+
+TEST(CoachTest, ItsLineIsWorthTheMostOfAllLinesOfTheHand) {
+    // The cuts and the one order of quiet drops lose nothing: the coach's value is the best of
+    // every line played out by hand, valued as the game does and by room alone (where the drops
+    // that set nothing off decide), on boards small enough to play every line.
+    CoachWeights roomOnly;
+    roomOnly.points = 0;
+    int tried = 0;
+    for (const CoachWeights& w : {CoachWeights{}, roomOnly}) {
+        Coach coach(w);
+        for (uint64_t seed = 21; seed <= 26; ++seed) {
+            // A number no piece in hand shows: hardly a drop sets anything off, and the order of
+            // the hand and the room decide.
+            GameState game = Crowded(seed, 5, 8);
+            uint16_t inHand = 0;
+            for (const rules::DeckPiece& d : game.decks)
+                for (int k = 0; k < d.count; ++k)
+                    inHand = static_cast<uint16_t>(inHand | (1u << d.values[static_cast<size_t>(k)]));
+            int absent = 1;
+            while (absent < 9 && (inHand & (1u << absent))) ++absent;
+            if (absent == 9) continue;
+            for (int8_t& v : game.board.value)
+                if (v != 0) v = static_cast<int8_t>(absent);
+            if (game.over) continue;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (w.points ? "" : ", room alone"));
+            const CoachPlan plan = coach.Advise(game);
+            ASSERT_TRUE(plan.found);
+            EXPECT_EQ(plan.value, BestLine(game, w, 0, 0));
+            ++tried;
+        }
+    }
+    EXPECT_GE(tried, 10);
 }
 
 TEST(CoachTest, NeverReadsTheNextDeal) {
