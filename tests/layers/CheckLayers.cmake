@@ -3,7 +3,8 @@
 #
 # Layers, bottom up (one tier may include its own tier and every tier below):
 #   formats < runtime < core/types < settings, profile, rewards < core < presentation < engagement < app
-# The rules model core/rules stands apart: it includes only itself and core/types.
+# The rules model core/rules stands apart: it includes only itself and core/types; the coach
+# core/coach, a search over it, includes only itself, core/rules and core/types.
 # The backends runtime/sdl and runtime/headless are for app, tools and tests only; only
 # runtime/sdl and app include SDL headers. Folders not listed (tools, tests, server) are not checked.
 cmake_minimum_required(VERSION 3.22)
@@ -15,6 +16,7 @@ set(rank_formats 0)
 set(rank_runtime 10)
 set(rank_core/types 20)
 set(rank_core/rules 25)
+set(rank_core/coach 26)
 set(rank_settings 30)
 set(rank_profile 30)
 set(rank_rewards 30)
@@ -28,7 +30,7 @@ set(backendUsers app runtime/sdl runtime/headless)
 
 # The layer a path inside the tree belongs to ("" when it is in none).
 function(layer_of path out)
-    foreach(sub core/types core/rules core/save runtime/sdl runtime/headless)
+    foreach(sub core/types core/rules core/coach core/save runtime/sdl runtime/headless)
         if(path MATCHES "^${sub}/")
             set(${out} ${sub} PARENT_SCOPE)
             return()
@@ -69,6 +71,11 @@ foreach(source ${sources})
         set(target ${CMAKE_MATCH_1})
         if(from STREQUAL "core/rules" AND NOT target MATCHES "^core/(rules|types)/")
             message("${source}: the rules model includes ${target}, outside core/rules and core/types")
+            math(EXPR failures "${failures} + 1")
+            continue()
+        endif()
+        if(from STREQUAL "core/coach" AND NOT target MATCHES "^core/(coach|rules|types)/")
+            message("${source}: the coach includes ${target}, outside core/coach, core/rules and core/types")
             math(EXPR failures "${failures} + 1")
             continue()
         endif()

@@ -1,5 +1,6 @@
 #include "tools/sim/SimGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -172,6 +173,14 @@ int SimGame::Touches(const SimMove& m) const {
     for (size_t i = 0; i < targets.size() && i < cells.size(); ++i)
         n += static_cast<int>(BoardQuery::EqualNeighbours(board, targets[i], cells[i]->value).size());
     return n;
+}
+
+rules::GameState SimGame::Model() const {
+    // The screen plays the rules model: its state is the game, with the player's rotations.
+    rules::GameState m = Controller().State();
+    m.rotationsLeft = GameController::RotationsLeft();
+    m.over = Over();
+    return m;
 }
 
 bool SimGame::Over() const { return Controller().GetDropState() == DropState::GameOver; }
