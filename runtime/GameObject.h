@@ -86,7 +86,6 @@ public:
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 p);
     float WorldRotation() const;
-    Vec2 WorldScale() const;
 
     // --- components ---
     template <class T, class... Args>

@@ -92,8 +92,6 @@ public:
                    float duration);
     /// An empty sequence; fill it with Insert/Append.
     Tween& Sequence(Destroyable* owner = nullptr);
-    /// A tween with only a callback: fires after `seconds`.
-    Tween& Delay(Destroyable* owner, float seconds);
 
     /// Kills every tween whose target is `target`.
     int Kill(const Destroyable* target);
