@@ -39,12 +39,13 @@ function(veltrane_library name)
 endfunction()
 
 # veltrane_test(NAME SOURCES... [DEPS ...])
-# One GoogleTest executable; each test case becomes a CTest test.
+# One GoogleTest executable; each test case becomes a CTest test. Its main (tests/support) fails
+# a test that logs an error it did not declare.
 function(veltrane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} veltrane_test_main GTest::gtest GTest::gmock)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "VELTRANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
