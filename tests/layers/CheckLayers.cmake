@@ -1,10 +1,11 @@
 # Fails when a folder includes a folder above it, when a game folder reaches a backend or the
-# server, or when the server reaches into the game beyond the rules and the file formats.
+# server, when the server reaches into the game beyond the rules and the file formats, or when a
+# folder declares a library the check does not rank.
 #   cmake -DROOT=<source root> -P CheckLayers.cmake
 #
 # The game's layers, bottom up (a layer may include its own and every layer below):
 #   formats < runtime < core/types, core/grid < core/rules, core/save, core/replay < core/replaycheck
-#   < settings, profile, rewards < core/stats < core < core/screen < presentation < engagement < app
+#   < rewards/ads < settings, profile, rewards < core/stats < core < core/screen < presentation < engagement < app
 # Core's plain folders stand apart: each includes only itself and what its "apart_" line names,
 # so the rules model and the file formats never pull in the runtime. core/replay holds two
 # libraries (see docs/ARCHITECTURE.md): the replay's record and codec are core/replay, its
@@ -27,6 +28,7 @@ set(rank_core/rules 25)
 set(rank_core/save 25)
 set(rank_core/replay 25)
 set(rank_core/replaycheck 27)
+set(rank_rewards/ads 28)
 set(rank_settings 30)
 set(rank_profile 30)
 set(rank_rewards 30)
@@ -76,7 +78,7 @@ function(layer_of path out)
         return()
     endif()
     foreach(sub core/types core/grid core/rules core/save core/replaycheck core/stats core/screen
-                runtime/sdl runtime/headless server/dialect server/accounts server/rules server/store
+                rewards/ads runtime/sdl runtime/headless server/dialect server/accounts server/rules server/store
                 server/verify server/service server/http server/admin)
         if(path MATCHES "^${sub}/")
             set(${out} ${sub} PARENT_SCOPE)
@@ -92,7 +94,7 @@ function(layer_of path out)
 endfunction()
 
 set(failures 0)
-# One include that points the wrong way: said, and counted.
+# One include (or folder) that breaks the layers: said, and counted.
 macro(refuse text)
     message("${text}")
     math(EXPR failures "${failures} + 1")
@@ -166,8 +168,23 @@ foreach(source ${sources})
     endforeach()
 endforeach()
 
+# Every folder that declares a library is a layer the check knows, so folders, libraries and
+# layers line up.
+set(lists)
+foreach(top ${checked})
+    file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${top}/CMakeLists.txt)
+    list(APPEND lists ${found})
+endforeach()
+foreach(list ${lists})
+    get_filename_component(folder ${list} DIRECTORY)
+    file(STRINGS ${ROOT}/${list} declares REGEX "veltrane_library\\(")
+    if(declares AND NOT DEFINED rank_${folder} AND NOT folder IN_LIST backends AND NOT folder STREQUAL "server")
+        refuse("${folder}: holds a library the layer check does not know; give it a rank")
+    endif()
+endforeach()
+
 list(LENGTH sources count)
 if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} include(s) point the wrong way")
+    message(FATAL_ERROR "${failures} include(s) or folder(s) break the layers")
 endif()
 message("Layers: ${count} files, every include points downward")
