@@ -24,7 +24,6 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string n) { name = std::move(n); }
-    const std::string& Tag() const { return tag; }
     void SetTag(std::string t) { tag = std::move(t); }
 
     bool ActiveSelf() const { return activeSelf; }

@@ -42,7 +42,6 @@ public:
 
     void Kill();
     bool IsActive() const { return !killed && !completed; }
-    bool IsComplete() const { return completed; }
     float Duration() const { return duration; }
     double StartTime() const { return start; }
     double EndTime() const { return start + duration; }
