@@ -9,8 +9,6 @@
 namespace veltrane {
 
 class ButtonAction : public rt::Component {
-public:
-
 protected:
     void Awake() override { Bind(); }
     void OnEnable() override { Bind(); }
