@@ -92,6 +92,7 @@ foreach(component ${VELTRANE_COMPONENTS})
     install(FILES ${dist}/copyright ${generated}/changelog.gz DESTINATION ${docdir} COMPONENT ${component})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/ARCHITECTURE.md
+    ${PROJECT_SOURCE_DIR}/docs/RUNTIME.md ${PROJECT_SOURCE_DIR}/docs/DECISIONS.md
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 # The fonts ship (in the data package) with their Debian copyright files.
 foreach(fonts fonts-comfortaa fonts-noto-core)

@@ -83,12 +83,6 @@ public:
         Compact(*keep);
     }
 
-    size_t ListenerCount() const {
-        size_t n = 0;
-        for (auto& e : state->entries) n += e.live;
-        return n;
-    }
-
 private:
     struct Entry {
         Id id;

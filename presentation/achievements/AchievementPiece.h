@@ -28,7 +28,6 @@ public:
     void HideLabel();
 
     bool IsLit() const;
-    bool LabelHidden() const { return labelHidden; }
 
 protected:
     void OnEnable() override;

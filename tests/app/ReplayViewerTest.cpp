@@ -14,6 +14,7 @@
 #include "presentation/replay/WatchReplay.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -55,6 +56,7 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
 }
 
 TEST(ReplayViewerTest, AFileThatCannotBeWatchedChangesNothing) {
+    veltrane::testlog::ExpectLoggedError("cannot be watched");
     rt::TestWorld tw;
     screens::InstallGameContent(tw.world());
     tw->CreateObject("GameHolder")->AddComponent<GameHolder>();

@@ -12,6 +12,7 @@
 #include "runtime/DataFolder.h"
 #include "runtime/PreferenceStore.h"
 #include "tests/core/GameFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::testing {
 namespace {
@@ -226,6 +227,7 @@ TEST_F(DailyAndStatisticsTest, ADailysGameOverCountsInTheStreakOfItsOwnDay) {
 }
 
 TEST_F(DailyAndStatisticsTest, ADamagedRecordIsSetAsideAndNothingElseIsLost) {
+    veltrane::testlog::ExpectLoggedError("statistics.json");
     Game kept;
     kept.totalScore = 77;
     kept.bestScore = 77;

@@ -5,6 +5,7 @@
 #include "core/save/GameCodec.h"
 #include "runtime/DataFolder.h"
 #include "tests/core/GameFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::testing {
 namespace {
@@ -84,6 +85,7 @@ TEST_F(SavedGameTest, OnlyDeckOneRestoredAndTheOthersWaitForIt) {
 }
 
 TEST_F(SavedGameTest, ADeckOfAnUnknownShapeStaysEmptyAndTheRestIsRestored) {
+    veltrane::testlog::ExpectLoggedError("has unknown piece type");
     Game g = Sample(Difficulty::Easy);
     g.deck2type = 42;  // a shape of some later version
     WriteSaved(Difficulty::Easy, g);
@@ -152,6 +154,8 @@ TEST_F(SavedGameTest, RestoreSavesAgainAtOnce) {
 }
 
 TEST_F(SavedGameTest, InterruptedWriteKeepsThePreviousGame) {
+    veltrane::testlog::ExpectLoggedError("stopped before the rename");
+    veltrane::testlog::ExpectLoggedError("cannot write /MySavedGameEasyNew.gameData");
     Open();
     const auto before = ReadSaved(Difficulty::Easy);
     ASSERT_TRUE(before);
@@ -167,6 +171,8 @@ TEST_F(SavedGameTest, InterruptedWriteKeepsThePreviousGame) {
 }
 
 TEST_F(SavedGameTest, DamagedFilesStartANewGameAndAreKept) {
+    veltrane::testlog::ExpectLoggedError("cannot be restored");
+    veltrane::testlog::ExpectLoggedError("MySavedGameEasyNew.gameData cannot be used");
     const auto good = EncodeGame(Sample(Difficulty::Easy));
     std::string bytes(good.begin(), good.end());
     std::string truncated = bytes.substr(0, bytes.size() / 2);

@@ -13,6 +13,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
 #include "tests/engagement/EngagementTestSupport.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -126,6 +127,7 @@ TEST_F(SharingTest, TheDailysShareNamesItsDayAndStreakWithTheLink) {
 }
 
 TEST_F(SharingTest, InvitationAndScreenshotGoToTheShareSheet) {
+    veltrane::testlog::ExpectLoggedError("this game has no screenshot");
     rt::GameObject* o = tw->CreateObject("Invite", tw->FindWithTag("Canvas"));
     auto* button = o->AddComponent<rt::Button>();
     o->AddComponent<SendInvitationButton>()->universalLink = "https://veltrane.test/get";

@@ -20,6 +20,7 @@
 #include "settings/ColourAid.h"
 #include "settings/PreferenceKeys.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ struct ColourAidFixture : AuthoredScreens {
 };
 
 TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     EXPECT_EQ(CellColor(), Theme::Day().piece[3]);
     ASSERT_NE(Mark(), nullptr);
     EXPECT_FALSE(Mark()->ActiveSelf());

@@ -26,6 +26,7 @@
 #include "settings/LocalizationManager.h"
 #include "settings/SettingsHolder.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ std::vector<rt::Text*> ShownWords(rt::World& world) {
 }
 
 TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     // Names read the same in every language: the game's and the language buttons' own.
     const std::set<std::string> names = {"Veltrane",  "English", "Français", "Deutsch", "Español",
                                          "Português", "Русский", "عربى",     "Türkçe",  "Українська"};
@@ -133,6 +137,9 @@ TEST_F(ScreenFixture, TheSettingsControlsNeverOverlapEvenWithTheAdPreferencesAnd
 }
 
 TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     Load(screens::kGameScreen);
     rt::GameObject* canvas = tw->FindWithTag("Canvas");
     rt::GameObject* panel = tw->FindWithTag("GamePanel");

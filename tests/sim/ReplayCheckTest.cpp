@@ -19,6 +19,7 @@
 #include "core/replay/ReplayFiles.h"
 #include "rewards/DealManager.h"
 #include "runtime/DataFolder.h"
+#include "tests/support/LoggedErrors.h"
 #include "tools/sim/ReplayCheck.h"
 #include "tools/sim/SimGame.h"
 
@@ -134,6 +135,7 @@ TEST(ReplayCheckTest, AGameQuitAndResumedStillReplaysToItsScore) {
 // A record of moves that is damaged, or belongs to another game, costs the replay of that game
 // and nothing else: the game goes on, the damaged file is kept aside.
 TEST(ReplayCheckTest, AnUnusableRecordOfMovesCostsOnlyThatReplay) {
+    veltrane::testlog::ExpectLoggedError("gameData.moves cannot be used");
     const std::string side = ReplayRecorder::SideFileName(Parameters::SavedGameFileName(Difficulty::Hard));
     for (const char* damage : {"damaged", "another game's"}) {
         Folder dir("veltrane-replay-side");
