@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "app/screens/HowToScreen.h"
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
@@ -20,6 +20,7 @@
 #include "presentation/panels/QuitConfirmPanel.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/cloud/rest/HttpClient.h"
 #include "rewards/RotationAllowance.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/AssetRoot.h"
@@ -61,7 +62,7 @@ bool Writable(const std::string& dir) {
 int main(int argc, char** argv) {
     using namespace veltrane;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const CommandLineResult parsed = ParseCommandLine(args);
+    const CommandLineResult parsed = ParseCommandLine(args, cloud::HttpClient::CheckUrl);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "veltrane: %s\n%s", parsed.error.c_str(), UsageText().c_str());
         return 2;

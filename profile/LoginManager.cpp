@@ -25,7 +25,7 @@ void LoginManager::Start() {
     auth = cloud::CloudServices::Instance(GetWorld());
     cloud::CloudServices* services = auth.Get();
     if (!services) {
-        rt::Log::Error("LoginManager: no cloud services; playing without an account");
+        rt::Log::Info("LoginManager: no cloud services; playing without an account");
         return;
     }
     if (auto kept = services->Backend().CurrentAccount()) {

@@ -31,7 +31,7 @@ public:
     int rotationLeft = 0;
     /// The consent given to StartAds: true when personalised advertising is allowed.
     bool consentStatus = false;
-    /// Read by the reward animation; cleared by VideoAdPanel.ResetRewardStatus only.
+    /// Read by the reward animation; false unless set at authoring time (nothing in the game sets it).
     bool rotationRewarded = false;
     /// A rewarded video covers the screen (from its opening to its closing).
     bool videoOnScreen = false;

@@ -3,7 +3,7 @@
 //
 // Its calls come in this order: Awake, OnEnable, Start, Update (every step), OnDisable,
 // OnDestroy. When and in which phase of the frame each one runs is written once, in
-// docs/ARCHITECTURE.md, "Frame lifecycle".
+// docs/RUNTIME.md, "Frame lifecycle".
 #include <cstdint>
 #include <functional>
 #include <memory>

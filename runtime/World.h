@@ -3,7 +3,7 @@
 // timed steps, tweens, screens, colliders, pointer routing and the platform services.
 //
 // One frame step (Step): Start, Update, next-frame waits, tweens and timed events, end-of-frame
-// waits, the destroy flush, a requested screen change. docs/ARCHITECTURE.md, "Frame lifecycle",
+// waits, the destroy flush, a requested screen change. docs/RUNTIME.md, "Frame lifecycle",
 // is the one full description of each phase.
 #include <atomic>
 #include <cstdint>

@@ -124,7 +124,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
         kit::MakeModalRoot(root);
         // A kept replay gets a row of its own; without one the window closes up around the rest.
         const GameController* finished = w.FindComponent<GameController>();
-        const bool replayKept = finished && !finished->lastReplayFile.empty();
+        const bool replayKept = finished && !finished->LastReplayFile().empty();
         const float up = replayKept ? 65 : 0, buttonsY = replayKept ? -545 : -470;
         rt::GameObject* window = kit::MakeModalWindow(root, {900, replayKept ? 1370.0f : 1240.0f}, PanelDirection::Top);
 
@@ -180,12 +180,12 @@ rt::TemplatePtr GameOverPanelTemplate() {
         watch->SetActive(replayKept);
         watch->GetComponent<rt::Button>()->onClick.AddListener([&w] {
             const GameController* game = w.FindComponent<GameController>();
-            if (game && !game->lastReplayFile.empty()) WatchReplayFile(w, game->lastReplayFile, kMainMenuScreen);
+            if (game && !game->LastReplayFile().empty()) WatchReplayFile(w, game->LastReplayFile(), kMainMenuScreen);
         });
 
         // The full-size screenshot view: over the window, hidden until asked for.
         rt::GameObject* view = w.CreateObject("ScreenshotView", &root);
-        view->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+        view->SetSize({Theme::surfaceWidth * 8, Theme::surfaceHeight * 2});
         kit::ApplyPaint(view->AddComponent<rt::Image>(), &Palette::dim);
         kit::MakeCard(view, "Frame", {0, 60}, {760, 1330}, &Palette::surface, 28);
         rt::GameObject* picture = w.CreateObject("Picture", view);

@@ -86,6 +86,10 @@ void BuildLoginScreen(rt::World& world) {
         GDPRManager* consent = GDPRManager::Instance(world).Get();
         return !consent || consent->gdprProcessed();
     };
+    panel->watchConsent = [&world](std::function<void()> done) {
+        GDPRManager* consent = GDPRManager::Instance(world).Get();
+        return consent ? consent->processedEvent.Subscribe([done](auto&&...) { done(); }) : rt::Subscription{};
+    };
     rt::Ref<LoginPanel> ref(panel);
     signIn->GetComponent<rt::Button>()->onClick.AddListener([ref] {
         if (auto* p = ref.Get()) p->SignInAnonymously();

@@ -33,7 +33,7 @@ void AddSweepingPiece(rt::GameObject& o, float size) {
 rt::TemplatePtr LoadingOverlayTemplate() {
     return rt::MakeTemplate("LoadingOverlay", [](rt::GameObject& root) {
         // The veil is the overlay itself; it takes the pointer, so nothing behind is clickable.
-        root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+        root.SetSize({Theme::surfaceWidth * 8, Theme::surfaceHeight * 2});
         kit::ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
         AddSweepingPiece(root, 120);
         kit::MakeLocalizedLabel(&root, "Caption", "loading", Theme::bodySize, &Palette::accentText, {0, -140},

@@ -43,7 +43,7 @@ void DragScript::OnBeginDrag(const rt::PointerEvent&) {
     rt::TweenManager& tweens = GetWorld().Tweens();
     tweens.Kill(this);                                              // a flight back still running
     if (auto* deck = obj->GetComponent<Deck>()) tweens.Kill(deck);  // the slide into the deck
-    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->deckActiveEvent.Invoke(obj);
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->MakeActive(obj);
     obj->SetParent(slot->Parent(), true);
     const float s = Parameters::deckScale(difficulty);
     obj->SetLocalScale(1.0f / s);
@@ -93,7 +93,7 @@ void DragScript::TestDrop() {
 
 bool DragScript::SnapToNearestPlacement() {
     GameController* gc = gameController.Get();
-    Base* board = gc ? gc->myBase.Get() : nullptr;
+    Base* board = gc ? gc->MyBase() : nullptr;
     if (!board || board->size < 2) return false;
     rt::GameObject* origin = board->Cell(0, 0);
     rt::GameObject* right = board->Cell(1, 0);
@@ -160,7 +160,7 @@ void DragScript::SetCellStatus(bool isDropped) {
                 }
     }
     if (GameController* gc = gameController.Get())
-        if (Base* board = gc->myBase.Get()) {
+        if (Base* board = gc->MyBase()) {
             board->gridHighlightEvent.Invoke(list);
             board->pieceHoverEvent.Invoke(list, values);
         }
@@ -216,10 +216,7 @@ void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
         if (auto* piece = cells[i]->GetComponent<GamePiece>()) piece->DropPiece(targets[i]->Object());
         list.push_back(targets[i]->xy);
     }
-    if (Base* board = gc->myBase.Get()) board->ResetPieceMatch();
-    gc->firstDropLocations = std::move(list);
-    gc->dropState = DropState::Dropped;
-    GetWorld().RequestFrame();  // the controller takes the drop in the next Update
+    gc->PieceLanded(std::move(list));
 }
 
 void DragScript::DropAt(const std::vector<GridCell*>& targets) {
@@ -230,7 +227,7 @@ void DragScript::DropAt(const std::vector<GridCell*>& targets) {
 }
 
 void DragScript::ResetHolder() {
-    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->deckActiveEvent.Invoke(nullptr);
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->MakeActive(nullptr);
     ReturnToSlot();
 }
 

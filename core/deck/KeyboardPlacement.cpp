@@ -34,7 +34,7 @@ bool KeyboardPlacement::CanLift(int deck) const {
 Base* KeyboardPlacement::Board() const {
     for (const auto& d : decks)
         if (DragScript* drag = d.Get())
-            if (GameController* gc = drag->gameController.Get()) return gc->myBase.Get();
+            if (GameController* gc = drag->gameController.Get()) return gc->MyBase();
     return nullptr;
 }
 

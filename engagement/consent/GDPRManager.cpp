@@ -69,7 +69,7 @@ void GDPRManager::CheckGDPR() {
     }
     consentStatus = it->second;
     if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->StartAds(consentStatus);
-    processed = true;
+    MarkProcessed();
 }
 
 void GDPRManager::GDPRClose() {
@@ -77,8 +77,14 @@ void GDPRManager::GDPRClose() {
     if (cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get())
         services->Backend().LogEvent(std::string("GDPR_") + (consentStatus ? "True" : "False"));
     SaveStatusGDPR();
-    processed = true;
     if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->StartAds(consentStatus);
+    MarkProcessed();
+}
+
+void GDPRManager::MarkProcessed() {
+    if (processed) return;
+    processed = true;
+    processedEvent.Invoke();
 }
 
 }  // namespace veltrane

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
 #include "runtime/SingleInstance.h"
 #include "runtime/Template.h"
@@ -25,6 +26,8 @@ public:
 
     /// The consent step is done for this run.
     bool gdprProcessed() const { return processed; }
+    /// Raised once, when the consent step becomes processed.
+    rt::EventChannel<> processedEvent;
     const std::string status = "status";
     /// The consent panel, created under the canvas when there is no answer yet.
     rt::TemplatePtr panelGDPR;
@@ -49,6 +52,7 @@ protected:
     void Awake() override;
 
 private:
+    void MarkProcessed();
     bool processed = false;
 };
 

@@ -29,7 +29,6 @@ public:
     void HideLabel();
 
     bool IsLit() const;
-    bool LabelHidden() const { return labelHidden; }
 
 protected:
     void OnEnable() override;

@@ -91,7 +91,7 @@ void GameOverManager::PublishBest(int score) {
 
 std::string GameOverManager::ReplayFileOfThisGame() {
     auto* controller = GetWorld().FindComponent<GameController>();
-    return controller ? controller->lastReplayFile : std::string();
+    return controller ? controller->LastReplayFile() : std::string();
 }
 
 std::string GameOverManager::ReplayForUpload(rt::World& world, const std::string& replayFile) {

@@ -47,6 +47,19 @@ void LoginPanel::GoOn() {
             GetWorld(), [](Difficulty d) { return Parameters::LeaderboardName(d); },
             [] { return GameOverManager::ScoreTimeText(); });
     if (startConsent) startConsent();
+    WhenConsentProcessed();
+}
+
+void LoginPanel::WhenConsentProcessed() {
+    // The consent panel may stay open for a long while: its answer wakes the screen, which
+    // asks for no frames meanwhile.
+    if (watchConsent && consentProcessed && !consentProcessed()) {
+        consentWatch = watchConsent([this] {
+            consentWatch = {};
+            GetWorld().LoadScreen(nextScene);
+        });
+        return;
+    }
     StartCoroutine(CheckGDPRProcessed());
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/deck/KeyboardPlacement.h"
+#include "presentation/navigation/MenuKeyButton.h"
 #include "runtime/Pointer.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
@@ -117,6 +118,7 @@ void FocusNavigator::Step(int by) {
 bool FocusNavigator::OnKey(const rt::KeyPress& press) {
     // Escape is the back key's until the keyboard is in use; it never shows the focus.
     if (press.key == rt::Key::Escape && !shown) return false;
+    if (press.key == rt::Key::Menu) return press.repeat || PressMenuButton();
     const bool wasShown = shown;
     shown = true;
     Settle();
@@ -146,6 +148,19 @@ bool FocusNavigator::OnKey(const rt::KeyPress& press) {
     const bool taken = focus.deck >= 0 ? OnDeckKey(press) : OnControlKey(press);
     DrawOutline();
     return taken;
+}
+
+bool FocusNavigator::PressMenuButton() {
+    rt::Button* top = nullptr;
+    GetWorld().ForEachObject([&](rt::GameObject* o) {
+        if (o->GetComponent<MenuKeyButton>() && IsReachable({-1, o})) top = o->GetComponent<rt::Button>();
+    });
+    if (!top) return false;
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
+    if (keys) keys->Cancel();  // a lifted piece goes home before the panel covers it
+    shown = true;              // the focus shows in the panel that opens
+    top->Click();
+    return true;
 }
 
 bool FocusNavigator::OnDeckKey(const rt::KeyPress& press) {

@@ -4,6 +4,7 @@
 
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
+#include "presentation/navigation/MenuKeyButton.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "rewards/DealManager.h"
 #include "rewards/TestRotationCount.h"
@@ -49,6 +50,7 @@ void FollowSoundVolume(rt::GameObject& effects) {
 
 rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, float size) {
     rt::GameObject* button = kit::MakeIconButton(parent, "Settings", "gear", position, size);
+    button->AddComponent<MenuKeyButton>();  // a gamepad's Start
     rt::World* world = &parent->GetWorld();
     button->GetComponent<rt::Button>()->onClick.AddListener([world] {
         rt::GameObject* canvas = world->FindWithTag("Canvas");

@@ -39,6 +39,7 @@ protected:
 
 private:
     rt::Task WaitForSignIn();
+    rt::Subscription signInSubscription;
     bool reading = false;
     std::optional<double> lastRead;
 };

@@ -22,6 +22,7 @@
 #include "runtime/ui/Text.h"
 #include "settings/Language.h"
 #include "settings/LocalizationManager.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -163,6 +164,9 @@ TEST_F(PanelLayoutTest, GameOverPanelLabelsClearTheirStarAndFitTheirButtons) {
 }
 
 TEST_F(PanelLayoutTest, AchievementBannerKeepsItsTitleOffTheEdges) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
         LocalizationManager::Instance(tw)->SetLanguage(language);

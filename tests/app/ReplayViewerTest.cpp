@@ -14,6 +14,7 @@
 #include "presentation/replay/WatchReplay.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -36,7 +37,7 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
     ASSERT_NE(tw->FindComponent<ReplayDriver>(), nullptr);
     auto* game = tw->FindComponent<GameController>();
     EXPECT_TRUE(game->Playback());
-    EXPECT_EQ(game->difficulty, Difficulty::Easy) << "the replay's board";
+    EXPECT_EQ(game->GetDifficulty(), Difficulty::Easy) << "the replay's board";
 
     rt::Button* speed = tw->FindByName("Speed")->GetComponent<rt::Button>();
     for (const double expected : {1.0, 2.0, 4.0, 1.0, 2.0}) {
@@ -55,6 +56,7 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
 }
 
 TEST(ReplayViewerTest, AFileThatCannotBeWatchedChangesNothing) {
+    veltrane::testlog::ExpectLoggedError("cannot be watched");
     rt::TestWorld tw;
     screens::InstallGameContent(tw.world());
     tw->CreateObject("GameHolder")->AddComponent<GameHolder>();

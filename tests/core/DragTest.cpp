@@ -61,8 +61,8 @@ TEST_F(DragTest, OverFreeCellsLightsExactlyThemAndLandsInCellOrder) {
     DragTo(2, 4, 4);
     EXPECT_TRUE(Lit().empty());
     EXPECT_EQ(CountOneShots("sfx_drop"), 1);
-    EXPECT_NE(gc().dropState, DropState::CanDrag) << "the frame after the release runs the first pass";
-    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{4, 4}, {3, 4}, {2, 4}}));
+    EXPECT_NE(gc().GetDropState(), DropState::CanDrag) << "the frame after the release runs the first pass";
+    EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{4, 4}, {3, 4}, {2, 4}}));
     EXPECT_EQ(Value(4, 4), 1);
     EXPECT_EQ(Value(2, 4), 4);
     EXPECT_FALSE(deck(2).HasCells());
@@ -90,12 +90,12 @@ TEST_F(DragTest, InvalidPlacesLightNothing) {
         const int invalid = CountOneShots("sfx_invalid");
         tw.Release(at);
         EXPECT_EQ(CountOneShots("sfx_invalid"), invalid + 1);
-        EXPECT_EQ(gc().dropState, DropState::CanDrag);
+        EXPECT_EQ(gc().GetDropState(), DropState::CanDrag);
         tw.Advance(0.35);
         EXPECT_EQ(deck(c.deck).Object()->Parent(), screen.slots[static_cast<size_t>(c.deck)].Get());
     }
     DragTo(0, 3, 1);  // right beside the resting piece, over free cells: valid
-    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+    EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{3, 1}, {4, 1}}));
 }
 
 TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
@@ -116,9 +116,9 @@ TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
         tw.Move(at);
         EXPECT_EQ(Lit(), c.lands ? (std::vector<XY>{{3, 1}, {4, 1}}) : std::vector<XY>{}) << "lit as it will land";
         tw.Release(at);
-        EXPECT_EQ(gc().dropState != DropState::CanDrag, c.lands);
+        EXPECT_EQ(gc().GetDropState() != DropState::CanDrag, c.lands);
         if (c.lands) {
-            EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+            EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{3, 1}, {4, 1}}));
         }
         Settle();
         tw.Advance(0.35);
@@ -162,7 +162,6 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taps);
         SetDecks({{1, {3, 5}}, {0, {6}}, {0, {7}}});
-        gc().firstDropLocations.reset();
         tw.Advance(0.7);
         DealManager::Instance(tw)->rotationLeft = 5;
         for (int t = 0; t < c.taps; ++t) {
@@ -172,9 +171,9 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
         EXPECT_EQ(screen.rotationIndicators[0]->IsActive(), c.taps % 4 != 0);
         const RotationState shown = drag(0).rotationState;
         DragTo(0, 3, 3);
-        ASSERT_TRUE(gc().firstDropLocations);
+        ASSERT_TRUE(gc().FirstDropLocations());
         const auto offsets = DeckLayout::BoardOffsets(1, shown);
-        EXPECT_EQ(gc().firstDropLocations->at(1), XY(3 + offsets[1].posx, 3 + offsets[1].posy));
+        EXPECT_EQ(gc().FirstDropLocations()->at(1), XY(3 + offsets[1].posx, 3 + offsets[1].posy));
         EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, 5 - c.cost);
         Settle();
         SetBoard({});
@@ -240,7 +239,7 @@ TEST_F(DragTest, ASecondDeckLiftedInTheFrameOfAValidDropReturnsAndTheGameGoesOn)
     EXPECT_TRUE(drag(0).Enabled() && drag(1).Enabled());
 
     DragTo(0, 3, 1);  // and it can be played
-    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+    EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{3, 1}, {4, 1}}));
 }
 
 TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
@@ -250,7 +249,7 @@ TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
         SetBoard({});
         tw.Advance(0.7);
         DragTo(2, 4, 4);
-        ASSERT_NE(gc().dropState, DropState::CanDrag);
+        ASSERT_NE(gc().GetDropState(), DropState::CanDrag);
         ASSERT_FALSE(drag(0).Enabled()) << "locked while the move plays out";
         rt::PointerRouter& pointer = tw->Pointer();
         const rt::Vec2 from = At(deck(0).Object()->Child(0));
@@ -269,7 +268,7 @@ TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
             CellAt(1, 1) - (At(deck(0).Object()->Child(0)) - At(deck(0).Object())) - rt::Vec2{0, drag(0).yOffset};
         tw.Move(to);
         tw.Release(to);
-        EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{1, 1}, {2, 1}}));
+        EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{1, 1}, {2, 1}}));
         Settle();
     }
 }
@@ -280,7 +279,7 @@ TEST_F(DragTest, AnEmptyDeckIsNoTarget) {
     const rt::Vec2 slot = At(screen.slots[1].Get());
     EXPECT_EQ(tw->Pointer().HitTest(slot), nullptr);
     tw.Drag(slot, CellAt(3, 3));
-    EXPECT_EQ(gc().dropState, DropState::CanDrag);
+    EXPECT_EQ(gc().GetDropState(), DropState::CanDrag);
     EXPECT_EQ(CountOneShots("sfx_invalid") + CountOneShots("sfx_drop"), 0);
 }
 

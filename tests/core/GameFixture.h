@@ -89,7 +89,7 @@ protected:
         gc().scoreFeedback = seen->Object();
         return *seen;
     }
-    Base& board() { return *gc().myBase; }
+    Base& board() { return *gc().MyBase(); }
     Deck& deck(int i) { return *screen.decks[static_cast<size_t>(i)]; }
     DragScript& drag(int i) { return *screen.drags[static_cast<size_t>(i)]; }
 
@@ -132,7 +132,8 @@ protected:
     double Settle(double maxSeconds = 10) {
         const double start = tw->Time();
         EXPECT_TRUE(tw.StepUntil(
-            [&] { return gc().dropState == DropState::CanDrag || gc().dropState == DropState::GameOver; }, maxSeconds));
+            [&] { return gc().GetDropState() == DropState::CanDrag || gc().GetDropState() == DropState::GameOver; },
+            maxSeconds));
         return tw->Time() - start;
     }
 

@@ -36,8 +36,8 @@ TEST_F(KeyboardPlacementTest, LiftedPieceLightsItsCellsAtTheCursorAndPlacesThere
     ASSERT_TRUE(keys->Place());
     EXPECT_EQ(keys->Lifted(), -1);
     EXPECT_EQ(CountOneShots("sfx_drop"), 1);
-    ASSERT_TRUE(gc().firstDropLocations);
-    EXPECT_EQ(gc().firstDropLocations->size(), 3u);
+    ASSERT_TRUE(gc().FirstDropLocations());
+    EXPECT_EQ(gc().FirstDropLocations()->size(), 3u);
     Settle();
     EXPECT_TRUE(deck(2).Cells().empty());
 }
@@ -49,7 +49,7 @@ TEST_F(KeyboardPlacementTest, OccupiedPlaceIsRefusedAndEscapeSendsThePieceHome) 
     EXPECT_TRUE(Lit().empty()) << "no place lit where the piece does not fit";
     ASSERT_TRUE(keys->Place());
     EXPECT_EQ(CountOneShots("sfx_invalid"), 1);
-    EXPECT_FALSE(gc().firstDropLocations);
+    EXPECT_FALSE(gc().FirstDropLocations());
     tw.Advance(0.35);
     EXPECT_EQ(deck(2).Object()->Parent(), screen.slots[2].Get()) << "flown back into its slot";
     EXPECT_TRUE(drag(0).Enabled() && drag(1).Enabled());

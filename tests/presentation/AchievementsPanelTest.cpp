@@ -102,9 +102,8 @@ TEST_F(AchievementsFixture, ANewAchievementOpensThePanelAndLightsItsRunNumberByN
     SetUp();  // the screen's own managers are in place; the record again
     auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
     ASSERT_TRUE(LoginManager::Instance(tw)->localUser->IsNewAchivement(tw, Difficulty::Normal, 9));
-    controller->newAchievement = 9;
     tw.Audio().calls.clear();
-    controller->NewAchivement();
+    controller->NewAchivement(9);
 
     auto* panel = tw->FindComponent<MyAchievementsPanel>();
     ASSERT_NE(panel, nullptr);

@@ -20,6 +20,7 @@
 #include "settings/ColourAid.h"
 #include "settings/PreferenceKeys.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ struct ColourAidFixture : AuthoredScreens {
 };
 
 TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     EXPECT_EQ(CellColor(), Theme::Day().piece[3]);
     ASSERT_NE(Mark(), nullptr);
     EXPECT_FALSE(Mark()->ActiveSelf());
@@ -62,7 +66,7 @@ TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
     EXPECT_EQ(Mark()->GetComponent<rt::Image>()->sprite, theme::ValueShapeSprite(3));
 
     // A promotion recolours the cell from the palette in use at once, and the shape follows.
-    piece->IncreaseValue();
+    piece->SetValue(piece->value + 1);
     EXPECT_EQ(CellColor(), ValuePalette::SafePieces()[4]);
     tw.Step();
     EXPECT_EQ(Mark()->GetComponent<rt::Image>()->sprite, theme::ValueShapeSprite(4));
@@ -79,7 +83,7 @@ TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
 TEST_F(ColourAidFixture, ShapesAreReadableOnTheSmallestCells) {
     // The Easy board has the smallest cells; the game's default window draws the 1080-wide
     // surface at half size. A shape needs some 16 pixels to be told from its neighbours.
-    ASSERT_EQ(tw->FindWithTag("GameController")->GetComponent<GameController>()->myBase->size, 8);
+    ASSERT_EQ(tw->FindWithTag("GameController")->GetComponent<GameController>()->MyBase()->size, 8);
     const float pixelsPerUnit = 540.0f / 1080.0f;
     EXPECT_GE(Mark()->Size().x * pixelsPerUnit, 16.0f) << "cell " << piece->Object()->Size().x;
 }

@@ -20,6 +20,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizedText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ TEST_F(OnlineFixture, ADamagedRecordAsksAgainAndClosingUnchosenRefuses) {
 // A folder where the record belongs kept every answer from being saved, so the question came
 // back at each start: the answer is now kept, and the next check asks nothing.
 TEST_F(OnlineFixture, AFolderInPlaceOfTheRecordAsksOnceOnly) {
+    veltrane::testlog::ExpectLoggedError("statusGDPR.gdpr cannot be used");
     std::filesystem::create_directory(tw.Data().FullPath(GDPRManager::fileName));
     GDPRManager* m = Consent();
     m->CheckGDPR();
@@ -183,6 +185,7 @@ TEST_F(OnlineFixture, TheUpdateNoticeNamesTheVersionAndComesOncePerNewVersion) {
 }
 
 TEST_F(OnlineFixture, ThePromotionListLeavesOutThisAppAndAppsWithoutALinkAndWaitsForTheRead) {
+    veltrane::testlog::ExpectLoggedError("Promotion link not opened: not a web address");
     Put("promotion", {{"a", {{"Name", "Veltrane"}, {"Link", "https://example.org/v"}}},
                       {"b", {{"Name", "Nine Rows"}, {"Link", "https://example.org/n"}}},
                       {"c", {{"Name", "No Link"}}}});

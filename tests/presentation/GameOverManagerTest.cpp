@@ -13,6 +13,7 @@
 #include "profile/cloud/LocalCloudBackend.h"
 #include "profile/leaderboard/UnsentBestsSender.h"
 #include "runtime/headless/TestWorld.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST_F(GameOverManagerTest, ADailysBestGoesToItsDaysBoardAndItsShareNamesTheDay)
 }
 
 TEST_F(GameOverManagerTest, ADailyBestTheServiceMissedIsKeptToldAndSentWhenItIsBack) {
+    veltrane::testlog::ExpectLoggedError("Leaderboard write failed");
     auto* services = cloud::CloudServices::Instance(tw).Get();
     auto backend = std::make_unique<AwayWrites>(services->Queue(), tw.Data());
     AwayWrites* away = backend.get();

@@ -20,6 +20,7 @@
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -67,6 +68,9 @@ struct Case {
 };
 
 TEST_F(MirroredScreens, ArabicMirrorsPanelsAndScreensAndEnglishGivesBackTheExactLayout) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     const std::vector<Case> cases = {
         {"menu",
          [](MirroredScreens& s) { s.Load(screens::kMainMenuScreen); },

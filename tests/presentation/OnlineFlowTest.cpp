@@ -114,6 +114,8 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
         auto* field = g.Find<rt::TextInput>("NameField");
         auto* signIn = g.Find<rt::Button>("SignIn");
         ASSERT_TRUE(field && signIn);
+        g.tw.Advance(2);
+        EXPECT_FALSE(g.tw->NeedsFrame()) << "the sign-in screen at rest asks for no frames";
         field->Type("An");
         g.tw.Step();
         EXPECT_FALSE(signIn->interactable);
@@ -129,8 +131,9 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
         id = LoginManager::Instance(g.tw)->user->userId;
         EXPECT_EQ(LoginManager::Instance(g.tw)->loginStatus, LoginStatus::SignedIn);
         EXPECT_FALSE(GDPRManager::Instance(g.tw)->gdprProcessed());
-        g.tw.Advance(1);
+        g.tw.Advance(2);
         EXPECT_EQ(g.tw->ActiveScreenName(), screens::kLoginScreen);  // waits for the answer
+        EXPECT_FALSE(g.tw->NeedsFrame()) << "nor while the consent panel waits for the answer";
 
         // One press on "Refuse" records the refusal and ends the step.
         ASSERT_TRUE(g.Find<PanelGDPR>("ConsentPanel"));

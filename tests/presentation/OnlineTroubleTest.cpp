@@ -18,6 +18,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/TextInput.h"
 #include "tests/profile/StubHttpServer.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ struct TroubleFixture : ::testing::Test {
 };
 
 TEST_F(TroubleFixture, AnUnreachableServiceOffersARetryAndOfflinePlayWithTheSavedRecord) {
+    veltrane::testlog::ExpectLoggedError("Cloud services are not ready");
     tw.Data().Write(LoginManager::localUserFileName,
                     R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250},"achievements":{}})");
     int port;
@@ -76,6 +78,7 @@ TEST_F(TroubleFixture, AnUnreachableServiceOffersARetryAndOfflinePlayWithTheSave
 }
 
 TEST_F(TroubleFixture, AFailedSignInSaysSoAndGivesTheButtonBack) {
+    veltrane::testlog::ExpectLoggedError("SignInAnonymously Failed");
     std::atomic<int> signUps{0};
     StubHttpServer broken([&](const StubRequest& r) {
         if (r.Path() == "/v1/accounts:signUp") {

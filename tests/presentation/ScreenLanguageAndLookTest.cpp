@@ -34,6 +34,7 @@
 #include "settings/VolumeController.h"
 #include "settings/VolumeSliderScript.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -143,8 +144,8 @@ TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenInTheSameFrame) {
     rt::GameObject* canvas = tw->FindWithTag("Canvas");
     rt::GameObject* panel = tw->FindWithTag("GamePanel");
     auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
-    rt::GameObject* cell = controller->myBase->Cell(0, 0);
-    rt::GameObject* litCell = controller->myBase->Cell(1, 0);
+    rt::GameObject* cell = controller->MyBase()->Cell(0, 0);
+    rt::GameObject* litCell = controller->MyBase()->Cell(1, 0);
     litCell->GetComponent<GridCell>()->SetHLState(true);
 
     struct Part {

@@ -14,6 +14,7 @@
 #include "profile/cloud/CloudServices.h"
 #include "runtime/headless/TestWorld.h"
 #include "settings/LocalizedText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ public:
 };
 
 TEST(TopPlayersWait, AServiceThatNeverAnswersBlocksNothingAndEndsInTheMessage) {
+    veltrane::testlog::ExpectLoggedError("Top players not loaded");
     for (const bool newBest : {true, false}) {
         SCOPED_TRACE(newBest ? "a new best is written first" : "the list is asked at once");
         rt::TestWorld tw;

@@ -20,6 +20,7 @@
 #include "runtime/Log.h"
 #include "runtime/headless/TestWorld.h"
 #include "tests/server/ServerProcess.h"
+#include "tests/support/LoggedErrors.h"
 #include "tools/sim/SimGame.h"
 
 namespace vstest {
@@ -208,6 +209,7 @@ TEST_F(VerifiedReplays, AStolenReplayAndFreeTurnsAreRefused) {
 }
 
 TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
+    veltrane::testlog::ExpectLoggedError("refused by the board, not sent again");
     // The game-over panel of a signed-in player on this server, in the folder where the game
     // just finished was recorded.
     TempDir dir;
@@ -231,7 +233,7 @@ TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     tw->CreateObject("Login")->AddComponent<LoginManager>();
     auto* controller = tw->CreateObject("GameController")->AddComponent<GameController>();
     controller->SetEnabled(false);  // only its record of the game just finished is wanted
-    controller->lastReplayFile = played.file;
+    controller->SetLastReplayFile(played.file);
     auto* manager = tw->CreateObject("GameOverPanel")->AddComponent<GameOverManager>();
     bool listed = false;
     manager->prepareLeaderBoard = [&](Difficulty) { listed = true; };

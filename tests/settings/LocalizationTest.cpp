@@ -11,6 +11,7 @@
 #include "settings/LanguageSelectionButton.h"
 #include "settings/LocalizationManager.h"
 #include "settings/LocalizedText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -92,6 +93,7 @@ TEST(Localization, MissingKeysAndEntriesShowTheFallbacks) {
 }
 
 TEST(Localization, ADamagedTableIsLoggedAndTheGameGoesOn) {
+    veltrane::testlog::ExpectLoggedError("text table");
     for (const std::string& content :
          {std::string("{\"easy\": {\"English\": "), std::string("[1, 2]"),
           std::string(R"({"easy": "Easy", "hard": {"English": 5, "French": "Difficile"}})")}) {

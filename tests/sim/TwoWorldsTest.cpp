@@ -42,7 +42,7 @@ TEST(TwoWorlds, MovesInOneGameNeverReachTheOther) {
         ASSERT_TRUE(alone.Play(move).valid);
         ASSERT_EQ(State(played), State(alone)) << "move " << moves << " played as it would alone";
     }
-    ASSERT_GT(played.Controller().totalScore, 0) << "the moves scored";
+    ASSERT_GT(played.Controller().TotalScore(), 0) << "the moves scored";
     EXPECT_EQ(State(other), untouched);
     EXPECT_EQ(DealManager::Instance(other.World())->rotationLeft, untouched["rotationLeft"].get<int>());
 }

@@ -76,7 +76,7 @@ void BM_CascadePreviewHoverChangeEasy(benchmark::State& state) {
     tw->LoadScreenNow(screens::kGameScreen);
     tw.Advance(1.0);
     CascadePreview::Set(tw, true);
-    Base& board = *tw->FindWithTag("GameController")->GetComponent<GameController>()->myBase;
+    Base& board = *tw->FindWithTag("GameController")->GetComponent<GameController>()->MyBase();
     std::vector<int> other = w.values;
     std::swap(other[0], other[3]);  // the same cells, another order: another cascade
     bool flip = false;

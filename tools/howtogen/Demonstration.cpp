@@ -73,7 +73,7 @@ rt::Vec2 Demonstration::At(rt::GameObject* o) const {
     return {p.x, p.y};
 }
 
-rt::Vec2 Demonstration::CellAt(int x, int y) const { return At(screen.gameController->myBase->Cell(x, y)); }
+rt::Vec2 Demonstration::CellAt(int x, int y) const { return At(screen.gameController->MyBase()->Cell(x, y)); }
 
 void Demonstration::Catch() {
     // A picture for every film frame the world's clock has passed.
@@ -170,7 +170,7 @@ void Demonstration::TapDeck(int i) {
 
 void Demonstration::SetBoard(std::initializer_list<std::array<int, 3>> cells) {
     GameController& gc = *screen.gameController;
-    Base& board = *gc.myBase;
+    Base& board = *gc.MyBase();
     for (int x = 0; x < board.size; ++x)
         for (int y = 0; y < board.size; ++y)
             for (rt::GameObject* child : board.Cell(x, y)->Children()) tw->DestroyImmediate(child);
@@ -197,7 +197,7 @@ bool Demonstration::Film() {
     tw.StepUntil(
         [&] {
             return screen.deckController->filledDeckCount() > 0 &&
-                   screen.gameController->dropState == DropState::CanDrag;
+                   screen.gameController->GetDropState() == DropState::CanDrag;
         },
         5);
     tw.Advance(1);

@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
         deck->CreateItems(0, {6});
         s.tw.Advance(1.0);
         auto* drag = deckObject->GetComponent<DragScript>();
-        const rt::Vec3 target = gc->myBase->Cell(2, 2)->WorldPosition();
+        const rt::Vec3 target = gc->MyBase()->Cell(2, 2)->WorldPosition();
         rt::PointerEvent e;
         e.position = {target.x, target.y - drag->yOffset};
         e.pressPosition = e.position;
@@ -232,14 +232,14 @@ int main(int argc, char** argv) {
         s.SetNight(night);
         s.Load("Game");
         auto* gc = world.FindWithTag("GameController")->GetComponent<GameController>();
-        gc->myBase->ClearGrid();  // the board the last round left
+        gc->MyBase()->ClearGrid();  // the board the last round left
         for (auto [x, y, v] : {std::tuple{1, 1, 5}, {2, 1, 6}, {3, 1, 7}, {5, 4, 2}, {6, 6, 4}})
             gc->CreateBoardPiece(x, y, v);
         rt::GameObject* deckObject = world.FindByName("Deck0");
         deckObject->GetComponent<Deck>()->Clear();
         deckObject->GetComponent<Deck>()->CreateItems(0, {5});
         s.tw.Advance(0.5);
-        deckObject->GetComponent<DragScript>()->DropAt({gc->myBase->Cell(0, 1)->GetComponent<GridCell>()});
+        deckObject->GetComponent<DragScript>()->DropAt({gc->MyBase()->Cell(0, 1)->GetComponent<GridCell>()});
         s.tw.StepUntil([&] { return world.FindByName("Combo") != nullptr; }, 5);
         s.tw.Advance(0.12);
         s.Shot(std::string("feedback_cascade_") + name);
@@ -342,9 +342,12 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 32; ++i)
             stats.Add({OrdinaryMode(Difficulty::Easy), 400 + 37 * i + (i % 5) * 160 - (i % 3) * 90, 1 + i % 6, i % 4,
                        i % 9 == 0, kShotMoment - 3600 * (32 - i), i == 31 ? watchable : ""});
-        for (int d = 18; d <= 24; ++d)
-            stats.Add(
-                {DailyMode({2026, 12, d}), 900 + 130 * (d % 4), 2 + d % 3, 1, 0, kShotMoment - 86400 * (24 - d), ""});
+        // A month of dailies with a few days missed: the calendar's colours, and a streak of 8.
+        stats.Add({DailyMode({2026, 11, 30}), 640, 2, 1, 0, kShotMoment - 86400 * 24, ""});
+        for (int d = 1; d <= 24; ++d)
+            if (d % 4 != 0 || d > 16)
+                stats.Add({DailyMode({2026, 12, d}), 200 + 97 * ((d * 7) % 13), 2 + d % 3, 1, 0,
+                           kShotMoment - 86400 * (24 - d), ""});
         stats.Save(world.Data());
     }
     for (auto [language, night, name] : {std::tuple{Language::English, false, "day"},
@@ -449,20 +452,20 @@ int main(int argc, char** argv) {
                 Deck* deck = ref.Get();
                 if (!deck || !deck->HasCells()) continue;
                 const auto offsets = DeckLayout::BoardOffsets(deck->pieceType, RotationState::Default);
-                for (int y = 0; y < gc->myBase->size && deck->HasCells(); ++y)
-                    for (int x = 0; x < gc->myBase->size && deck->HasCells(); ++x) {
-                        if (!BoardQuery::Fits(*gc->myBase, offsets, XY(x, y))) continue;
+                for (int y = 0; y < gc->MyBase()->size && deck->HasCells(); ++y)
+                    for (int x = 0; x < gc->MyBase()->size && deck->HasCells(); ++x) {
+                        if (!BoardQuery::Fits(*gc->MyBase(), offsets, XY(x, y))) continue;
                         std::vector<GridCell*> cells;
                         for (const XY& c : BoardQuery::Cover(offsets, XY(x, y)))
-                            cells.push_back(gc->myBase->Cell(c.posx, c.posy)->GetComponent<GridCell>());
+                            cells.push_back(gc->MyBase()->Cell(c.posx, c.posy)->GetComponent<GridCell>());
                         deck->Object()->GetComponent<DragScript>()->DropAt(cells);
                     }
                 break;
             }
             s.tw.Advance(2.5);
         }
-        auto replay = std::make_shared<Replay>(gc->recorder.Current());
-        replay->finalScore = gc->totalScore;
+        auto replay = std::make_shared<Replay>(gc->Recorder().Current());
+        replay->finalScore = gc->TotalScore();
         WatchReplay(world, replay, "MainMenu");
         s.tw.Step();
         s.tw.Advance(4.0);  // the deal and the first moves
@@ -478,7 +481,7 @@ int main(int argc, char** argv) {
         s.tw.Advance(1.0);
         s.Load("Game");
         gc = world.FindComponent<GameController>();
-        if (gc) gc->lastReplayFile = "/replay-shown.replay";
+        if (gc) gc->SetLastReplayFile("/replay-shown.replay");
         panel = s.Open(screens::GameOverPanelTemplate());
         panel->GetComponent<GameOverManager>()->InitiateGameOver(2835, false, "");
         s.tw.Advance(0.5);
