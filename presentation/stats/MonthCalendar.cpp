@@ -1,5 +1,7 @@
 #include "presentation/stats/MonthCalendar.h"
 
+#include "settings/SettingsChannels.h"
+
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -122,11 +124,9 @@ void MonthCalendar::TurnArrows() {
 void MonthCalendar::Start() {
     ThemeFollowing::Start();
     TurnArrows();
-}
-
-void MonthCalendar::Update() {
-    ThemeFollowing::Update();
-    if (Object()->LayoutMirrored() != arrowsMirrored) TurnArrows();
+    // A language that reads from the right mirrors the layout before it is announced.
+    languageChanged =
+        SettingsChannels::Of(GetWorld()).Language().Follow(this, [this](const std::string&) { TurnArrows(); });
 }
 
 void MonthCalendar::ApplyPalette(const Palette& palette) { Paint(palette); }

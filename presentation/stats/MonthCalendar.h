@@ -65,7 +65,6 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
     void ApplyPalette(const Palette& palette) override;
 
 private:
@@ -80,6 +79,7 @@ private:
     int32_t firstMonth = 0, lastMonth = 0;
     int year = 1970, month = 1;
     bool arrowsMirrored = false;
+    rt::Subscription languageChanged;
 };
 
 }  // namespace veltrane
