@@ -154,7 +154,7 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     bool wantETag = request.Header(ctx.config.etagHeader) == "true";
     bool cacheable = !wantETag && request.Header("if-none-match").empty();
     // The generation is read before any data, so an answer is never kept under a newer one.
-    std::int64_t generation = cacheable ? ctx.store->Generation() : 0;
+    std::int64_t generation = cacheable || query.rankOf ? ctx.store->Generation() : 0;
     std::unique_ptr<TreeTransaction> tx;
     CachedReader reader(*ctx.store, tx);
     if (!caller.admin) {
@@ -168,6 +168,9 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
                 return Error({401, errors::kPermissionDenied});
         }
     }
+    // A rank is never kept: it is cheap, and beyond the exact ranks it may come from a summary
+    // that a later request, at the same generation, would make anew.
+    if (query.rankOf) return Rank(path, query, reader, generation);
     std::string cacheKey = cacheable ? CacheKey(path, query) : "";
     if (cacheable)
         if (auto kept = cache.Find(cacheKey, generation)) return *kept;
@@ -275,6 +278,21 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
         }
     }
     return Json200(RenderOrdered(children, query.pretty), query);
+}
+
+HttpResponse DatabaseEndpoint::Rank(const Path& path, const Query& query, CachedReader& reader,
+                                    std::int64_t generation) {
+    std::string child = ChildName(query);
+    if (!ctx.rules.HasIndex(path, child))
+        return Error({400, "Index not defined, add \".indexOn\": \"" + child + "\", for path \"" + DisplayPath(path) +
+                               "\", to the rules"});
+    // Above a score with a key: every child after (score, key) in the order, the ties with a
+    // later key among them; above a score alone: the children with a higher value.
+    const Bound& of = *query.rankOf;
+    std::string keySort = of.key ? KeySortBytes(*of.key) + '\0' : KeySortCeiling();
+    RankAnswer rank = ranks.Rank(reader.Tx(), generation, path, child, ValueSortBytes(of.value), keySort);
+    Json body{{"above", rank.above}, {"total", rank.total}, {"exact", rank.exact}};
+    return Json200(RenderJson(body, query.pretty), query);
 }
 
 // The tree after the request at `p`: the writes over what is stored.

@@ -109,6 +109,14 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
 }
 
 std::string Upper(const std::string& path) { return path + "0"; }
+
+std::string FromHex(const std::string& hex) {
+    auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    std::string out(hex.size() / 2, '\0');
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out[i / 2] = static_cast<char>((nibble(hex[i]) << 4) | nibble(hex[i + 1]));
+    return out;
+}
 std::string Lower(const std::string& path) { return path + "/"; }
 
 // The index rows of location within the range, as a subquery of (key, vsort, ksort, loc); the
@@ -290,6 +298,26 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < r->Rows(); ++i) out.push_back(r->Get(i, 0));
         if (range.fromEnd) std::reverse(out.begin(), out.end());
+        return out;
+    }
+    std::uint64_t CountIndexRows(const std::string& child, const std::string& location,
+                                 const IndexRange& range) override {
+        std::vector<Param> params;
+        auto r =
+            Exec(conn->conn, "SELECT count(*) FROM (" + IndexRangeSql(child, location, range, params) + ") k", params);
+        return static_cast<std::uint64_t>(r->GetInt(0, 0));
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> IndexValueRows(const std::string& child,
+                                                                      const std::string& location) override {
+        // The sort bytes come back as hex text: the results here are read as text throughout.
+        auto r = Exec(conn->conn,
+                      "SELECT encode(vsort, 'hex'), count(*) FROM idx WHERE child = $1 AND loc = $2 "
+                      "GROUP BY vsort ORDER BY vsort",
+                      {T(child), T(location)});
+        std::vector<std::pair<std::string, std::uint64_t>> out;
+        out.reserve(static_cast<std::size_t>(r->Rows()));
+        for (int i = 0; i < r->Rows(); ++i)
+            out.emplace_back(FromHex(r->Get(i, 0)), static_cast<std::uint64_t>(r->GetInt(i, 1)));
         return out;
     }
     // The index range and each child's leaves in one statement: the leaf at the child's path, or

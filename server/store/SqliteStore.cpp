@@ -294,6 +294,29 @@ protected:
         if (range.fromEnd) std::reverse(out.begin(), out.end());
         return out;
     }
+    std::uint64_t CountIndexRows(const std::string& child, const std::string& location,
+                                 const IndexRange& range) override {
+        std::string sql = "SELECT count(*) FROM (SELECT 1 FROM idx WHERE child = ? AND loc = ?";
+        if (range.lower) sql += " AND (vsort, ksort) >= (?, ?)";
+        if (range.upper) sql += " AND (vsort, ksort) <= (?, ?)";
+        if (range.limit) sql += " LIMIT ?";
+        sql += ")";
+        Statement st(*conn, sql);
+        st.Text(child).Text(location);
+        if (range.lower) st.Blob(range.lower->first).Blob(range.lower->second);
+        if (range.upper) st.Blob(range.upper->first).Blob(range.upper->second);
+        if (range.limit) st.Int(static_cast<std::int64_t>(range.limit));
+        return st.Step() ? static_cast<std::uint64_t>(st.ColumnInt(0)) : 0;
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> IndexValueRows(const std::string& child,
+                                                                      const std::string& location) override {
+        Statement st(*conn,
+                     "SELECT vsort, count(*) FROM idx WHERE child = ? AND loc = ? GROUP BY vsort ORDER BY vsort");
+        st.Text(child).Text(location);
+        std::vector<std::pair<std::string, std::uint64_t>> out;
+        while (st.Step()) out.emplace_back(st.Column(0), static_cast<std::uint64_t>(st.ColumnInt(1)));
+        return out;
+    }
     // The index range and each child's leaves in one statement: the leaf at the child's path, and
     // those from "child/" up to "child0", each found through the primary key.
     std::vector<IndexedLeaf> IndexedLeaves(const std::string& child, const std::string& location,

@@ -84,6 +84,12 @@ public:
     /// is one range query rather than one or two statements an entry).
     std::vector<std::pair<std::string, Json>> QueryIndexValues(const Path& location, const std::string& child,
                                                                const IndexRange& range);
+    /// How many children of location the range holds, walking at most range.limit index rows
+    /// (0: every one): the answer is min(count, limit). No child's value is read.
+    std::uint64_t CountIndex(const Path& location, const std::string& child, const IndexRange& range);
+    /// The distinct sort bytes of the index at location, ascending, each with how many children
+    /// hold it: a board's scores from its index rows alone.
+    std::vector<std::pair<std::string, std::uint64_t>> IndexValueCounts(const Path& location, const std::string& child);
     virtual void Commit() = 0;
 
     virtual void CreateAccount(const Account& account) = 0;
@@ -122,6 +128,10 @@ protected:
                              const std::string& valueSort, const std::string& keySort) = 0;
     virtual std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                                const IndexRange& range) = 0;
+    virtual std::uint64_t CountIndexRows(const std::string& child, const std::string& location,
+                                         const IndexRange& range) = 0;
+    virtual std::vector<std::pair<std::string, std::uint64_t>> IndexValueRows(const std::string& child,
+                                                                              const std::string& location) = 0;
     struct IndexedLeaf {
         std::string key, path, valueJson;
     };

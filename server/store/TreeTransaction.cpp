@@ -54,6 +54,15 @@ std::vector<TreeTransaction::IndexedLeaf> TreeTransaction::IndexedLeaves(const s
     return out;
 }
 
+std::uint64_t TreeTransaction::CountIndex(const Path& location, const std::string& child, const IndexRange& range) {
+    return CountIndexRows(child, StoragePath(location), range);
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> TreeTransaction::IndexValueCounts(const Path& location,
+                                                                                     const std::string& child) {
+    return IndexValueRows(child, StoragePath(location));
+}
+
 bool TreeTransaction::Exists(const Path& path) { return AnyLeafUnder(StoragePath(path)); }
 
 static bool PatternMatches(const Path& pattern, const Path& path, std::size_t count) {
