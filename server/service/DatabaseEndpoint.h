@@ -15,7 +15,7 @@ namespace vs {
 class DatabaseEndpoint {
 public:
     explicit DatabaseEndpoint(ServerContext& context)
-        : ctx(context), ranks(std::chrono::milliseconds(context.config.rankSummaryMs)) {}
+        : ctx(context), ranks(*context.store, std::chrono::milliseconds(context.config.rankSummaryMs)) {}
 
     /// `path` is the decoded path without ".json"; `query` the raw query string.
     HttpResponse Handle(const HttpRequest& request, const std::string& method, const std::string& path,

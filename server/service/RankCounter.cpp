@@ -1,6 +1,7 @@
 #include "server/service/RankCounter.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "server/dialect/Ordering.h"
 
@@ -22,10 +23,15 @@ RankCounter::Summary RankCounter::Summarize(const std::vector<std::pair<std::str
     return s;
 }
 
+std::vector<RankCounter::Summary::Point>::const_iterator RankCounter::Summary::Higher(
+    const std::string& valueSort) const {
+    return std::upper_bound(points.begin(), points.end(), valueSort,
+                            [](const std::string& v, const Point& p) { return v < p.value; });
+}
+
 std::uint64_t RankCounter::Summary::Above(const std::string& valueSort, bool& exact) const {
     exact = true;
-    auto higher = std::upper_bound(points.begin(), points.end(), valueSort,
-                                   [](const std::string& v, const Point& p) { return v < p.value; });
+    auto higher = Higher(valueSort);
     if (higher == points.end()) return 0;        // at or above the highest value
     if (higher == points.begin()) return total;  // below the lowest
     const Point& lower = *(higher - 1);
@@ -34,7 +40,19 @@ std::uint64_t RankCounter::Summary::Above(const std::string& valueSort, bool& ex
     return higher->atOrAbove + (lower.above - higher->atOrAbove) / 2;
 }
 
-std::shared_ptr<RankCounter::Board> RankCounter::BoardFor(const std::string& name) {
+RankCounter::RankCounter(TreeStore& s, std::chrono::milliseconds after) : store(s), remakeAfter(after) {}
+
+RankCounter::~RankCounter() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (remaker.joinable()) remaker.join();
+}
+
+std::shared_ptr<RankCounter::Board> RankCounter::BoardFor(const Path& location, const std::string& child) {
+    const std::string name = StoragePath(location) + '\n' + child;
     std::lock_guard<std::mutex> lock(mutex);
     auto it = boards.find(name);
     if (it != boards.end()) {
@@ -48,74 +66,121 @@ std::shared_ptr<RankCounter::Board> RankCounter::BoardFor(const std::string& nam
         lru.pop_back();
     }
     lru.push_front(name);
-    return boards.emplace(name, std::make_shared<Board>()).first->second;
+    auto board = std::make_shared<Board>();
+    board->location = location;
+    board->child = child;
+    return boards.emplace(name, std::move(board)).first->second;
 }
 
-std::pair<std::shared_ptr<const RankCounter::Summary>, bool> RankCounter::SummaryOf(TreeTransaction& tx,
-                                                                                    std::int64_t generation,
-                                                                                    const Path& location,
-                                                                                    const std::string& child) {
-    std::shared_ptr<Board> board = BoardFor(StoragePath(location) + '\n' + child);
-    auto usable = [&]() -> std::shared_ptr<const Summary> {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (board->summary &&
-            (board->generation == generation || std::chrono::steady_clock::now() - board->madeAt < refreshAfter))
-            return board->summary;
-        return nullptr;
-    };
-    auto current = [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::make_pair(board->summary, board->generation == generation);
-    };
-    if (usable()) return current();
-    std::unique_lock<std::mutex> rebuilding(board->rebuild, std::try_to_lock);
-    if (!rebuilding.owns_lock()) {
-        // Another request is rebuilding it: an older summary serves meanwhile.
-        if (auto kept = current(); kept.first) return kept;
-        rebuilding.lock();
-        if (usable()) return current();
-    }
-    auto made = std::make_shared<const Summary>(Summarize(tx.IndexValueCounts(location, child), kMaxPoints));
+void RankCounter::Install(Board& board, std::shared_ptr<const Summary> summary, std::int64_t generation) {
     std::lock_guard<std::mutex> lock(mutex);
-    board->summary = made;
-    board->generation = generation;
-    board->madeAt = std::chrono::steady_clock::now();
-    return {made, true};
+    board.summary = std::move(summary);
+    board.generation = generation;
+    board.madeAt = std::chrono::steady_clock::now();
+    board.remaking = false;
+}
+
+void RankCounter::RemakeLater(const std::shared_ptr<Board>& board) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (board->remaking || stopping) return;
+        board->remaking = true;
+        queue.push_back(board);
+        if (!remaker.joinable()) remaker = std::thread([this] { RemakeLoop(); });
+    }
+    wake.notify_one();
+}
+
+// Requests never wait for a large board's summary to be made anew: the old one answers
+// meanwhile, its answers marked as not exact where it was used.
+void RankCounter::RemakeLoop() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        std::shared_ptr<Board> board = queue.back();
+        queue.pop_back();
+        lock.unlock();
+        try {
+            const std::int64_t generation = store.Generation();
+            std::unique_ptr<TreeTransaction> tx = store.Begin(false);
+            Install(*board,
+                    std::make_shared<const Summary>(
+                        Summarize(tx->IndexValueCounts(board->location, board->child), kMaxPoints)),
+                    generation);
+        } catch (const std::exception& e) {
+            std::cerr << "rank: the summary of " << DisplayPath(board->location) << " was not made anew: " << e.what()
+                      << "\n";
+            std::lock_guard<std::mutex> again(mutex);
+            board->madeAt = std::chrono::steady_clock::now();  // tried again after the same while
+            board->remaking = false;
+        }
+        lock.lock();
+    }
 }
 
 RankAnswer RankCounter::Rank(TreeTransaction& tx, std::int64_t generation, const Path& location,
                              const std::string& child, const std::string& valueSort, const std::string& keySort) {
-    RankAnswer answer;
-    IndexRange above;
-    above.lower = {valueSort, keySort};
-    above.limit = kExactRanks + 1;
-    answer.above = tx.CountIndex(location, child, above);
-    const bool aboveExact = answer.above <= kExactRanks;
-
-    // A board known to be large takes its total from the summary; a small one is counted.
-    std::shared_ptr<const Summary> known;
-    {
-        std::shared_ptr<Board> board = BoardFor(StoragePath(location) + '\n' + child);
+    std::shared_ptr<Board> board = BoardFor(location, child);
+    std::shared_ptr<const Summary> summary;
+    bool fresh = false, old = false;
+    auto look = [&] {
         std::lock_guard<std::mutex> lock(mutex);
-        known = board->summary;
+        summary = board->summary;
+        fresh = summary && board->generation == generation;
+        old = summary && !fresh && std::chrono::steady_clock::now() - board->madeAt >= remakeAfter;
+    };
+    look();
+    if (!summary) {
+        // The first question on a board makes its summary, from this request's own snapshot.
+        std::lock_guard<std::mutex> first(board->firstBuild);
+        look();
+        if (!summary) {
+            Install(*board,
+                    std::make_shared<const Summary>(Summarize(tx.IndexValueCounts(location, child), kMaxPoints)),
+                    generation);
+            look();
+        }
     }
-    bool totalExact = false;
-    if (!known || known->total <= 2 * kExactRanks) {
-        IndexRange all;
-        all.limit = kExactRanks + 1;
-        answer.total = tx.CountIndex(location, child, all);
-        totalExact = answer.total <= kExactRanks;
-    }
-    if (aboveExact && totalExact) return answer;
+    if (old) RemakeLater(board);
 
-    auto [summary, fresh] = SummaryOf(tx, generation, location, child);
-    answer.exact = fresh;
-    if (!totalExact) answer.total = summary->total;
-    if (!aboveExact) {
-        bool hit = false;
-        answer.above = std::max(kExactRanks + 1, summary->Above(valueSort, hit));
-        // Ties beyond the exact ranks are not told apart by key.
-        if (!hit || keySort != KeySortCeiling()) answer.exact = false;
+    RankAnswer answer;
+    const bool byValue = keySort == KeySortCeiling();  // no key: the ties are not above
+    IndexRange walk;
+    walk.lower = {valueSort, keySort};
+    walk.limit = kExactRanks + 1;
+    if (fresh) {
+        // The summary is the board as it stands: the kept point just above the score counts
+        // everything from there up, and only the rows between the score and it are walked.
+        answer.total = summary->total;
+        auto higher = summary->Higher(valueSort);
+        if (higher != summary->points.end()) walk.upper = {higher->value, std::string()};
+        const std::uint64_t between = tx.CountIndex(location, child, walk);
+        if (between <= kExactRanks) {
+            answer.above = between + (higher != summary->points.end() ? higher->atOrAbove : 0);
+        } else {  // a crowd of ties between two kept points
+            bool hit = false;
+            answer.above = summary->Above(valueSort, hit);
+            answer.exact = hit && byValue;
+        }
+    } else {
+        // The board has changed since: the top ranks are counted from the top, the rest and
+        // the total of a large board come from the summary as it was.
+        answer.above = tx.CountIndex(location, child, walk);
+        if (answer.above > kExactRanks) {
+            bool hit = false;
+            answer.above = std::max(kExactRanks + 1, summary->Above(valueSort, hit));
+            answer.exact = false;
+        }
+        if (summary->total <= 2 * kExactRanks) {
+            IndexRange all;
+            all.limit = kExactRanks + 1;
+            answer.total = tx.CountIndex(location, child, all);
+            if (answer.total > kExactRanks) answer.exact = false;
+        } else {
+            answer.total = summary->total;
+            answer.exact = false;
+        }
     }
     answer.total = std::max(answer.total, answer.above);
     return answer;

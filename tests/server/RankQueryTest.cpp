@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/server/ServerProcess.h"
 
@@ -114,7 +116,9 @@ TEST_F(RankQueryTest, CountsMatchEveryEntryCountedByHand) {
     CheckBoard("large", MakeBoard(100000));
 }
 
-TEST_F(RankQueryTest, FollowsWritesAtOnce) {
+// The top ranks follow a write at once; the total of a board past the exact ranks follows once
+// the board's summary has been made anew, on the server's own thread.
+TEST_F(RankQueryTest, FollowsWritesAtOnceAtTheTopAndSoonForTheTotal) {
     std::vector<Entry> board = MakeBoard(30000);
     Put("b", board);
     const long long top = std::max_element(board.begin(), board.end(), [](const Entry& a, const Entry& b) {
@@ -123,13 +127,16 @@ TEST_F(RankQueryTest, FollowsWritesAtOnce) {
     EXPECT_EQ(Rank("b", std::to_string(top))["above"], 0);
     ASSERT_EQ(client->Send("PUT", "/boards/b/zz.json", R"({"score":)" + std::to_string(top + 1) + "}").status, 200);
     ASSERT_EQ(client->Send("PUT", "/boards/b/zy.json", R"({"score":)" + std::to_string(top) + "}").status, 200);
-    Json after = Rank("b", std::to_string(top) + ",%22p%22");
-    EXPECT_EQ(after["total"], board.size() + 2);
+    // The new higher score, and on the tie every key after "p": the board's own and "zy".
+    const auto tied = std::count_if(board.begin(), board.end(), [&](const Entry& e) { return e.score == top; });
+    const std::string of = std::to_string(top) + ",%22p%22";
+    EXPECT_EQ(Rank("b", of)["above"], 1 + tied + 1);
+    Json after;
+    for (int i = 0; i < 200 && !(after = Rank("b", of))["exact"].get<bool>(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(after["exact"], true);
-    // The new higher score, and on the tie every key after "p": the top's own and "zy".
-    EXPECT_EQ(after["above"], 1 + BruteAbove(board, top, nullptr) +
-                                  std::count_if(board.begin(), board.end(), [&](auto& e) { return e.score == top; }) +
-                                  1);
+    EXPECT_EQ(after["total"], board.size() + 2);
+    EXPECT_EQ(after["above"], 1 + tied + 1);
     ASSERT_EQ(client->Send("DELETE", "/boards/b/zz.json").status, 200);
     EXPECT_EQ(Rank("b", std::to_string(top))["above"], 0);
 }
