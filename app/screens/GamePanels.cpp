@@ -148,6 +148,10 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::GameObject* star = StarBadge(best, {-206, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
+        // Where the score stands on its board, between the badge and the list; hidden until known.
+        rt::Text* rank = kit::MakeLabel(window, "RankLine", "", Theme::captionSize - 4, &Palette::textSoft,
+                                        {0, 80 + up}, {760, 44}, false);
+        rank->Object()->SetActive(false);
 
         // The top-players list, filled once the player's own new best has been published.
         kit::MakeBox(window, "TopPlayers", {0, -65 + up}, {780, 270}, &Palette::inset, 32);
@@ -209,6 +213,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
         };
         manager->newHighScorePanel = best;
         manager->sendLaterLine = later->Object();
+        manager->rankLine = rank;
         manager->screenshotPanel = view;
         manager->imagePanel = image;
         manager->screenshotCaption = where;

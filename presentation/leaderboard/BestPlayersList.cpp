@@ -141,11 +141,68 @@ void BestPlayersList::Update() {
                          if (!list || asked != list->generation || !r.Completed()) return;
                          list->myEntry = LeaderBoard::FromSnapshot(r.value);
                          if (list->myEntry->score <= 0) return;
-                         list->AddRow(-1, *list->myEntry, true);
-                         rt::Log::Info("Top players: own row added without a rank");
-                         list->Layout();
-                         list->SetEmptyText(nullptr);
+                         list->AddRowsAroundOwn(*list->myEntry, asked);
                      });
+}
+
+void BestPlayersList::AddRowsAroundOwn(const LeaderBoard& own, int asked) {
+    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    if (!services || !boardName || !user) return;
+    cloud::CloudBackend& backend = services->Backend();
+    const cloud::DatabaseReference board = backend.Root().ChildPath(boardName(difficulty));
+    const std::string me = user->userId;
+    rt::Ref<BestPlayersList> self(this);
+    auto alone = [self, own] {
+        BestPlayersList* list = self.Get();
+        if (!list) return;
+        list->AddRow(-1, own, true);
+        rt::Log::Info("Top players: own row added without a rank");
+        list->Layout();
+        list->SetEmptyText(nullptr);
+    };
+    auto live = [self, asked] { return self.Get() && self.Get()->generation == asked; };
+    backend.GetRank(
+        cloud::OrderByChildLimitToLast(board, "score", 1), own.score, me,
+        [self, own, board, me, alone, live](const cloud::CloudResult<cloud::BoardRank>& rank) {
+            if (!live()) return;
+            if (!rank.Completed()) {
+                rt::Log::Info("Top players: no rank for the own row: " + rank.error);
+                return alone();
+            }
+            const auto place = static_cast<long long>(rank.value.Place());
+            cloud::CloudBackend& b = cloud::CloudServices::instance->Backend();
+            b.GetValue(cloud::AtAndAbove(board, "score", own.score, me, aroundCount), [self, own, board, me, place,
+                                                                                       live](const auto& above) {
+                if (!live()) return;
+                cloud::CloudServices::instance->Backend().GetValue(
+                    cloud::AtAndBelow(board, "score", own.score, me, aroundCount),
+                    [self, own, me, place, above, live](const cloud::CloudResult<cloud::DataSnapshot>& below) {
+                        if (!live()) return;
+                        BestPlayersList* list = self.Get();
+                        // Above: ascending from the own entry, so the i-th other one stands i places higher.
+                        std::vector<LeaderBoard> over, under;
+                        if (above.Completed())
+                            for (const auto& c : above.value.children)
+                                if (c.key != me) over.push_back(LeaderBoard::FromSnapshot(c));
+                        if (below.Completed())
+                            for (const auto& c : below.value.children)
+                                if (c.key != me) under.push_back(LeaderBoard::FromSnapshot(c));
+                        for (std::size_t i = over.size(); i-- > 0;) {
+                            const long long at = place - static_cast<long long>(i) - 1;
+                            if (at > topCount) list->AddRow(static_cast<int>(at), over[i], false);
+                        }
+                        list->AddRow(static_cast<int>(place), own, true);
+                        for (std::size_t i = under.size(); i-- > 0;)
+                            list->AddRow(static_cast<int>(place + static_cast<long long>(under.size() - i)), under[i],
+                                         false);
+                        rt::Log::Info("Top players: own row at rank " + std::to_string(place) + " with " +
+                                      std::to_string(over.size()) + " above and " + std::to_string(under.size()) +
+                                      " below");
+                        list->Layout();
+                        list->SetEmptyText(nullptr);
+                    });
+            });
+        });
 }
 
 }  // namespace veltrane

@@ -1,7 +1,8 @@
 #pragma once
 // The top-players list of a difficulty: the 100 best entries of its leaderboard, highest
-// first, the player's own row marked, and the player's own entry appended (without a rank)
-// when it is not among them. While it loads, a small spinner in its box says so (the panel and
+// first, the player's own row marked, and when the player's own entry is not among them, the
+// rows around it: the five above, its own with its rank, the five below (a service that answers
+// no rank queries gives the own row alone, without a rank). While it loads, a small spinner in its box says so (the panel and
 // its buttons stay usable), and one bounded wait ends in the failure message.
 #include <functional>
 #include <optional>
@@ -21,6 +22,8 @@ namespace veltrane {
 class BestPlayersList : public rt::Component {
 public:
     static constexpr int topCount = 100;
+    /// Rows shown above and below the player's own when it is not among the top.
+    static constexpr int aroundCount = 5;
 
     rt::Ref<rt::GameObject> leaderBoardContentView;
     /// The row template; its object carries a LeaderboardRow.
@@ -55,6 +58,8 @@ protected:
 private:
     void ShowLoading(bool on);
     void AddRow(int rank, const LeaderBoard& entry, bool isMe);
+    /// Asks the own entry's rank and its neighbours, and lists them under the top.
+    void AddRowsAroundOwn(const LeaderBoard& own, int asked);
     void Layout();
     void SetEmptyText(const char* key);
     void GiveUp();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "profile/cloud/Account.h"
+#include "profile/cloud/BoardRank.h"
 #include "profile/cloud/CloudResult.h"
 #include "profile/cloud/DataSnapshot.h"
 #include "profile/cloud/DatabaseReference.h"
@@ -41,6 +42,9 @@ public:
 
     void GetValue(const DatabaseReference& ref, Completion<DataSnapshot> done);
     void GetValue(const Query& query, Completion<DataSnapshot> done);
+    /// Where `score`, held by the child `key`, stands among the children the query orders (its
+    /// limit is not used). Fails on a backend or service that answers no rank queries.
+    void GetRank(const Query& query, std::int64_t score, std::string key, Completion<BoardRank> done);
     /// Replaces the node by a text value.
     void SetValue(const DatabaseReference& ref, std::string text, Completion<Nothing> done);
     /// Replaces the whole subtree; nulls are absent nodes and arrays become objects keyed "0", "1", ...
@@ -59,6 +63,8 @@ protected:
     virtual void DoDeleteAccount(Completion<Nothing> done) = 0;
     virtual void DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) = 0;
     virtual void DoGetValue(const Query& query, Completion<DataSnapshot> done) = 0;
+    /// A backend that knows no ranks fails the request (the rank is then not shown).
+    virtual void DoGetRank(const Query& query, std::int64_t score, const std::string& key, Completion<BoardRank> done);
     virtual void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) = 0;
     virtual void DoLogEvent(const std::string& name) = 0;
 

@@ -13,6 +13,8 @@
 #include "profile/cloud/LocalCloudBackend.h"
 #include "profile/leaderboard/UnsentBestsSender.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Text.h"
+#include "settings/LocalizationManager.h"
 
 namespace {
 
@@ -29,6 +31,18 @@ protected:
                    cloud::Completion<cloud::Nothing> done) override {
         if (away) return Fail(std::move(done), "write " + ref.PathText() + " failed: Couldn't connect to server");
         LocalCloudBackend::DoSetJson(ref, std::move(value), std::move(done));
+    }
+};
+
+/// The local service without rank queries, as an older server is.
+class NoRanks : public cloud::LocalCloudBackend {
+public:
+    using LocalCloudBackend::LocalCloudBackend;
+
+protected:
+    void DoGetRank(const cloud::Query& query, std::int64_t score, const std::string& key,
+                   cloud::Completion<cloud::BoardRank> done) override {
+        CloudBackend::DoGetRank(query, score, key, std::move(done));
     }
 };
 
@@ -139,6 +153,37 @@ TEST_F(GameOverManagerTest, WithoutAnAccountNothingGoesOnline) {
     tw.Advance(0.5);
     EXPECT_TRUE(asked.empty());
     EXPECT_FALSE(tw.Prefs().HasKey("deviceBestScoreHardNew"));
+}
+
+// Where the game stands, once its best is on the board: the day's board says "today"; a
+// service that answers no rank leaves the line hidden, and nothing else changes.
+TEST_F(GameOverManagerTest, TheRankLineShowsWhereTheScoreStandsOrStaysHidden) {
+    tw->CreateObject("Localization")->AddComponent<LocalizationManager>();
+    rt::Text* line = tw->CreateObject("RankLine", manager->Object())->AddComponent<rt::Text>();
+    manager->rankLine = line;
+    SignIn();
+    GameHolder::instance->difficulty = Difficulty::Normal;
+    GameHolder::instance->daily = CalendarDay{2026, 12, 24};
+    auto& backend = cloud::CloudServices::instance->Backend();
+    const auto day = cloud::DatabaseReference().ChildPath("leaderBoardDaily/2026-12-24");
+    backend.SetJson(day, nlohmann::json::parse(R"({"a": {"score": 900}, "b": {"score": 300}, "c": {"score": 700}})"),
+                    {});
+    manager->InitiateGameOver(640, true, "");
+    ASSERT_TRUE(tw.StepUntil([&] { return line->Object()->ActiveSelf(); }, 2));
+    EXPECT_EQ(line->text, "#3 of 4 today \u00B7 top 75 %");
+
+    GameHolder::instance->daily.reset();
+    manager->InitiateGameOver(50, false, "");  // Normal's board holds nothing but this game
+    ASSERT_TRUE(tw.StepUntil([&] { return line->Object()->ActiveSelf(); }, 2));
+    EXPECT_EQ(line->text, "#1 of 1 \u00B7 top 100 %");
+
+    auto* services = cloud::CloudServices::instance.Get();
+    services->SetBackend(std::make_unique<NoRanks>(services->Queue(), tw.Data()));
+    asked.clear();
+    manager->InitiateGameOver(60, false, "");
+    ASSERT_TRUE(tw.StepUntil([&] { return !asked.empty(); }, 2));
+    tw.Step(1);
+    EXPECT_FALSE(line->Object()->ActiveSelf());
 }
 
 }  // namespace

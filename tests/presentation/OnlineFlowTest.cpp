@@ -17,6 +17,7 @@
 #include "presentation/leaderboard/LeaderboardRow.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/cloud/LocalCloudBackend.h"
 #include "profile/leaderboard/OnlineBest.h"
 #include "rewards/DealManager.h"
 #include "runtime/DeviceInfo.h"
@@ -212,21 +213,47 @@ TEST_F(ListFixture, HighestFirstTiesByLaterKeyOwnRowMarkedNamesCleaned) {
     EXPECT_EQ(rows[3]->scoreValue->text, "50");
 }
 
-TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheOwnRowWithoutARank) {
+/// The local service without rank queries, as an older server is.
+class NoRanks : public cloud::LocalCloudBackend {
+public:
+    using LocalCloudBackend::LocalCloudBackend;
+
+protected:
+    void DoGetRank(const cloud::Query& query, std::int64_t score, const std::string& key,
+                   cloud::Completion<cloud::BoardRank> done) override {
+        CloudBackend::DoGetRank(query, score, key, std::move(done));
+    }
+};
+
+// Outside the top hundred the player sees the rows around their own with their ranks: five
+// above (those already in the top left out), their own, five below; without rank queries, the
+// own row alone without a rank.
+TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
     nlohmann::json board = nlohmann::json::object();
-    for (int i = 0; i < 101; ++i) board["u" + std::to_string(1000 + i)] = {{"userID", "x"}, {"score", 500 + i}};
+    for (int i = 0; i < 120; ++i) board["u" + std::to_string(1000 + i)] = {{"userID", "x"}, {"score", 1000 + 2 * i}};
     bool done = false;
     auto& b = cloud::CloudServices::instance->Backend();
     b.SetJson(b.Child("leaderBoardEasyNew"), board, [&](const auto&) { done = true; });
     ASSERT_TRUE(tw.StepUntil([&] { return done; }, 1));
-    Put(Me(), {{"userID", Me()}, {"score", 7}, {"displayName", "Me"}});
-    auto rows = Rows();
-    ASSERT_EQ(rows.size(), 101u);
-    EXPECT_EQ(rows[0]->scoreValue->text, "600");
-    EXPECT_EQ(rows[99]->userRank->text, "100");
-    EXPECT_EQ(rows[100]->userRank->text, "");
-    EXPECT_EQ(rows[100]->scoreValue->text, "7");
-    EXPECT_TRUE(rows[100]->thatsMe->ActiveSelf());
+    auto listed = [&](int from) {
+        std::vector<std::string> out;
+        auto rows = Rows();
+        for (std::size_t i = static_cast<std::size_t>(from); i < rows.size(); ++i)
+            out.push_back(rows[i]->userRank->text + ":" + rows[i]->scoreValue->text +
+                          (rows[i]->thatsMe->ActiveSelf() ? "*" : ""));
+        return out;
+    };
+    using Rows = std::vector<std::string>;
+    Put(Me(), {{"userID", Me()}, {"score", 7}, {"displayName", "Me"}});  // last of all
+    EXPECT_EQ(listed(98),
+              (Rows{"99:1042", "100:1040", "116:1008", "117:1006", "118:1004", "119:1002", "120:1000", "121:7*"}));
+    Put(Me(), {{"userID", Me()}, {"score", 1037}, {"displayName", "Me"}});  // just past the top
+    EXPECT_EQ(listed(99),
+              (Rows{"100:1040", "101:1038", "102:1037*", "103:1036", "104:1034", "105:1032", "106:1030", "107:1028"}));
+
+    auto* services = cloud::CloudServices::instance.Get();
+    services->SetBackend(std::make_unique<NoRanks>(services->Queue(), tw.Data()));
+    EXPECT_EQ(listed(99), (Rows{"100:1040", ":1037*"}));
 }
 
 TEST_F(ListFixture, TheOnlineBestIsMergedAndKeptAndOfflineBestsAreSentLater) {

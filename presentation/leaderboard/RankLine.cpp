@@ -1,0 +1,43 @@
+#include "presentation/leaderboard/RankLine.h"
+
+#include <algorithm>
+
+#include "profile/LoginManager.h"
+#include "profile/cloud/CloudServices.h"
+#include "runtime/GameObject.h"
+#include "runtime/Log.h"
+#include "settings/LocalizationManager.h"
+#include "settings/NumberText.h"
+
+namespace veltrane {
+
+std::string RankLineText(const cloud::BoardRank& rank, bool daily, Language language) {
+    return FormatText(Localize(daily ? "rank_line_daily" : "rank_line"),
+                      {NumberText(static_cast<std::int64_t>(rank.Place()), language),
+                       NumberText(static_cast<std::int64_t>(std::max(rank.total, rank.Place())), language),
+                       NumberText(rank.TopPercent(), language)});
+}
+
+void ShowRankLine(rt::Ref<rt::Text> line, const std::string& board, int score, bool daily,
+                  std::function<void(const cloud::BoardRank&)> known) {
+    if (rt::Text* t = line.Get()) t->Object()->SetActive(false);
+    LoginManager* login = LoginManager::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    if (!login || !login->user || !services) return;
+    cloud::CloudBackend& backend = services->Backend();
+    backend.GetRank(cloud::OrderByChildLimitToLast(backend.Root().ChildPath(board), "score", 1), score,
+                    login->user->userId, [line, daily, known](const cloud::CloudResult<cloud::BoardRank>& r) {
+                        if (!r.Completed()) {
+                            rt::Log::Info("Rank not shown: " + r.error);
+                            return;
+                        }
+                        if (known) known(r.value);
+                        rt::Text* t = line.Get();
+                        if (!t) return;
+                        t->text = RankLineText(r.value, daily,
+                                               LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage()));
+                        t->Object()->SetActive(true);
+                    });
+}
+
+}  // namespace veltrane
