@@ -25,19 +25,24 @@ void ShowRankLine(rt::Ref<rt::Text> line, const std::string& board, int score, b
     cloud::CloudServices* services = cloud::CloudServices::instance.Get();
     if (!login || !login->user || !services) return;
     cloud::CloudBackend& backend = services->Backend();
-    backend.GetRank(cloud::OrderByChildLimitToLast(backend.Root().ChildPath(board), "score", 1), score,
-                    login->user->userId, [line, daily, known](const cloud::CloudResult<cloud::BoardRank>& r) {
-                        if (!r.Completed()) {
-                            rt::Log::Info("Rank not shown: " + r.error);
-                            return;
-                        }
-                        if (known) known(r.value);
-                        rt::Text* t = line.Get();
-                        if (!t) return;
-                        t->text = RankLineText(r.value, daily,
-                                               LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage()));
-                        t->Object()->SetActive(true);
-                    });
+    backend.GetRank(
+        cloud::OrderByChildLimitToLast(backend.Root().ChildPath(board), "score", 1), score, login->user->userId,
+        [line, daily, known, board](const cloud::CloudResult<cloud::BoardRank>& r) {
+            if (!r.Completed()) {
+                rt::Log::Info("Rank not shown: " + r.error);
+                return;
+            }
+            rt::Log::Info(
+                "Rank shown: #" + NumberText(static_cast<std::int64_t>(r.value.Place()), Language::English) + " of " +
+                NumberText(static_cast<std::int64_t>(std::max(r.value.total, r.value.Place())), Language::English) +
+                " on " + board);
+            if (known) known(r.value);
+            rt::Text* t = line.Get();
+            if (!t) return;
+            t->text =
+                RankLineText(r.value, daily, LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage()));
+            t->Object()->SetActive(true);
+        });
 }
 
 }  // namespace veltrane
