@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "core/flow/DailyCalendar.h"
+#include "core/types/GameMode.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
 #include "presentation/loading/LoadingViewItem.h"
+#include "presentation/replay/EntryReplay.h"
+#include "presentation/replay/WatchReplay.h"
 #include "profile/LoginManager.h"
+#include "profile/PlayerName.h"
 #include "profile/cloud/CloudServices.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 #include "runtime/ui/ScrollList.h"
+#include "settings/LocalizationManager.h"
 #include "settings/LocalizedText.h"
+#include "settings/NumberText.h"
 
 namespace veltrane {
 
@@ -87,20 +94,25 @@ void BestPlayersList::PrepareLeaderBoard(Difficulty d) {
                              return;
                          }
                          me->leaders.clear();
-                         for (const auto& child : r.value.children)
+                         me->leaderKeys.clear();
+                         for (const auto& child : r.value.children) {
                              me->leaders.push_back(LeaderBoard::FromSnapshot(child));
+                             me->leaderKeys.push_back(child.key);
+                         }
                          std::reverse(me->leaders.begin(), me->leaders.end());
+                         std::reverse(me->leaderKeys.begin(), me->leaderKeys.end());
                          me->show = true;
                          me->ShowLoading(false);
                      });
 }
 
-void BestPlayersList::AddRow(int rank, const LeaderBoard& entry, bool isMe) {
+LeaderboardRow* BestPlayersList::AddRow(int rank, const LeaderBoard& entry, bool isMe) {
     rt::GameObject* content = leaderBoardContentView.Get();
-    if (!content || !leaderBoardItemTemplate) return;
+    if (!content || !leaderBoardItemTemplate) return nullptr;
     rt::GameObject* row = GetWorld().Instantiate(leaderBoardItemTemplate, content);
-    if (auto* r = row->GetComponent<LeaderboardRow>())
-        r->SetUp(rank, entry.displayName.value_or(""), entry.score, isMe);
+    auto* r = row->GetComponent<LeaderboardRow>();
+    if (r) r->SetUp(rank, entry.displayName.value_or(""), entry.score, isMe);
+    return r;
 }
 
 void BestPlayersList::Layout() {
@@ -116,10 +128,11 @@ void BestPlayersList::Update() {
     ShowLoading(false);
     const std::string me = user ? user->userId : std::string();
     bool found = false;
+    topRows.clear();
     for (size_t i = 0; i < leaders.size(); ++i) {
         const bool mine = !me.empty() && leaders[i].userID && *leaders[i].userID == me;
         found = found || mine;
-        AddRow(static_cast<int>(i) + 1, leaders[i], mine);
+        topRows.emplace_back(AddRow(static_cast<int>(i) + 1, leaders[i], mine));
     }
     Layout();
     SetEmptyText(leaders.empty() ? "no_scores_yet" : nullptr);
@@ -129,6 +142,7 @@ void BestPlayersList::Update() {
     rt::Log::Info("Top players of " + (boardName ? boardName(difficulty) : std::string()) + ": " +
                   std::to_string(leaders.size()) + " rows, own row " +
                   (found ? "at rank " + std::to_string(myRank) : std::string("not among them")));
+    if (found) OfferWatching();
     if (found || me.empty()) return;
     cloud::CloudServices* services = cloud::CloudServices::instance.Get();
     if (!services || !boardName) return;
@@ -141,8 +155,30 @@ void BestPlayersList::Update() {
                          if (!list || asked != list->generation || !r.Completed()) return;
                          list->myEntry = LeaderBoard::FromSnapshot(r.value);
                          if (list->myEntry->score <= 0) return;
+                         list->OfferWatching();
                          list->AddRowsAroundOwn(*list->myEntry, asked);
                      });
+}
+
+void BestPlayersList::OfferWatching() {
+    if (!boardName) return;
+    const std::string board = boardName(difficulty);
+    if (board != LeaderboardOf(DailyMode(daily::Today(GetWorld())))) return;  // today's daily only
+    rt::World* world = &GetWorld();
+    const std::string back = watchReturnScreen;
+    for (std::size_t i = 0; i < topRows.size() && i < leaders.size() && i < leaderKeys.size(); ++i) {
+        LeaderboardRow* row = topRows[i].Get();
+        if (!row) continue;
+        const std::string caption =
+            CleanPlayerName(leaders[i].displayName.value_or("")) + " \u00B7 " +
+            NumberText(leaders[i].score, LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage()));
+        row->OfferWatch([world, board, key = leaderKeys[i], caption, back] {
+            // Fetched only now, when asked for: the list itself never costs the replays.
+            FetchEntryReplay(board, key, [world, caption, back](std::shared_ptr<const Replay> replay) {
+                if (replay) WatchReplay(*world, std::move(replay), back, {}, caption);
+            });
+        });
+    }
 }
 
 void BestPlayersList::AddRowsAroundOwn(const LeaderBoard& own, int asked) {

@@ -11,4 +11,16 @@ void LeaderboardRow::SetUp(int rank, const std::string& name, int score, bool is
     if (rt::GameObject* m = thatsMe.Get()) m->SetActive(isMe);
 }
 
+void LeaderboardRow::OfferWatch(std::function<void()> watch) {
+    rt::Button* button = watchButton.Get();
+    if (!button) return;
+    button->Object()->SetActive(static_cast<bool>(watch));
+    watching = std::move(watch);
+    if (listening) return;
+    listening = true;
+    button->onClick.AddListener([self = rt::Ref<LeaderboardRow>(this)] {
+        if (LeaderboardRow* row = self.Get(); row && row->watching) row->watching();
+    });
+}
+
 }  // namespace veltrane

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/OnlinePanels.h"
 #include "app/screens/Screens.h"
+#include "core/flow/DailyCalendar.h"
+#include "core/flow/GameHolder.h"
+#include "core/types/GameMode.h"
 #include "engagement/consent/GDPRManager.h"
 #include "engagement/consent/PanelGDPR.h"
 #include "presentation/leaderboard/BestPlayersList.h"
@@ -254,6 +258,52 @@ TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
     auto* services = cloud::CloudServices::instance.Get();
     services->SetBackend(std::make_unique<NoRanks>(services->Queue(), tw.Data()));
     EXPECT_EQ(listed(99), (Rows{"100:1040", ":1037*"}));
+}
+
+// The top rows of today's daily offer their games only once the player's own entry is on that
+// board; yesterday's daily and a difficulty's board never do.
+TEST_F(ListFixture, TheWatchButtonsAppearOnceTodaysDailyIsFinished) {
+    auto* holder = tw->CreateObject("Holder")->AddComponent<GameHolder>();
+    const CalendarDay today = daily::Today(tw.world());
+    auto& b = cloud::CloudServices::instance->Backend();
+    auto put = [&](const std::string& board, const std::string& uid, int score) {
+        bool done = false;
+        b.SetJson(b.Root().ChildPath(board).Child(uid), {{"userID", uid}, {"score", score}},
+                  [&](const auto&) { done = true; });
+        ASSERT_TRUE(tw.StepUntil([&] { return done; }, 1));
+    };
+    auto offered = [&](Difficulty d, std::optional<CalendarDay> day) {
+        holder->difficulty = d;
+        holder->daily = day;
+        list->PrepareLeaderBoard(d);
+        tw.Advance(0.3);
+        std::vector<bool> out;
+        for (rt::GameObject* r : list->leaderBoardContentView->Children())
+            if (auto* row = r->GetComponent<LeaderboardRow>(); row && r->ActiveSelf())
+                out.push_back(row->watchButton->Object()->ActiveSelf());
+        return out;
+    };
+    const std::string todays = LeaderboardOf(DailyMode(today));
+    std::tm noon{};
+    noon.tm_year = today.year - 1900;
+    noon.tm_mon = today.month - 1;
+    noon.tm_mday = today.day;
+    noon.tm_hour = 12;
+    const CalendarDay yesterday = DayOf(timegm(&noon) - 86400);
+    const std::string yesterdays = LeaderboardOf(DailyMode(yesterday));
+    for (const auto& board : {todays, yesterdays}) {
+        put(board, "uA", 300);
+        put(board, "uB", 200);
+    }
+    put("leaderBoardNormalNew", "uA", 300);
+    using Offered = std::vector<bool>;
+    EXPECT_EQ(offered(kDailyDifficulty, today), (Offered{false, false})) << "not played today yet";
+    put(todays, Me(), 100);
+    put(yesterdays, Me(), 100);
+    put("leaderBoardNormalNew", Me(), 100);
+    EXPECT_EQ(offered(kDailyDifficulty, today), (Offered{true, true, true}));
+    EXPECT_EQ(offered(kDailyDifficulty, yesterday), (Offered{false, false, false}));
+    EXPECT_EQ(offered(Difficulty::Normal, std::nullopt), (Offered{false, false}));
 }
 
 TEST_F(ListFixture, TheOnlineBestIsMergedAndKeptAndOfflineBestsAreSentLater) {
