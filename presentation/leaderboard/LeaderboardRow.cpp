@@ -15,6 +15,17 @@ void LeaderboardRow::OfferWatch(std::function<void()> watch) {
     rt::Button* button = watchButton.Get();
     if (!button) return;
     button->Object()->SetActive(static_cast<bool>(watch));
+    // The name gives way to the button: a long one is cut before it, never runs under it.
+    if (rt::Text* name = displayName.Get()) {
+        rt::GameObject* box = name->Object();
+        if (nameWidth < 0) {
+            nameWidth = box->Size().x;
+            nameX = box->LocalPosition().x;
+        }
+        const float cut = watch ? button->Object()->Size().x + 16 : 0;
+        box->SetSize({nameWidth - cut, box->Size().y});
+        box->SetLocalPosition({nameX - cut / 2, box->LocalPosition().y, 0});
+    }
     watching = std::move(watch);
     if (listening) return;
     listening = true;

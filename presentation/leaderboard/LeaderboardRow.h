@@ -30,6 +30,8 @@ public:
 private:
     std::function<void()> watching;
     bool listening = false;
+    float nameWidth = -1;  // the name's own width, before the button took its share
+    float nameX = 0;
 };
 
 }  // namespace veltrane
