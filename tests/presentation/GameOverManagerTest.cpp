@@ -15,6 +15,7 @@
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
+#include "tests/presentation/NoRanksBackend.h"
 
 namespace {
 
@@ -31,18 +32,6 @@ protected:
                    cloud::Completion<cloud::Nothing> done) override {
         if (away) return Fail(std::move(done), "write " + ref.PathText() + " failed: Couldn't connect to server");
         LocalCloudBackend::DoSetJson(ref, std::move(value), std::move(done));
-    }
-};
-
-/// The local service without rank queries, as an older server is.
-class NoRanks : public cloud::LocalCloudBackend {
-public:
-    using LocalCloudBackend::LocalCloudBackend;
-
-protected:
-    void DoGetRank(const cloud::Query& query, std::int64_t score, const std::string& key,
-                   cloud::Completion<cloud::BoardRank> done) override {
-        CloudBackend::DoGetRank(query, score, key, std::move(done));
     }
 };
 
@@ -178,7 +167,7 @@ TEST_F(GameOverManagerTest, TheRankLineShowsWhereTheScoreStandsOrStaysHidden) {
     EXPECT_EQ(line->text, "#1 of 1 \u00B7 top 100 %");
 
     auto* services = cloud::CloudServices::instance.Get();
-    services->SetBackend(std::make_unique<NoRanks>(services->Queue(), tw.Data()));
+    services->SetBackend(std::make_unique<fakes::NoRanksBackend>(services->Queue(), tw.Data()));
     asked.clear();
     manager->InitiateGameOver(60, false, "");
     ASSERT_TRUE(tw.StepUntil([&] { return !asked.empty(); }, 2));

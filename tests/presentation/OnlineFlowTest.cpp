@@ -29,6 +29,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/TextInput.h"
+#include "tests/presentation/NoRanksBackend.h"
 
 namespace {
 
@@ -217,18 +218,6 @@ TEST_F(ListFixture, HighestFirstTiesByLaterKeyOwnRowMarkedNamesCleaned) {
     EXPECT_EQ(rows[3]->scoreValue->text, "50");
 }
 
-/// The local service without rank queries, as an older server is.
-class NoRanks : public cloud::LocalCloudBackend {
-public:
-    using LocalCloudBackend::LocalCloudBackend;
-
-protected:
-    void DoGetRank(const cloud::Query& query, std::int64_t score, const std::string& key,
-                   cloud::Completion<cloud::BoardRank> done) override {
-        CloudBackend::DoGetRank(query, score, key, std::move(done));
-    }
-};
-
 // Outside the top hundred the player sees the rows around their own with their ranks: five
 // above (those already in the top left out), their own, five below; without rank queries, the
 // own row alone without a rank.
@@ -256,7 +245,7 @@ TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
               (Rows{"100:1040", "101:1038", "102:1037*", "103:1036", "104:1034", "105:1032", "106:1030", "107:1028"}));
 
     auto* services = cloud::CloudServices::instance.Get();
-    services->SetBackend(std::make_unique<NoRanks>(services->Queue(), tw.Data()));
+    services->SetBackend(std::make_unique<fakes::NoRanksBackend>(services->Queue(), tw.Data()));
     EXPECT_EQ(listed(99), (Rows{"100:1040", ":1037*"}));
 }
 
