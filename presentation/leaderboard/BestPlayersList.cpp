@@ -161,7 +161,8 @@ void BestPlayersList::Update() {
 }
 
 void BestPlayersList::OfferWatching() {
-    if (!boardName) return;
+    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    if (!boardName || !services || !services->Backend().SharesBoards()) return;  // offline: nothing to watch
     const std::string board = boardName(difficulty);
     if (board != LeaderboardOf(DailyMode(daily::Today(GetWorld())))) return;  // today's daily only
     rt::World* world = &GetWorld();

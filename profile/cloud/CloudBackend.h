@@ -37,6 +37,10 @@ public:
     /// and forgets it here; the next sign-in makes a new one. Fails without a signed-in account.
     void DeleteAccount(Completion<Nothing> done);
 
+    /// Whether the boards are shared with other players: a service's are, the embedded default's
+    /// hold this device's games alone, so nothing is ranked or watched on them.
+    virtual bool SharesBoards() const { return true; }
+
     DatabaseReference Root() const { return {}; }
     DatabaseReference Child(std::string_view segment) const { return Root().Child(segment); }
 

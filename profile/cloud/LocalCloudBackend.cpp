@@ -391,6 +391,7 @@ void LocalCloudBackend::DoGetValue(const Query& query, Completion<DataSnapshot> 
 
 void LocalCloudBackend::DoGetRank(const Query& query, std::int64_t score, const std::string& key,
                                   Completion<BoardRank> done) {
+    if (!standsForAService) return CloudBackend::DoGetRank(query, score, key, std::move(done));
     json tree;
     std::string error;
     if (!ReadTree(query.ref, tree, error)) {

@@ -28,6 +28,10 @@ public:
     ~LocalCloudBackend() override;
 
     std::optional<Account> CurrentAccount() const override { return account; }
+    /// Off: the game is offline, its boards are this device's alone, and it answers no rank.
+    /// On (tests), the local tree stands for a service's and answers ranks as one would.
+    bool standsForAService = false;
+    bool SharesBoards() const override { return standsForAService; }
 
     /// A new random user id: 28 letters and digits from the system's entropy source.
     static std::string NewUserId();

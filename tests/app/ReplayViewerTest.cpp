@@ -21,6 +21,7 @@
 #include "presentation/replay/WatchReplay.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/cloud/LocalCloudBackend.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "tests/server/FirstFitReplay.h"
@@ -98,6 +99,7 @@ TEST(ReplayViewerTest, ATopEntrysWatchButtonPlaysItsStoredGameToTheEntrysEnd) {
     const vstest::FirstFitReplay ann = vstest::PlayFirstFit(kDailyDifficulty, DailySeed(today), today, 14);
     ASSERT_GT(ann.Score(), 0);
     auto& backend = cloud::CloudServices::instance->Backend();
+    dynamic_cast<cloud::LocalCloudBackend&>(backend).standsForAService = true;
     const std::string me = LoginManager::instance->user->userId;
     int writes = 0;
     auto put = [&](const std::string& path, nlohmann::json value) {

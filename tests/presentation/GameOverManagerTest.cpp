@@ -15,7 +15,6 @@
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
-#include "tests/presentation/NoRanksBackend.h"
 
 namespace {
 
@@ -144,10 +143,11 @@ TEST_F(GameOverManagerTest, WithoutAnAccountNothingGoesOnline) {
     EXPECT_FALSE(tw.Prefs().HasKey("deviceBestScoreHardNew"));
 }
 
-// Where the game stands, once its best is on the board: the day's board says "today"; a
-// service that answers no rank leaves the line hidden, and nothing else changes.
+// Where the game stands, once its best is on the board: the day's board says "today"; offline
+// (or with a service that answers no rank) the line stays hidden, and nothing else changes.
 TEST_F(GameOverManagerTest, TheRankLineShowsWhereTheScoreStandsOrStaysHidden) {
     tw->CreateObject("Localization")->AddComponent<LocalizationManager>();
+    dynamic_cast<cloud::LocalCloudBackend&>(cloud::CloudServices::instance->Backend()).standsForAService = true;
     rt::Text* line = tw->CreateObject("RankLine", manager->Object())->AddComponent<rt::Text>();
     manager->rankLine = line;
     SignIn();
@@ -167,7 +167,7 @@ TEST_F(GameOverManagerTest, TheRankLineShowsWhereTheScoreStandsOrStaysHidden) {
     EXPECT_EQ(line->text, "#1 of 1 \u00B7 top 100 %");
 
     auto* services = cloud::CloudServices::instance.Get();
-    services->SetBackend(std::make_unique<fakes::NoRanksBackend>(services->Queue(), tw.Data()));
+    services->SetBackend(std::make_unique<cloud::LocalCloudBackend>(services->Queue(), tw.Data()));  // offline
     asked.clear();
     manager->InitiateGameOver(60, false, "");
     ASSERT_TRUE(tw.StepUntil([&] { return !asked.empty(); }, 2));

@@ -29,7 +29,6 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/TextInput.h"
-#include "tests/presentation/NoRanksBackend.h"
 
 namespace {
 
@@ -177,6 +176,7 @@ struct ListFixture : ::testing::Test {
         tw->CreateObject("Cloud")->AddComponent<cloud::CloudServices>();
         tw->CreateObject("Login")->AddComponent<LoginManager>();
         tw.Step();
+        dynamic_cast<cloud::LocalCloudBackend&>(cloud::CloudServices::instance->Backend()).standsForAService = true;
         bool done = false;
         LoginManager::instance->SignInLocally([&](bool) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
@@ -220,7 +220,7 @@ TEST_F(ListFixture, HighestFirstTiesByLaterKeyOwnRowMarkedNamesCleaned) {
 
 // Outside the top hundred the player sees the rows around their own with their ranks: five
 // above (those already in the top left out), their own, five below; without rank queries, the
-// own row alone without a rank.
+// own row alone without a rank (offline, or a service without rank queries).
 TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
     nlohmann::json board = nlohmann::json::object();
     for (int i = 0; i < 120; ++i) board["u" + std::to_string(1000 + i)] = {{"userID", "x"}, {"score", 1000 + 2 * i}};
@@ -245,7 +245,7 @@ TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
               (Rows{"100:1040", "101:1038", "102:1037*", "103:1036", "104:1034", "105:1032", "106:1030", "107:1028"}));
 
     auto* services = cloud::CloudServices::instance.Get();
-    services->SetBackend(std::make_unique<fakes::NoRanksBackend>(services->Queue(), tw.Data()));
+    services->SetBackend(std::make_unique<cloud::LocalCloudBackend>(services->Queue(), tw.Data()));  // offline
     EXPECT_EQ(listed(99), (Rows{"100:1040", ":1037*"}));
 }
 
@@ -293,6 +293,8 @@ TEST_F(ListFixture, TheWatchButtonsAppearOnceTodaysDailyIsFinished) {
     EXPECT_EQ(offered(kDailyDifficulty, today), (Offered{true, true, true}));
     EXPECT_EQ(offered(kDailyDifficulty, yesterday), (Offered{false, false, false}));
     EXPECT_EQ(offered(Difficulty::Normal, std::nullopt), (Offered{false, false}));
+    dynamic_cast<cloud::LocalCloudBackend&>(b).standsForAService = false;  // offline: this device's board alone
+    EXPECT_EQ(offered(kDailyDifficulty, today), (Offered{false, false, false}));
 }
 
 TEST_F(ListFixture, TheOnlineBestIsMergedAndKeptAndOfflineBestsAreSentLater) {

@@ -112,6 +112,7 @@ TEST_F(LocalTreeTest, OrderedQuerySortsByChildThenKeyAndKeepsTheLastN) {
 // A rank counts the children after a score in the same order: higher values, and on a tie the
 // later keys; texts sort above every number, as in the query.
 TEST_F(LocalTreeTest, RankCountsTheChildrenAfterAScoreInTheQuerysOrder) {
+    backend->standsForAService = true;
     const auto board = Path({"board"});
     SetJson(*backend, board, json::parse(R"({
         "a": {"score": 5}, "b": {"score": 3}, "c": {"name": "no score"}, "d": {"score": 5},
@@ -137,6 +138,11 @@ TEST_F(LocalTreeTest, RankCountsTheChildrenAfterAScoreInTheQuerysOrder) {
     auto hostile = Await<BoardRank>(
         *backend, [&](auto done) { backend->GetRank(OrderByChildLimitToLast(board, "score", 1), 5, "../x", done); });
     EXPECT_FALSE(hostile.Completed());
+    // Offline, the boards are this device's alone: no rank.
+    backend->standsForAService = false;
+    auto offline = Await<BoardRank>(
+        *backend, [&](auto done) { backend->GetRank(OrderByChildLimitToLast(board, "score", 1), 5, "a", done); });
+    EXPECT_FALSE(offline.Completed());
 }
 
 TEST(BoardRank, TheShareIsRoundedUpAndOnlyARankIsTakenFromTheService) {
