@@ -15,6 +15,12 @@
 
 namespace vs {
 
+DatabaseEndpoint::DatabaseEndpoint(ServerContext& context) : ctx(context) {
+    ctx.store->WatchChanges([this](const TreeChange& change) { cache.Retire(change); });
+}
+
+DatabaseEndpoint::~DatabaseEndpoint() { ctx.store->WatchChanges(nullptr); }
+
 static HttpResponse Error(const ApiError& e) {
     HttpResponse r;
     r.status = e.status;
@@ -153,8 +159,9 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     if (!request.Header("if-match").empty()) return Error({400, "if-match is not supported on GET requests"});
     bool wantETag = request.Header(ctx.config.etagHeader) == "true";
     bool cacheable = !wantETag && request.Header("if-none-match").empty();
-    // The generation is read before any data, so an answer is never kept under a newer one.
-    std::int64_t generation = cacheable ? ctx.store->Generation() : 0;
+    // The ticket is taken before any data is read, so an answer a change overtakes is not kept.
+    if (cacheable) ctx.store->CheckForeignChanges();
+    const std::uint64_t ticket = cacheable ? cache.Ticket() : 0;
     std::unique_ptr<TreeTransaction> tx;
     CachedReader reader(*ctx.store, tx);
     if (!caller.admin) {
@@ -170,9 +177,9 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     }
     std::string cacheKey = cacheable ? CacheKey(path, query) : "";
     if (cacheable)
-        if (auto kept = cache.Find(cacheKey, generation)) return *kept;
+        if (auto kept = cache.Find(cacheKey)) return *kept;
     HttpResponse answer = Answer(request, path, query, reader, wantETag);
-    if (cacheable && answer.status < 300) cache.Store(cacheKey, generation, answer);
+    if (cacheable && answer.status < 300) cache.Store(cacheKey, StoragePath(path), ticket, answer);
     return answer;
 }
 
@@ -429,7 +436,9 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
     if (!entries.empty())
         if (auto err = ReplayEntries(writes, entries, caller, now, outcomes)) return Error(*err);
 
-    std::unique_ptr<TreeTransaction> tx = ctx.store->Begin(true);
+    std::vector<Path> places;
+    for (const auto& w : writes) places.push_back(w.path);
+    std::unique_ptr<TreeTransaction> tx = ctx.store->BeginWrite(places);
     CachedReader reader(tx);
 
     std::string ifMatch = request.Header("if-match");

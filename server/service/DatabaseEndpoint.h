@@ -13,7 +13,11 @@ namespace vs {
 
 class DatabaseEndpoint {
 public:
-    explicit DatabaseEndpoint(ServerContext& context) : ctx(context) {}
+    /// Keeps answers while the store says nothing changed them.
+    explicit DatabaseEndpoint(ServerContext& context);
+    ~DatabaseEndpoint();
+    DatabaseEndpoint(const DatabaseEndpoint&) = delete;
+    DatabaseEndpoint& operator=(const DatabaseEndpoint&) = delete;
 
     /// `path` is the decoded path without ".json"; `query` the raw query string.
     HttpResponse Handle(const HttpRequest& request, const std::string& method, const std::string& path,

@@ -1,12 +1,16 @@
 #include "server/store/PostgresStore.h"
 
+#include "server/store/PostgresChangeListener.h"
 #include "server/store/RetryOnConflict.h"
 
 #include <libpq-fe.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
 
 namespace vs {
 
@@ -26,26 +30,33 @@ CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms BIGINT N
 CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
 )";
 
-// One advisory lock, taken whole for creating the tables (several servers may start at once)
-// and by a write that lost kLossesBeforeAlone conflicts; every other write takes it shared, and
-// shared holders never wait for one another. So writes run in parallel, a write that lost once
-// or twice simply tries again beside the others (taking the lock whole at once would make every
-// writer queue behind it), and one that keeps losing waits for the writes in flight, runs alone
-// and cannot lose again: a hot entry with many writers still lets every write through. A write holds it for its session, taken
-// before its transaction begins: the transaction's snapshot must come after the wait, or the
-// writes that finished during it would count as concurrent and fail it again.
-static constexpr int kLossesBeforeAlone = 3;
+// Taken for creating the tables: several servers may start at once.
 static const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7652011)";
-static const char* kExclusiveLock = "SELECT pg_advisory_lock(7652011)";
-static const char* kExclusiveUnlock = "SELECT pg_advisory_unlock(7652011)";
-static const char* kSharedLock = "SELECT pg_advisory_lock_shared(7652011)";
-static const char* kSharedUnlock = "SELECT pg_advisory_unlock_shared(7652011)";
 
 // Writes are serializable transactions: the database itself finds the writes that overlap (an
 // increment of one counter, a conditional write, a rule reading what another write changes) and
 // fails all but one of them, which the service runs again. Writes on unrelated paths commit in
 // parallel, in one process and across processes.
 static const char* kBeginWrite = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+static const char* kBeginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+
+// A write that keeps losing on a hot path (many players on one counter) must still get through.
+// Every write takes a shared advisory lock per place it writes (a hash of its first two keys), and
+// one that lost kLossesBeforeAlone times takes its places' locks whole: it waits for the writes in
+// flight there, runs alone there and cannot lose to them again. Writes elsewhere share no lock
+// with it. The locks are held for the session, taken before the transaction begins: its snapshot
+// must come after the wait, or the writes that finished during it would count as concurrent.
+static constexpr int kLossesBeforeAlone = 3;
+static const char* kSharedLock = "SELECT pg_advisory_lock_shared($1::bigint)";
+static const char* kSharedUnlock = "SELECT pg_advisory_unlock_shared($1::bigint)";
+static const char* kExclusiveLock = "SELECT pg_advisory_lock($1::bigint)";
+static const char* kExclusiveUnlock = "SELECT pg_advisory_unlock($1::bigint)";
+
+// Each commit that changed the tree tells the other processes which paths, on this channel, after
+// its commit rather than inside it: a notice sent inside a transaction takes a lock on the whole
+// database until the commit is on disk, which would make every write wait for every other.
+static const char* kChannel = "veltrane_changes";
+static const char* kNotify = "SELECT pg_notify('veltrane_changes', $1)";
 
 struct PostgresStore::Connection {
     PGconn* conn = nullptr;
@@ -108,6 +119,94 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
     return std::make_unique<Result>(res);
 }
 
+// A statement whose answer nothing waits for (BEGIN, a write's rows), kept until the next one
+// that is waited for; syncAfter ends a pipeline segment, so that an error in it spares the next.
+struct Queued {
+    std::string sql;
+    std::vector<Param> params;
+    bool syncAfter = false;
+    bool mayFail = false;  ///< its error is counted, not thrown (what follows a commit)
+};
+
+// Sends the queued statements and then `last` in one pipeline, one round trip in all, and
+// returns last's result; throws the first error any of them met, once every answer is read.
+std::unique_ptr<Result> RunPipeline(PGconn* conn, std::vector<Queued>& queued, const std::string& sql,
+                                    const std::vector<Param>& params, bool lastMayFail = false,
+                                    int* ignored = nullptr) {
+    if (queued.empty() && !lastMayFail) return Exec(conn, sql, params);
+    queued.push_back({sql, params, true, lastMayFail});
+    std::vector<Queued> batch = std::move(queued);
+    queued.clear();
+    if (!PQenterPipelineMode(conn)) throw StoreError(std::string("postgresql: ") + PQerrorMessage(conn));
+    int syncs = 0;
+    for (const auto& q : batch) {
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        for (const auto& p : q.params) {
+            values.push_back(p.value.data());
+            lengths.push_back(static_cast<int>(p.value.size()));
+            formats.push_back(p.binary ? 1 : 0);
+        }
+        if (!PQsendQueryParams(conn, q.sql.c_str(), static_cast<int>(q.params.size()), nullptr, values.data(),
+                               lengths.data(), formats.data(), 0))
+            break;
+        if (q.syncAfter) {
+            if (!PQpipelineSync(conn)) break;
+            ++syncs;
+        }
+    }
+    std::string error, state;
+    PGresult* lastResult = nullptr;
+    std::size_t index = 0;
+    int seen = 0, nulls = 0;
+    while (seen < syncs && nulls < 2) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            ++nulls;  // between two statements' answers; twice in a row: nothing more is coming
+            continue;
+        }
+        nulls = 0;
+        ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            ++seen;
+            PQclear(r);
+            continue;
+        }
+        const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR;
+        if (failed && index < batch.size() && batch[index].mayFail) {
+            if (ignored) ++*ignored;
+        } else if (failed && error.empty()) {
+            error = PQresultErrorMessage(r);
+            const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            state = s ? s : "";
+        }
+        if (index + 1 == batch.size() && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
+            lastResult = r;
+        else
+            PQclear(r);
+        ++index;
+    }
+    PQexitPipelineMode(conn);
+    if (seen < syncs && error.empty()) error = PQerrorMessage(conn);
+    if (!error.empty()) {
+        if (lastResult) PQclear(lastResult);
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        if (state == "40001" || state == "40P01") throw StoreConflict("postgresql: " + error);
+        throw StoreError("postgresql: " + error);
+    }
+    if (!lastResult) lastResult = PQmakeEmptyPGresult(conn, PGRES_COMMAND_OK);
+    return std::make_unique<Result>(lastResult);
+}
+
+// Where a write takes its advisory lock: the first two keys of the path it writes, hashed the
+// same in every process (FNV-1a).
+std::int64_t LockKeyOf(const Path& path) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < path.size() && i < 2; ++i)
+        for (unsigned char c : "/" + path[i]) hash = (hash ^ c) * 1099511628211ull;
+    return static_cast<std::int64_t>(hash);
+}
+
 std::string Upper(const std::string& path) { return path + "0"; }
 std::string Lower(const std::string& path) { return path + "/"; }
 
@@ -138,32 +237,60 @@ std::string IndexRangeSql(const std::string& child, const std::string& location,
 class PostgresTransaction : public TreeTransaction {
 public:
     PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
-                        const std::vector<IndexSpec>& specs)
+                        const std::vector<IndexSpec>& specs, std::vector<std::int64_t> lockKeys)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
         if (write) {
+            std::sort(lockKeys.begin(), lockKeys.end());  // one order for all: no two writers wait on each other
+            lockKeys.erase(std::unique(lockKeys.begin(), lockKeys.end()), lockKeys.end());
             exclusive = conflictsLost >= kLossesBeforeAlone;
-            Exec(conn->conn, exclusive ? kExclusiveLock : kSharedLock);
-            locked = true;
+            for (auto key : lockKeys) Queue(exclusive ? kExclusiveLock : kSharedLock, {I(key)});
+            if (!queued.empty()) queued.back().syncAfter = true;
+            locked = std::move(lockKeys);
         }
-        Exec(conn->conn, write ? kBeginWrite : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        open = true;
+        Queue(write ? kBeginWrite : kBeginRead);
     }
     ~PostgresTransaction() override {
-        if (open) {
+        if (!sent) {
+            // Nothing reached the database: no lock, no transaction.
+            store.Release(std::move(conn));
+            return;
+        }
+        queued.clear();
+        PGTransactionStatusType status = PQtransactionStatus(conn->conn);
+        if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR) {
             PGresult* r = PQexec(conn->conn, "ROLLBACK");
             PQclear(r);
         }
         Unlock();
-        // A broken connection, or one still holding the lock, is dropped rather than handed to
-        // the next request (closing it lets the lock go).
-        if (!locked && PQstatus(conn->conn) == CONNECTION_OK && PQtransactionStatus(conn->conn) == PQTRANS_IDLE)
+        // A broken connection, or one still holding a lock, is dropped rather than handed to the
+        // next request (closing it lets the lock go).
+        if (locked.empty() && PQstatus(conn->conn) == CONNECTION_OK &&
+            PQtransactionStatus(conn->conn) == PQTRANS_IDLE && PQpipelineStatus(conn->conn) == PQ_PIPELINE_OFF)
             store.Release(std::move(conn));
     }
 
+    // The rows written so far, the commit, the locks' release and the notice to the other
+    // processes go in one round trip; what follows the commit may fail without undoing it.
     void Commit() override {
-        Exec(conn->conn, "COMMIT");
-        open = false;
-        Unlock();
+        queued.push_back({"COMMIT", {}, true});
+        const std::size_t afterCommit = queued.size();
+        const TreeChange change = Written();
+        for (auto key : locked) queued.push_back({exclusive ? kExclusiveUnlock : kSharedUnlock, {I(key)}});
+        if (!change.paths.empty() || change.everything) queued.push_back({kNotify, {T(store.NoticeOf(change))}});
+        for (std::size_t i = afterCommit; i < queued.size(); ++i) queued[i].mayFail = true;
+        Queued last = std::move(queued.back());
+        queued.pop_back();
+        sent = true;
+        int ignored = 0;
+        RunPipeline(conn->conn, queued, last.sql, last.params, last.mayFail, &ignored);
+        if (ignored == 0) locked.clear();
+        store.Committed(change);
+    }
+
+    // Every statement waited for first sends what is queued, so it sees the transaction's writes.
+    std::unique_ptr<Result> Exec(PGconn* c, const std::string& sql, const std::vector<Param>& params = {}) {
+        sent = true;
+        return RunPipeline(c, queued, sql, params);
     }
 
     void CreateAccount(const Account& a) override {
@@ -255,31 +382,29 @@ protected:
         for (int i = 0; i < r->Rows(); ++i) out.push_back(r->Get(i, 0));
         return out;
     }
+    // The writes wait for nothing: they are queued and go with the next statement waited for.
     void DeleteLeavesUnder(const std::string& path) override {
-        Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
-        Exec(conn->conn, "DELETE FROM nodes WHERE path >= $1 AND path < $2", {T(Lower(path)), T(Upper(path))});
+        Queue("DELETE FROM nodes WHERE path = $1 OR (path >= $2 AND path < $3)",
+              {T(path), T(Lower(path)), T(Upper(path))});
     }
-    void DeleteLeaf(const std::string& path) override {
-        Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
-    }
+    void DeleteLeaf(const std::string& path) override { Queue("DELETE FROM nodes WHERE path = $1", {T(path)}); }
     void InsertLeaf(const std::string& path, const std::string& valueJson) override {
-        Exec(conn->conn, "INSERT INTO nodes (path, value) VALUES ($1, $2)", {T(path), T(valueJson)});
+        Queue("INSERT INTO nodes (path, value) VALUES ($1, $2)", {T(path), T(valueJson)});
     }
     void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
-        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc = $2", {T(child), T(location)});
-        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc >= $2 AND loc < $3",
-             {T(child), T(Lower(location)), T(Upper(location))});
+        Queue("DELETE FROM idx WHERE child = $1 AND (loc = $2 OR (loc >= $3 AND loc < $4))",
+              {T(child), T(location), T(Lower(location)), T(Upper(location))});
     }
-    void DeleteAllIndexRows() override { Exec(conn->conn, "DELETE FROM idx"); }
+    void DeleteAllIndexRows() override { Queue("DELETE FROM idx"); }
     void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) override {
-        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc = $2 AND key = $3", {T(child), T(location), T(key)});
+        Queue("DELETE FROM idx WHERE child = $1 AND loc = $2 AND key = $3", {T(child), T(location), T(key)});
     }
     void PutIndexRow(const std::string& child, const std::string& location, const std::string& key,
                      const std::string& valueSort, const std::string& keySort) override {
-        Exec(conn->conn,
-             "INSERT INTO idx (child, loc, key, vsort, ksort) VALUES ($1, $2, $3, $4, $5) "
-             "ON CONFLICT (child, loc, key) DO UPDATE SET vsort = excluded.vsort, ksort = excluded.ksort",
-             {T(child), T(location), T(key), B(valueSort), B(keySort)});
+        Queue(
+            "INSERT INTO idx (child, loc, key, vsort, ksort) VALUES ($1, $2, $3, $4, $5) "
+            "ON CONFLICT (child, loc, key) DO UPDATE SET vsort = excluded.vsort, ksort = excluded.ksort",
+            {T(child), T(location), T(key), B(valueSort), B(keySort)});
     }
     std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                        const IndexRange& range) override {
@@ -312,23 +437,47 @@ protected:
     }
 
 private:
-    PostgresStore& store;
-    std::unique_ptr<PostgresStore::Connection> conn;
-    bool open = false;
-    bool locked = false, exclusive = false;
+    // Longer queues are sent on their own: a pipeline's answers must fit the socket's buffers.
+    static constexpr std::size_t kMaxQueued = 256;
+
+    void Queue(const std::string& sql, std::vector<Param> params = {}, bool syncAfter = false) {
+        queued.push_back({sql, std::move(params), syncAfter});
+        if (queued.size() >= kMaxQueued) {
+            Queued last = std::move(queued.back());
+            queued.pop_back();
+            Exec(conn->conn, last.sql, last.params);
+        }
+    }
 
     void Unlock() {
-        if (!locked) return;
-        PGresult* r = PQexec(conn->conn, exclusive ? kExclusiveUnlock : kSharedUnlock);
-        if (PQresultStatus(r) == PGRES_TUPLES_OK) locked = false;
-        PQclear(r);
+        if (locked.empty()) return;
+        int ignored = 0;
+        for (auto key : locked) queued.push_back({exclusive ? kExclusiveUnlock : kSharedUnlock, {I(key)}, false, true});
+        Queued last = std::move(queued.back());
+        queued.pop_back();
+        try {
+            RunPipeline(conn->conn, queued, last.sql, last.params, true, &ignored);
+        } catch (const StoreError&) {
+            ignored = 1;
+        }
+        queued.clear();
+        if (ignored == 0) locked.clear();
     }
+
+    PostgresStore& store;
+    std::unique_ptr<PostgresStore::Connection> conn;
+    std::vector<Queued> queued;
+    std::vector<std::int64_t> locked;  // the advisory locks this session holds (or has queued)
+    bool exclusive = false;
+    bool sent = false;  // something reached the database
 };
 
 }  // namespace
 
 PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned statementTimeout)
     : url(std::move(u)), connectTimeoutS(connectTimeout), statementTimeoutMs(statementTimeout) {
+    std::random_device random;
+    processTag = std::to_string(random()) + "-" + std::to_string(random()) + "-" + std::to_string(::getpid());
     auto c = Acquire();
     // Several servers may start at once: one creates the tables, the others wait for it.
     Exec(c->conn, "BEGIN");
@@ -338,7 +487,7 @@ PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned st
     Release(std::move(c));
 }
 
-PostgresStore::~PostgresStore() = default;
+PostgresStore::~PostgresStore() { listener.reset(); }
 
 std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
     {
@@ -349,6 +498,10 @@ std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
             return c;
         }
     }
+    return Connect();
+}
+
+std::unique_ptr<PostgresStore::Connection> PostgresStore::Connect() {
     auto c = std::make_unique<Connection>();
     // Defaults first: what the URL names overrides them.
     std::string timeout = std::to_string(connectTimeoutS);
@@ -372,21 +525,55 @@ void PostgresStore::Release(std::unique_ptr<Connection> connection) {
     idle.push_back(std::move(connection));
 }
 
-// The database's current snapshot (the transactions it counts as done, and those still running)
-// names exactly what a read would see: two equal snapshots see the same data, and any commit
-// changes it. Asking for it reads no table, so it costs writers nothing. Its text is folded to a
-// number; the read that follows takes a snapshot at least as new, so a kept answer is never
-// older than the generation it is filed under.
-std::int64_t PostgresStore::Generation() {
-    auto c = Acquire();
-    auto r = Exec(c->conn, "SELECT pg_current_snapshot()::text");
-    std::int64_t value = r->Rows() ? static_cast<std::int64_t>(std::hash<std::string>{}(r->Get(0, 0))) : -1;
-    Release(std::move(c));
-    return value;
+std::unique_ptr<TreeTransaction> PostgresStore::Begin(bool write) {
+    return std::make_unique<PostgresTransaction>(*this, Acquire(), write, indexSpecs, std::vector<std::int64_t>());
 }
 
-std::unique_ptr<TreeTransaction> PostgresStore::Begin(bool write) {
-    return std::make_unique<PostgresTransaction>(*this, Acquire(), write, indexSpecs);
+std::unique_ptr<TreeTransaction> PostgresStore::BeginWrite(const std::vector<Path>& paths) {
+    std::vector<std::int64_t> keys;
+    for (const auto& p : paths) keys.push_back(LockKeyOf(p));
+    return std::make_unique<PostgresTransaction>(*this, Acquire(), true, indexSpecs, std::move(keys));
+}
+
+// A notice names its process and the paths; one too long for a notice says "everything".
+std::string PostgresStore::NoticeOf(const TreeChange& change) const {
+    static constexpr std::size_t kMaxNoticeBytes = 7000;  // PostgreSQL takes up to 8000
+    Json notice{{"from", processTag}};
+    if (!change.everything) notice["paths"] = change.paths;
+    std::string text = notice.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() <= kMaxNoticeBytes) return text;
+    return Json{{"from", processTag}}.dump();
+}
+
+void PostgresStore::Heard(const std::string& text) {
+    Json notice = Json::parse(text, nullptr, false);
+    if (notice.is_object() && notice.value("from", "") == processTag) return;
+    TreeChange change;
+    const auto paths = notice.is_object() ? notice.find("paths") : notice.end();
+    if (notice.is_object() && paths != notice.end() && paths->is_array()) {
+        for (const auto& p : *paths)
+            if (p.is_string()) change.paths.push_back(p.get<std::string>());
+    } else {
+        change = TreeChange::Everything();  // another process's "everything", or a notice nobody here sent
+    }
+    Announce(change);
+}
+
+void PostgresStore::WatchChanges(std::function<void(const TreeChange&)> told) {
+    listener.reset();  // its thread announces no more
+    const bool anyone = static_cast<bool>(told);
+    TreeStore::WatchChanges(std::move(told));
+    if (!anyone) return;
+    Announce(TreeChange::Watching(false));  // nothing is kept until the listener listens
+    listener = std::make_unique<PostgresChangeListener>(
+        [this] {
+            auto c = Connect();
+            PGconn* raw = c->conn;
+            c->conn = nullptr;
+            return raw;
+        },
+        kChannel, [this](const std::string& notice) { Heard(notice); },
+        [this](bool on) { Announce(TreeChange::Watching(on)); });
 }
 
 }  // namespace vs

@@ -1,7 +1,10 @@
 #pragma once
 // The shared store: PostgreSQL, so that any number of stateless server processes serve one
 // database. Writes are serializable transactions, so writes to unrelated paths run in parallel
-// across every process; overlapping ones end in StoreConflict and run again.
+// across every process; overlapping ones end in StoreConflict and run again. Each commit that
+// changes the tree is announced to the other processes (LISTEN/NOTIFY), so that none of them
+// keeps an answer the commit changed.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,18 +23,29 @@ public:
     ~PostgresStore() override;
 
     std::unique_ptr<TreeTransaction> Begin(bool write) override;
-    std::int64_t Generation() override;
+    std::unique_ptr<TreeTransaction> BeginWrite(const std::vector<Path>& paths) override;
+    /// Also starts listening for the other processes' changes.
+    void WatchChanges(std::function<void(const TreeChange&)> watcher) override;
 
     struct Connection;
     void Release(std::unique_ptr<Connection> connection);
+    /// The notice a commit sends the other processes; Committed announces it in this one.
+    std::string NoticeOf(const TreeChange& change) const;
+    void Committed(const TreeChange& change) {
+        if (!change.paths.empty() || change.everything) Announce(change);
+    }
 
 private:
     std::unique_ptr<Connection> Acquire();
+    std::unique_ptr<Connection> Connect();
+    void Heard(const std::string& notice);
 
     std::string url;
     unsigned connectTimeoutS, statementTimeoutMs;
     std::mutex mutex;
     std::vector<std::unique_ptr<Connection>> idle;
+    std::string processTag;  // names this process's notices, which it has announced already
+    std::unique_ptr<class PostgresChangeListener> listener;
 };
 
 }  // namespace vs

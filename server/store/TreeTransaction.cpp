@@ -100,6 +100,7 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
     std::string target = StoragePath(path);
     if (LongestLeafPath(target.size(), value) > kMaxLeafPathBytes)
         throw PathTooLong("a leaf's path is longer than " + std::to_string(kMaxLeafPathBytes) + " bytes");
+    written.paths.push_back(target);
     DeleteLeavesUnder(target);
     // A primitive on the way down becomes an object.
     std::string ancestor;
@@ -128,11 +129,15 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
             Path location(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(p.size()));
             const std::string& key = path[p.size()];
             Path childPath = Concat(location, {key});
-            if (!Exists(childPath)) {
+            // A write of the child itself says all there is (a value in stored form holds no
+            // empty objects); one below it reads the child as the write leaves it.
+            const bool wholeChild = path.size() == p.size() + 1;
+            if (wholeChild ? value.is_null() : !Exists(childPath)) {
                 DeleteIndexRow(decl.child, StoragePath(location), key);
             } else {
-                Json childValue =
-                    decl.child == ".value" ? Read(childPath) : Read(Concat(childPath, ChildPath(decl.child)));
+                Json childValue = wholeChild               ? ValueAt(value, ChildPath(decl.child))
+                                  : decl.child == ".value" ? Read(childPath)
+                                                           : Read(Concat(childPath, ChildPath(decl.child)));
                 PutIndexRow(decl.child, StoragePath(location), key, ValueSortBytes(childValue), KeySortBytes(key));
             }
         } else if (path.size() <= p.size() && PatternMatches(p, path, path.size())) {
@@ -167,11 +172,16 @@ std::vector<Path> TreeTransaction::LocationsKeyedBy(const std::string& topPrefix
 }
 
 void TreeTransaction::RebuildIndexes(const std::vector<IndexSpec>& newSpecs) {
+    written.everything = true;
     DeleteAllIndexRows();
     Json root = Read({});
     for (const auto& decl : newSpecs) AddEntriesFrom(decl, {}, root);
     SetStoredIndexSpecs(newSpecs);
 }
+
+std::unique_ptr<TreeTransaction> TreeStore::BeginWrite(const std::vector<Path>&) { return Begin(true); }
+
+void TreeStore::WatchChanges(std::function<void(const TreeChange&)> w) { watcher = std::move(w); }
 
 void TreeStore::UseIndexes(const std::vector<IndexSpec>& specs) {
     indexSpecs = specs;
