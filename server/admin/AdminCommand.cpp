@@ -108,7 +108,7 @@ static std::unique_ptr<TreeStore> Open(const ServerConfig& config) {
 }
 
 static int WriteValue(TreeStore& store, const Path& path, const Json& value) {
-    auto tx = store.Begin(true);
+    auto tx = store.BeginWrite({path});
     tx->Write(path, Normalize(value));
     tx->Commit();
     return 0;
@@ -187,7 +187,7 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
         return 0;
     }
     if (is(3, "accounts", "delete")) {
-        auto tx = store.Begin(true);
+        auto tx = store.BeginWrite({Path{}});  // the player's data anywhere: the whole tree
         if (!ErasePlayer(*tx, a[2])) {
             std::cerr << "veltrane-server admin: no account " << a[2] << "\n";
             return 1;

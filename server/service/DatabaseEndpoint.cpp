@@ -12,6 +12,7 @@
 #include "server/dialect/Ordering.h"
 #include "server/dialect/Render.h"
 #include "server/service/WriteQuota.h"
+#include "server/store/RetryOnConflict.h"
 
 namespace vs {
 
@@ -59,10 +60,14 @@ public:
         std::string key = StoragePath(path);
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
+        read.push_back(path);
         return cache.emplace(key, Tx().Read(path)).first->second;
     }
+    /// Every path read, in the order first read.
+    const std::vector<Path>& Read() const { return read; }
 
 private:
+    std::vector<Path> read;
     TreeStore* store;
     std::unique_ptr<TreeTransaction>& tx;
     std::map<std::string, Json> cache;
@@ -436,9 +441,12 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
     if (!entries.empty())
         if (auto err = ReplayEntries(writes, entries, caller, now, outcomes)) return Error(*err);
 
+    // What the write will change: its paths, and the games its entries claim.
     std::vector<Path> places;
     for (const auto& w : writes) places.push_back(w.path);
-    std::unique_ptr<TreeTransaction> tx = ctx.store->BeginWrite(places);
+    for (const auto& [text, v] : outcomes)
+        if (!v.claims.print.empty()) places.push_back({kGamePrints, v.claims.print});
+    std::unique_ptr<TreeTransaction> tx = ctx.store->BeginWrite(places, readsToLock);
     CachedReader reader(tx);
 
     std::string ifMatch = request.Header("if-match");
@@ -484,6 +492,11 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
             }
         }
         if (auto err = CheckQuotas(writes, reader, ctx.config.accountQuotaBytes)) return Error(*err);
+    }
+    // A rule that read beyond what the write holds read it unlocked: once more, holding it too.
+    if (auto loose = ctx.store->Unguarded(places, readsToLock, reader.Read()); !loose.empty()) {
+        readsToLock.insert(readsToLock.end(), loose.begin(), loose.end());
+        throw StoreConflict("the rules read beyond the places the write holds");
     }
     for (const auto& w : writes) tx->Write(w.path, w.value);
     for (const auto& w : prints) tx->Write(w.path, w.value);

@@ -33,20 +33,18 @@ CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
 // Taken for creating the tables: several servers may start at once.
 static const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7652011)";
 
-// Writes are serializable transactions: the database itself finds the writes that overlap (an
-// increment of one counter, a conditional write, a rule reading what another write changes) and
-// fails all but one of them, which the service runs again. Writes on unrelated paths commit in
-// parallel, in one process and across processes.
+// A write of the tree locks the places it writes and reads, then runs in one snapshot taken after
+// those locks (repeatable read): a place is a path cut at a depth where players' data parts (a
+// board's entry, a user's folder), and a write holds its places whole and every place above them
+// shared, so two writes that meet on any path wait for each other rather than fail, and writes
+// elsewhere share nothing, not even an index page's predicate lock. Other writes (accounts,
+// events) are serializable transactions, which the database itself orders.
+static const char* kBeginPlaces = "BEGIN ISOLATION LEVEL REPEATABLE READ";
 static const char* kBeginWrite = "BEGIN ISOLATION LEVEL SERIALIZABLE";
 static const char* kBeginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 
-// A write that keeps losing on a hot path (many players on one counter) must still get through.
-// Every write takes a shared advisory lock per place it writes (a hash of its first two keys), and
-// one that lost kLossesBeforeAlone times takes its places' locks whole: it waits for the writes in
-// flight there, runs alone there and cannot lose to them again. Writes elsewhere share no lock
-// with it. The locks are held for the session, taken before the transaction begins: its snapshot
-// must come after the wait, or the writes that finished during it would count as concurrent.
-static constexpr int kLossesBeforeAlone = 3;
+// The place locks are advisory locks held for the session, taken before the transaction begins
+// (its snapshot must come after every wait), all in one order: shallower places first.
 static const char* kSharedLock = "SELECT pg_advisory_lock_shared($1::bigint)";
 static const char* kSharedUnlock = "SELECT pg_advisory_unlock_shared($1::bigint)";
 static const char* kExclusiveLock = "SELECT pg_advisory_lock($1::bigint)";
@@ -198,11 +196,10 @@ std::unique_ptr<Result> RunPipeline(PGconn* conn, std::vector<Queued>& queued, c
     return std::make_unique<Result>(lastResult);
 }
 
-// Where a write takes its advisory lock: the first two keys of the path it writes, hashed the
-// same in every process (FNV-1a).
-std::int64_t LockKeyOf(const Path& path) {
+// The advisory lock of a place, the same in every process (FNV-1a of its first `depth` keys).
+std::int64_t LockKeyOf(const Path& path, std::size_t depth) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t i = 0; i < path.size() && i < 2; ++i)
+    for (std::size_t i = 0; i < depth && i < path.size(); ++i)
         for (unsigned char c : "/" + path[i]) hash = (hash ^ c) * 1099511628211ull;
     return static_cast<std::int64_t>(hash);
 }
@@ -236,18 +233,17 @@ std::string IndexRangeSql(const std::string& child, const std::string& location,
 
 class PostgresTransaction : public TreeTransaction {
 public:
-    PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
-                        const std::vector<IndexSpec>& specs, std::vector<std::int64_t> lockKeys)
+    /// locks: (depth, key) → whole, in the order they are taken.
+    PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, const char* begin,
+                        const std::vector<IndexSpec>& specs,
+                        const std::map<std::pair<std::size_t, std::int64_t>, bool>& locks)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
-        if (write) {
-            std::sort(lockKeys.begin(), lockKeys.end());  // one order for all: no two writers wait on each other
-            lockKeys.erase(std::unique(lockKeys.begin(), lockKeys.end()), lockKeys.end());
-            exclusive = conflictsLost >= kLossesBeforeAlone;
-            for (auto key : lockKeys) Queue(exclusive ? kExclusiveLock : kSharedLock, {I(key)});
-            if (!queued.empty()) queued.back().syncAfter = true;
-            locked = std::move(lockKeys);
+        for (const auto& [place, whole] : locks) {
+            Queue(whole ? kExclusiveLock : kSharedLock, {I(place.second)});
+            locked.emplace_back(place.second, whole);
         }
-        Queue(write ? kBeginWrite : kBeginRead);
+        if (!queued.empty()) queued.back().syncAfter = true;
+        Queue(begin);
     }
     ~PostgresTransaction() override {
         if (!sent) {
@@ -275,7 +271,7 @@ public:
         queued.push_back({"COMMIT", {}, true});
         const std::size_t afterCommit = queued.size();
         const TreeChange change = Written();
-        for (auto key : locked) queued.push_back({exclusive ? kExclusiveUnlock : kSharedUnlock, {I(key)}});
+        for (auto [key, whole] : locked) queued.push_back({whole ? kExclusiveUnlock : kSharedUnlock, {I(key)}});
         if (!change.paths.empty() || change.everything) queued.push_back({kNotify, {T(store.NoticeOf(change))}});
         for (std::size_t i = afterCommit; i < queued.size(); ++i) queued[i].mayFail = true;
         Queued last = std::move(queued.back());
@@ -452,7 +448,8 @@ private:
     void Unlock() {
         if (locked.empty()) return;
         int ignored = 0;
-        for (auto key : locked) queued.push_back({exclusive ? kExclusiveUnlock : kSharedUnlock, {I(key)}, false, true});
+        for (auto [key, whole] : locked)
+            queued.push_back({whole ? kExclusiveUnlock : kSharedUnlock, {I(key)}, false, true});
         Queued last = std::move(queued.back());
         queued.pop_back();
         try {
@@ -467,9 +464,8 @@ private:
     PostgresStore& store;
     std::unique_ptr<PostgresStore::Connection> conn;
     std::vector<Queued> queued;
-    std::vector<std::int64_t> locked;  // the advisory locks this session holds (or has queued)
-    bool exclusive = false;
-    bool sent = false;  // something reached the database
+    std::vector<std::pair<std::int64_t, bool>> locked;  // the advisory locks held (or queued), whole or not
+    bool sent = false;                                  // something reached the database
 };
 
 }  // namespace
@@ -526,13 +522,53 @@ void PostgresStore::Release(std::unique_ptr<Connection> connection) {
 }
 
 std::unique_ptr<TreeTransaction> PostgresStore::Begin(bool write) {
-    return std::make_unique<PostgresTransaction>(*this, Acquire(), write, indexSpecs, std::vector<std::int64_t>());
+    return std::make_unique<PostgresTransaction>(*this, Acquire(), write ? kBeginWrite : kBeginRead, indexSpecs,
+                                                 std::map<std::pair<std::size_t, std::int64_t>, bool>());
 }
 
-std::unique_ptr<TreeTransaction> PostgresStore::BeginWrite(const std::vector<Path>& paths) {
-    std::vector<std::int64_t> keys;
-    for (const auto& p : paths) keys.push_back(LockKeyOf(p));
-    return std::make_unique<PostgresTransaction>(*this, Acquire(), true, indexSpecs, std::move(keys));
+// Players' data parts two keys down ("/leaderBoard/<uid>", "/users/<uid>"), or one key below
+// an indexed location deeper than that (a board per day: "/daily/<day>/<uid>").
+std::size_t PostgresStore::PlaceDepth(const Path& path) const {
+    std::size_t depth = 2;
+    for (const auto& spec : indexSpecs) {
+        const Path& p = spec.pattern;
+        if (path.size() <= p.size()) continue;
+        bool matches = true;
+        for (std::size_t i = 0; i < p.size() && matches; ++i) matches = p[i][0] == '$' || p[i] == path[i];
+        if (matches) depth = std::max(depth, p.size() + 1);
+    }
+    return std::min(depth, path.size());
+}
+
+// The places of the paths written and read, each held whole; every place above a held one is
+// held shared. (Two writes that only read one place wait for each other too: rules that read
+// beyond what they write are rare.)
+std::vector<Path> PostgresStore::Places(const std::vector<Path>& writes, const std::vector<Path>& reads) const {
+    std::vector<Path> out;
+    for (const auto* paths : {&writes, &reads})
+        for (const auto& p : *paths)
+            out.emplace_back(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(PlaceDepth(p)));
+    return out;
+}
+
+std::unique_ptr<TreeTransaction> PostgresStore::BeginWrite(const std::vector<Path>& writes,
+                                                           const std::vector<Path>& reads) {
+    std::map<std::pair<std::size_t, std::int64_t>, bool> locks;
+    for (const auto& place : Places(writes, reads)) {
+        for (std::size_t depth = 0; depth < place.size(); ++depth) locks[{depth, LockKeyOf(place, depth)}] |= false;
+        locks[{place.size(), LockKeyOf(place, place.size())}] = true;
+    }
+    return std::make_unique<PostgresTransaction>(*this, Acquire(), kBeginPlaces, indexSpecs, locks);
+}
+
+std::vector<Path> PostgresStore::Unguarded(const std::vector<Path>& writes, const std::vector<Path>& reads,
+                                           const std::vector<Path>& read) const {
+    const auto places = Places(writes, reads);
+    std::vector<Path> out;
+    for (const auto& r : read)
+        if (std::none_of(places.begin(), places.end(), [&](const Path& p) { return StartsWith(r, p); }))
+            out.push_back(r);
+    return out;
 }
 
 // A notice names its process and the paths; one too long for a notice says "everything".

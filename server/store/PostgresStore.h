@@ -23,7 +23,10 @@ public:
     ~PostgresStore() override;
 
     std::unique_ptr<TreeTransaction> Begin(bool write) override;
-    std::unique_ptr<TreeTransaction> BeginWrite(const std::vector<Path>& paths) override;
+    std::unique_ptr<TreeTransaction> BeginWrite(const std::vector<Path>& writes,
+                                                const std::vector<Path>& reads) override;
+    std::vector<Path> Unguarded(const std::vector<Path>& writes, const std::vector<Path>& reads,
+                                const std::vector<Path>& read) const override;
     /// Also starts listening for the other processes' changes.
     void WatchChanges(std::function<void(const TreeChange&)> watcher) override;
 
@@ -38,6 +41,8 @@ public:
 private:
     std::unique_ptr<Connection> Acquire();
     std::unique_ptr<Connection> Connect();
+    std::size_t PlaceDepth(const Path& path) const;
+    std::vector<Path> Places(const std::vector<Path>& writes, const std::vector<Path>& reads) const;
     void Heard(const std::string& notice);
 
     std::string url;

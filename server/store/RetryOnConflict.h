@@ -7,6 +7,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "server/store/TreeStore.h"
 
@@ -14,13 +15,19 @@ namespace vs {
 
 /// On this thread: how many times the running request has lost a conflict (0 on its first try).
 inline thread_local int conflictsLost = 0;
+/// On this thread: what the running request's rules read beyond what its writes hold, found by
+/// an earlier try, so that the next one locks it too (TreeStore::Unguarded).
+inline thread_local std::vector<Path> readsToLock;
 
 template <class Work>
 auto RetryOnConflict(Work&& work) -> decltype(work()) {
     constexpr int kAttempts = 40;
     thread_local std::minstd_rand random{std::random_device{}()};
     struct Reset {
-        ~Reset() { conflictsLost = 0; }
+        ~Reset() {
+            conflictsLost = 0;
+            readsToLock.clear();
+        }
     } reset;
     for (int attempt = 1;; ++attempt) {
         try {

@@ -167,9 +167,16 @@ public:
     /// A transaction. Writes run as if one after another across every process sharing the
     /// database; one may end in StoreConflict, and then nothing of it was written.
     virtual std::unique_ptr<TreeTransaction> Begin(bool write) = 0;
-    /// A write transaction for writes at these paths: a store may keep writers of one place
-    /// from starving one another by them.
-    virtual std::unique_ptr<TreeTransaction> BeginWrite(const std::vector<Path>& paths);
+    /// A write transaction for writes of the tree at `writes` whose rules read at `reads`
+    /// (beyond what the writes hold): a store may lock the places they name.
+    virtual std::unique_ptr<TreeTransaction> BeginWrite(const std::vector<Path>& writes,
+                                                        const std::vector<Path>& reads = {});
+    /// Of the paths `read` in such a transaction, those its locks did not guard: the write must
+    /// run again with them among its reads, or it might act on what another write changes.
+    virtual std::vector<Path> Unguarded(const std::vector<Path>& /*writes*/, const std::vector<Path>& /*reads*/,
+                                        const std::vector<Path>& /*read*/) const {
+        return {};
+    }
     /// Set once, before serving: told after every commit of this process, and of other
     /// processes' commits where the database tells of them, from any thread.
     virtual void WatchChanges(std::function<void(const TreeChange&)> watcher);

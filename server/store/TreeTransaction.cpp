@@ -179,13 +179,15 @@ void TreeTransaction::RebuildIndexes(const std::vector<IndexSpec>& newSpecs) {
     SetStoredIndexSpecs(newSpecs);
 }
 
-std::unique_ptr<TreeTransaction> TreeStore::BeginWrite(const std::vector<Path>&) { return Begin(true); }
+std::unique_ptr<TreeTransaction> TreeStore::BeginWrite(const std::vector<Path>&, const std::vector<Path>&) {
+    return Begin(true);
+}
 
 void TreeStore::WatchChanges(std::function<void(const TreeChange&)> w) { watcher = std::move(w); }
 
 void TreeStore::UseIndexes(const std::vector<IndexSpec>& specs) {
     indexSpecs = specs;
-    auto tx = Begin(true);
+    auto tx = BeginWrite({Path{}});
     if (tx->StoredIndexSpecs() != specs) {
         tx->RebuildIndexes(specs);
         tx->Commit();
