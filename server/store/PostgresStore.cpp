@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <unordered_map>
 
 namespace vs {
 
@@ -45,19 +46,22 @@ static const char* kBeginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY
 
 // The place locks are advisory locks held for the session, taken before the transaction begins
 // (its snapshot must come after every wait), all in one order: shallower places first.
-static const char* kSharedLock = "SELECT pg_advisory_lock_shared($1::bigint)";
-static const char* kSharedUnlock = "SELECT pg_advisory_unlock_shared($1::bigint)";
-static const char* kExclusiveLock = "SELECT pg_advisory_lock($1::bigint)";
-static const char* kExclusiveUnlock = "SELECT pg_advisory_unlock($1::bigint)";
+static const char* kSharedLock = "pg_advisory_lock_shared";
+static const char* kSharedUnlock = "pg_advisory_unlock_shared";
+static const char* kExclusiveLock = "pg_advisory_lock";
+static const char* kExclusiveUnlock = "pg_advisory_unlock";
 
 // Each commit that changed the tree tells the other processes which paths, on this channel, after
 // its commit rather than inside it: a notice sent inside a transaction takes a lock on the whole
 // database until the commit is on disk, which would make every write wait for every other.
 static const char* kChannel = "veltrane_changes";
-static const char* kNotify = "SELECT pg_notify('veltrane_changes', $1)";
+static const char* kNotify = "pg_notify('veltrane_changes', $";
 
 struct PostgresStore::Connection {
     PGconn* conn = nullptr;
+    /// The statements this connection has prepared, by their text: each is parsed and planned
+    /// once per connection rather than once per use.
+    std::unordered_map<std::string, std::string> prepared;
     ~Connection() {
         if (conn) PQfinish(conn);
     }
@@ -128,15 +132,18 @@ struct Queued {
 
 // Sends the queued statements and then `last` in one pipeline, one round trip in all, and
 // returns last's result; throws the first error any of them met, once every answer is read.
-std::unique_ptr<Result> RunPipeline(PGconn* conn, std::vector<Queued>& queued, const std::string& sql,
-                                    const std::vector<Param>& params, bool lastMayFail = false,
+std::unique_ptr<Result> RunPipeline(PostgresStore::Connection& connection, std::vector<Queued>& queued,
+                                    const std::string& sql, const std::vector<Param>& params, bool lastMayFail = false,
                                     int* ignored = nullptr) {
-    if (queued.empty() && !lastMayFail) return Exec(conn, sql, params);
+    PGconn* conn = connection.conn;
+    if (queued.empty() && params.empty() && !lastMayFail) return Exec(conn, sql, params);
     queued.push_back({sql, params, true, lastMayFail});
     std::vector<Queued> batch = std::move(queued);
     queued.clear();
     if (!PQenterPipelineMode(conn)) throw StoreError(std::string("postgresql: ") + PQerrorMessage(conn));
     int syncs = 0;
+    // Each answer to come: a statement's preparation (its text), or a statement's result (null).
+    std::vector<const std::string*> preparing;
     for (const auto& q : batch) {
         std::vector<const char*> values;
         std::vector<int> lengths, formats;
@@ -145,8 +152,16 @@ std::unique_ptr<Result> RunPipeline(PGconn* conn, std::vector<Queued>& queued, c
             lengths.push_back(static_cast<int>(p.value.size()));
             formats.push_back(p.binary ? 1 : 0);
         }
-        if (!PQsendQueryParams(conn, q.sql.c_str(), static_cast<int>(q.params.size()), nullptr, values.data(),
-                               lengths.data(), formats.data(), 0))
+        auto known = connection.prepared.find(q.sql);
+        if (known == connection.prepared.end()) {
+            std::string name = "s" + std::to_string(connection.prepared.size());
+            if (!PQsendPrepare(conn, name.c_str(), q.sql.c_str(), static_cast<int>(q.params.size()), nullptr)) break;
+            known = connection.prepared.emplace(q.sql, std::move(name)).first;
+            preparing.push_back(&known->first);
+        }
+        preparing.push_back(nullptr);
+        if (!PQsendQueryPrepared(conn, known->second.c_str(), static_cast<int>(q.params.size()), values.data(),
+                                 lengths.data(), formats.data(), 0))
             break;
         if (q.syncAfter) {
             if (!PQpipelineSync(conn)) break;
@@ -155,7 +170,7 @@ std::unique_ptr<Result> RunPipeline(PGconn* conn, std::vector<Queued>& queued, c
     }
     std::string error, state;
     PGresult* lastResult = nullptr;
-    std::size_t index = 0;
+    std::size_t index = 0, answer = 0;
     int seen = 0, nulls = 0;
     while (seen < syncs && nulls < 2) {
         PGresult* r = PQgetResult(conn);
@@ -171,6 +186,15 @@ std::unique_ptr<Result> RunPipeline(PGconn* conn, std::vector<Queued>& queued, c
             continue;
         }
         const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR;
+        const std::string* preparation = answer < preparing.size() ? preparing[answer] : nullptr;
+        ++answer;
+        if (preparation) {
+            // One that failed, or never ran after an error, is prepared anew next time.
+            if (status != PGRES_COMMAND_OK) connection.prepared.erase(*preparation);
+            if (failed && error.empty()) error = PQresultErrorMessage(r);
+            PQclear(r);
+            continue;
+        }
         if (failed && index < batch.size() && batch[index].mayFail) {
             if (ignored) ++*ignored;
         } else if (failed && error.empty()) {
@@ -238,13 +262,19 @@ public:
                         const std::vector<IndexSpec>& specs,
                         const std::map<std::pair<std::size_t, std::int64_t>, bool>& locks)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
+        // One statement takes them all, in order.
+        std::string sql;
+        std::vector<Param> keys;
         for (const auto& [place, whole] : locks) {
-            Queue(whole ? kExclusiveLock : kSharedLock, {I(place.second)});
+            keys.push_back(I(place.second));
+            sql += std::string(sql.empty() ? "SELECT " : ", ") + (whole ? kExclusiveLock : kSharedLock) + "($" +
+                   std::to_string(keys.size()) + "::bigint)";
             locked.emplace_back(place.second, whole);
         }
-        if (!queued.empty()) queued.back().syncAfter = true;
+        if (!sql.empty()) Queue(sql, std::move(keys), true);
         Queue(begin);
     }
+
     ~PostgresTransaction() override {
         if (!sent) {
             // Nothing reached the database: no lock, no transaction.
@@ -269,16 +299,21 @@ public:
     // processes go in one round trip; what follows the commit may fail without undoing it.
     void Commit() override {
         queued.push_back({"COMMIT", {}, true});
-        const std::size_t afterCommit = queued.size();
         const TreeChange change = Written();
-        for (auto [key, whole] : locked) queued.push_back({whole ? kExclusiveUnlock : kSharedUnlock, {I(key)}});
-        if (!change.paths.empty() || change.everything) queued.push_back({kNotify, {T(store.NoticeOf(change))}});
-        for (std::size_t i = afterCommit; i < queued.size(); ++i) queued[i].mayFail = true;
+        // After the commit, in one statement that may fail without undoing it: the locks go,
+        // and the other processes hear what changed.
+        Queued after = Unlocking();
+        if (!change.paths.empty() || change.everything) {
+            after.params.push_back(T(store.NoticeOf(change)));
+            after.sql +=
+                std::string(after.sql.empty() ? "SELECT " : ", ") + kNotify + std::to_string(after.params.size()) + ")";
+        }
+        if (!after.sql.empty()) queued.push_back(std::move(after));
         Queued last = std::move(queued.back());
         queued.pop_back();
         sent = true;
         int ignored = 0;
-        RunPipeline(conn->conn, queued, last.sql, last.params, last.mayFail, &ignored);
+        RunPipeline(*conn, queued, last.sql, last.params, last.mayFail, &ignored);
         if (ignored == 0) locked.clear();
         store.Committed(change);
     }
@@ -286,7 +321,8 @@ public:
     // Every statement waited for first sends what is queued, so it sees the transaction's writes.
     std::unique_ptr<Result> Exec(PGconn* c, const std::string& sql, const std::vector<Param>& params = {}) {
         sent = true;
-        return RunPipeline(c, queued, sql, params);
+        (void)c;  // always this transaction's connection
+        return RunPipeline(*conn, queued, sql, params);
     }
 
     void CreateAccount(const Account& a) override {
@@ -383,9 +419,30 @@ protected:
         Queue("DELETE FROM nodes WHERE path = $1 OR (path >= $2 AND path < $3)",
               {T(path), T(Lower(path)), T(Upper(path))});
     }
-    void DeleteLeaf(const std::string& path) override { Queue("DELETE FROM nodes WHERE path = $1", {T(path)}); }
+    // The leaves on the way down to a write go in the statement that clears below it.
+    void DeleteLeaf(const std::string& path) override {
+        static const std::string kDelete = "DELETE FROM nodes WHERE ";
+        if (!queued.empty() && queued.back().sql.compare(0, kDelete.size(), kDelete) == 0 &&
+            queued.back().params.size() < 64) {
+            Queued& q = queued.back();
+            q.params.push_back(T(path));
+            q.sql += " OR path = $" + std::to_string(q.params.size());
+            return;
+        }
+        Queue(kDelete + "path = $1", {T(path)});
+    }
+    // The leaves of one value go in one statement.
     void InsertLeaf(const std::string& path, const std::string& valueJson) override {
-        Queue("INSERT INTO nodes (path, value) VALUES ($1, $2)", {T(path), T(valueJson)});
+        static const std::string kInsert = "INSERT INTO nodes (path, value) VALUES ";
+        if (!queued.empty() && queued.back().sql.compare(0, kInsert.size(), kInsert) == 0 &&
+            queued.back().params.size() < 200) {
+            Queued& q = queued.back();
+            q.sql += ", ($" + std::to_string(q.params.size() + 1) + ", $" + std::to_string(q.params.size() + 2) + ")";
+            q.params.push_back(T(path));
+            q.params.push_back(T(valueJson));
+            return;
+        }
+        Queue(kInsert + "($1, $2)", {T(path), T(valueJson)});
     }
     void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
         Queue("DELETE FROM idx WHERE child = $1 AND (loc = $2 OR (loc >= $3 AND loc < $4))",
@@ -445,19 +502,28 @@ private:
         }
     }
 
+    // The statement that lets every lock go (none when there is none).
+    Queued Unlocking() const {
+        Queued q;
+        for (auto [key, whole] : locked) {
+            q.params.push_back(I(key));
+            q.sql += std::string(q.sql.empty() ? "SELECT " : ", ") + (whole ? kExclusiveUnlock : kSharedUnlock) + "($" +
+                     std::to_string(q.params.size()) + "::bigint)";
+        }
+        q.mayFail = true;
+        return q;
+    }
+
     void Unlock() {
         if (locked.empty()) return;
+        queued.clear();
+        Queued q = Unlocking();
         int ignored = 0;
-        for (auto [key, whole] : locked)
-            queued.push_back({whole ? kExclusiveUnlock : kSharedUnlock, {I(key)}, false, true});
-        Queued last = std::move(queued.back());
-        queued.pop_back();
         try {
-            RunPipeline(conn->conn, queued, last.sql, last.params, true, &ignored);
+            RunPipeline(*conn, queued, q.sql, q.params, true, &ignored);
         } catch (const StoreError&) {
             ignored = 1;
         }
-        queued.clear();
         if (ignored == 0) locked.clear();
     }
 

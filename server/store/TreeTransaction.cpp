@@ -7,6 +7,8 @@
 
 namespace vs {
 
+static constexpr std::size_t kMaxWrittenPaths = 64;
+
 static std::string ChildOf(const std::string& parent, const std::string& key) { return parent + "/" + key; }
 
 // Adds one leaf of the value stored at base; false when the leaf is the whole value.
@@ -100,7 +102,10 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
     std::string target = StoragePath(path);
     if (LongestLeafPath(target.size(), value) > kMaxLeafPathBytes)
         throw PathTooLong("a leaf's path is longer than " + std::to_string(kMaxLeafPathBytes) + " bytes");
-    written.paths.push_back(target);
+    // Past a few paths a transaction (an import) says "everything": kept answers go, and the
+    // record of what it wrote stays small.
+    if (!written.everything) written.paths.push_back(target);
+    if (written.paths.size() > kMaxWrittenPaths) written = TreeChange::Everything();
     DeleteLeavesUnder(target);
     // A primitive on the way down becomes an object.
     std::string ancestor;
