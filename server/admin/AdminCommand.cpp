@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "server/ServerSetup.h"
+#include "server/admin/TreeImport.h"
 #include "server/dialect/Body.h"
 #include "server/dialect/Render.h"
 #include "server/store/PlayerErasure.h"
@@ -163,14 +164,13 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
             std::cerr << "veltrane-server admin: cannot read " << a[1] << "\n";
             return 1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        Json value;
-        if (auto err = ParseBody(text.str(), value)) {
-            std::cerr << "veltrane-server admin: " << a[1] << ": " << err->message << "\n";
-            return 1;
+        auto tx = store.BeginWrite({Path{}});
+        if (auto err = ImportTree(in, *tx)) {
+            std::cerr << "veltrane-server admin: " << a[1] << ": " << *err << "\n";
+            return 1;  // nothing committed: the tree stays as it was
         }
-        return WriteValue(store, {}, value);
+        tx->Commit();
+        return 0;
     }
     if (is(2, "backup")) {
         store.BackupTo(a[1]);

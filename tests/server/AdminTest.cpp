@@ -97,6 +97,34 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
     EXPECT_EQ(refresh.json()["error"]["message"], "INVALID_REFRESH_TOKEN");
 }
 
+// A large import takes the memory of an entry, not of the file: 100,000 entries (about 8 MB of
+// JSON, some 100 MB as a document in memory) stay within a small bound, and all arrive, indexed.
+TEST(Admin, ImportStreamsALargeFileInBoundedMemory) {
+    ServerProcess server;
+    TempDir dir;
+    const std::string file = dir.Path() + "/big.json";
+    constexpr int kEntries = 100000;
+    {
+        std::ofstream out(file);
+        out << "{\"version\": {\"android\": \"2.0\"}, \"leaderBoardEasyNew\": {";
+        for (int i = 0; i < kEntries; ++i)
+            out << (i ? "," : "") << "\"p" << i << "\": {\"userID\": \"p" << i << "\", \"displayName\": \"Player " << i
+                << "\", \"score\": " << i << "}";
+        out << "}}";
+    }
+    long peakKib = 0;
+    std::string err;
+    ASSERT_EQ(RunServerCommand({"--database", server.Database(), "admin", "import", file}, nullptr, &err, &peakKib), 0)
+        << err;
+    EXPECT_LT(peakKib, 48 * 1024) << "the import's peak memory, KiB";
+    HttpClient c(server.Port());
+    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("2.0"));
+    Json top = c.Send("GET", "/leaderBoardEasyNew.json?orderBy=%22score%22&limitToLast=2").json();
+    EXPECT_EQ(top, Json::parse(R"({"p99998": {"userID": "p99998", "displayName": "Player 99998", "score": 99998},
+                                  "p99999": {"userID": "p99999", "displayName": "Player 99999", "score": 99999}})"));
+    EXPECT_EQ(c.Send("GET", "/leaderBoardEasyNew.json?shallow=true").json().size(), std::size_t{kEntries});
+}
+
 TEST(Admin, SecretsAreMadePrivateAndNeverLogged) {
     ServerProcess server;
     std::string secret = server.TokenSecret();
