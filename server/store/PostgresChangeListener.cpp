@@ -46,7 +46,10 @@ void PostgresChangeListener::Run() {
             Wait(-1, std::chrono::milliseconds(500));
             continue;
         }
-        PGresult* r = PQexec(c, ("SET application_name = 'veltrane-changes'; LISTEN " + channel).c_str());
+        // Named after the process, so that an operator (or a test) can tell whose it is.
+        const std::string setup =
+            "SET application_name = 'veltrane-changes " + std::to_string(::getpid()) + "'; LISTEN " + channel;
+        PGresult* r = PQexec(c, setup.c_str());
         const bool listening = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
         if (listening) {

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <random>
+#include <thread>
 #include <unordered_map>
 
 namespace vs {
@@ -51,11 +54,13 @@ static const char* kSharedUnlock = "pg_advisory_unlock_shared";
 static const char* kExclusiveLock = "pg_advisory_lock";
 static const char* kExclusiveUnlock = "pg_advisory_unlock";
 
-// Each commit that changed the tree tells the other processes which paths, on this channel, after
-// its commit rather than inside it: a notice sent inside a transaction takes a lock on the whole
-// database until the commit is on disk, which would make every write wait for every other.
+// What the commits of a process changed reaches the other processes on this channel, a notice
+// every millisecond or so for all the commits in it, sent beside the writes rather than by them:
+// a notice takes a lock on the whole database until its transaction ends, which would make every
+// write wait for every other.
 static const char* kChannel = "veltrane_changes";
-static const char* kNotify = "pg_notify('veltrane_changes', $";
+static const char* kNotify = "SELECT pg_notify('veltrane_changes', $1)";
+static constexpr auto kNoticeGathering = std::chrono::milliseconds(1);
 
 struct PostgresStore::Connection {
     PGconn* conn = nullptr;
@@ -300,14 +305,8 @@ public:
     void Commit() override {
         queued.push_back({"COMMIT", {}, true});
         const TreeChange change = Written();
-        // After the commit, in one statement that may fail without undoing it: the locks go,
-        // and the other processes hear what changed.
+        // After the commit, in a statement that may fail without undoing it, the locks go.
         Queued after = Unlocking();
-        if (!change.paths.empty() || change.everything) {
-            after.params.push_back(T(store.NoticeOf(change)));
-            after.sql +=
-                std::string(after.sql.empty() ? "SELECT " : ", ") + kNotify + std::to_string(after.params.size()) + ")";
-        }
         if (!after.sql.empty()) queued.push_back(std::move(after));
         Queued last = std::move(queued.back());
         queued.pop_back();
@@ -549,7 +548,10 @@ PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned st
     Release(std::move(c));
 }
 
-PostgresStore::~PostgresStore() { listener.reset(); }
+PostgresStore::~PostgresStore() {
+    listener.reset();
+    StopNotices();
+}
 
 std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
     {
@@ -638,6 +640,66 @@ std::vector<Path> PostgresStore::Unguarded(const std::vector<Path>& writes, cons
 }
 
 // A notice names its process and the paths; one too long for a notice says "everything".
+void PostgresStore::Committed(const TreeChange& change) {
+    if (change.paths.empty() && !change.everything) return;
+    Announce(change);
+    {
+        std::unique_lock lock(noticeMutex);
+        if (!notifier) {
+            // A process that does not serve (an operator command) tells the others at once.
+            lock.unlock();
+            try {
+                auto c = Acquire();
+                Exec(c->conn, kNotify, {T(NoticeOf(change))});
+                Release(std::move(c));
+            } catch (const StoreError& e) {
+                std::cerr << "store: cannot tell the servers of a change: " << e.what() << "\n";
+            }
+            return;
+        }
+        pendingNotice.everything |= change.everything;
+        if (!pendingNotice.everything)
+            pendingNotice.paths.insert(pendingNotice.paths.end(), change.paths.begin(), change.paths.end());
+        if (pendingNotice.paths.size() > 64) pendingNotice = TreeChange::Everything();
+        noticePending = true;
+    }
+    noticeWake.notify_one();
+}
+
+// Sends what the commits of the last moment changed, until told to stop (sending what is left).
+void PostgresStore::SendNotices() {
+    std::unique_lock lock(noticeMutex);
+    for (;;) {
+        noticeWake.wait(lock, [&] { return noticePending || stopNotices; });
+        if (!noticePending) return;
+        if (!stopNotices) {
+            lock.unlock();
+            std::this_thread::sleep_for(kNoticeGathering);  // more commits join this notice
+            lock.lock();
+        }
+        TreeChange batch = std::move(pendingNotice);
+        pendingNotice = TreeChange();
+        noticePending = false;
+        lock.unlock();
+        try {
+            auto c = Acquire();
+            Exec(c->conn, kNotify, {T(NoticeOf(batch))});
+            Release(std::move(c));
+        } catch (const StoreError& e) {
+            // The others may keep what this change retires: they are told "everything" once
+            // the database answers again.
+            std::cerr << "store: cannot tell the other processes of a change: " << e.what() << "\n";
+            lock.lock();
+            pendingNotice = TreeChange::Everything();
+            noticePending = true;
+            if (stopNotices) return;
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        lock.lock();
+    }
+}
+
 std::string PostgresStore::NoticeOf(const TreeChange& change) const {
     static constexpr std::size_t kMaxNoticeBytes = 7000;  // PostgreSQL takes up to 8000
     Json notice{{"from", processTag}};
@@ -661,8 +723,21 @@ void PostgresStore::Heard(const std::string& text) {
     Announce(change);
 }
 
+void PostgresStore::StopNotices() {
+    {
+        std::lock_guard lock(noticeMutex);
+        stopNotices = true;
+    }
+    noticeWake.notify_one();
+    if (notifier) notifier->join();
+    std::lock_guard lock(noticeMutex);
+    notifier.reset();
+    stopNotices = false;
+}
+
 void PostgresStore::WatchChanges(std::function<void(const TreeChange&)> told) {
     listener.reset();  // its thread announces no more
+    StopNotices();
     const bool anyone = static_cast<bool>(told);
     TreeStore::WatchChanges(std::move(told));
     if (!anyone) return;
@@ -675,7 +750,18 @@ void PostgresStore::WatchChanges(std::function<void(const TreeChange&)> told) {
             return raw;
         },
         kChannel, [this](const std::string& notice) { Heard(notice); },
-        [this](bool on) { Announce(TreeChange::Watching(on)); });
+        [this](bool on) {
+            Announce(TreeChange::Watching(on));
+            listening = on;
+        });
+    {
+        std::lock_guard lock(noticeMutex);
+        notifier = std::make_unique<std::thread>([this] { SendNotices(); });
+    }
+    // Serving starts with the notices heard (or after the connect timeout, keeping nothing).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(connectTimeoutS);
+    while (!listening && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 }  // namespace vs

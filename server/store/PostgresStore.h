@@ -4,10 +4,13 @@
 // across every process; overlapping ones end in StoreConflict and run again. Each commit that
 // changes the tree is announced to the other processes (LISTEN/NOTIFY), so that none of them
 // keeps an answer the commit changed.
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/store/TreeStore.h"
@@ -32,11 +35,8 @@ public:
 
     struct Connection;
     void Release(std::unique_ptr<Connection> connection);
-    /// The notice a commit sends the other processes; Committed announces it in this one.
-    std::string NoticeOf(const TreeChange& change) const;
-    void Committed(const TreeChange& change) {
-        if (!change.paths.empty() || change.everything) Announce(change);
-    }
+    /// Announces a commit's change in this process and has the other processes told of it.
+    void Committed(const TreeChange& change);
 
 private:
     std::unique_ptr<Connection> Acquire();
@@ -44,6 +44,9 @@ private:
     std::size_t PlaceDepth(const Path& path) const;
     std::vector<Path> Places(const std::vector<Path>& writes, const std::vector<Path>& reads) const;
     void Heard(const std::string& notice);
+    std::string NoticeOf(const TreeChange& change) const;
+    void SendNotices();
+    void StopNotices();
 
     std::string url;
     unsigned connectTimeoutS, statementTimeoutMs;
@@ -51,6 +54,12 @@ private:
     std::vector<std::unique_ptr<Connection>> idle;
     std::string processTag;  // names this process's notices, which it has announced already
     std::unique_ptr<class PostgresChangeListener> listener;
+    std::atomic<bool> listening{false};
+    std::mutex noticeMutex;
+    std::condition_variable noticeWake;
+    TreeChange pendingNotice;  // what this process's commits changed since the last notice
+    bool noticePending = false, stopNotices = false;
+    std::unique_ptr<std::thread> notifier;
 };
 
 }  // namespace vs
