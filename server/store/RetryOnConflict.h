@@ -1,9 +1,8 @@
 #pragma once
 // Runs a request's transaction again when the database gave it up for a conflicting one. Every
 // effect of a request is inside its transaction, so running it again is safe; a short random
-// pause lets the writer that won finish first, and a store may run a write that lost often
-// alone (conflictsLost), so that many writers on one counter all get through. After kAttempts
-// the conflict is passed on (503).
+// pause lets the writer that won finish first. A write whose rules read beyond what it held runs
+// again holding that too (readsToLock). After kAttempts the conflict is passed on (503).
 #include <chrono>
 #include <random>
 #include <thread>

@@ -1,7 +1,9 @@
 // The command line and the operator commands.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/server/ServerProcess.h"
 
@@ -43,20 +45,27 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
         return RunServerCommand(args, out);
     };
     HttpClient c(server.Port());
+    // What the server answers once another process's write has reached it (its notice takes a
+    // moment on PostgreSQL; SQLite's count is looked at once a millisecond).
+    auto settled = [&](const std::string& target, const Json& expected) {
+        Json got;
+        for (int i = 0; i < 100 && (got = c.Send("GET", target).json()) != expected; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return got;
+    };
     EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
     EXPECT_EQ(admin({"version", "set", "one"}), 2);
     EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
     // Answers the server keeps are retired by a write of another process too.
     EXPECT_EQ(admin({"version", "set", "1.5"}), 0);
-    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.5"));
+    EXPECT_EQ(settled("/version/android.json", "1.5"), Json("1.5"));
     EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
-    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
+    EXPECT_EQ(settled("/version/android.json", "1.4.2"), Json("1.4.2"));
     EXPECT_EQ(admin({"promotion", "add", "game2", "Game Two", "https://example.org/i.png", "https://example.org/g"}),
               0);
-    EXPECT_EQ(
-        c.Send("GET", "/promotion.json").json(),
-        Json({{"game2",
-               {{"Name", "Game Two"}, {"Icon", "https://example.org/i.png"}, {"Link", "https://example.org/g"}}}}));
+    const Json promotion = {
+        {"game2", {{"Name", "Game Two"}, {"Icon", "https://example.org/i.png"}, {"Link", "https://example.org/g"}}}};
+    EXPECT_EQ(settled("/promotion.json", promotion), promotion);
     std::string out;
     EXPECT_EQ(admin({"promotion", "list"}, &out), 0);
     EXPECT_EQ(out.rfind("game2\t", 0), 0u);
@@ -65,9 +74,9 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
     std::string file = dir.Path() + "/tree.json";
     EXPECT_EQ(admin({"export", file}), 0);
     EXPECT_EQ(admin({"promotion", "remove", "game2"}), 0);
-    EXPECT_EQ(c.Send("GET", "/promotion.json").json(), Json());
+    EXPECT_EQ(settled("/promotion.json", Json()), Json());
     EXPECT_EQ(admin({"import", file}), 0);
-    EXPECT_EQ(c.Send("GET", "/promotion/game2/Name.json").json(), Json("Game Two"));
+    EXPECT_EQ(settled("/promotion/game2/Name.json", "Game Two"), Json("Game Two"));
     std::ofstream(dir.Path() + "/broken.json") << "{\"a\":";
     EXPECT_EQ(admin({"import", dir.Path() + "/broken.json"}), 1);
     EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));  // a bad import changes nothing
