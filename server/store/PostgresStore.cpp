@@ -608,6 +608,20 @@ std::size_t PostgresStore::PlaceDepth(const Path& path) const {
     return std::min(depth, path.size());
 }
 
+// Whether a path deeper than place can be a place of its own: below the depth of places, or on
+// the way to an indexed location that lies deeper.
+bool PostgresStore::HasPlacesBelow(const Path& place) const {
+    if (place.size() < 2) return true;
+    for (const auto& spec : indexSpecs) {
+        const Path& p = spec.pattern;
+        if (p.size() < place.size()) continue;
+        bool matches = true;
+        for (std::size_t i = 0; i < place.size() && matches; ++i) matches = p[i][0] == '$' || p[i] == place[i];
+        if (matches) return true;
+    }
+    return false;
+}
+
 // The places of the paths written and read, each held whole; every place above a held one is
 // held shared. (Two writes that only read one place wait for each other too: rules that read
 // beyond what they write are rare.)
@@ -621,10 +635,23 @@ std::vector<Path> PostgresStore::Places(const std::vector<Path>& writes, const s
 
 std::unique_ptr<TreeTransaction> PostgresStore::BeginWrite(const std::vector<Path>& writes,
                                                            const std::vector<Path>& reads) {
+    // A place above others is held shared by their writers on one of kStripes locks, chosen by
+    // the writer's own place, so that the many writers below one board (or the root) do not
+    // all meet on one lock of the database's; a write of such a place holds every stripe.
+    constexpr std::int64_t kStripes = 16;
+    auto stripe = [](std::int64_t key, std::int64_t n) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(key) ^
+                                         static_cast<std::uint64_t>(n + 1) * 0x9E3779B97F4A7C15ull);
+    };
     std::map<std::pair<std::size_t, std::int64_t>, bool> locks;
     for (const auto& place : Places(writes, reads)) {
-        for (std::size_t depth = 0; depth < place.size(); ++depth) locks[{depth, LockKeyOf(place, depth)}] |= false;
-        locks[{place.size(), LockKeyOf(place, place.size())}] = true;
+        const std::int64_t own = LockKeyOf(place, place.size());
+        for (std::size_t depth = 0; depth < place.size(); ++depth)
+            locks[{depth, stripe(LockKeyOf(place, depth),
+                                 static_cast<std::int64_t>(static_cast<std::uint64_t>(own) % kStripes))}] |= false;
+        locks[{place.size(), own}] = true;
+        if (HasPlacesBelow(place))
+            for (std::int64_t n = 0; n < kStripes; ++n) locks[{place.size(), stripe(own, n)}] = true;
     }
     return std::make_unique<PostgresTransaction>(*this, Acquire(), kBeginPlaces, indexSpecs, locks);
 }

@@ -42,6 +42,7 @@ private:
     std::unique_ptr<Connection> Acquire();
     std::unique_ptr<Connection> Connect();
     std::size_t PlaceDepth(const Path& path) const;
+    bool HasPlacesBelow(const Path& place) const;
     std::vector<Path> Places(const std::vector<Path>& writes, const std::vector<Path>& reads) const;
     void Heard(const std::string& notice);
     std::string NoticeOf(const TreeChange& change) const;
