@@ -430,6 +430,20 @@ protected:
         }
         Queue(kDelete + "path = $1", {T(path)});
     }
+    // One statement: the leaves that stay are updated only where their value changed (a score
+    // rewrites one row, in place), the others under path go, new ones come.
+    void ReplaceLeavesUnder(const std::string& path,
+                            const std::vector<std::pair<std::string, std::string>>& leaves) override {
+        Json fresh = Json::object();
+        for (const auto& [leaf, valueJson] : leaves) fresh[leaf] = valueJson;
+        Queue(
+            "WITH fresh AS (SELECT key COLLATE \"C\" AS path, value FROM json_each_text($1::json)), "
+            "gone AS (DELETE FROM nodes WHERE (path = $2 OR (path >= $3 AND path < $4)) "
+            "AND path NOT IN (SELECT path FROM fresh)) "
+            "INSERT INTO nodes (path, value) SELECT path, value FROM fresh "
+            "ON CONFLICT (path) DO UPDATE SET value = excluded.value WHERE nodes.value <> excluded.value",
+            {T(fresh.dump(-1, ' ', false, Json::error_handler_t::replace)), T(path), T(Lower(path)), T(Upper(path))});
+    }
     // The leaves of one value go in one statement.
     void InsertLeaf(const std::string& path, const std::string& valueJson) override {
         static const std::string kInsert = "INSERT INTO nodes (path, value) VALUES ";

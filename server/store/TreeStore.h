@@ -139,6 +139,10 @@ protected:
     virtual void DeleteLeavesUnder(const std::string& path) = 0;
     virtual void DeleteLeaf(const std::string& path) = 0;
     virtual void InsertLeaf(const std::string& path, const std::string& valueJson) = 0;
+    /// Makes `leaves` (path, value JSON; all at or below path) the whole subtree at path. By
+    /// default DeleteLeavesUnder, then InsertLeaf each.
+    virtual void ReplaceLeavesUnder(const std::string& path,
+                                    const std::vector<std::pair<std::string, std::string>>& leaves);
     virtual void DeleteIndexRowsUnder(const std::string& child, const std::string& location) = 0;
     virtual void DeleteAllIndexRows() = 0;
     virtual void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) = 0;

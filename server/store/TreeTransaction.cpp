@@ -47,6 +47,12 @@ std::vector<std::pair<std::string, Json>> TreeTransaction::QueryIndexValues(cons
     return out;
 }
 
+void TreeTransaction::ReplaceLeavesUnder(const std::string& path,
+                                         const std::vector<std::pair<std::string, std::string>>& leaves) {
+    DeleteLeavesUnder(path);
+    for (const auto& [leaf, valueJson] : leaves) InsertLeaf(leaf, valueJson);
+}
+
 std::vector<TreeTransaction::IndexedLeaf> TreeTransaction::IndexedLeaves(const std::string& child,
                                                                          const std::string& location,
                                                                          const IndexRange& range) {
@@ -106,7 +112,6 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
     // record of what it wrote stays small.
     if (!written.everything) written.paths.push_back(target);
     if (written.paths.size() > kMaxWrittenPaths) written = TreeChange::Everything();
-    DeleteLeavesUnder(target);
     // A primitive on the way down becomes an object.
     std::string ancestor;
     DeleteLeaf(ancestor);
@@ -115,16 +120,17 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
         DeleteLeaf(ancestor);
     }
     struct Walker {
-        TreeTransaction& tx;
+        std::vector<std::pair<std::string, std::string>> leaves;
         void Run(const std::string& at, const Json& v) {
             if (v.is_object()) {
                 for (auto it = v.begin(); it != v.end(); ++it) Run(ChildOf(at, it.key()), it.value());
             } else if (!v.is_null()) {
-                tx.InsertLeaf(at, v.dump());
+                leaves.emplace_back(at, v.dump());
             }
         }
-    };
-    Walker{*this}.Run(target, value);
+    } walker;
+    walker.Run(target, value);
+    ReplaceLeavesUnder(target, walker.leaves);
 
     // Index rows: the child that changed under an indexed location, or everything below the write.
     std::vector<const IndexSpec*> rebuild;
