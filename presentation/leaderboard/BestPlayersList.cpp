@@ -22,7 +22,7 @@ void BestPlayersList::ShowLoading(bool on) {
         s->SetActive(on);
         return;
     }
-    if (LoadingViewItem* loading = LoadingViewItem::instance.Get()) loading->Show(on, this);
+    if (LoadingViewItem* loading = LoadingViewItem::Instance(GetWorld()).Get()) loading->Show(on, this);
 }
 
 void BestPlayersList::ShowWaiting() {
@@ -64,8 +64,8 @@ void BestPlayersList::PrepareLeaderBoard(Difficulty d) {
         for (size_t i = 0; i < content->ChildCount(); ++i) GetWorld().Destroy(content->Child(i));
     if (rateGame) rateGame();
 
-    LoginManager* login = LoginManager::instance.Get();
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!login || !login->user || !services || !boardName) {
         ShowLoading(false);
         SetEmptyText("offline");
@@ -130,7 +130,7 @@ void BestPlayersList::Update() {
                   std::to_string(leaders.size()) + " rows, own row " +
                   (found ? "at rank " + std::to_string(myRank) : std::string("not among them")));
     if (found || me.empty()) return;
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services || !boardName) return;
     cloud::CloudBackend& backend = services->Backend();
     rt::Ref<BestPlayersList> self(this);

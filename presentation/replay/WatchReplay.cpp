@@ -25,7 +25,7 @@ struct WatchState {
 
 bool WatchReplay(rt::World& world, std::shared_ptr<const Replay> replay, const std::string& returnScreen,
                  ReopenPanel reopen) {
-    GameHolder* holder = GameHolder::instance.Get();
+    GameHolder* holder = GameHolder::Instance(world).Get();
     if (!holder || !replay) {
         rt::Log::Error("WatchReplay: no game holder or no replay; nothing to watch");
         return false;
@@ -57,7 +57,7 @@ bool WatchReplayFile(rt::World& world, const std::string& name, const std::strin
 
 void StopWatchingReplay(rt::World& world) {
     world.SetTimeScale(1);
-    GameHolder* holder = GameHolder::instance.Get();
+    GameHolder* holder = GameHolder::Instance(world).Get();
     if (!holder || !holder->playback) return;
     WatchState& state = world.Local<WatchState>();
     holder->playback.reset();
@@ -76,8 +76,8 @@ void StopWatchingReplay(rt::World& world) {
     world.LoadScreen(back);
 }
 
-bool WatchingReplay() {
-    const GameHolder* holder = GameHolder::instance.Get();
+bool WatchingReplay(rt::World& world) {
+    const GameHolder* holder = GameHolder::Instance(world).Get();
     return holder && holder->playback;
 }
 

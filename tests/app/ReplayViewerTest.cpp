@@ -14,6 +14,7 @@
 #include "presentation/replay/WatchReplay.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -36,7 +37,7 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
     ASSERT_NE(tw->FindComponent<ReplayDriver>(), nullptr);
     auto* game = tw->FindComponent<GameController>();
     EXPECT_TRUE(game->Playback());
-    EXPECT_EQ(game->difficulty, Difficulty::Easy) << "the replay's board";
+    EXPECT_EQ(game->GetDifficulty(), Difficulty::Easy) << "the replay's board";
 
     rt::Button* speed = tw->FindByName("Speed")->GetComponent<rt::Button>();
     for (const double expected : {1.0, 2.0, 4.0, 1.0, 2.0}) {
@@ -49,12 +50,13 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
     tw.Step(2);
     EXPECT_EQ(tw->FindComponent<ReplayViewer>(), nullptr);
     EXPECT_DOUBLE_EQ(tw->TimeScale(), 1.0) << "the clock runs at its own speed again";
-    EXPECT_FALSE(WatchingReplay());
-    EXPECT_EQ(GameHolder::instance->difficulty, Difficulty::Hard) << "the player's difficulty is back";
+    EXPECT_FALSE(WatchingReplay(tw));
+    EXPECT_EQ(GameHolder::Instance(tw)->difficulty, Difficulty::Hard) << "the player's difficulty is back";
     EXPECT_FALSE(tw->FindComponent<GameController>()->Playback());
 }
 
 TEST(ReplayViewerTest, AFileThatCannotBeWatchedChangesNothing) {
+    veltrane::testlog::ExpectLoggedError("cannot be watched");
     rt::TestWorld tw;
     screens::InstallGameContent(tw.world());
     tw->CreateObject("GameHolder")->AddComponent<GameHolder>();
@@ -65,7 +67,7 @@ TEST(ReplayViewerTest, AFileThatCannotBeWatchedChangesNothing) {
     EXPECT_FALSE(WatchReplayFile(tw.world(), "/replay-missing.replay", screens::kMainMenuScreen));
     tw.Step(2);
     EXPECT_EQ(tw->ActiveScreenName(), screens::kMainMenuScreen);
-    EXPECT_FALSE(WatchingReplay());
+    EXPECT_FALSE(WatchingReplay(tw));
 }
 
 }  // namespace

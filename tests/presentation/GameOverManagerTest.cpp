@@ -13,6 +13,7 @@
 #include "profile/cloud/LocalCloudBackend.h"
 #include "profile/leaderboard/UnsentBestsSender.h"
 #include "runtime/headless/TestWorld.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -49,17 +50,17 @@ struct GameOverManagerTest : ::testing::Test {
     }
     void SignIn() {
         bool done = false;
-        LoginManager::instance->SignInLocally([&](bool) { done = true; });
+        LoginManager::Instance(tw)->SignInLocally([&](bool) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
     }
     std::optional<nlohmann::json> Entry(const std::string& board = "leaderBoardHardNew") {
         std::optional<nlohmann::json> got;
-        const auto& id = LoginManager::instance->user->userId;
-        cloud::CloudServices::instance->Backend().GetValue(cloud::DatabaseReference().ChildPath(board).Child(id),
-                                                           [&](const cloud::CloudResult<cloud::DataSnapshot>& r) {
-                                                               if (r.Completed() && r.value.Exists())
-                                                                   got = r.value.value;
-                                                           });
+        const auto& id = LoginManager::Instance(tw)->user->userId;
+        cloud::CloudServices::Instance(tw)->Backend().GetValue(cloud::DatabaseReference().ChildPath(board).Child(id),
+                                                               [&](const cloud::CloudResult<cloud::DataSnapshot>& r) {
+                                                                   if (r.Completed() && r.value.Exists())
+                                                                       got = r.value.value;
+                                                               });
         tw.StepUntil([&] { return got.has_value(); }, 0.5);
         return got;
     }
@@ -75,7 +76,7 @@ TEST_F(GameOverManagerTest, NewBestIsPublishedThenTheListIsAskedFor) {
     const auto entry = Entry();
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ((*entry)["score"], 1250);
-    EXPECT_EQ((*entry)["userID"], LoginManager::instance->user->userId);
+    EXPECT_EQ((*entry)["userID"], LoginManager::Instance(tw)->user->userId);
     EXPECT_TRUE((*entry)["scoreTime"].is_string());
     tw.Step(3);
     EXPECT_EQ(asked.size(), 1u);
@@ -83,8 +84,8 @@ TEST_F(GameOverManagerTest, NewBestIsPublishedThenTheListIsAskedFor) {
 
 TEST_F(GameOverManagerTest, ADailysBestGoesToItsDaysBoardAndItsShareNamesTheDay) {
     SignIn();
-    GameHolder::instance->difficulty = Difficulty::Normal;
-    GameHolder::instance->daily = CalendarDay{2026, 12, 24};
+    GameHolder::Instance(tw)->difficulty = Difficulty::Normal;
+    GameHolder::Instance(tw)->daily = CalendarDay{2026, 12, 24};
     manager->InitiateGameOver(640, true, tw.DataDir() + "/shot.png");
     ASSERT_TRUE(tw.StepUntil([&] { return !asked.empty(); }, 2));
     const auto entry = Entry("leaderBoardDaily/2026-12-24");
@@ -98,7 +99,8 @@ TEST_F(GameOverManagerTest, ADailysBestGoesToItsDaysBoardAndItsShareNamesTheDay)
 }
 
 TEST_F(GameOverManagerTest, ADailyBestTheServiceMissedIsKeptToldAndSentWhenItIsBack) {
-    auto* services = cloud::CloudServices::instance.Get();
+    veltrane::testlog::ExpectLoggedError("Leaderboard write failed");
+    auto* services = cloud::CloudServices::Instance(tw).Get();
     auto backend = std::make_unique<AwayWrites>(services->Queue(), tw.Data());
     AwayWrites* away = backend.get();
     services->SetBackend(std::move(backend));
@@ -106,8 +108,8 @@ TEST_F(GameOverManagerTest, ADailyBestTheServiceMissedIsKeptToldAndSentWhenItIsB
     rt::GameObject* line = tw->CreateObject("SendLater", manager->Object());
     manager->sendLaterLine = line;
     SignIn();
-    GameHolder::instance->difficulty = Difficulty::Normal;
-    GameHolder::instance->daily = CalendarDay{2026, 12, 24};
+    GameHolder::Instance(tw)->difficulty = Difficulty::Normal;
+    GameHolder::Instance(tw)->daily = CalendarDay{2026, 12, 24};
 
     manager->InitiateGameOver(640, true, "");
     ASSERT_TRUE(tw.StepUntil([&] { return !sender->Bests().Empty(); }, 2));

@@ -14,6 +14,7 @@
 #include "profile/cloud/LocalCloudBackend.h"
 #include "runtime/headless/TestWorld.h"
 #include "tests/profile/CloudTestSupport.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::cloud {
 namespace {
@@ -110,6 +111,7 @@ TEST_F(LocalTreeTest, OrderedQuerySortsByChildThenKeyAndKeepsTheLastN) {
 }
 
 TEST_F(LocalTreeTest, HostilePathSegmentsAreRejectedAndTouchNothing) {
+    veltrane::testlog::ExpectLoggedError("Cloud request");
     SetValue(*backend, Path({"users", "x", "displayName"}), "kept");
     const std::string hostile[] = {
         "",        "x/displayName", ".",  "..",        "a.b",  "#",
@@ -142,6 +144,7 @@ TEST_F(LocalTreeTest, HostilePathSegmentsAreRejectedAndTouchNothing) {
 }
 
 TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
+    veltrane::testlog::ExpectLoggedError("cloud.sqlite");
     SetValue(*backend, Path({"version", "android"}), "1.0");
     backend.reset();
     const std::string garbage(4096, 'Z');
@@ -158,6 +161,7 @@ TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
 }
 
 TEST_F(LocalTreeTest, APipeInPlaceOfTheDatabaseIsSetAsideNotOpened) {
+    veltrane::testlog::ExpectLoggedError("cloud.sqlite");
     backend.reset();
     tw.Data().Remove(LocalCloudBackend::databaseFileName);
     ASSERT_EQ(::mkfifo(tw.Data().FullPath(LocalCloudBackend::databaseFileName).c_str(), 0600), 0);
@@ -167,6 +171,7 @@ TEST_F(LocalTreeTest, APipeInPlaceOfTheDatabaseIsSetAsideNotOpened) {
 }
 
 TEST_F(LocalTreeTest, BusyDatabaseIsWaitedForNeverThrownAway) {
+    veltrane::testlog::ExpectLoggedError("database is locked");
     SetValue(*backend, Path({"version", "android"}), "1.0");
     backend.reset();
     // Another process holds the database in a write transaction.

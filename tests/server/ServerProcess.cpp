@@ -56,7 +56,8 @@ bool HttpClient::Connect() {
     if (fd < 0) return false;
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    timeval tv{10, 0};
+    // Generous: a sanitized server on a busy machine may take seconds over a large body.
+    timeval tv{30, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     return true;
 }
