@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "app/screens/HowToScreen.h"
 #include "app/screens/Screens.h"
 #include "presentation/Theme.h"
@@ -20,6 +20,7 @@
 #include "presentation/panels/QuitConfirmPanel.h"
 #include "presentation/theme/ThemeSprites.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/cloud/rest/HttpClient.h"
 #include "rewards/RotationAllowance.h"
 #include "rewards/ads/HouseAdService.h"
 #include "runtime/AssetRoot.h"
@@ -61,7 +62,7 @@ bool Writable(const std::string& dir) {
 int main(int argc, char** argv) {
     using namespace veltrane;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const CommandLineResult parsed = ParseCommandLine(args);
+    const CommandLineResult parsed = ParseCommandLine(args, cloud::HttpClient::CheckUrl);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "veltrane: %s\n%s", parsed.error.c_str(), UsageText().c_str());
         return 2;
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
     DebugFlags::Of(world).controlsEnabled = o.debug;
     ads::HouseAdService::Defaults(world).noVideo = o.noVideo;
     RotationAllowance::Of(world).startingRotations = o.startRotations;
-    cloud::CloudServices::CommandLineService() = o.cloud;
+    cloud::CloudServices::CommandLineService(world) = o.cloud;
     // The house ad shows the how-to-play video where the build made one.
     if (const std::string film = screens::HowToVideoPath(); std::filesystem::is_regular_file(film))
         ads::HouseAdService::Defaults(world).videoPath = film;
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     sdl.iconSprite = "veltrane_logo";
     sdl.fullscreen = o.fullscreen;
     sdl.pauseSoundUnfocused = world.Prefs().GetInt(prefs::kPauseSoundUnfocused, 1) != 0;
-    sdl.backgroundColor = Theme::Current().background;
+    sdl.backgroundColor = Theme::Current(world).background;
     sdl.onStart = [](rt::World& w) {
         // The keyboard's focus lives across screens.
         rt::GameObject* keyboard = w.CreateObject("KeyboardFocus");

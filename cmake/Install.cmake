@@ -1,5 +1,6 @@
 # What `cmake --install` puts where (GNU install dirs), by component (one Debian package each):
-#   game    bin/veltrane, bin/veltrane-sim, the desktop entry, the metainfo, man6 pages
+#   game    bin/veltrane (the launcher) and the game program it starts (lib/veltrane/), the
+#           film module, bin/veltrane-sim, the desktop entry, the metainfo, man6 pages
 #   data    share/veltrane/ (text table, fonts, music and sounds, video: the build's assets
 #           folder) and share/icons/hicolor/, the same on every architecture
 #   server  sbin/veltrane-server, its systemd unit (lib/systemd/system), its man8 page
@@ -24,6 +25,10 @@ foreach(program veltrane veltrane-sim)
         install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
     endif()
 endforeach()
+# The game program that bin/veltrane starts, with the game's private files.
+if(TARGET veltrane_game)
+    install(TARGETS veltrane_game RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/veltrane COMPONENT game)
+endif()
 # The server is a system service: sbin, and its unit where systemd looks for the vendor's units.
 if(TARGET veltrane-server)
     list(APPEND VELTRANE_COMPONENTS server)
@@ -87,6 +92,7 @@ foreach(component ${VELTRANE_COMPONENTS})
     install(FILES ${dist}/copyright ${generated}/changelog.gz DESTINATION ${docdir} COMPONENT ${component})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/ARCHITECTURE.md
+    ${PROJECT_SOURCE_DIR}/docs/RUNTIME.md ${PROJECT_SOURCE_DIR}/docs/DECISIONS.md
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 # The fonts ship (in the data package) with their Debian copyright files.
 foreach(fonts fonts-comfortaa fonts-noto-core)

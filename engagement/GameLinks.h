@@ -21,8 +21,8 @@ struct GameLinks {
     std::string tweetLanguage = "en";
 
     /// The addresses new components take.
-    static GameLinks& Defaults() {
-        static GameLinks links;
+    static const GameLinks& Defaults() {
+        static const GameLinks links;
         return links;
     }
 };

@@ -103,12 +103,16 @@ const Palette kNight{
 const Palette& Theme::Day() { return kDay; }
 const Palette& Theme::Night() { return kNight; }
 
-rt::Color Theme::PieceColor(int value) {
-    return value >= 1 && value <= 9 ? Current().piece[value] : Current().cellEmpty;
+rt::Color Theme::PieceColor(rt::World& world, int value) {
+    const Palette& p = Current(world);
+    return value >= 1 && value <= 9 ? p.piece[value] : p.cellEmpty;
 }
 
-rt::Color Theme::NumberColor(int value) { return value >= 1 && value <= 9 ? Current().number[value] : Current().text; }
+rt::Color Theme::NumberColor(rt::World& world, int value) {
+    const Palette& p = Current(world);
+    return value >= 1 && value <= 9 ? p.number[value] : p.text;
+}
 
-bool Theme::IsNight() { return SettingsHolder::NightOn(); }
+bool Theme::IsNight(rt::World& world) { return SettingsHolder::NightOn(world); }
 
 }  // namespace veltrane

@@ -6,6 +6,10 @@
 
 #include "runtime/Math.h"
 
+namespace rt {
+class World;
+}
+
 namespace veltrane {
 
 struct Palette {
@@ -41,11 +45,11 @@ public:
     /// Night look: dark background and board, light cards that carry the black night texts.
     static const Palette& Night();
     /// The look in use: the settings' night flag, read where it is kept (there is no copy).
-    static const Palette& Current() { return IsNight() ? Night() : Day(); }
-    static bool IsNight();
+    static const Palette& Current(rt::World& world) { return IsNight(world) ? Night() : Day(); }
+    static bool IsNight(rt::World& world);
 
-    static rt::Color PieceColor(int value);
-    static rt::Color NumberColor(int value);
+    static rt::Color PieceColor(rt::World& world, int value);
+    static rt::Color NumberColor(rt::World& world, int value);
 
     // Sizes on the 1080 x 1920 reference surface.
     static constexpr float titleSize = 96;

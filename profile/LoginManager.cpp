@@ -15,20 +15,17 @@
 
 namespace veltrane {
 
-rt::Ref<LoginManager> LoginManager::instance;
-std::function<void(bool show, rt::Component* requester)> LoginManager::loadingOverlay;
-
 void LoginManager::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
     loginEvent = std::make_unique<LoginEvent>();
 }
 
 void LoginManager::Start() {
-    auth = cloud::CloudServices::instance;
+    auth = cloud::CloudServices::Instance(GetWorld());
     cloud::CloudServices* services = auth.Get();
     if (!services) {
-        rt::Log::Error("LoginManager: no cloud services; playing without an account");
+        rt::Log::Info("LoginManager: no cloud services; playing without an account");
         return;
     }
     if (auto kept = services->Backend().CurrentAccount()) {
@@ -51,14 +48,14 @@ void LoginManager::Update() {
 }
 
 void LoginManager::ShowLoading(bool show) {
-    if (loadingOverlay) loadingOverlay(show, this);
+    if (const LoadingOverlay& overlay = LoadingOverlayOf(GetWorld())) overlay(show, this);
 }
 
 void LoginManager::SignInAnonymously(const std::string& name) {
     ShowLoading(true);
     displayName = name;
     signInError.clear();
-    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services) {
         signInError = "no cloud services";
         rt::Log::Error("LoginManager SignInAnonymously: " + signInError);
@@ -95,7 +92,7 @@ void LoginManager::SaveUserName(const std::string& name) {
     localUser->displayName = name;
     if (user) localUser->userID = user->userId;
     SaveLocalUser();
-    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services || !user) return;
     cloud::CloudBackend& backend = services->Backend();
     backend.SetProfileDisplayName(*user, name, [](const cloud::CloudResult<cloud::Nothing>& r) {
@@ -128,7 +125,8 @@ void LoginManager::LoginStatusChanged(LoginStatus newStatus) {
     if (!IsSignedIn(newStatus)) return;
     const std::string event = LoggedInEventName(GetWorld().Device().platformName, GetWorld().Device().appVersion);
     rt::Log::Info(event);
-    if (cloud::CloudServices* services = cloud::CloudServices::instance.Get()) services->Backend().LogEvent(event);
+    if (cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get())
+        services->Backend().LogEvent(event);
 }
 
 void LoginManager::GetLocalUser() {
@@ -212,7 +210,7 @@ void LoginManager::UpdateAchievements(Difficulty difficulty, int achieved) {
 }
 
 void LoginManager::DeleteOnlineAccount(std::function<void(bool deleted)> done) {
-    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = auth ? auth.Get() : cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services || !user) {
         rt::Log::Error("DeleteOnlineAccount: no account is signed in");
         if (done) done(false);
@@ -239,7 +237,7 @@ void LoginManager::DeleteOnlineAccount(std::function<void(bool deleted)> done) {
 }
 
 void LoginManager::SignInLocally(std::function<void(bool signedIn)> done) {
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services) {
         rt::Log::Error("SignInLocally: no cloud services");
         if (done) done(false);

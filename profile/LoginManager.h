@@ -13,6 +13,8 @@
 #include "profile/cloud/Account.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
+#include "runtime/World.h"
 
 namespace veltrane {
 
@@ -21,13 +23,19 @@ class CloudServices;
 }
 
 class LoginManager : public rt::Component {
+    struct OverlaySlot {
+        std::function<void(bool show, rt::Component* requester)> show;
+    };
+
 public:
-    static rt::Ref<LoginManager> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<LoginManager>& Instance(rt::World& world) { return rt::InstanceOf<LoginManager>(world); }
     static constexpr const char* localUserFileName = "/localUser.user";
 
     /// Shows or hides the screen's loading overlay on behalf of a requester; installed by the
     /// app (the overlay belongs to the presentation). None: no overlay.
-    static std::function<void(bool show, rt::Component* requester)> loadingOverlay;
+    using LoadingOverlay = std::function<void(bool show, rt::Component* requester)>;
+    static LoadingOverlay& LoadingOverlayOf(rt::World& world) { return world.Local<OverlaySlot>().show; }
 
     /// The account service, taken at the start-up check.
     rt::Ref<cloud::CloudServices> auth;

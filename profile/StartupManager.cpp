@@ -6,10 +6,8 @@
 
 namespace veltrane {
 
-bool StartupManager::offline = false;
-
 void StartupManager::Start() {
-    offline = false;
+    Offline(GetWorld()) = false;
     if (auto* panel = problemPanel.Get()) panel->SetActive(false);
     StartCoroutine(Run());
 }
@@ -19,7 +17,7 @@ void StartupManager::CheckReady() {
     problem.clear();
     checking = true;
     if (showLoading) showLoading(true);
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services) {
         checking = false;
         if (showLoading) showLoading(false);
@@ -56,7 +54,7 @@ void StartupManager::Retry() {
 
 void StartupManager::PlayOffline() {
     rt::Log::Info("Playing offline: the online service is not ready");
-    offline = true;
+    Offline(GetWorld()) = true;
     if (auto* panel = problemPanel.Get()) panel->SetActive(false);
     ready = true;
 }

@@ -9,6 +9,7 @@
 #include "runtime/Coroutine.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/World.h"
 
 namespace veltrane {
 
@@ -26,8 +27,11 @@ public:
     bool ready = false;
     /// The last readiness check failed; its reason.
     std::string problem;
-    /// The player chose to play without the online service this run.
-    static bool offline;
+    /// The player chose to play without the online service this run (one choice per world).
+    struct OfflineChoice {
+        bool offline = false;
+    };
+    static bool& Offline(rt::World& world) { return world.Local<OfflineChoice>().offline; }
 
     /// Starts the readiness check again (the problem panel's retry button).
     void Retry();

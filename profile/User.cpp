@@ -53,9 +53,9 @@ bool User::HasAchievement(Difficulty difficulty, int achievement) const {
     return it != achievements.end() && std::find(it->second.begin(), it->second.end(), achievement) != it->second.end();
 }
 
-bool User::IsNewAchivement(Difficulty difficulty, int achivement) {
+bool User::IsNewAchivement(rt::World& world, Difficulty difficulty, int achivement) {
     if (HasAchievement(difficulty, achivement)) return false;
-    LoginManager* manager = LoginManager::instance.Get();
+    LoginManager* manager = LoginManager::Instance(world).Get();
     const bool isManagersRecord = manager && manager->localUser && &*manager->localUser == this;
     if (manager)
         manager->UpdateAchievements(difficulty, achivement);

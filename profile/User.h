@@ -11,6 +11,10 @@
 
 #include "core/types/Difficulty.h"
 
+namespace rt {
+class World;
+}
+
 namespace veltrane {
 
 struct UserParseResult;
@@ -26,7 +30,7 @@ public:
     /// A test that records: false when the number is already listed for the difficulty;
     /// otherwise records it through LoginManager (which re-reads and rewrites the file) and
     /// returns true.
-    bool IsNewAchivement(Difficulty difficulty, int achivement);
+    bool IsNewAchivement(rt::World& world, Difficulty difficulty, int achivement);
 
     bool HasAchievement(Difficulty difficulty, int achievement) const;
 

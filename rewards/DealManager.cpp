@@ -11,10 +11,8 @@
 
 namespace veltrane {
 
-rt::Ref<DealManager> DealManager::instance;
-
 void DealManager::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
     rotationLeft = RotationAllowance::Of(GetWorld()).startingRotations;
 }
@@ -78,7 +76,7 @@ void DealManager::ShowRewardedVideo() {
         return;
     }
     Video()->Show();
-    if (cloud::CloudServices* cloud = cloud::CloudServices::instance.Get())
+    if (cloud::CloudServices* cloud = cloud::CloudServices::Instance(GetWorld()).Get())
         cloud->Backend().LogEvent("rewardBasedVideo");
 }
 

@@ -10,6 +10,7 @@
 #include "rewards/ads/RewardedVideo.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane {
 
@@ -19,7 +20,8 @@ class HouseAdService;
 
 class DealManager : public rt::Component {
 public:
-    static rt::Ref<DealManager> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<DealManager>& Instance(rt::World& world) { return rt::InstanceOf<DealManager>(world); }
     /// What every completed video pays, whatever the service reports.
     static constexpr int kRotationsPerVideo = 3;
 
@@ -29,7 +31,7 @@ public:
     int rotationLeft = 0;
     /// The consent given to StartAds: true when personalised advertising is allowed.
     bool consentStatus = false;
-    /// Read by the reward animation; cleared by VideoAdPanel.ResetRewardStatus only.
+    /// Read by the reward animation; false unless set at authoring time (nothing in the game sets it).
     bool rotationRewarded = false;
     /// A rewarded video covers the screen (from its opening to its closing).
     bool videoOnScreen = false;

@@ -13,7 +13,7 @@ void TestRotationCount::Start() {
 }
 
 void TestRotationCount::ChangeCount() {
-    if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(change);
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->RotationCountChanged(change);
 }
 
 void TestRotation::RotateTest() { GetWorld().Tweens().Rotate(Object(), 359, 2, rt::RotateMode::Beyond); }

@@ -28,6 +28,9 @@ std::vector<std::string> AssetRoot::Candidates() {
 #ifdef VELTRANE_DATA_FROM_BIN
         out.push_back((std::filesystem::path(exe) / VELTRANE_DATA_FROM_BIN).lexically_normal().string());
 #endif
+#ifdef VELTRANE_DATA_FROM_GAME
+        out.push_back((std::filesystem::path(exe) / VELTRANE_DATA_FROM_GAME).lexically_normal().string());
+#endif
     }
 #ifdef VELTRANE_INSTALLED_DATA_DIR
     out.emplace_back(VELTRANE_INSTALLED_DATA_DIR);

@@ -23,14 +23,8 @@ void AudioSource::Play() {
     if (clip && channel) GetWorld().Audio().Play(channel, *clip, loop, volume);
 }
 
-void AudioSource::Stop() {
-    if (channel) GetWorld().Audio().Stop(channel);
-}
-
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot) {
     if (oneShot && channel) GetWorld().Audio().PlayOneShot(channel, *oneShot, volume);
 }
-
-bool AudioSource::IsPlaying() const { return channel && GetWorld().Audio().IsPlaying(channel); }
 
 }  // namespace rt

@@ -84,9 +84,7 @@ public:
     float Volume() const { return volume; }
     void SetVolume(float v);
     void Play();
-    void Stop();
     void PlayOneShot(const AudioClipPtr& oneShot);
-    bool IsPlaying() const;
 
 protected:
     void Awake() override;

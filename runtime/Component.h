@@ -3,7 +3,7 @@
 //
 // Its calls come in this order: Awake, OnEnable, Start, Update (every step), OnDisable,
 // OnDestroy. When and in which phase of the frame each one runs is written once, in
-// docs/ARCHITECTURE.md, "Frame lifecycle".
+// docs/RUNTIME.md, "Frame lifecycle".
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +53,9 @@ public:
     /// `reach`) and says true; the others draw nothing and say false.
     virtual bool AddLook(LookHash& /*hash*/, LookReach& /*reach*/) const { return false; }
     virtual ComponentKind Kind() const { return ComponentKind::Other; }
+    /// False once the component has shown it has no work of its own each frame (no Update of its
+    /// own): a component that only follows announcements is never called at rest.
+    bool UpdatesEachFrame() const { return !hasNoUpdate; }
 
 protected:
     Component() = default;

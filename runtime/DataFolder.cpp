@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "formats/time/UtcStamp.h"
 #include "runtime/Check.h"
 #include "runtime/Log.h"
 #include "runtime/WriteBehind.h"
@@ -25,17 +26,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDamagedMarker = ".damaged-";
 
 // "20261223T215324.123Z": sorts by time as text.
-std::string Stamp() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-    return buf;
-}
+std::string Stamp() { return veltrane::timestamp::UtcStampNow(veltrane::timestamp::Style::Basic); }
 
 bool IsThere(const std::string& path) {
     struct stat st {};

@@ -70,6 +70,13 @@ public:
         });
     }
 
+    /// The live listeners (an owned channel reports it to its owner).
+    size_t ListenerCount() const {
+        size_t n = 0;
+        for (auto& e : state->entries) n += e.live;
+        return n;
+    }
+
     void Invoke(Args... args) {
         auto keep = state;  // a listener may destroy the channel's owner
         ++keep->raising;
@@ -81,12 +88,6 @@ public:
         }
         --keep->raising;
         Compact(*keep);
-    }
-
-    size_t ListenerCount() const {
-        size_t n = 0;
-        for (auto& e : state->entries) n += e.live;
-        return n;
     }
 
 private:

@@ -154,11 +154,6 @@ bool GameObject::LayoutMirrored() const {
 
 float GameObject::WorldRotation() const { return WorldMatrix().RotationDeg(); }
 
-Vec2 GameObject::WorldScale() const {
-    const Affine m = WorldMatrix();
-    return {m.ScaleX(), m.ScaleY()};
-}
-
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->object = this;
     components.push_back(c);

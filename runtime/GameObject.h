@@ -24,7 +24,6 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string n) { name = std::move(n); }
-    const std::string& Tag() const { return tag; }
     void SetTag(std::string t) { tag = std::move(t); }
 
     bool ActiveSelf() const { return activeSelf; }
@@ -86,7 +85,6 @@ public:
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 p);
     float WorldRotation() const;
-    Vec2 WorldScale() const;
 
     // --- components ---
     template <class T, class... Args>

@@ -2,7 +2,7 @@
 // Keys for playing and moving around without a pointer. The backend turns its key presses
 // into `KeyPress`es and hands them to the world's `KeyInput`; the listeners are asked newest
 // first and the first one that takes a press ends its trip. A press nobody takes is left to
-// the backend (Escape then goes back).
+// the backend (Escape then goes back). Menu is a gamepad's Start: it opens the settings.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@ namespace rt {
 
 class World;
 
-enum class Key { Left, Right, Up, Down, Tab, Enter, Space, Escape, Rotate, Deck1, Deck2, Deck3 };
+enum class Key { Left, Right, Up, Down, Tab, Enter, Space, Escape, Rotate, Deck1, Deck2, Deck3, Menu };
 
 struct KeyPress {
     Key key = Key::Enter;

@@ -20,6 +20,7 @@ size_t fileBytes = 0;
 size_t rotateAt = 0;
 bool quiet = false;
 Log::Sink sink;
+Log::Sink watch;
 
 // A line longer than this (a huge name, a whole record) is cut in the file: the log must
 // not grow by what a file or a player types.
@@ -56,6 +57,7 @@ void Write(bool isError, std::string_view line) {
         if (file >= 0 && safefile::WriteAll(file, text)) fileBytes += text.size();
     }
     if (sink) sink(isError, line);
+    if (watch) watch(isError, line);
 }
 }  // namespace
 
@@ -80,6 +82,12 @@ Log::Sink Log::SetSink(Sink s) {
     std::lock_guard lock(mutex);
     std::swap(sink, s);
     return s;
+}
+
+Log::Sink Log::SetWatch(Sink w) {
+    std::lock_guard lock(mutex);
+    std::swap(watch, w);
+    return w;
 }
 
 }  // namespace rt

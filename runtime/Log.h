@@ -21,6 +21,9 @@ public:
     /// Observes every line (tests); returns the previous observer.
     using Sink = std::function<void(bool isError, std::string_view line)>;
     static Sink SetSink(Sink sink);
+    /// A second observer that SetSink leaves alone: the test suite's guard against errors
+    /// nobody expected watches through it while tests swap sinks. Returns the previous one.
+    static Sink SetWatch(Sink watch);
 };
 
 }  // namespace rt

@@ -7,12 +7,8 @@ namespace rt {
 
 class Random {
 public:
-    explicit Random(uint64_t seed = 0) : engine(seed), seedValue(seed) {}
-    void Seed(uint64_t seed) {
-        engine.seed(seed);
-        seedValue = seed;
-    }
-    uint64_t GetSeed() const { return seedValue; }
+    explicit Random(uint64_t seed = 0) : engine(seed) {}
+    void Seed(uint64_t seed) { engine.seed(seed); }
 
     /// Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive) {
@@ -30,7 +26,6 @@ public:
 
 private:
     std::mt19937_64 engine;
-    uint64_t seedValue;
 };
 
 }  // namespace rt

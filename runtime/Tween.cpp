@@ -199,8 +199,6 @@ Tween& TweenManager::ColorTo(Destroyable* owner, std::function<Color()> get, std
 
 Tween& TweenManager::Sequence(Destroyable* owner) { return Make(owner, 0); }
 
-Tween& TweenManager::Delay(Destroyable* owner, float seconds) { return Make(owner, seconds); }
-
 int TweenManager::Kill(const Destroyable* target) {
     int n = 0;
     for (auto& t : tweens) {

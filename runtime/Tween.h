@@ -42,7 +42,6 @@ public:
 
     void Kill();
     bool IsActive() const { return !killed && !completed; }
-    bool IsComplete() const { return completed; }
     float Duration() const { return duration; }
     double StartTime() const { return start; }
     double EndTime() const { return start + duration; }
@@ -92,8 +91,6 @@ public:
                    float duration);
     /// An empty sequence; fill it with Insert/Append.
     Tween& Sequence(Destroyable* owner = nullptr);
-    /// A tween with only a callback: fires after `seconds`.
-    Tween& Delay(Destroyable* owner, float seconds);
 
     /// Kills every tween whose target is `target`.
     int Kill(const Destroyable* target);

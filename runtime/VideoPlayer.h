@@ -28,12 +28,6 @@ public:
     void SetVolume(float v);
     float Volume() const { return volume; }
     double Position() const { return playback ? playback->Position() : 0; }
-    /// Changes whenever a new picture is due on screen (0: none yet), so a frame with nothing
-    /// else new still knows it must be drawn.
-    uint64_t PictureSerial() const {
-        const VideoFrame* f = playback ? playback->CurrentFrame() : nullptr;
-        return f ? f->serial : 0;
-    }
     IVideoPlayback* Playback() const { return playback.get(); }
     bool AddLook(LookHash& hash, LookReach& reach) const override;
     ComponentKind Kind() const override { return ComponentKind::VideoPlayer; }

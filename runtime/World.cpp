@@ -293,7 +293,7 @@ bool World::RunTimedEvents() {
 // ---------------------------------------------------------------- idle
 
 bool World::NeedsFrame() const {
-    if (frameRequested || stepDidWork || wakeRequested.load(std::memory_order_relaxed)) return true;
+    if (frameRequested || wakeRequested.load(std::memory_order_relaxed)) return true;
     if (!startQueue.empty() || !buildQueue.empty() || !nextFrame.empty() || !nextFrameIncoming.empty() ||
         !endOfFrame.empty())
         return true;
@@ -336,8 +336,6 @@ void World::Step(float dt) {
     // Requests made before this step are served by it; Updates ask again for the next one.
     frameRequested = false;
     wakeRequested.store(false, std::memory_order_relaxed);
-    bool worked = !startQueue.empty() || !nextFrame.empty() || !endOfFrame.empty() || !destroyQueue.empty() ||
-                  !destroyComponentQueue.empty() || pendingScreen.has_value();
 
     // Start: everything enabled since the last step, in the order it was enabled.
     for (size_t i = 0; i < startQueue.size(); ++i) {
@@ -366,9 +364,8 @@ void World::Step(float dt) {
     for (auto& w : resume)
         if (auto s = w.lock()) ResumeRoutine(s);
 
-    const bool animated = tweens.Update(now);
-    if (animationsNeedFrames && animated) worked = true;
-    if (RunTimedEvents()) worked = true;
+    tweens.Update(now);
+    RunTimedEvents();
 
     // End of frame: a step that waits for the end of the frame again resumes at the next one.
     auto eof = std::move(endOfFrame);
@@ -383,14 +380,12 @@ void World::Step(float dt) {
     for (auto& w : nextFrameIncoming) nextFrame.push_back(w);
     nextFrameIncoming.clear();
 
-    if (!destroyQueue.empty() || !destroyComponentQueue.empty() || pendingScreen) worked = true;
     FlushDestroyed();
     if (pendingScreen) {
         std::string name = std::move(*pendingScreen);
         pendingScreen.reset();
         SwitchScreen(name);
     }
-    stepDidWork = worked;
 }
 
 // ---------------------------------------------------------------- screens

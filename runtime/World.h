@@ -3,7 +3,7 @@
 // timed steps, tweens, screens, colliders, pointer routing and the platform services.
 //
 // One frame step (Step): Start, Update, next-frame waits, tweens and timed events, end-of-frame
-// waits, the destroy flush, a requested screen change. docs/ARCHITECTURE.md, "Frame lifecycle",
+// waits, the destroy flush, a requested screen change. docs/RUNTIME.md, "Frame lifecycle",
 // is the one full description of each phase.
 #include <atomic>
 #include <cstdint>
@@ -111,8 +111,8 @@ public:
     // --- idle: frames only while something moves or may change ---
     /// Whether the next frame step has work however soon it runs: components waiting for Start,
     /// steps waiting for a frame, tweens between their start and end, removals or a screen change
-    /// pending, a frame asked for, or a previous step that did work (so a change another
-    /// component polls for reaches it in the next step).
+    /// pending, or a frame asked for. Settings are announced to their followers, not polled, so
+    /// a step that did work asks for no extra step after it.
     bool NeedsFrame() const;
     /// World time of the earliest timed event still waiting (waits, delayed calls, tween ends,
     /// tween starts, WakeAt); none when nothing waits.
@@ -259,7 +259,6 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> locals;
     bool componentsKilled = false;  // since the lists were last pruned
     bool frameRequested = false;
-    bool stepDidWork = false;
     bool animationsNeedFrames = true;
     double timeScale = 1;
     bool mirroredLayout = false;

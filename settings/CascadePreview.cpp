@@ -1,18 +1,18 @@
 #include "settings/CascadePreview.h"
 
-#include "runtime/PreferenceStore.h"
+#include "runtime/World.h"
 #include "settings/PreferenceKeys.h"
 
 namespace veltrane {
 
-void CascadePreview::Load(rt::PreferenceStore& store) {
-    on = store.HasKey(prefs::kCascadePreview) && store.GetInt(prefs::kCascadePreview) != 0;
-}
+namespace {
+struct CascadePreviewSwitch : SwitchSetting {
+    CascadePreviewSwitch() : SwitchSetting(prefs::kCascadePreview) {}
+};
+}  // namespace
 
-void CascadePreview::Set(rt::PreferenceStore& store, bool enabled) {
-    on = enabled;
-    store.SetInt(prefs::kCascadePreview, enabled ? 1 : 0);
-    store.Flush();
-}
+SwitchSetting& CascadePreview::Of(rt::World& world) { return world.Local<CascadePreviewSwitch>(); }
+void CascadePreview::Load(rt::World& world) { Of(world).Load(world.Prefs()); }
+void CascadePreview::Set(rt::World& world, bool enabled) { Of(world).Set(world.Prefs(), enabled); }
 
 }  // namespace veltrane

@@ -1,18 +1,18 @@
 #include "settings/ColourAid.h"
 
-#include "runtime/PreferenceStore.h"
+#include "runtime/World.h"
 #include "settings/PreferenceKeys.h"
 
 namespace veltrane {
 
-void ColourAid::Load(rt::PreferenceStore& store) {
-    on = store.HasKey(prefs::kColourAid) && store.GetInt(prefs::kColourAid) != 0;
-}
+namespace {
+struct ColourAidSwitch : SwitchSetting {
+    ColourAidSwitch() : SwitchSetting(prefs::kColourAid) {}
+};
+}  // namespace
 
-void ColourAid::Set(rt::PreferenceStore& store, bool enabled) {
-    on = enabled;
-    store.SetInt(prefs::kColourAid, enabled ? 1 : 0);
-    store.Flush();
-}
+SwitchSetting& ColourAid::Of(rt::World& world) { return world.Local<ColourAidSwitch>(); }
+void ColourAid::Load(rt::World& world) { Of(world).Load(world.Prefs()); }
+void ColourAid::Set(rt::World& world, bool enabled) { Of(world).Set(world.Prefs(), enabled); }
 
 }  // namespace veltrane

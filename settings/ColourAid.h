@@ -1,23 +1,24 @@
 #pragma once
 // The colour-blind aid: a shape for each value on the cells and the colour-safe palette of the
 // values. One device setting, kept in the preference store under "colourAid" (1 on, 0 off);
-// the cells poll it once per frame.
+// the cells follow its changes.
+#include "settings/SwitchSetting.h"
+
 namespace rt {
-class PreferenceStore;
+class World;
 }
 
 namespace veltrane {
 
 class ColourAid {
 public:
-    static bool On() { return on; }
+    /// This world's switch.
+    static SwitchSetting& Of(rt::World& world);
+    static bool On(rt::World& world) { return Of(world).On(); }
     /// Reads the stored flag (off when none is stored).
-    static void Load(rt::PreferenceStore& store);
+    static void Load(rt::World& world);
     /// Sets the flag and stores it at once.
-    static void Set(rt::PreferenceStore& store, bool enabled);
-
-private:
-    static inline bool on = false;
+    static void Set(rt::World& world, bool enabled);
 };
 
 }  // namespace veltrane

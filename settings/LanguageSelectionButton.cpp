@@ -18,7 +18,7 @@ void LanguageSelectionButton::SetText() {
 }
 
 void LanguageSelectionButton::Selected() {
-    if (LocalizationManager* manager = LocalizationManager::instance.Get()) manager->SetLanguage(language);
+    if (LocalizationManager* manager = LocalizationManager::Instance(GetWorld()).Get()) manager->SetLanguage(language);
 }
 
 }  // namespace veltrane

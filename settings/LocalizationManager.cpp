@@ -12,18 +12,17 @@
 #include "runtime/World.h"
 #include "settings/AssetFolder.h"
 #include "settings/PreferenceKeys.h"
+#include "settings/SettingsChannels.h"
 
 namespace veltrane {
 
-rt::Ref<LocalizationManager> LocalizationManager::instance;
-
-std::string LocalizationManager::CurrentLanguage() {
-    const LocalizationManager* manager = instance.Get();
+std::string LocalizationManager::CurrentLanguage(rt::World& world) {
+    const LocalizationManager* manager = Instance(world).Get();
     return manager ? manager->currentLanguage : std::string();
 }
 
 void LocalizationManager::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
 }
 
@@ -87,6 +86,7 @@ void LocalizationManager::SetLanguage(Language language) {
     currentLanguage = name;
     // The whole interface follows at once: rows and panels mirror for a right-to-left language.
     GetWorld().SetMirroredLayout(mirrorRightToLeft && IsRightToLeft(language));
+    SettingsChannels::Of(GetWorld()).language.Raise(currentLanguage);
 }
 
 Language LocalizationManager::MyLanguage(const std::string& language) {
@@ -95,8 +95,9 @@ Language LocalizationManager::MyLanguage(const std::string& language) {
     return Language::English;
 }
 
-std::string Localize(const std::string& key) {
-    if (LocalizationManager* manager = LocalizationManager::instance.Get()) return manager->GetLocalizedValue(key);
+std::string Localize(rt::World& world, const std::string& key) {
+    if (LocalizationManager* manager = LocalizationManager::Instance(world).Get())
+        return manager->GetLocalizedValue(key);
     return "Localized text not found";
 }
 

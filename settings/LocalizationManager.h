@@ -8,15 +8,19 @@
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "settings/Language.h"
 
 namespace veltrane {
 
 class LocalizationManager : public rt::Component {
 public:
-    static rt::Ref<LocalizationManager> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<LocalizationManager>& Instance(rt::World& world) {
+        return rt::InstanceOf<LocalizationManager>(world);
+    }
     /// The registered manager's current language; empty while there is none or before it starts.
-    static std::string CurrentLanguage();
+    static std::string CurrentLanguage(rt::World& world);
 
     /// Name of the current language; empty until the manager has started.
     std::string currentLanguage;
@@ -53,7 +57,7 @@ private:
 
 /// The localized text of key, through the registered manager; the missing-text message
 /// when there is none.
-std::string Localize(const std::string& key);
+std::string Localize(rt::World& world, const std::string& key);
 
 /// pattern with every {i} replaced by args[i]; a placeholder without an argument stays as it is.
 std::string FormatText(const std::string& pattern, const std::vector<std::string>& args);

@@ -2,13 +2,18 @@
 
 #include "runtime/GameObject.h"
 #include "settings/LocalizationManager.h"
+#include "settings/SettingsChannels.h"
 
 namespace veltrane {
 
-void LocalizedText::Start() { SetMyLanguage(); }
+void LocalizedText::Start() {
+    SetMyLanguage();
+    languageChanged =
+        SettingsChannels::Of(GetWorld()).Language().Follow(this, [this](const std::string&) { SetMyLanguage(); });
+}
 
 void LocalizedText::SetMyLanguage() {
-    LocalizationManager* manager = LocalizationManager::instance.Get();
+    LocalizationManager* manager = LocalizationManager::Instance(GetWorld()).Get();
     if (!manager) return;
     if (rt::Text* text = Object()->GetComponent<rt::Text>())
         text->text = FormatText(manager->GetLocalizedValue(key), args);
@@ -18,10 +23,6 @@ void LocalizedText::SetMyLanguage() {
 void LocalizedText::SetArgs(std::vector<std::string> values) {
     args = std::move(values);
     SetMyLanguage();
-}
-
-void LocalizedText::Update() {
-    if (myLanguage != LocalizationManager::CurrentLanguage()) SetMyLanguage();
 }
 
 }  // namespace veltrane

@@ -1,11 +1,12 @@
 #pragma once
 // Shows the text of one key of the text table on the text of its object, and follows a change
-// of language on the next frame. Texts with numbers carry them as arguments, put in for the
+// of language at once. Texts with numbers carry them as arguments, put in for the
 // {0}, {1}, … of the text in every language.
 #include <string>
 #include <vector>
 
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
 #include "runtime/ui/Text.h"
 
@@ -26,7 +27,9 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
+
+private:
+    rt::Subscription languageChanged;
 };
 
 }  // namespace veltrane

@@ -8,10 +8,8 @@
 
 namespace veltrane {
 
-rt::Ref<MusicController> MusicController::instance;
-
 void MusicController::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
     sceneChanged = GetWorld().activeScreenChanged.Subscribe(
         [this](const std::string& previous, const std::string& next) { ActiveSceneChanged(previous, next); });

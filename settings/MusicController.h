@@ -8,12 +8,14 @@
 #include "runtime/Coroutine.h"
 #include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane {
 
 class MusicController : public rt::Component {
 public:
-    static rt::Ref<MusicController> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<MusicController>& Instance(rt::World& world) { return rt::InstanceOf<MusicController>(world); }
 
     rt::AudioClipPtr musicGame;
     rt::AudioClipPtr musicMenu;

@@ -8,12 +8,12 @@ namespace veltrane {
 
 class PanelMusicNotifier : public rt::Component {
 protected:
-    void OnEnable() override { Notify(); }
-    void OnDisable() override { Notify(); }
+    void OnEnable() override { Notify(GetWorld()); }
+    void OnDisable() override { Notify(GetWorld()); }
 
 private:
-    static void Notify() {
-        if (MusicController* music = MusicController::instance.Get()) music->PanelDeployedClosed();
+    static void Notify(rt::World& world) {
+        if (MusicController* music = MusicController::Instance(world).Get()) music->PanelDeployedClosed();
     }
 };
 

@@ -8,10 +8,8 @@
 
 namespace veltrane {
 
-rt::Ref<SFXController> SFXController::instance;
-
 void SFXController::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     audioSource = Object()->GetComponent<rt::AudioSource>();
 }
 

@@ -6,13 +6,15 @@
 #include "runtime/Audio.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "settings/SoundSFX.h"
 
 namespace veltrane {
 
 class SFXController : public rt::Component {
 public:
-    static rt::Ref<SFXController> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<SFXController>& Instance(rt::World& world) { return rt::InstanceOf<SFXController>(world); }
 
     /// Number sounds: index 0 for the value 1 up to index 8 for the value 9.
     std::vector<rt::AudioClipPtr> numbers;
@@ -36,11 +38,11 @@ public:
     rt::AudioClipPtr* ClipSlot(SoundSFX soundSFX);
 
     /// Conveniences for callers that may run on a screen without a controller.
-    static void Play(SoundSFX soundSFX) {
-        if (SFXController* c = instance.Get()) c->PlaySoundFX(soundSFX);
+    static void Play(rt::World& world, SoundSFX soundSFX) {
+        if (SFXController* c = Instance(world).Get()) c->PlaySoundFX(soundSFX);
     }
-    static void PlayNumber(int number) {
-        if (SFXController* c = instance.Get()) c->PlayNumberSound(number);
+    static void PlayNumber(rt::World& world, int number) {
+        if (SFXController* c = Instance(world).Get()) c->PlayNumberSound(number);
     }
 
 protected:

@@ -6,13 +6,12 @@
 #include "runtime/World.h"
 #include "settings/CascadePreview.h"
 #include "settings/ColourAid.h"
+#include "settings/SettingsChannels.h"
 
 namespace veltrane {
 
-rt::Ref<SettingsHolder> SettingsHolder::instance;
-
 void SettingsHolder::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
 }
 
@@ -20,11 +19,11 @@ void SettingsHolder::Start() {
     CheckMusic();
     CheckNight();
     CheckSound();
-    ColourAid::Load(GetWorld().Prefs());
-    CascadePreview::Load(GetWorld().Prefs());
+    ColourAid::Load(GetWorld());
+    CascadePreview::Load(GetWorld());
 }
 
-float SettingsHolder::LoadVolume(const std::string& key, MusicVolumeEvent& channel) {
+float SettingsHolder::LoadVolume(const std::string& key) {
     rt::PreferenceStore& store = GetWorld().Prefs();
     // Presence of the key decides, so a stored 0 stays silent.
     float value = defaultVolume;
@@ -32,41 +31,51 @@ float SettingsHolder::LoadVolume(const std::string& key, MusicVolumeEvent& chann
         value = store.GetFloat(key, defaultVolume);
     else
         store.SetFloat(key, defaultVolume);
-    channel.Invoke(value);
     store.Flush();
     return value;
 }
 
-void SettingsHolder::CheckMusic() { musicVolume = LoadVolume(musicString, musicVolumeEvent); }
+void SettingsHolder::CheckMusic() {
+    musicVolume = LoadVolume(musicString);
+    SettingsChannels::Of(GetWorld()).music.Raise(musicVolume);
+}
 
-void SettingsHolder::CheckSound() { soundVolume = LoadVolume(soundString, soundVolumeEvent); }
+void SettingsHolder::CheckSound() {
+    soundVolume = LoadVolume(soundString);
+    SettingsChannels::Of(GetWorld()).sound.Raise(soundVolume);
+}
 
 void SettingsHolder::CheckNight() {
     rt::PreferenceStore& store = GetWorld().Prefs();
     if (store.HasKey(prefs::kNightEnabled)) {
-        nightEnabled = store.GetInt(prefs::kNightEnabled) != 0;
+        SetNight(store.GetInt(prefs::kNightEnabled) != 0);
     } else {
-        nightEnabled = false;
+        SetNight(false);
         store.SetInt(prefs::kNightEnabled, 0);
     }
 }
 
+void SettingsHolder::SetNight(bool on) {
+    if (on == nightEnabled) return;
+    nightEnabled = on;
+    SettingsChannels::Of(GetWorld()).night.Raise(nightEnabled);
+}
+
 void SettingsHolder::ToggleNight() {
-    nightEnabled = !nightEnabled;
-    nightEnabledEvent.Invoke(nightEnabled);
+    SetNight(!nightEnabled);
     GetWorld().Prefs().SetInt(prefs::kNightEnabled, nightEnabled ? 1 : 0);
 }
 
 void SettingsHolder::SetMusicVolume(float value) {
     musicVolume = value;
-    musicVolumeEvent.Invoke(value);
+    SettingsChannels::Of(GetWorld()).music.Raise(value);
     GetWorld().Prefs().SetFloat(musicString, value);
     GetWorld().Prefs().Flush();
 }
 
 void SettingsHolder::SetSoundVolume(float value) {
     soundVolume = value;
-    soundVolumeEvent.Invoke(value);
+    SettingsChannels::Of(GetWorld()).sound.Raise(value);
     GetWorld().Prefs().SetFloat(soundString, value);
     GetWorld().Prefs().Flush();
 }

@@ -1,26 +1,23 @@
 #pragma once
 // Owner of the device settings: the night look flag and the two volumes. Loads them at start,
-// keeps them for every screen, writes each change back and announces it. Consumers poll the
-// fields once per frame; nothing in the game needs to subscribe to the channels.
+// keeps them for every screen, writes each change back and announces it on the world's
+// settings channels (SettingsChannels), which the components that follow them subscribe to.
 #include <string>
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "settings/PreferenceKeys.h"
-#include "settings/SettingsEvents.h"
 
 namespace veltrane {
 
 class SettingsHolder : public rt::Component {
 public:
-    static rt::Ref<SettingsHolder> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<SettingsHolder>& Instance(rt::World& world) { return rt::InstanceOf<SettingsHolder>(world); }
 
-    NightEnabledEvent nightEnabledEvent;
-    SoundVolumeEvent soundVolumeEvent;
-    MusicVolumeEvent musicVolumeEvent;
-
-    /// Night look on. Setting it directly raises nothing and writes nothing.
-    bool nightEnabled = false;
+    /// Night look on.
+    bool NightEnabled() const { return nightEnabled; }
     float soundVolume = 0;
     float musicVolume = 0;
 
@@ -29,11 +26,12 @@ public:
     std::string soundString = prefs::kSoundVolume;
     std::string musicString = prefs::kMusicVolume;
 
-    void SetNight(bool on) { nightEnabled = on; }
+    /// Sets the flag and announces a change; writes nothing.
+    void SetNight(bool on);
     /// The night flag of the registered holder; day when there is none.
-    static bool NightOn() {
-        const SettingsHolder* holder = instance.Get();
-        return holder && holder->nightEnabled;
+    static bool NightOn(rt::World& world) {
+        const SettingsHolder* holder = Instance(world).Get();
+        return holder && holder->NightEnabled();
     }
     /// Flips the flag, announces it and stores it (the store is flushed later).
     void ToggleNight();
@@ -50,7 +48,9 @@ protected:
     void Start() override;
 
 private:
-    float LoadVolume(const std::string& key, MusicVolumeEvent& channel);
+    float LoadVolume(const std::string& key);
+
+    bool nightEnabled = false;
 };
 
 }  // namespace veltrane

@@ -1,6 +1,7 @@
 #pragma once
-// Makes the audio output on its object follow one of the two volumes, a frame after a change.
+// Makes the audio output on its object follow one of the two volumes as it changes.
 #include "runtime/Audio.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
 #include "settings/VolumeItem.h"
 
@@ -16,7 +17,9 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
+
+private:
+    rt::Subscription volumeChanged;
 };
 
 }  // namespace veltrane

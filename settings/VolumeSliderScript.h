@@ -19,13 +19,13 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
 
 private:
     rt::Subscription changed;
+    rt::Subscription volumeChanged;
 };
 
 /// The holder's current value of `item`; false for an item outside the two or without a holder.
-bool CurrentVolume(VolumeItem item, float& value);
+bool CurrentVolume(rt::World& world, VolumeItem item, float& value);
 
 }  // namespace veltrane

@@ -55,7 +55,8 @@ AchievementItem* MakeRow(rt::GameObject* window, int achievement, float y) {
         piece->SetLocalPosition({kFirstCellX + kCellStep * static_cast<float>(n - 1), 0, 0});
         piece->SetSize({kCell, kCell});
         // The lit mark: the number's own colour, as on the board.
-        piece->AddComponent<rt::Image>(Theme::PieceColor(n), "", kCell * Theme::cellCorner)->raycastTarget = false;
+        piece->AddComponent<rt::Image>(Theme::PieceColor(piece->GetWorld(), n), "", kCell * Theme::cellCorner)
+            ->raycastTarget = false;
         rt::GameObject* label = w.CreateObject("Number", piece);
         label->SetSize({kCell, kCell});
         auto* text = label->AddComponent<rt::Text>("", kCell * Theme::numberToCell);

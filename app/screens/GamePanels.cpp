@@ -74,7 +74,7 @@ rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
     // The lit face is the first child.
     rt::GameObject* face = w.CreateObject("Lit", star);
     face->SetSize({96, 96});
-    face->AddComponent<rt::Image>(Theme::PieceColor(9), "star")->raycastTarget = false;
+    face->AddComponent<rt::Image>(Theme::PieceColor(face->GetWorld(), 9), "star")->raycastTarget = false;
     star->AddComponent<rt::Image>(rt::Color{255, 255, 255, 90}, "star")->raycastTarget = false;
     auto* animator = star->AddComponent<rt::Animator>();
     animator->AddState("Spin", {0.8f, true, [](rt::GameObject& o, float t) {
@@ -89,7 +89,7 @@ rt::GameObject* StarBadge(rt::GameObject* parent, rt::Vec2 at) {
     s->myParticle = rt::MakeTemplate("Spark", [](rt::GameObject& o) {
         o.SetSize({18, 18});
         o.blocksPointer = false;
-        o.AddComponent<rt::Image>(Theme::PieceColor(9), "", 9.0f)->raycastTarget = false;
+        o.AddComponent<rt::Image>(Theme::PieceColor(o.GetWorld(), 9), "", 9.0f)->raycastTarget = false;
         o.AddComponent<Spark>();
     });
     return star;
@@ -124,7 +124,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
         kit::MakeModalRoot(root);
         // A kept replay gets a row of its own; without one the window closes up around the rest.
         const GameController* finished = w.FindComponent<GameController>();
-        const bool replayKept = finished && !finished->lastReplayFile.empty();
+        const bool replayKept = finished && !finished->LastReplayFile().empty();
         // The rank line gets a row of its own between the new-best badge and the list: the parts
         // above it rise by `lift`, those below it go down by as much.
         const float lift = 35;
@@ -188,12 +188,12 @@ rt::TemplatePtr GameOverPanelTemplate() {
         watch->SetActive(replayKept);
         watch->GetComponent<rt::Button>()->onClick.AddListener([&w] {
             const GameController* game = w.FindComponent<GameController>();
-            if (game && !game->lastReplayFile.empty()) WatchReplayFile(w, game->lastReplayFile, kMainMenuScreen);
+            if (game && !game->LastReplayFile().empty()) WatchReplayFile(w, game->LastReplayFile(), kMainMenuScreen);
         });
 
         // The full-size screenshot view: over the window, hidden until asked for.
         rt::GameObject* view = w.CreateObject("ScreenshotView", &root);
-        view->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+        view->SetSize({Theme::surfaceWidth * 8, Theme::surfaceHeight * 2});
         kit::ApplyPaint(view->AddComponent<rt::Image>(), &Palette::dim);
         kit::MakeCard(view, "Frame", {0, 60}, {760, 1330}, &Palette::surface, 28);
         rt::GameObject* picture = w.CreateObject("Picture", view);
@@ -224,8 +224,8 @@ rt::TemplatePtr GameOverPanelTemplate() {
         manager->seeButton = see->GetComponent<rt::Button>();
         manager->shareButton = share->GetComponent<rt::Button>();
         manager->shareCard = ShareCardTemplate();
-        manager->leadersPrepared = [] {
-            if (RateManager* rating = RateManager::instance.Get()) rating->RateGame();
+        manager->leadersPrepared = [&world = root.GetWorld()] {
+            if (RateManager* rating = RateManager::Instance(world).Get()) rating->RateGame();
         };
         rt::Ref<GameOverManager> ref(manager);
         see->GetComponent<rt::Button>()->onClick.AddListener([ref] {

@@ -1,5 +1,6 @@
 #include "app/screens/GameScreen.h"
 
+#include <optional>
 #include <string>
 
 #include "app/screens/EngagementPanels.h"
@@ -14,6 +15,8 @@
 #include "core/flow/GameHolder.h"
 #include "core/flow/ScoreLabel.h"
 #include "core/screen/GameScreen.h"
+#include "core/screen/LandscapeArrangement.h"
+#include "core/screen/ShapeLayout.h"
 #include "presentation/Theme.h"
 #include "presentation/board/CascadePreviewView.h"
 #include "presentation/board/PieceStyle.h"
@@ -91,6 +94,10 @@ void MakeScorePanel(rt::GameObject& o, const char* caption) {
 void Decorate(rt::GameObject& o, ScreenRole role) {
     const Texts texts;
     rt::World& w = o.GetWorld();
+    ShapeLayout* shape = ShapeLayout::Of(o);
+    auto place = [shape](rt::GameObject* what, rt::Vec2 at, std::optional<rt::Vec2> size = std::nullopt) {
+        if (shape) shape->Place(what, at, size);
+    };
     if (role == ScreenRole::Canvas) {
         auto* scaler = o.AddComponent<rt::InterfaceScaler>();
         scaler->referenceSize = {Theme::surfaceWidth, Theme::surfaceHeight};
@@ -103,6 +110,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         image->raycastTarget = false;
         bg->AddComponent<GamePanelBackGround>(std::string(), Theme::Night().background);
         bg->SetSiblingIndex(0);
+        place(bg, {0, 0}, rt::Vec2{Theme::surfaceWidth * 8, Theme::surfaceHeight * 2});  // to the widest window's sides
         auto* loading = o.AddComponent<LoadingViewItem>();
         loading->loadingTemplate = LoadingOverlayTemplate();
         AddEngagementManagers(o);
@@ -123,7 +131,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
             t->font = "display";
             t->bold = true;
         }
-        const GameMode mode = GameHolder::CurrentMode();
+        const GameMode mode = GameHolder::CurrentMode(w);
         if (mode.IsDaily()) {
             // "Daily 2026-12-24": the deal's day, which friends need to play the same decks.
             if (auto* word = o.GetComponent<DifficultyTextEnabler>()) word->SetEnabled(false);
@@ -141,10 +149,12 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         auto* image = well->AddComponent<rt::Image>(rt::Color{}, "", 44.0f);
         image->raycastTarget = false;
         kit::ApplyPaint(image, &Palette::deckSlot);
+        place(well, {0, 0}, rt::Vec2{landscape::kWellSide, landscape::kWellSide});
     } else if (role == ScreenRole::RotationIndicator) {
         o.AddComponent<ThemedRotationIndicator>();
         o.SetLocalPosition({110, 110, 0});
         o.SetSize({44, 44});
+        place(&o, {92, 92});
         if (auto* img = o.GetComponent<rt::Image>()) {
             img->sprite = "arrow_rotate";
             img->cornerRadius = 0;
@@ -165,6 +175,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         kit::ApplyPaint(frameImage, &Palette::boardFrame);
         rt::GameObject* first = o.FindChild("BaseEasy");
         frame->SetSiblingIndex(first ? first->SiblingIndex() : 0);
+        place(frame, landscape::kBoard);
         rt::GameObject* shadow = w.CreateObject("BoardShadow", &o);
         shadow->SetLocalPosition({0, 70, 0});
         shadow->SetSize({kBoardSide + 36, kBoardSide + 36});
@@ -172,13 +183,16 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         shadowImage->raycastTarget = false;
         kit::ApplyPaint(shadowImage, &Palette::shade);
         shadow->SetSiblingIndex(frame->SiblingIndex());
+        place(shadow, {landscape::kBoard.x, landscape::kBoard.y - 10});
 
         // Top bar: home, the difficulty (placed by the rules' label), the turns left.
         rt::GameObject* home = kit::MakeIconButton(&o, "Home", "home", {-430, kBarY});
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
         home->AddComponent<BackKeyButton>();
+        place(home, {-715, landscape::kTopBarY});
         // The rotations left; its arrow turns while a rotation reward is active.
         RotationLeftDisplay* turns = MakeRotationLeftDisplay(&o, {430, kBarY});
+        place(turns->Object(), {715, landscape::kTopBarY});
         if (rt::GameObject* arrow = turns->Object()->FindChild("Arrow")) {
             auto* spin = arrow->AddComponent<rt::Animator>();
             spin->AddState("Spin", {1.2f, true, [](rt::GameObject& a, float t) { a.SetLocalRotation(-360 * t); }});
@@ -189,10 +203,14 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
         // Bottom bar: restart.
         rt::GameObject* restart = kit::MakeIconButton(&o, "Restart", "restart", {0, kBottomBarY}, 130);
         restart->AddComponent<RestartButton>()->confirmPanel = RestartConfirmPanelTemplate();
+        place(restart, {landscape::kSideX, landscape::kBottomBarY});
         // Settings beside it; the developers' rotation controls only with --debug.
-        MakeSettingsButton(&o, {250, kBottomBarY}, 120);
-        MakePanelButton(&o, "Achievements", "trophy", nullptr, AchievementPanelTemplate(), {-250, kBottomBarY}, 120);
-        MakeRotationTestControls(&o, {-330, kBottomBarY - 112});  // under the achievements button
+        place(MakeSettingsButton(&o, {250, kBottomBarY}, 120), {landscape::kSideX + 200, landscape::kBottomBarY});
+        place(MakePanelButton(&o, "Achievements", "trophy", nullptr, AchievementPanelTemplate(), {-250, kBottomBarY},
+                              120),
+              {landscape::kSideX - 200, landscape::kBottomBarY});
+        MakeRotationTestControls(&o, {-330, kBottomBarY - 112});                       // under the achievements button
+        place(o.FindChild("RotationTestControls"), {landscape::kBoard.x + 80, -440});  // under the board
 
         // The points, combos and the last notice, over the board and the flying pieces.
         if (rt::GameObject* canvas = o.Parent()) {
@@ -200,6 +218,7 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
             feedback->SetSize(o.Size());
             feedback->blocksPointer = false;
             feedback->AddComponent<ScoreFeedback>();
+            if (shape) shape->Enlarge(feedback);  // its words where the game's pieces are
             if (rt::GameObject* elevator = canvas->FindChild("Elevator"))
                 feedback->SetSiblingIndex(elevator->SiblingIndex() + 1);
             if (rt::GameObject* controller = w.FindWithTag("GameController"))
@@ -212,9 +231,9 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
 
 }  // namespace
 
-GameScreenAuthoring GameAuthoring() {
+GameScreenAuthoring GameAuthoring(rt::World& world) {
     GameScreenAuthoring a = GameScreenAuthoring::Defaults();
-    const Palette& p = Theme::Current();
+    const Palette& p = Theme::Current(world);
     a.gridNormal = p.cellEmpty;
     a.gridHighlight = p.cellLit;
     a.rotationActive = p.rotationOn;
@@ -281,8 +300,8 @@ GameScreenAuthoring GameAuthoring() {
 }
 
 void BuildGameScreenAuthored(rt::World& world) {
-    const GameScreen screen = BuildGameScreen(world, GameAuthoring());
-    if (const GameHolder* holder = GameHolder::instance.Get(); holder && holder->playback)
+    const GameScreen screen = BuildGameScreen(world, GameAuthoring(world));
+    if (const GameHolder* holder = GameHolder::Instance(world).Get(); holder && holder->playback)
         AddReplayViewer(world, screen, holder->playback);
 }
 

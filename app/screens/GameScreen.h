@@ -7,7 +7,7 @@
 namespace veltrane::screens {
 
 /// The rules' settings with the theme's templates, colours and panels.
-GameScreenAuthoring GameAuthoring();
+GameScreenAuthoring GameAuthoring(rt::World& world);
 
 /// The screen builder registered as "Game".
 void BuildGameScreenAuthored(rt::World& world);

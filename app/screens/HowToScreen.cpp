@@ -39,9 +39,9 @@ void BuildRules(rt::GameObject* panel) {
         rt::GameObject* disc = panel->GetWorld().CreateObject("Step" + std::to_string(i + 1), panel);
         disc->SetLocalPosition({-370, y, 0});
         disc->SetSize({110, 110});
-        disc->AddComponent<rt::Image>(Theme::PieceColor(value), "", 26.0f)->raycastTarget = false;
-        kit::MakeLabel(disc, "Number", std::to_string(i + 1), Theme::headingSize, Theme::NumberColor(value), {0, 0},
-                       {110, 110});
+        disc->AddComponent<rt::Image>(Theme::PieceColor(disc->GetWorld(), value), "", 26.0f)->raycastTarget = false;
+        kit::MakeLabel(disc, "Number", std::to_string(i + 1), Theme::headingSize,
+                       Theme::NumberColor(disc->GetWorld(), value), {0, 0}, {110, 110});
         // Three lines at most in every language.
         rt::Text* rule = kit::MakeLocalizedLabel(panel, "Rule" + std::to_string(i + 1), keys[i], Theme::captionSize + 4,
                                                  &Palette::text, {75, y}, {720, 190}, false);
@@ -127,7 +127,7 @@ void BuildHowToScreen(rt::World& world) {
         kit::MakeTextButton(instructions, "Play", "play", {0, -770}, {520, 130}, kit::SecondaryButton());
     auto* level = start->AddComponent<StartLevel>();
     level->sceneName = kGameScreen;
-    if (GameHolder* holder = GameHolder::instance.Get()) {
+    if (GameHolder* holder = GameHolder::Instance(world).Get()) {
         level->difficulty = holder->difficulty;
         level->daily = holder->daily.has_value();  // the daily entry goes on to the daily
     }

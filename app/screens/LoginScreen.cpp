@@ -25,13 +25,13 @@ namespace veltrane::screens {
 void BuildLoginScreen(rt::World& world) {
     // The run-long managers of the sign-in and the consent: made here, after the services
     // were found ready, so that the kept account they look at is the one the service knows.
-    if (!LoginManager::instance) world.CreateObject("LoginManager")->AddComponent<LoginManager>();
-    if (!GDPRManager::instance) {
+    if (!LoginManager::Instance(world)) world.CreateObject("LoginManager")->AddComponent<LoginManager>();
+    if (!GDPRManager::Instance(world)) {
         auto* consent = world.CreateObject("GDPRManager")->AddComponent<GDPRManager>();
         consent->panelGDPR = ConsentPanelTemplate();
     }
-    LoginManager::loadingOverlay = [](bool show, rt::Component* requester) {
-        if (LoadingViewItem* loading = LoadingViewItem::instance.Get()) loading->Show(show, requester);
+    LoginManager::LoadingOverlayOf(world) = [&world](bool show, rt::Component* requester) {
+        if (LoadingViewItem* loading = LoadingViewItem::Instance(world).Get()) loading->Show(show, requester);
     };
 
     rt::GameObject* canvas = kit::MakeCanvas(world);
@@ -57,7 +57,7 @@ void BuildLoginScreen(rt::World& world) {
     kit::ApplyPaint(field->AddComponent<rt::Text>("", Theme::bodySize + 4), &Palette::text);
     auto* input = field->AddComponent<rt::TextInput>();
     input->maxLength = kMaxPlayerNameLength;
-    input->placeholder = Localize("name_hint");
+    input->placeholder = Localize(world, "name_hint");
 
     rt::GameObject* signIn =
         kit::MakeTextButton(entry, "SignIn", "sign_in", {0, -50}, {600, 140}, kit::PrimaryButton());
@@ -79,12 +79,16 @@ void BuildLoginScreen(rt::World& world) {
     panel->entryGroup = entry;
     panel->failedMessage = failed;
     panel->nextScene = kMainMenuScreen;
-    panel->startConsent = [] {
-        if (GDPRManager* consent = GDPRManager::instance.Get()) consent->CheckGDPR();
+    panel->startConsent = [&world] {
+        if (GDPRManager* consent = GDPRManager::Instance(world).Get()) consent->CheckGDPR();
     };
-    panel->consentProcessed = [] {
-        GDPRManager* consent = GDPRManager::instance.Get();
+    panel->consentProcessed = [&world] {
+        GDPRManager* consent = GDPRManager::Instance(world).Get();
         return !consent || consent->gdprProcessed();
+    };
+    panel->watchConsent = [&world](std::function<void()> done) {
+        GDPRManager* consent = GDPRManager::Instance(world).Get();
+        return consent ? consent->processedEvent.Subscribe([done](auto&&...) { done(); }) : rt::Subscription{};
     };
     rt::Ref<LoginPanel> ref(panel);
     signIn->GetComponent<rt::Button>()->onClick.AddListener([ref] {

@@ -12,6 +12,7 @@
 #include "core/flow/DailyCalendar.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/Parameters.h"
+#include "core/stats/DailyStreak.h"
 #include "core/types/Difficulty.h"
 #include "engagement/rating/RateButton.h"
 #include "engagement/sharing/SendInvitationButton.h"
@@ -50,6 +51,8 @@ struct Texts {
     const char* daily = "daily_title";
     /// "best today {0}  ·  all-time {1}".
     const char* dailyBest = "daily_best";
+    /// "streak {0}  ·  best {1}": days in a row with a daily, and the most ever.
+    const char* dailyStreak = "daily_streak";
     const char* statistics = "statistics";
 };
 
@@ -80,8 +83,8 @@ void BuildMainMenuScreen(rt::World& world) {
         const int i = static_cast<int>(d);
         const rt::Vec2 at{0, rowY[i]};
         kit::ButtonStyle style = kit::PrimaryButton();
-        style.fill = Theme::PieceColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
-        style.text = Theme::NumberColor(i == 0 ? 3 : (i == 1 ? 5 : 8));
+        style.fill = Theme::PieceColor(world, i == 0 ? 3 : (i == 1 ? 5 : 8));
+        style.text = Theme::NumberColor(world, i == 0 ? 3 : (i == 1 ? 5 : 8));
         style.textSize = Theme::headingSize;
         rt::GameObject* button = kit::MakeTextButton(canvas, std::string("Start") + DifficultyName(d),
                                                      DifficultyTextEnabler::GetDifficultyKey(d), at, {720, 164}, style);
@@ -98,23 +101,28 @@ void BuildMainMenuScreen(rt::World& world) {
     // gold of a 9. An earlier day's daily still in progress is offered until it is finished.
     {
         const CalendarDay day = daily::DayToPlay(world);
+        const StreakFigures streak = DailyStreak::Load(world.Data()).Figures(daily::Today(world));
         kit::ButtonStyle style = kit::PrimaryButton();
-        style.fill = Theme::PieceColor(9);
-        style.text = Theme::NumberColor(9);
-        style.textSize = Theme::bodySize + 6;
+        style.fill = Theme::PieceColor(world, 9);
+        style.text = Theme::NumberColor(world, 9);
+        style.textSize = Theme::bodySize;
         rt::GameObject* button =
             kit::MakeTextButton(canvas, "StartDaily", texts.daily, {0, rowY[3]}, {720, 140}, style);
         button->FindChild("Label")->GetComponent<LocalizedText>()->SetArgs({KeptLeftToRight(DayKey(day))});
-        button->FindChild("Label")->SetLocalPosition({-40, 16, 0});
+        button->FindChild("Label")->SetLocalPosition({-40, 30, 0});
         kit::MakeLocalizedLabel(
-            button, "Caption", texts.dailyBest, Theme::captionSize, style.text, {-40, -40}, {600, 46}, false,
+            button, "Caption", texts.dailyBest, Theme::captionSize * 0.8f, style.text, {-40, -12}, {600, 34}, false,
             {std::to_string(HighestKnownDailyBest(world, day)), std::to_string(AllTimeDailyBest(world))});
+        kit::MakeLocalizedLabel(button, "Streak", texts.dailyStreak, Theme::captionSize * 0.8f, style.text, {-40, -44},
+                                {600, 34}, false, {std::to_string(streak.current), std::to_string(streak.best)});
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->daily = true;
         // Shares the day, so friends can play the same deal.
         rt::GameObject* share = kit::MakeIconButton(button, "ShareDaily", "share", {300, 0}, 84);
-        share->AddComponent<ShareDailyButton>()->day = day;
+        auto* shareDaily = share->AddComponent<ShareDailyButton>();
+        shareDaily->day = day;
+        shareDaily->streak = streak.current;
         playButtons.emplace_back(button);
     }
     // The greeting waits for the name; the play buttons slide in to their rows.

@@ -121,8 +121,8 @@ BestPlayersList* MakeBestPlayersList(rt::GameObject* parent, rt::Vec2 position, 
     list->emptyText = empty;
     list->watchReturnScreen = kMainMenuScreen;
     // A daily held (played, or its tab chosen) names its day's board.
-    list->boardName = [](Difficulty d) {
-        const GameMode mode = GameHolder::CurrentMode();
+    list->boardName = [&w](Difficulty d) {
+        const GameMode mode = GameHolder::CurrentMode(w);
         return mode.IsDaily() && mode.difficulty == d ? LeaderboardOf(mode) : Parameters::LeaderboardName(d);
     };
     return list;
@@ -138,8 +138,8 @@ rt::TemplatePtr LeaderboardPanelTemplate() {
         BestPlayersList* list = MakeBestPlayersList(window, {0, -90}, {860, 1060}, 96);
         // Every board shown asks the rating prompt to consider itself (it waits for the panel
         // to close).
-        list->rateGame = [] {
-            if (RateManager* rating = RateManager::instance.Get()) rating->RateGame();
+        list->rateGame = [&world = root.GetWorld()] {
+            if (RateManager* rating = RateManager::Instance(world).Get()) rating->RateGame();
         };
         auto* panel = root.AddComponent<LeaderboardPanel>();
         panel->bestPlayersList = list;

@@ -17,10 +17,10 @@ void AddSweepingPiece(rt::GameObject& o, float size) {
     rt::GameObject* piece = w.CreateObject("Piece", &o);
     piece->SetSize({size, size});
     piece->SetLayoutFixed(true);  // counts 1 to 9 from the left
-    piece->AddComponent<rt::Image>(Theme::PieceColor(9), "", size * Theme::cellCorner)->raycastTarget = false;
+    piece->AddComponent<rt::Image>(Theme::PieceColor(w, 9), "", size * Theme::cellCorner)->raycastTarget = false;
     rt::GameObject* number = w.CreateObject("Number", piece);
     number->SetSize({size, size});
-    auto* text = number->AddComponent<rt::Text>("1", size * Theme::numberToCell, Theme::NumberColor(9));
+    auto* text = number->AddComponent<rt::Text>("1", size * Theme::numberToCell, Theme::NumberColor(w, 9));
     text->font = "display";
     text->bold = true;
     auto* script = o.AddComponent<LoadingScript>();
@@ -33,7 +33,7 @@ void AddSweepingPiece(rt::GameObject& o, float size) {
 rt::TemplatePtr LoadingOverlayTemplate() {
     return rt::MakeTemplate("LoadingOverlay", [](rt::GameObject& root) {
         // The veil is the overlay itself; it takes the pointer, so nothing behind is clickable.
-        root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+        root.SetSize({Theme::surfaceWidth * 8, Theme::surfaceHeight * 2});
         kit::ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
         AddSweepingPiece(root, 120);
         kit::MakeLocalizedLabel(&root, "Caption", "loading", Theme::bodySize, &Palette::accentText, {0, -140},

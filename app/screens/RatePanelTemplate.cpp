@@ -34,7 +34,7 @@ rt::TemplatePtr RatePanelTemplate() {
             rt::GameObject* star = root.GetWorld().CreateObject("Star" + std::to_string(i + 1), window);
             star->SetLocalPosition({-280.0f + 140.0f * static_cast<float>(i), 200, 0});
             star->SetSize({110, 110});
-            star->AddComponent<rt::Image>(Theme::PieceColor(9), "star")->raycastTarget = false;
+            star->AddComponent<rt::Image>(Theme::PieceColor(star->GetWorld(), 9), "star")->raycastTarget = false;
         }
         rt::Text* text = kit::MakeLocalizedLabel(window, "Text", texts.text, Theme::bodySize, &Palette::textSoft,
                                                  {0, 30}, {800, 180}, false);

@@ -31,7 +31,7 @@ void AddReplayViewer(rt::World& world, const GameScreen& screen, std::shared_ptr
 
     // Transparent but hit: a finger on the board or the decks reaches nothing under it.
     rt::GameObject* root = world.CreateObject("ReplayViewer", canvas);
-    root->SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+    root->SetSize({Theme::surfaceWidth * 8, Theme::surfaceHeight * 2});
     root->AddComponent<rt::Image>(rt::Color{0, 0, 0, 0});
     auto* viewer = root->AddComponent<ReplayViewer>();
     viewer->driver = driver;

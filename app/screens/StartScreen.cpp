@@ -37,15 +37,15 @@ void BuildStartScreen(rt::World& world) {
     Manager<cloud::CloudServices>(world, "CloudServices");
     // Bests the service missed, sent once it answers again, each with its game's replay.
     world.CreateObject("UnsentBests")->AddComponent<UnsentBestsSender>()->replayBytes =
-        [&world](const std::string& file) { return GameOverManager::ReplayForUpload(world.Data(), file); };
+        [&world](const std::string& file) { return GameOverManager::ReplayForUpload(world, file); };
     Manager<DealManager>(world, "DealManager");
     Manager<PromotionController>(world, "PromotionController");
     CreateSettingsManagers(world);
     // The advertising service starts with the player's consent, after the sign-in.
     ConfigureHouseAds(world);
     // The settings reopen the consent panel; closing it records the new answer.
-    AdPreferencesAction() = [&world] {
-        GDPRManager* consent = GDPRManager::instance.Get();
+    AdPreferencesAction(world) = [&world] {
+        GDPRManager* consent = GDPRManager::Instance(world).Get();
         rt::GameObject* canvas = world.FindWithTag("Canvas");
         if (consent && consent->panelGDPR && canvas) world.Instantiate(consent->panelGDPR, canvas);
     };
@@ -61,12 +61,12 @@ void BuildStartScreen(rt::World& world) {
     // Every later screen takes its texts from the table: wait for it (a little, at most).
     const double textsBy = world.Time() + 5;
     startup->textsReady = [&world, textsBy] {
-        LocalizationManager* texts = LocalizationManager::instance.Get();
+        LocalizationManager* texts = LocalizationManager::Instance(world).Get();
         return !texts || texts->GetIsReady() || world.Time() >= textsBy;
     };
     startup->problemPanel = MakeStartupProblemPanel(canvas, startup);
-    startup->showLoading = [ref = rt::Ref<StartupManager>(startup)](bool show) {
-        if (LoadingViewItem* l = LoadingViewItem::instance.Get()) l->Show(show, ref.Get());
+    startup->showLoading = [&world, ref = rt::Ref<StartupManager>(startup)](bool show) {
+        if (LoadingViewItem* l = LoadingViewItem::Instance(world).Get()) l->Show(show, ref.Get());
     };
 }
 

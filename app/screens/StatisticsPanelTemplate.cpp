@@ -1,5 +1,6 @@
 // The statistics panel: a tab per difficulty and one for the daily deal, six figures, a plot of
-// the recent scores and the latest games with their replays.
+// the recent scores (the daily: its month calendar and streak) and the latest games with their
+// replays.
 #include <string>
 
 #include "app/screens/MainMenuScreen.h"
@@ -11,6 +12,7 @@
 #include "presentation/kit/Modal.h"
 #include "presentation/kit/TabMarker.h"
 #include "presentation/replay/WatchReplay.h"
+#include "presentation/stats/MonthCalendar.h"
 #include "presentation/stats/StatisticsPanel.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
@@ -29,11 +31,69 @@ struct Texts {
                               "stats_cascade", "stats_nines",   "stats_achievements"};
     /// The tabs: the three difficulties' words and the daily's.
     const char* tabs[4] = {"easy", "normal", "hard", "daily"};
+    /// The calendar's month ("month_1" … with the year), weekdays from Monday, and streak.
+    const char* month = "month_1";
+    const char* weekdays[7] = {"weekday_1", "weekday_2", "weekday_3", "weekday_4",
+                               "weekday_5", "weekday_6", "weekday_7"};
+    const char* streak = "daily_streak";
 };
 
 constexpr float kTabX[4] = {-330, -110, 110, 330};
 constexpr int kBars = 40;
 constexpr int kRows = 4;
+constexpr float kDayPitchX = 118;
+constexpr float kDayPitchY = 60;
+
+/// The daily's month: its title between two arrows, the weekdays, six weeks of days and the
+/// streak, where the other modes have their plot.
+MonthCalendar* MakeCalendar(rt::GameObject* window, const Texts& texts) {
+    rt::World& w = window->GetWorld();
+    rt::GameObject* root = w.CreateObject("Calendar", window);
+    auto* calendar = root->AddComponent<MonthCalendar>();
+    rt::Ref<MonthCalendar> ref(calendar);
+    calendar->title = kit::MakeLocalizedLabel(root, "Month", texts.month, Theme::bodySize, &Palette::text, {0, 28},
+                                              {640, 60}, false, {""})
+                          ->Object()
+                          ->GetComponent<LocalizedText>();
+    const float arrowX[2] = {-380, 380};
+    for (int side = 0; side < 2; ++side) {
+        rt::GameObject* arrow =
+            kit::MakeIconButton(root, side == 0 ? "PreviousMonth" : "NextMonth", "arrow_left", {arrowX[side], 28}, 72);
+        arrow->GetComponent<rt::Button>()->onClick.AddListener([ref, side] {
+            if (auto* c = ref.Get()) c->StepMonth(side == 0 ? -1 : 1);
+        });
+        (side == 0 ? calendar->previous : calendar->next) = arrow;
+        (side == 0 ? calendar->previousIcon : calendar->nextIcon) = arrow->FindChild("Icon");
+    }
+    for (int d = 0; d < MonthCalendar::kColumns; ++d)
+        kit::MakeLocalizedLabel(root, "Weekday" + std::to_string(d + 1), texts.weekdays[d], Theme::captionSize * 0.75f,
+                                &Palette::textSoft, {kDayPitchX * (static_cast<float>(d) - 3), -20}, {110, 36}, false);
+    for (int i = 0; i < MonthCalendar::kCells; ++i) {
+        const rt::Vec2 at{kDayPitchX * (static_cast<float>(i % 7) - 3), -68 - kDayPitchY * static_cast<float>(i / 7)};
+        rt::GameObject* cell = w.CreateObject("Day" + std::to_string(i), root);
+        cell->SetLocalPosition({at.x, at.y, 0});
+        MonthCalendar::Cell c;
+        c.object = cell;
+        // The ring of today behind the day's face; the painter gives both their colours.
+        rt::Image* ring = kit::MakeBox(cell, "Today", {0, 0}, {kDayPitchX - 4, kDayPitchY - 2}, rt::Color{}, 18);
+        ring->raycastTarget = false;
+        c.todayMark = ring->Object();
+        rt::Image* face = kit::MakeBox(cell, "Face", {0, 0}, {kDayPitchX - 16, kDayPitchY - 10}, rt::Color{}, 14);
+        face->raycastTarget = false;
+        c.face = face;
+        rt::Text* number =
+            kit::MakeLabel(face->Object(), "Number", "", Theme::captionSize * 0.8f, rt::Color{}, {0, 0}, {96, 44});
+        number->bold = true;
+        c.number = number;
+        calendar->cells.push_back(c);
+    }
+    calendar->streakLine = kit::MakeLocalizedLabel(root, "Streak", texts.streak, Theme::captionSize, &Palette::text,
+                                                   {0, -426}, {880, 48}, false, {"0", "0"})
+                               ->Object()
+                               ->GetComponent<LocalizedText>();
+    root->SetActive(false);
+    return calendar;
+}
 
 }  // namespace
 
@@ -105,8 +165,9 @@ rt::TemplatePtr StatisticsPanelTemplate() {
         }
 
         // The plot of the recent scores: a bar per game, oldest on the left.
-        kit::MakeLocalizedLabel(window, "RecentTitle", texts.recent, Theme::captionSize, &Palette::textSoft, {0, 50},
-                                {880, 50}, false);
+        rt::GameObject* recentTitle = kit::MakeLocalizedLabel(window, "RecentTitle", texts.recent, Theme::captionSize,
+                                                              &Palette::textSoft, {0, 50}, {880, 50}, false)
+                                          ->Object();
         rt::GameObject* plot = kit::MakeBox(window, "Plot", {0, -110}, {880, 250}, &Palette::inset, 28)->Object();
         plot->GetComponent<rt::Image>()->raycastTarget = false;
         panel->barBaseY = -100;
@@ -125,6 +186,9 @@ rt::TemplatePtr StatisticsPanelTemplate() {
         panel->emptyNote =
             kit::MakeLocalizedLabel(plot, "None", texts.none, Theme::captionSize, &Palette::textSoft, {0, 0}, {820, 60})
                 ->Object();
+
+        panel->plotParts = {recentTitle, plot};
+        panel->calendar = MakeCalendar(window, texts);
 
         // The latest games, newest first.
         for (int i = 0; i < kRows; ++i) {

@@ -60,10 +60,4 @@ void Base::SetNirvana(int x, int y) {
     if (GamePiece* piece = GetGamePiece(x, y)) piece->Nirvana(logo.Get());
 }
 
-void Base::ResetPieceMatch() {
-    for (int x = 0; x < size; ++x)
-        for (int y = 0; y < size; ++y)
-            if (GamePiece* p = GetGamePiece(x, y)) p->matched = false;
-}
-
 }  // namespace veltrane

@@ -38,8 +38,6 @@ public:
     GamePiece* GetGamePiece(int x, int y) const;
     /// Starts the target-value effect of the piece in (x, y).
     void SetNirvana(int x, int y);
-    /// Clears the match flag of every resting piece.
-    void ResetPieceMatch();
 };
 
 }  // namespace veltrane

@@ -15,7 +15,6 @@ void GamePiece::Awake() {
     if (!box2D) box2D = Object()->GetComponent<rt::BoxCollider2D>();
     if (!image) image = Object()->GetComponent<rt::Image>();
     elevator = GetWorld().FindByName("Elevator");
-    promotion = std::make_shared<std::vector<int>>(1, value);
 }
 
 rt::GameObject* GamePiece::Elevator() {
@@ -38,11 +37,6 @@ void GamePiece::SetValue(int newValue) {
         img->color = valueColors[static_cast<size_t>(value)];
 }
 
-void GamePiece::IncreaseValue() {
-    SetValue(value + 1);
-    promotion->push_back(value);
-}
-
 void GamePiece::DropPiece(rt::GameObject* parentTransform) {
     rt::GameObject* obj = Object();
     GetWorld().Tweens().Kill(obj);  // a quarter turn still running would undo the reset below
@@ -54,24 +48,23 @@ void GamePiece::DropPiece(rt::GameObject* parentTransform) {
     GetWorld().Tweens().PunchPosition(obj, {0, 10, 0}, 0.3f, 10, 1).SetSnapping(true);
 }
 
-void GamePiece::CloneToRetire(rt::GameObject* retireParent) {
+void GamePiece::CloneToRetire(rt::GameObject* retireParent, int arrivalValue) {
     Object()->SetLocalPosition({0, 0, 0});
     Object()->SetLocalScale(1);
-    matched = true;
-    Retire(retireParent);
+    Retire(retireParent, arrivalValue);
 }
 
-void GamePiece::Retire(rt::GameObject* retireParent) {
+void GamePiece::Retire(rt::GameObject* retireParent, int arrivalValue) {
     rt::GameObject* obj = Object();
     obj->SetParent(Elevator(), true);
-    const float d = Parameters::Current().retirementTripTime;
+    const float d = Parameters::Current(GetWorld()).retirementTripTime;
     rt::TweenManager& tweens = GetWorld().Tweens();
     rt::Ref<rt::GameObject> target(retireParent);
     const rt::Vec3 to = retireParent ? retireParent->WorldPosition() : obj->WorldPosition();
     rt::Tween& move = tweens.Move(obj, to, d);
-    move.OnComplete([this, target] {
+    move.OnComplete([this, target, arrivalValue] {
         if (rt::GameObject* cell = target.Get(); cell && cell->ChildCount() > 0)
-            if (auto* neighbour = cell->Child(0)->GetComponent<GamePiece>()) neighbour->IncreaseValue();
+            if (auto* neighbour = cell->Child(0)->GetComponent<GamePiece>()) neighbour->SetValue(arrivalValue);
         Invoke([this] { DestroyMe(); }, 0.1f);
     });
     tweens.Sequence(obj)
@@ -81,7 +74,7 @@ void GamePiece::Retire(rt::GameObject* retireParent) {
 }
 
 void GamePiece::Nirvana(rt::GameObject* logo) {
-    SFXController::Play(SoundSFX::Win);
+    SFXController::Play(GetWorld(), SoundSFX::Win);
     rt::GameObject* obj = Object();
     const float ownWidth = obj->Size().x;
     const float finalScale = logo && ownWidth > 0 ? logo->Size().x / ownWidth : 1.0f;
@@ -100,13 +93,13 @@ void GamePiece::Nirvana(rt::GameObject* logo) {
 }
 
 void GamePiece::Clear() {
-    SFXController::PlayNumber(9);
+    SFXController::PlayNumber(GetWorld(), 9);
     BurstParticles();
     Invoke([this] { DestroyMe(); }, 0.05f);
 }
 
 void GamePiece::BurstParticles() {
-    const Parameters& p = Parameters::Current();
+    const Parameters& p = Parameters::Current(GetWorld());
     const int n = Rand().Range(p.minParticleCount, p.maxParticleCount);
     rt::Log::Info("particleCount " + std::to_string(n));
     if (!myParticle) return;

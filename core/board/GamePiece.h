@@ -1,7 +1,6 @@
 #pragma once
 // One numbered cell: in a deck, resting on the board, flying to a neighbour it merges
 // into, or flying to the logo and bursting when it reaches the target value.
-#include <memory>
 #include <vector>
 
 #include "runtime/BoxCollider2D.h"
@@ -14,20 +13,14 @@
 
 namespace veltrane {
 
-/// The values a piece has passed through in the current drop cycle. Shared: a matched
-/// neighbour takes the very list of the piece that matched it, and the scores depend on it.
-using PromotionList = std::shared_ptr<std::vector<int>>;
-
 class GamePiece : public rt::Component {
 public:
     int value = 0;
     rt::Ref<rt::Text> valueText;
-    bool matched = false;
     rt::Ref<rt::BoxCollider2D> box2D;
     rt::Ref<rt::GameObject> elevator;
     rt::TemplatePtr myParticle;
     std::vector<rt::Color> particalColor;
-    PromotionList promotion = std::make_shared<std::vector<int>>();
 
     /// The cell's picture and its colour per value (index = value; missing entries keep the colour).
     rt::Ref<rt::Image> image;
@@ -35,16 +28,14 @@ public:
 
     // --- data ---
     void SetValue(int newValue);
-    /// Adds one, shows it, and appends the new value to the (shared) promotion list.
-    void IncreaseValue();
 
     // --- motion ---
     /// Settles into a board cell with a small bounce; the collision box goes on.
     void DropPiece(rt::GameObject* parentTransform);
     /// On a fresh copy of a merging piece: back to its cell's centre, then Retire.
-    void CloneToRetire(rt::GameObject* retireParent);
-    /// Flies to the neighbour's cell and raises the neighbour on arrival.
-    void Retire(rt::GameObject* retireParent);
+    void CloneToRetire(rt::GameObject* retireParent, int arrivalValue);
+    /// Flies to the neighbour's cell; on arrival the neighbour shows arrivalValue.
+    void Retire(rt::GameObject* retireParent, int arrivalValue);
     /// The target-value effect: grow, spin and fly to the logo, then burst.
     void Nirvana(rt::GameObject* logo);
     void BurstParticles();

@@ -7,7 +7,7 @@
 namespace veltrane {
 
 void ParticleScript::Start() {
-    const Parameters& p = Parameters::Current();
+    const Parameters& p = Parameters::Current(GetWorld());
     if (!image) image = Object()->GetComponent<rt::Image>();
     const float x = Rand().Range(-p.maxTargetRange, p.maxTargetRange);
     const float y = Rand().Range(-p.maxTargetRange, p.maxTargetRange);
@@ -19,7 +19,7 @@ void ParticleScript::Start() {
 }
 
 rt::Task ParticleScript::Animate() {
-    const float lifeTime = Parameters::Current().particleLifeTime;
+    const float lifeTime = Parameters::Current(GetWorld()).particleLifeTime;
     if (!GetWorld().AnimationsNeedFrames()) {
         // Nobody watches (the simulator): only the end of the particle matters.
         co_await rt::WaitSeconds(lifeTime > 0 ? lifeTime : 1);

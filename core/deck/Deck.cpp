@@ -18,7 +18,7 @@ void Deck::CreateItems(int type, const std::vector<int>& values) {
 }
 
 void Deck::CreateItems(int type, const std::vector<int>& values, DeckDraw& draw) {
-    difficulty = GameHolder::CurrentDifficulty();
+    difficulty = GameHolder::CurrentDifficulty(GetWorld());
     const float c = Parameters::cellSize(difficulty);
     if (type == -1) type = draw.Range(0, 10);
     pieceType = type;
@@ -64,7 +64,7 @@ std::vector<rt::Ref<rt::GameObject>> Deck::InstantiateItems(int count) {
 void Deck::AttachValues(const std::vector<int>& values, DeckDraw& draw) {
     const std::vector<GamePiece*> cells = Cells();
     if (values.empty()) {
-        const int top = Parameters::Current().targetValue;
+        const int top = Parameters::Current(GetWorld()).targetValue;
         std::set<int> used;
         for (GamePiece* cell : cells) {
             int v = draw.Range(1, top);

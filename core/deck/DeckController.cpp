@@ -1,7 +1,7 @@
 #include "core/deck/DeckController.h"
 
 #include "core/deck/Deck.h"
-#include "core/rules/GameState.h"
+#include "core/deck/DeckStream.h"
 #include "rewards/DealManager.h"
 #include "runtime/Check.h"
 #include "runtime/Log.h"
@@ -9,26 +9,25 @@
 
 namespace veltrane {
 
-rt::Ref<DeckController> DeckController::instance;
-
 void DeckController::Awake() {
     // A controller left over from an earlier game screen would refill decks that are gone.
-    if (DeckController* old = instance.Get(); old && old != this) GetWorld().Destroy(old->Object());
-    instance = this;
-    subscription = deckActiveEvent.Subscribe([this](rt::GameObject* active) { ActiveDeckEvent(active); });
+    rt::Ref<DeckController>& slot = Instance(GetWorld());
+    if (DeckController* old = slot.Get(); old && old != this) GetWorld().Destroy(old->Object());
+    slot = this;
 }
 
-void DeckController::OnDestroy() { subscription.Reset(); }
+void DeckController::MakeActive(rt::GameObject* active) { deckActiveEvent.Invoke(active); }
 
-void DeckController::ActiveDeckEvent(rt::GameObject* active) {
-    if (!active) StartCoroutine(FillDeck());
+void DeckController::Deal(std::function<rules::Decks()> draw) {
+    pending = std::move(draw);
+    StartCoroutine(FillDeck());
 }
 
 rt::Task DeckController::FillDeck() {
     co_await rt::WaitEndOfFrame();
-    if (filledDeckCount() == 0 && !filling) {
+    if (pending && !filling) {
         filling = true;
-        Invoke([this] { FillDecks(); }, 0.2f);
+        Invoke([this] { FillDecks(); }, kDealDelay);
     }
 }
 
@@ -40,16 +39,22 @@ int DeckController::filledDeckCount() const {
 }
 
 void DeckController::FillDecks() {
-    // The rules deal the three pieces; the decks show them (drawing nothing more).
-    DeckDraw draw = stream.NextFill();
-    const rules::Decks dealt = rules::DealDecks(draw);
+    filling = false;
+    if (!pending) return;
+    const rules::Decks dealt = pending();
+    pending = nullptr;
+    // The decks show what the rules dealt; a deck still showing a piece is emptied first.
     for (size_t i = 0; i < deck.size() && i < dealt.size(); ++i) {
         Deck* dk = deck[i].Get();
         if (!dk) continue;
         const rules::DeckPiece& piece = dealt[i];
-        dk->CreateItems(piece.type, std::vector<int>(piece.values.begin(), piece.values.begin() + piece.count), draw);
+        if (dk->HasCells()) dk->Clear();
+        // The numbers are given: the deck draws nothing (nor from the world's random).
+        DeckDraw none(0);
+        if (!piece.Empty())
+            dk->CreateItems(piece.type, std::vector<int>(piece.values.begin(), piece.values.begin() + piece.count),
+                            none);
     }
-    filling = false;
 }
 
 void DeckController::ClearDecks() {
@@ -64,7 +69,7 @@ void DeckController::ShowMessage() {
 }
 
 void DeckController::ShowVideo() {
-    if (DealManager* deals = DealManager::instance.Get(); deals && deals->IsRewardVideoReady())
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get(); deals && deals->IsRewardVideoReady())
         deals->ShowRewardedVideo();
     if (rt::GameObject* panel = shownMessage.Get()) panel->SetActive(false);
 }

@@ -7,7 +7,7 @@ namespace veltrane {
 
 void DragActivator::Start() {
     if (auto* drag = Object()->GetComponent<DragScript>()) drag->SetEnabled(true);
-    if (DeckController* decks = DeckController::instance.Get())
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get())
         subscription = decks->deckActiveEvent.Subscribe([this](rt::GameObject* active) { SetActiveDeck(active); });
 }
 

@@ -24,12 +24,12 @@
 
 namespace veltrane {
 
-bool DragScript::isDropValid = false;
+DragScript::Switches& DragScript::SwitchesOf(rt::World& world) { return world.Local<Switches>(); }
 
 void DragScript::Awake() {
     rotationState = RotationState::Default;
     firstParent = Object()->Parent();
-    difficulty = GameHolder::CurrentDifficulty();
+    difficulty = GameHolder::CurrentDifficulty(GetWorld());
 }
 
 ShowSelfTouch* DragScript::Hand() const { return showHand ? Object()->GetComponent<ShowSelfTouch>() : nullptr; }
@@ -43,7 +43,7 @@ void DragScript::OnBeginDrag(const rt::PointerEvent&) {
     rt::TweenManager& tweens = GetWorld().Tweens();
     tweens.Kill(this);                                              // a flight back still running
     if (auto* deck = obj->GetComponent<Deck>()) tweens.Kill(deck);  // the slide into the deck
-    if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(obj);
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->MakeActive(obj);
     obj->SetParent(slot->Parent(), true);
     const float s = Parameters::deckScale(difficulty);
     obj->SetLocalScale(1.0f / s);
@@ -52,7 +52,7 @@ void DragScript::OnBeginDrag(const rt::PointerEvent&) {
 
 void DragScript::OnDrag(const rt::PointerEvent& e) {
     if (!dragging) return;
-    const float above = e.mouse && mouseHoldsUnderPointer ? 0 : yOffset;
+    const float above = e.mouse && SwitchesOf(GetWorld()).mouseHoldsUnderPointer ? 0 : yOffset;
     const rt::Vec2 at{e.position.x, e.position.y + above};
     if (ShowSelfTouch* hand = Hand()) hand->ShowHand(at);
     Object()->SetWorldPosition({at.x, at.y, 0});
@@ -66,7 +66,7 @@ void DragScript::TestDrop() {
     cube.assign(n, {});
     overlapCube.assign(n, {});
     overlapGrid.assign(n, {});
-    isDropValid = false;
+    SwitchesOf(GetWorld()).isDropValid = false;
     const rt::World& world = GetWorld();
     const float b = boxOffset;
     for (size_t i = 0; i < n; ++i) {
@@ -87,13 +87,13 @@ void DragScript::TestDrop() {
         for (size_t j = 0; j < i; ++j)
             if (grid && grid == overlapGrid[j].Get()) valid = false;
     }
-    if (!valid && n > 0 && snapToNearestPlacement) valid = SnapToNearestPlacement();
-    isDropValid = valid;
+    if (!valid && n > 0 && SwitchesOf(GetWorld()).snapToNearestPlacement) valid = SnapToNearestPlacement();
+    SwitchesOf(GetWorld()).isDropValid = valid;
 }
 
 bool DragScript::SnapToNearestPlacement() {
     GameController* gc = gameController.Get();
-    Base* board = gc ? gc->myBase.Get() : nullptr;
+    Base* board = gc ? gc->MyBase() : nullptr;
     if (!board || board->size < 2) return false;
     rt::GameObject* origin = board->Cell(0, 0);
     rt::GameObject* right = board->Cell(1, 0);
@@ -149,7 +149,7 @@ bool DragScript::SnapToNearestPlacement() {
 void DragScript::SetCellStatus(bool isDropped) {
     std::vector<XY> list;
     std::vector<int> values;
-    if (isDropValid && !isDropped) {
+    if (SwitchesOf(GetWorld()).isDropValid && !isDropped) {
         for (size_t i = 0; i < overlapGrid.size(); ++i)
             if (rt::BoxCollider2D* box = overlapGrid[i].Get())
                 if (auto* cell = box->Object()->GetComponent<GridCell>()) {
@@ -160,7 +160,7 @@ void DragScript::SetCellStatus(bool isDropped) {
                 }
     }
     if (GameController* gc = gameController.Get())
-        if (Base* board = gc->myBase.Get()) {
+        if (Base* board = gc->MyBase()) {
             board->gridHighlightEvent.Invoke(list);
             board->pieceHoverEvent.Invoke(list, values);
         }
@@ -171,7 +171,7 @@ void DragScript::OnEndDrag(const rt::PointerEvent&) {
     dragging = false;
     if (ShowSelfTouch* hand = Hand()) hand->HideHand();
     SetCellStatus(true);
-    const bool valid = isDropValid;
+    const bool valid = SwitchesOf(GetWorld()).isDropValid;
     if (valid) {
         std::vector<GridCell*> targets;
         for (const auto& ref : overlapGrid) {
@@ -180,9 +180,9 @@ void DragScript::OnEndDrag(const rt::PointerEvent&) {
         }
         PlaceCells(targets);
     }
-    SFXController::Play(valid ? SoundSFX::Drop : SoundSFX::Invalid);
+    SFXController::Play(GetWorld(), valid ? SoundSFX::Drop : SoundSFX::Invalid);
     ResetHolder();
-    isDropValid = false;
+    SwitchesOf(GetWorld()).isDropValid = false;
 }
 
 void DragScript::OnCancelDrag(const rt::PointerEvent&) {
@@ -190,7 +190,7 @@ void DragScript::OnCancelDrag(const rt::PointerEvent&) {
     dragging = false;
     if (ShowSelfTouch* hand = Hand()) hand->HideHand();
     // Nothing stays lit and nothing counts as a valid place once the gesture is gone.
-    isDropValid = false;
+    SwitchesOf(GetWorld()).isDropValid = false;
     SetCellStatus(true);
     // Switched off mid-gesture (a move is being processed): the piece flies home, and the
     // decks stay locked until whoever switched them off lets go.
@@ -208,7 +208,7 @@ void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
              "the piece and its board cells do not match; nothing placed");
     // A replay being watched turns its pieces for free: the player's rotations are not its to spend.
     if (rotationState != RotationState::Default && !gc->Playback())
-        if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(-1);
+        if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->RotationCountChanged(-1);
     if (const Deck* deck = Object()->GetComponent<Deck>())
         gc->RecordDrop(static_cast<int>(deck->deckName) - 1, static_cast<int>(rotationState), targets[0]->xy);
     std::vector<XY> list;
@@ -216,21 +216,18 @@ void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
         if (auto* piece = cells[i]->GetComponent<GamePiece>()) piece->DropPiece(targets[i]->Object());
         list.push_back(targets[i]->xy);
     }
-    if (Base* board = gc->myBase.Get()) board->ResetPieceMatch();
-    gc->firstDropLocations = std::move(list);
-    gc->dropState = DropState::Dropped;
-    GetWorld().RequestFrame();  // the controller takes the drop in the next Update
+    gc->PieceLanded(std::move(list));
 }
 
 void DragScript::DropAt(const std::vector<GridCell*>& targets) {
     PlaceCells(targets);
-    SFXController::Play(SoundSFX::Drop);
+    SFXController::Play(GetWorld(), SoundSFX::Drop);
     ResetHolder();
-    isDropValid = false;
+    SwitchesOf(GetWorld()).isDropValid = false;
 }
 
 void DragScript::ResetHolder() {
-    if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(nullptr);
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->MakeActive(nullptr);
     ReturnToSlot();
 }
 
@@ -276,10 +273,10 @@ void DragScript::ReturnToSlot() {
 void DragScript::Rotate() {
     rt::GameObject* obj = Object();
     if (obj->ChildCount() < 2) return;
-    DealManager* deals = DealManager::instance.Get();
+    DealManager* deals = DealManager::Instance(GetWorld()).Get();
     const GameController* gc = gameController.Get();
     if ((!deals || deals->rotationLeft <= 0) && !(gc && gc->Playback())) {
-        if (DeckController* decks = DeckController::instance.Get()) decks->ShowMessage();
+        if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->ShowMessage();
         return;
     }
     rotationState = EnumUtil::Next(rotationState);

@@ -23,12 +23,19 @@ class DragScript : public rt::Component, public rt::IDragHandler, public rt::ITa
 public:
     rt::Ref<rt::GameObject> firstParent;
     float yOffset = 100;
-    /// Feel: with a mouse the piece is held under the pointer; a finger holds it yOffset above,
-    /// clear of the fingertip. Off, the mouse holds it above too.
-    static inline bool mouseHoldsUnderPointer = true;
+    /// The switches every deck of a world shares.
+    struct Switches {
+        /// Feel: with a mouse the piece is held under the pointer; a finger holds it yOffset
+        /// above, clear of the fingertip. Off, the mouse holds it above too.
+        bool mouseHoldsUnderPointer = true;
+        /// Feel: a piece held mostly over free cells lands on the nearest free placement within
+        /// half a cell (lit the same while dragging); off, only the strict test squares decide.
+        bool snapToNearestPlacement = true;
+        /// The last drag step found a valid place.
+        bool isDropValid = false;
+    };
+    static Switches& SwitchesOf(rt::World& world);
     std::vector<rt::Ref<rt::GameObject>> cube;
-    /// The last drag step found a valid place; shared by all decks.
-    static bool isDropValid;
     std::vector<rt::Ref<rt::BoxCollider2D>> overlapGrid;
     std::vector<rt::Ref<rt::BoxCollider2D>> overlapCube;
     int gridLayer = 8;
@@ -40,9 +47,6 @@ public:
     bool showHand = false;
     float resetTime = 0.3f;
     RotationState rotationState = RotationState::Default;
-    /// Feel: a piece held mostly over free cells lands on the nearest free placement within
-    /// half a cell (lit the same while dragging); off, only the strict test squares decide.
-    static inline bool snapToNearestPlacement = true;
     rt::Ref<RotationIndicator> rotationIndicator;
 
     // Pointer gestures.

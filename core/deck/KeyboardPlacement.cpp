@@ -12,12 +12,10 @@
 
 namespace veltrane {
 
-rt::Ref<KeyboardPlacement> KeyboardPlacement::instance;
-
-void KeyboardPlacement::Awake() { instance = this; }
+void KeyboardPlacement::Awake() { Instance(GetWorld()) = this; }
 
 void KeyboardPlacement::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    if (Instance(GetWorld()).Get() == this) Instance(GetWorld()) = nullptr;
 }
 
 rt::GameObject* KeyboardPlacement::DeckObject(int deck) const {
@@ -36,7 +34,7 @@ bool KeyboardPlacement::CanLift(int deck) const {
 Base* KeyboardPlacement::Board() const {
     for (const auto& d : decks)
         if (DragScript* drag = d.Get())
-            if (GameController* gc = drag->gameController.Get()) return gc->myBase.Get();
+            if (GameController* gc = drag->gameController.Get()) return gc->MyBase();
     return nullptr;
 }
 

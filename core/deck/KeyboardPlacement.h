@@ -10,6 +10,7 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane {
 
@@ -19,7 +20,8 @@ class DragScript;
 class KeyboardPlacement : public rt::Component {
 public:
     /// The placement of the current game screen.
-    static rt::Ref<KeyboardPlacement> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<KeyboardPlacement>& Instance(rt::World& world) { return rt::InstanceOf<KeyboardPlacement>(world); }
 
     std::array<rt::Ref<DragScript>, 3> decks;
     /// Colour of the cursor's outline.

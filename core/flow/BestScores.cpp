@@ -16,8 +16,8 @@
 
 namespace veltrane {
 
-User* BestScores::LocalUser() {
-    if (LoginManager* login = LoginManager::instance.Get()) {
+User* BestScores::LocalUser(rt::World& world) {
+    if (LoginManager* login = LoginManager::Instance(world).Get()) {
         if (!login->localUser) login->GetLocalUser();
         if (login->localUser) return &*login->localUser;
     }
@@ -30,37 +30,37 @@ User* BestScores::LocalUser() {
 
 void BestScores::UseDaily(int32_t dayBest) { dailyBest = std::max<int32_t>(dayBest, 0); }
 
-int32_t BestScores::Best(Difficulty difficulty) {
+int32_t BestScores::Best(rt::World& world, Difficulty difficulty) {
     if (dailyBest) return *dailyBest;
-    User* user = LocalUser();
+    User* user = LocalUser(world);
     auto it = user->highScore.find(difficulty);
     return it == user->highScore.end() ? 0 : it->second;
 }
 
-int32_t BestScores::BestOrNew(Difficulty difficulty) {
+int32_t BestScores::BestOrNew(rt::World& world, Difficulty difficulty) {
     if (dailyBest) return *dailyBest;
-    User* user = LocalUser();
+    User* user = LocalUser(world);
     auto it = user->highScore.find(difficulty);
     if (it == user->highScore.end()) it = user->highScore.emplace(difficulty, 0).first;
     return it->second;
 }
 
-bool BestScores::Raise(Difficulty difficulty, int32_t score) {
-    if (Best(difficulty) >= score) return false;
+bool BestScores::Raise(rt::World& world, Difficulty difficulty, int32_t score) {
+    if (Best(world, difficulty) >= score) return false;
     if (dailyBest) {
         dailyBest = score;
         return true;
     }
-    LocalUser()->highScore[difficulty] = score;
+    LocalUser(world)->highScore[difficulty] = score;
     return true;
 }
 
-void BestScores::MergeSaved(Difficulty difficulty, int32_t savedBest) {
+void BestScores::MergeSaved(rt::World& world, Difficulty difficulty, int32_t savedBest) {
     if (dailyBest) {
         dailyBest = std::max(*dailyBest, savedBest);
         return;
     }
-    User* user = LocalUser();
+    User* user = LocalUser(world);
     auto it = user->highScore.find(difficulty);
     if (it == user->highScore.end()) {
         user->highScore[difficulty] = savedBest;
@@ -68,13 +68,13 @@ void BestScores::MergeSaved(Difficulty difficulty, int32_t savedBest) {
         it->second = savedBest;
         // Only the saved game knew this best (the app stopped before the game ended); put it in
         // the record's file too, or the next re-read of the record would drop it for good.
-        if (LoginManager* login = LoginManager::instance.Get()) login->UpdateHighScore(difficulty, savedBest);
+        if (LoginManager* login = LoginManager::Instance(world).Get()) login->UpdateHighScore(difficulty, savedBest);
     }
 }
 
 int32_t HighestKnownBest(rt::World& world, Difficulty difficulty) {
     int32_t best = 0;
-    if (LoginManager* login = LoginManager::instance.Get(); login && login->localUser) {
+    if (LoginManager* login = LoginManager::Instance(world).Get(); login && login->localUser) {
         auto it = login->localUser->highScore.find(difficulty);
         if (it != login->localUser->highScore.end()) best = it->second;
     }
@@ -99,9 +99,9 @@ void BestScores::RecordGameOverBest(rt::World& world, Difficulty difficulty, int
     if (dailyBest) return;
     world.Prefs().SetString(Parameters::DeviceBestScore(difficulty), std::to_string(score));
     world.Prefs().Flush();
-    if (LoginManager* login = LoginManager::instance.Get()) {
+    if (LoginManager* login = LoginManager::Instance(world).Get()) {
         login->UpdateHighScore(difficulty, score);
-    } else if (User* user = LocalUser()) {
+    } else if (User* user = LocalUser(world)) {
         user->highScore[difficulty] = std::max(user->highScore[difficulty], score);
     }
 }

@@ -23,15 +23,15 @@ public:
     void UseDaily(int32_t dayBest);
     bool IsDaily() const { return dailyBest.has_value(); }
     /// The local user record; never null.
-    User* LocalUser();
+    User* LocalUser(rt::World& world);
     /// The best of the difficulty (0 when missing).
-    int32_t Best(Difficulty difficulty);
+    int32_t Best(rt::World& world, Difficulty difficulty);
     /// The best of the difficulty, entered as 0 when the record has none yet.
-    int32_t BestOrNew(Difficulty difficulty);
+    int32_t BestOrNew(rt::World& world, Difficulty difficulty);
     /// Raises the record's best to score when it is higher; true when it was.
-    bool Raise(Difficulty difficulty, int32_t score);
+    bool Raise(rt::World& world, Difficulty difficulty, int32_t score);
     /// Takes over a saved game's best when it is higher than the record's.
-    void MergeSaved(Difficulty difficulty, int32_t savedBest);
+    void MergeSaved(rt::World& world, Difficulty difficulty, int32_t savedBest);
     /// A new best at game over: kept as the device best and in the record's file.
     void RecordGameOverBest(rt::World& world, Difficulty difficulty, int32_t score);
 

@@ -15,9 +15,9 @@ std::string DifficultyTextEnabler::GetDifficultyKey(Difficulty difficulty) {
 }
 
 void DifficultyTextEnabler::Start() {
-    const std::string key = GetDifficultyKey(GameHolder::CurrentDifficulty());
+    const std::string key = GetDifficultyKey(GameHolder::CurrentDifficulty(GetWorld()));
     if (auto* text = Object()->GetComponent<rt::Text>())
-        text->text = LocalizationManager::instance ? Localize(key) : key;
+        text->text = LocalizationManager::Instance(GetWorld()) ? Localize(GetWorld(), key) : key;
 }
 
 }  // namespace veltrane

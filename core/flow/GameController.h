@@ -1,6 +1,8 @@
 #pragma once
-// Runs one game on the game screen: the drop cycle (match passes, merges, the target-value
-// check, end-of-cycle scoring), the score and best score, saving after every move, game over.
+// Runs one game on the game screen. The rules (core/rules) play every move; the controller
+// shows what they did, step by step with the game's timings (the match passes and merges, the
+// 9s that leave, the points of each list, the refill, game over), keeps the score shown and the
+// best score, and saves the rules' state after every move.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,9 +10,12 @@
 #include <vector>
 
 #include "core/flow/BestScores.h"
+#include "core/flow/CascadeScript.h"
 #include "core/flow/DropState.h"
+#include "core/flow/GameControllerSettings.h"
 #include "core/grid/XY.h"
 #include "core/replay/ReplayRecorder.h"
+#include "core/rules/GameState.h"
 #include "core/save/Game.h"
 #include "core/types/GameMode.h"
 #include "runtime/Component.h"
@@ -30,77 +35,55 @@ class User;
 
 class GameController : public rt::Component {
 public:
-    /// Seconds between the last move and the game-over panel.
-    static constexpr float kGameOverDelay = 2.0f;
-
-    Difficulty difficulty = Difficulty::Easy;
-    /// The day of the daily deal being played (on the Normal board); none for an ordinary game.
-    std::optional<CalendarDay> daily;
-    int32_t totalScore = 0;
-    /// What this game has done so far, for the statistics record at game over (counted from
-    /// the start of this screen: a resumed game adds what is made after it was resumed).
-    int32_t longestCascade = 0;
-    int32_t ninesMade = 0;
-    int32_t achievementsEarned = 0;
-    std::vector<std::vector<XY>> matchLocations;
-    bool newHighScore = false;
-    bool inGame = false;
+    // --- what the screen's authoring wires in ---
     /// One board per difficulty, index = Difficulty value.
     std::vector<rt::Ref<Base>> bases;
-    rt::Ref<Base> myBase;
-    DropState dropState = DropState::Default;
+    /// The flight layer: copies of merging pieces and 9s on their way out fly in it.
     rt::Ref<rt::GameObject> elevator;
-    int targetValue = 9;
-    float retirementTripTime = 0.2f;
-    /// The cells of the piece just placed, in the piece's cell order; none before the first drop.
-    std::optional<std::vector<XY>> firstDropLocations;
     /// Objects carrying an IScoreDisplay: the current score and the best of the difficulty.
     rt::Ref<rt::GameObject> scorePanel;
     rt::Ref<rt::GameObject> scorePanelBest;
     /// An object carrying an IScoreFeedback (points as they score, cascades, no room); may be none.
     rt::Ref<rt::GameObject> scoreFeedback;
-    /// Merge steps of the move in progress (a step: one pass that found equal neighbours).
-    int cascadeSteps = 0;
     std::vector<rt::Ref<Deck>> deck;
     rt::TemplatePtr gameOverPanel;
-    /// The panel created from gameOverPanel at the end of a game.
-    rt::Ref<rt::GameObject> gameOverPanelObject;
-    std::string easyPath;
     rt::TemplatePtr achievementPanelTemplate;
-    int newAchievement = 0;
     /// The numbered cell of each difficulty, index = Difficulty value.
     std::vector<rt::TemplatePtr> pieceTemplates;
-    /// The moves of this game, kept beside the saved game and stored as a replay at game over.
-    ReplayRecorder recorder;
-    /// The replay of the game just finished ("/replay-….replay"), empty when none was kept.
-    std::string lastReplayFile;
-    /// The replay this screen plays back (from GameHolder::playback), or none in a real game.
-    std::shared_ptr<const Replay> playback;
+    GameControllerSettings settings;
 
     // --- game flow ---
     void StartGame();
     rt::Task SetState(DropState nextState, float delay);
     void SetCanDrag();
     void UpdateScore();
-    bool CheckGameOver();
+    bool CheckGameOver() const { return game.over; }
     void GameOver();
     rt::Task GameOverDelay();
     void RestartGame();
     void NewAchivement();
+    /// Shows the panel of the achievement of this run.
+    void NewAchivement(int run) {
+        newAchievement = run;
+        NewAchivement();
+    }
     void UpdateScoreFromDB();
     rt::Task SaveScreenshot();
 
-    // --- match passes ---
-    void ProcessDrop(std::optional<std::vector<XY>> locations);
-    void ProcessMatchLocations(const std::vector<XY>& locations, const std::vector<std::vector<XY>>& matches);
-
-    // --- promotion and scoring ---
-    void ResetPromotion();
-    rt::Task ProcessNextRound(std::vector<XY> nextRound);
+    // --- the drop cycle, shown from what the rules did ---
+    /// A drop the player made (the decks' drag reports it before the piece lands): the rules
+    /// play it, and it is recorded for the replay.
+    void RecordDrop(int deckSlot, int turns, XY firstCell);
+    /// The dropped piece's cells have landed on these board cells: the cycle starts next Update.
+    void PieceLanded(std::vector<XY> cells);
+    void ProcessDrop();
+    void ProcessMatchLocations();
+    rt::Task ProcessNextRound();
     rt::Task CheckUpgrades();
     void CheckUpgrade();
-    void CheckNirvana(rt::GameObject* cell, int x, int y);
-    void AltScoreCalculation(GamePiece* piece);
+    void CheckNirvana(XY at, int chain);
+    /// Shows the points of the move's scored list `chain` and the achievements it earned.
+    void AltScoreCalculation(int chain);
     static int FilterPromotion(const std::vector<int>& promotion);
     void AltProcessPromotion();
 
@@ -112,16 +95,45 @@ public:
     void LoadGameFromFile();
     /// The saved game's file of this game (the moves so far are kept beside it).
     std::string SavedGameFile();
-    /// A drop the player made (the decks' drag reports it): recorded for the replay.
-    void RecordDrop(int deckSlot, int turns, XY firstCell);
-    static std::string SignedInPlayer();
-    static int RotationsLeft();
+    std::string SignedInPlayer();
+    int RotationsLeft();
+
+    // --- a position arranged by hand (tools, tests) ---
+    /// A resting piece of `value` in board cell (x, y); null off the board.
+    GamePiece* CreateBoardPiece(int x, int y, int value);
+    /// The score the arranged position starts from.
+    void SetScore(int32_t score);
+    /// A game set up by hand did not come from its deal: no replay is kept of it.
+    void StopRecording() { recorder.Stop(); }
+
+    // --- what the screen reads ---
+    /// The rules' state of the game in progress.
+    const rules::GameState& State() const { return game; }
+    DropState GetDropState() const { return dropState; }
+    /// The game's score (the rules'); the score shown catches up as the cycle plays.
+    int32_t TotalScore() const { return game.score; }
+    /// The statistics' counts of this game (a resumed game goes on from its saved counts).
+    int32_t NinesMade() const { return game.nines; }
+    int32_t LongestCascade() const { return game.longestCascade; }
+    int32_t AchievementsEarned() const { return game.achievementsEarned; }
+    Difficulty GetDifficulty() const { return difficulty; }
+    Base* MyBase() const;
+    /// The pass on screen: for each examined cell, the neighbours it caught.
+    const std::vector<std::vector<XY>>& MatchLocations() const { return matchLocations; }
+    /// The cells of the piece just placed, in the piece's cell order; none before the first drop.
+    const std::optional<std::vector<XY>>& FirstDropLocations() const { return firstDropLocations; }
+    bool NewHighScore() const { return newHighScore; }
+    bool InGame() const { return inGame; }
+    /// The longest achievement the last panel showed.
+    int NewAchievement() const { return newAchievement; }
+    rt::GameObject* GameOverPanelObject() const { return gameOverPanelObject.Get(); }
+    const std::string& EasyPath() const { return easyPath; }
+    /// The replay of the game just finished ("/replay-….replay"), empty when none was kept.
+    const std::string& LastReplayFile() const { return lastReplayFile; }
+    void SetLastReplayFile(std::string file) { lastReplayFile = std::move(file); }
+    const ReplayRecorder& Recorder() const { return recorder; }
     /// True while a replay is being watched: nothing of the player's is read or written.
     bool Playback() const { return playback != nullptr; }
-
-    // --- helpers ---
-    /// A resting piece of `value` in board cell (x, y), as a restored game has it; null off the board.
-    GamePiece* CreateBoardPiece(int x, int y, int value);
     /// The local user record (the signed-in manager's, else one kept by this controller).
     User* LocalUser();
     /// The best score of this difficulty in the local user record (0 when missing).
@@ -139,12 +151,46 @@ private:
     IScoreFeedback* Feedback() const;
     /// The numbered cell of the current difficulty, or none.
     rt::TemplatePtr PieceTemplate() const;
-    /// Adds the finished game to the statistics record.
     void RecordStatistics();
     /// The deck seed of a new game: the holder's next seed, the daily deal's, else a fresh one.
     uint64_t NewDeckSeed();
-    void SeedDecks(const DeckStream& stream);
     void StartPlayback();
+    /// The achievements of this difficulty the player holds, as the rules count them.
+    uint16_t HeldAchievements();
+    /// Deals the next pieces when every deck is empty; the decks show them shortly.
+    void DealIfEmpty();
+    /// A position arranged on the screen by hand, unlike the rules' one, becomes the rules'.
+    void AdoptArrangedPosition();
+
+    Difficulty difficulty = Difficulty::Easy;
+    /// The day of the daily deal being played (on the Normal board); none for an ordinary game.
+    std::optional<CalendarDay> daily;
+    /// The rules' state: the one truth of the game in progress.
+    rules::GameState game;
+    /// What the last move did, and the same cut into the passes the screen shows.
+    rules::MoveOutcome outcome;
+    CascadeScript script;
+    size_t pass = 0;
+    /// The rules played the drop whose piece is landing.
+    bool dropPlayed = false;
+    int32_t shownScore = 0;
+    std::vector<std::vector<XY>> matchLocations;
+    std::optional<std::vector<XY>> firstDropLocations;
+    /// Merge steps of the move on screen (a step: one pass that found equal neighbours).
+    int cascadeSteps = 0;
+    bool newHighScore = false;
+    bool inGame = false;
+    rt::Ref<Base> myBase;
+    DropState dropState = DropState::Default;
+    int newAchievement = 0;
+    /// The panel created from gameOverPanel at the end of a game.
+    rt::Ref<rt::GameObject> gameOverPanelObject;
+    std::string easyPath;
+    /// The moves of this game, kept beside the saved game and stored as a replay at game over.
+    ReplayRecorder recorder;
+    std::string lastReplayFile;
+    /// The replay this screen plays back (from GameHolder::playback), or none in a real game.
+    std::shared_ptr<const Replay> playback;
     BestScores bestScores;
 };
 

@@ -9,17 +9,19 @@
 #include "core/types/GameMode.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane {
 
 class GameHolder : public rt::Component {
 public:
-    static rt::Ref<GameHolder> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<GameHolder>& Instance(rt::World& world) { return rt::InstanceOf<GameHolder>(world); }
     /// The held difficulty (the daily's board while a daily is held), Easy when no holder exists yet.
-    static Difficulty CurrentDifficulty();
+    static Difficulty CurrentDifficulty(rt::World& world);
 
     /// What is played now: the held difficulty, or the daily deal of the held day.
-    static GameMode CurrentMode();
+    static GameMode CurrentMode(rt::World& world);
 
     Difficulty difficulty = Difficulty::Easy;
     /// A daily deal: a new game is dealt from DailySeed(*daily) and its replay carries the day.

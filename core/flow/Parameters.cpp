@@ -6,13 +6,15 @@
 
 namespace veltrane {
 
-rt::Ref<Parameters> Parameters::instance;
+void Parameters::Awake() { rt::RegisterSingleInstance(this); }
 
-void Parameters::Awake() { rt::RegisterSingleInstance(instance, this); }
+const Parameters& Parameters::Current(rt::World& world) {
+    if (Parameters* p = Instance(world).Get()) return *p;
+    return Defaults();
+}
 
-const Parameters& Parameters::Current() {
-    if (Parameters* p = instance.Get()) return *p;
-    static const auto defaults = std::make_shared<Parameters>();
+const Parameters& Parameters::Defaults() {
+    static const auto defaults = std::make_shared<const Parameters>();
     return *defaults;
 }
 

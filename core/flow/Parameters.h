@@ -6,14 +6,18 @@
 #include "core/types/Difficulty.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane {
 
 class Parameters : public rt::Component {
 public:
-    static rt::Ref<Parameters> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<Parameters>& Instance(rt::World& world) { return rt::InstanceOf<Parameters>(world); }
     /// The registered instance, or a default one when the screen has none (tools, tests).
-    static const Parameters& Current();
+    static const Parameters& Current(rt::World& world);
+    /// The values of a screen with no parameters of its own.
+    static const Parameters& Defaults();
 
     // Per difficulty, from the difficulties' table; anything but Easy and Hard reads as Normal.
     static int baseSize(Difficulty difficulty);

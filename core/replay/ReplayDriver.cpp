@@ -26,7 +26,7 @@ bool ReplayDriver::Finished() const {
     // a hand again, or the game is over.
     return !replay || !gc ||
            (played >= replay->moves.size() && !busy &&
-            (gc->dropState == DropState::GameOver || gc->dropState == DropState::CanDrag));
+            (gc->GetDropState() == DropState::GameOver || gc->GetDropState() == DropState::CanDrag));
 }
 
 void ReplayDriver::Update() {
@@ -35,8 +35,8 @@ void ReplayDriver::Update() {
     RequestFrame();
     GameController* gc = game.Get();
     if (busy || played >= replay->moves.size()) return;
-    const DeckController* decks = DeckController::instance.Get();
-    if (gc->dropState != DropState::CanDrag || !decks || decks->filledDeckCount() == 0) {
+    const DeckController* decks = DeckController::Instance(GetWorld()).Get();
+    if (gc->GetDropState() != DropState::CanDrag || !decks || decks->filledDeckCount() == 0) {
         readySince = -1;
         return;
     }
@@ -53,7 +53,7 @@ rt::Task ReplayDriver::PlayMove(ReplayMove m) {
     GameController* gc = game.Get();
     DragScript* drag = m.deck >= 0 && m.deck < 3 ? drags[static_cast<size_t>(m.deck)].Get() : nullptr;
     Deck* deck = drag ? drag->Object()->GetComponent<Deck>() : nullptr;
-    Base* board = gc ? gc->myBase.Get() : nullptr;
+    Base* board = gc ? gc->MyBase() : nullptr;
     if (!deck || !board || !deck->HasCells()) {
         rt::Log::Error("Replay: move " + std::to_string(played + 1) + " names an empty deck; the replay stops");
         failed = true;
@@ -76,7 +76,7 @@ rt::Task ReplayDriver::PlayMove(ReplayMove m) {
     // Lifted out of its slot at the board's size, as a drag holds it, then flown so that its
     // first cell lands on its place.
     rt::GameObject* obj = drag->Object();
-    if (DeckController* decks = DeckController::instance.Get()) decks->deckActiveEvent.Invoke(obj);
+    if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->MakeActive(obj);
     GetWorld().Tweens().Kill(deck);
     if (rt::GameObject* slot = drag->firstParent.Get()) obj->SetParent(slot->Parent(), true);
     obj->SetLocalScale(1.0f / Parameters::deckScale(deck->difficulty));

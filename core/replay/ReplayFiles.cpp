@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "formats/time/UtcStamp.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Log.h"
 #include "runtime/SafeFile.h"
@@ -27,21 +28,14 @@ bool IsReplayName(std::string_view name) {
 }  // namespace
 
 std::string ReplayFileName(const Replay& replay, int64_t whenMillis) {
-    const std::time_t t = static_cast<std::time_t>(whenMillis / 1000);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(whenMillis % 1000));
-    std::string name = std::string(kReplayPrefix) + stamp + "-" + FactsOf(replay.difficulty).textKey;
+    std::string name = std::string(kReplayPrefix) + timestamp::UtcStamp(whenMillis, timestamp::Style::Basic) + "-" +
+                       FactsOf(replay.difficulty).textKey;
     if (replay.daily) name += "-daily";
     return name + std::string(kReplaySuffix);
 }
 
 std::string StoreReplay(const rt::DataFolder& data, const Replay& replay) {
-    int64_t when =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    int64_t when = timestamp::UnixMillisNow();
     std::string name = ReplayFileName(replay, when);
     // Two games never end in the same millisecond by hand; a tool may: take the next free one.
     for (int tries = 0; data.Exists(name) && tries < 1000; ++tries) name = ReplayFileName(replay, ++when);

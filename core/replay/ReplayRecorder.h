@@ -54,7 +54,6 @@ public:
     /// name, or empty when nothing was recorded or written.
     std::string Finish(rt::DataFolder& data, const std::string& savedGameFile, int32_t finalScore);
 
-    bool Recording() const { return recording; }
     const Replay& Current() const { return replay; }
 
 private:

@@ -50,6 +50,7 @@ void Settle(Work& w, std::size_t i, Cell at, int pass, bool nine, CascadeOutcome
 void CascadeOutcome::Clear() {
     merges.clear();
     nines.clear();
+    ninePasses.clear();
     chains.clear();
     passes = 0;
     points = 0;
@@ -138,6 +139,7 @@ void PlayCascade(Board& board, std::span<const Cell> dropped, CascadeOutcome& ou
             Settle(w, i, at, pass, true, out);
             board.value[i] = 0;
             out.nines.push_back(at);
+            out.ninePasses.push_back(pass);
         }
         std::swap(locations, next);
         locationCount = nextCount;

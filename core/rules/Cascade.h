@@ -31,11 +31,14 @@ struct ScoredChain {
     bool nine = false;  ///< the piece reached 9 and left (else the end of the cycle settled it)
     int32_t points = 0;
     int run = 0;  ///< the run 9, 8, 7 … the list ends with (the achievement it may earn)
+    /// The achievements this list earned, a bit per run (the move fills it in).
+    uint16_t earned = 0;
 };
 
 struct CascadeOutcome {
     std::vector<Merge> merges;
     std::vector<Cell> nines;          ///< cells whose piece reaches 9 and leaves, in the order they leave
+    std::vector<int> ninePasses;      ///< the pass each of those leaves in
     std::vector<ScoredChain> chains;  ///< in the order they were settled
     int passes = 0;                   ///< passes that merged something (the length of the cascade)
     int32_t points = 0;               ///< everything the drop scores (saturating)

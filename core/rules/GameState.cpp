@@ -135,10 +135,11 @@ void GameState::Apply(const Move& m, MoveOutcome& out) {
     longestCascade = std::max(longestCascade, out.cascade.passes);
     nines += static_cast<int>(out.cascade.nines.size());
     // A climb contains every shorter climb to 9 (6-7-8-9 holds 7-8-9): each is earned with it.
-    for (const ScoredChain& chain : out.cascade.chains)
+    for (ScoredChain& chain : out.cascade.chains)
         for (int run = 0; run <= chain.run && run < 16; ++run) {
             if (!(kAchievementRuns & (1u << run)) || HasAchievement(run)) continue;
             achievements = static_cast<uint16_t>(achievements | (1u << run));
+            chain.earned = static_cast<uint16_t>(chain.earned | (1u << run));
             ++achievementsEarned;
             out.achievements.push_back(run);
         }

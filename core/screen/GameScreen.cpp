@@ -14,6 +14,8 @@
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
 #include "core/flow/ScoreLabel.h"
+#include "core/screen/LandscapeArrangement.h"
+#include "core/screen/ShapeLayout.h"
 #include "profile/LoginManager.h"
 #include "rewards/DealManager.h"
 #include "runtime/Audio.h"
@@ -28,9 +30,9 @@ constexpr float kDeckX[3] = {-340, 0, 340};
 constexpr DeckName kDeckNames[3] = {DeckName::Deck0, DeckName::Deck1, DeckName::Deck2};
 
 void CreateSurvivors(rt::World& world) {
-    if (!GameHolder::instance) world.CreateObject("GameHolder")->AddComponent<GameHolder>();
-    if (!DealManager::instance) world.CreateObject("DealManager")->AddComponent<DealManager>();
-    if (!LoginManager::instance) world.CreateObject("LoginManager")->AddComponent<LoginManager>();
+    if (!GameHolder::Instance(world)) world.CreateObject("GameHolder")->AddComponent<GameHolder>();
+    if (!DealManager::Instance(world)) world.CreateObject("DealManager")->AddComponent<DealManager>();
+    if (!LoginManager::Instance(world)) world.CreateObject("LoginManager")->AddComponent<LoginManager>();
 }
 
 }  // namespace
@@ -48,6 +50,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     canvas->SetLocalPosition({540, 960, 0});
     canvas->SetSize({1080, 1920});
     s.canvas = canvas;
+    auto* shape = canvas->AddComponent<ShapeLayout>();
 
     rt::GameObject* managers = world.CreateObject("Managers", canvas);
     s.parameters = managers->AddComponent<Parameters>();
@@ -65,10 +68,12 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     panel->SetTag("GamePanel");
     panel->SetSize({1080, 1920});
     s.gamePanel = panel;
+    shape->Enlarge(panel);
 
     rt::GameObject* logo = world.CreateObject("Logo", panel);
     logo->SetLocalPosition({0, 700, 0});
     logo->SetSize({360, 140});
+    shape->Place(logo, {landscape::kSideX, landscape::kLogoY});
     s.logo = decorate(logo, ScreenRole::Logo);
 
     auto scoreObject = [&](const char* name, float x, ScreenRole role) {
@@ -78,6 +83,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         auto* text = o->AddComponent<rt::Text>("0", 84, rt::Color{60, 60, 80, 255});
         text->font = "display";
         o->AddComponent<ScoreLabel>();
+        shape->Place(o, {landscape::kSideX + x * 0.68f, landscape::kScoreY});
         return decorate(o, role);
     };
     s.score = scoreObject("Score", -250, ScreenRole::Score);
@@ -88,6 +94,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     difficultyLabel->SetSize({400, 60});
     difficultyLabel->AddComponent<rt::Text>("", 44, rt::Color{90, 90, 110, 255});
     difficultyLabel->AddComponent<DifficultyTextEnabler>();
+    shape->Place(difficultyLabel, {landscape::kSideX, landscape::kTopBarY});
     decorate(difficultyLabel, ScreenRole::Difficulty);
 
     for (size_t i = 0; i < 3; ++i) {
@@ -96,6 +103,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
         boardObject->SetLocalPosition({0, 80, 0});
         boardObject->SetSize({672, 672});
         boardObject->SetLayoutFixed(true);  // the board reads the same in every language
+        shape->Place(boardObject, landscape::kBoard);
         auto* board = boardObject->AddComponent<Base>();
         board->difficulty = kAllDifficulties[i];
         board->cellTemplate = a.boardCell[i];
@@ -108,16 +116,20 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     hand->SetSize({120, 120});
     hand->blocksPointer = false;
     hand->SetLayoutFixed(true);  // placed where the finger is
+    shape->Enlarge(hand);
     s.hand = hand;
 
     rt::GameObject* row = world.CreateObject("DeckRow", panel);
     row->SetLocalPosition({0, -480, 0});
     row->SetSize({1080, 300});
     row->SetLayoutFixed(true);  // the decks keep their order: keys 1 to 3 from the left
+    shape->Place(row, {landscape::kSideX, landscape::kDeckY}, rt::Vec2{760, landscape::kWellSide});
     for (size_t i = 0; i < 3; ++i) {
         rt::GameObject* slot = world.CreateObject("DeckSlot" + std::to_string(i), row);
         slot->SetLocalPosition({kDeckX[i], 0, 0});
         slot->SetSize({300, 300});
+        shape->Place(slot, {(static_cast<float>(i) - 1) * landscape::kDeckSpacing, 0},
+                     rt::Vec2{landscape::kWellSide, landscape::kWellSide});
         s.slots[i] = decorate(slot, ScreenRole::DeckSlot);
 
         rt::GameObject* deckObject = world.CreateObject("Deck" + std::to_string(i), slot);
@@ -153,6 +165,7 @@ GameScreen BuildGameScreen(rt::World& world, const GameScreenAuthoring& a) {
     rt::GameObject* elevator = world.CreateObject("Elevator", canvas);
     elevator->blocksPointer = false;  // flying pieces and particles never take a touch
     elevator->SetLayoutFixed(true);
+    shape->Enlarge(elevator);
     s.elevator = decorate(elevator, ScreenRole::Elevator);
     hand->SetAsLastSibling();
     hand->SetActive(false);

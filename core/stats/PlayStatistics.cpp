@@ -1,5 +1,7 @@
 #include "core/stats/PlayStatistics.h"
 
+#include "core/stats/DailyStreak.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -93,6 +95,19 @@ std::vector<FinishedGame> PlayStatistics::Recent(const std::string& modeName) co
 int32_t PlayStatistics::DailyBest(const CalendarDay& day) const {
     const auto it = dailyBests.find(DayKey(day));
     return it == dailyBests.end() ? 0 : it->second;
+}
+
+std::optional<int32_t> PlayStatistics::DailyResult(const CalendarDay& day) const {
+    const auto it = dailyBests.find(DayKey(day));
+    if (it == dailyBests.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<CalendarDay> PlayStatistics::DailyDays() const {
+    std::vector<CalendarDay> days;
+    for (const auto& [key, best] : dailyBests)
+        if (auto day = ParseDayKey(key)) days.push_back(*day);
+    return days;
 }
 
 std::string PlayStatistics::ToJson() const {
@@ -206,6 +221,7 @@ PlayStatistics PlayStatistics::Record(rt::DataFolder& data, const FinishedGame& 
     PlayStatistics stats = Load(data);
     stats.Add(game);
     stats.Save(data);
+    if (game.mode.IsDaily()) DailyStreak::Record(data, *game.mode.daily, DayOf(static_cast<std::time_t>(game.endedAt)));
     return stats;
 }
 

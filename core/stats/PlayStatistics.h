@@ -66,7 +66,8 @@ public:
     static PlayStatistics Load(rt::DataFolder& data);
     /// Writes atomically; false (and a log line) on failure, the previous file then stays whole.
     bool Save(rt::DataFolder& data) const;
-    /// Loads the record, adds the game and saves it: what a game over does.
+    /// Loads the record, adds the game and saves it: what a game over does. A daily also
+    /// counts in the streak record (see DailyStreak).
     static PlayStatistics Record(rt::DataFolder& data, const FinishedGame& game);
 
     void Add(const FinishedGame& game);
@@ -76,6 +77,10 @@ public:
     std::vector<FinishedGame> Recent(const std::string& modeName) const;
     /// The best finished score of a daily's day (0 when none).
     int32_t DailyBest(const CalendarDay& day) const;
+    /// The best of a daily's day, or none when no daily of that day was finished.
+    std::optional<int32_t> DailyResult(const CalendarDay& day) const;
+    /// The days whose daily was finished, oldest first (the last kDailyDaysKept).
+    std::vector<CalendarDay> DailyDays() const;
 
     std::string ToJson() const;
     /// The record in the text, or none with `error` saying why.

@@ -15,7 +15,7 @@ void GDPRButton::Awake() {
 
 void GDPRButton::SelectionMade() {
     if (!IsActiveAndEnabled()) return;
-    if (GDPRManager* manager = GDPRManager::instance.Get()) manager->SelectionMade(agree);
+    if (GDPRManager* manager = GDPRManager::Instance(GetWorld()).Get()) manager->SelectionMade(agree);
 }
 
 void GDPRCloseButton::Awake() {
@@ -26,7 +26,7 @@ void GDPRCloseButton::Awake() {
 }
 
 void GDPRCloseButton::GDPRClose() {
-    if (GDPRManager* manager = GDPRManager::instance.Get()) manager->GDPRClose();
+    if (GDPRManager* manager = GDPRManager::Instance(GetWorld()).Get()) manager->GDPRClose();
 }
 
 }  // namespace veltrane

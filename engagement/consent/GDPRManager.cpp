@@ -12,10 +12,8 @@
 
 namespace veltrane {
 
-rt::Ref<GDPRManager> GDPRManager::instance;
-
 void GDPRManager::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
 }
 
@@ -70,17 +68,23 @@ void GDPRManager::CheckGDPR() {
         return;
     }
     consentStatus = it->second;
-    if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(consentStatus);
-    processed = true;
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->StartAds(consentStatus);
+    MarkProcessed();
 }
 
 void GDPRManager::GDPRClose() {
     statusGDPR.consentStatus[status] = consentStatus;
-    if (cloud::CloudServices* services = cloud::CloudServices::instance.Get())
+    if (cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get())
         services->Backend().LogEvent(std::string("GDPR_") + (consentStatus ? "True" : "False"));
     SaveStatusGDPR();
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->StartAds(consentStatus);
+    MarkProcessed();
+}
+
+void GDPRManager::MarkProcessed() {
+    if (processed) return;
     processed = true;
-    if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(consentStatus);
+    processedEvent.Invoke();
 }
 
 }  // namespace veltrane

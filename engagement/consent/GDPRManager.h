@@ -6,7 +6,9 @@
 #include <string>
 
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "runtime/Template.h"
 
 namespace veltrane {
@@ -18,11 +20,14 @@ public:
         std::map<std::string, bool> consentStatus;
     };
 
-    static rt::Ref<GDPRManager> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<GDPRManager>& Instance(rt::World& world) { return rt::InstanceOf<GDPRManager>(world); }
     static constexpr const char* fileName = "/statusGDPR.gdpr";
 
     /// The consent step is done for this run.
     bool gdprProcessed() const { return processed; }
+    /// Raised once, when the consent step becomes processed.
+    rt::EventChannel<> processedEvent;
     const std::string status = "status";
     /// The consent panel, created under the canvas when there is no answer yet.
     rt::TemplatePtr panelGDPR;
@@ -47,6 +52,7 @@ protected:
     void Awake() override;
 
 private:
+    void MarkProcessed();
     bool processed = false;
 };
 

@@ -11,7 +11,7 @@ namespace veltrane {
 void PanelGDPR::Awake() { HideConfirm(); }
 
 void PanelGDPR::SelectionMade(bool agree) {
-    if (GDPRManager* manager = GDPRManager::instance.Get()) manager->SelectionMade(agree);
+    if (GDPRManager* manager = GDPRManager::Instance(GetWorld()).Get()) manager->SelectionMade(agree);
     if (auto* panel = confirmPanel.Get()) panel->SetActive(true);
     if (rt::Text* text = confirmText.Get()) {
         const char* key = agree ? "yesText" : "noText";
@@ -19,7 +19,7 @@ void PanelGDPR::SelectionMade(bool agree) {
         if (auto* localized = text->Object()->GetComponent<LocalizedText>()) {
             localized->key = key;
             localized->SetMyLanguage();
-        } else if (LocalizationManager* texts = LocalizationManager::instance.Get()) {
+        } else if (LocalizationManager* texts = LocalizationManager::Instance(GetWorld()).Get()) {
             text->text = texts->GetLocalizedValue(key);
         }
     }
@@ -30,7 +30,7 @@ void PanelGDPR::HideConfirm() {
 }
 
 void PanelGDPR::CloseGDPR() {
-    if (GDPRManager* manager = GDPRManager::instance.Get()) manager->GDPRClose();
+    if (GDPRManager* manager = GDPRManager::Instance(GetWorld()).Get()) manager->GDPRClose();
     if (auto* slide = Object()->GetComponent<PanelDisplayControl>())
         slide->Hide();
     else

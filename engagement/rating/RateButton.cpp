@@ -8,9 +8,9 @@
 namespace veltrane {
 
 void RateButton::Rate() {
-    cloud::SendAnalyticsEvent("Rate");
+    cloud::SendAnalyticsEvent(GetWorld(), "Rate");
     // The screen's rate manager knows the store page; the default one where there is none.
-    const RateManager* manager = RateManager::instance.Get();
+    const RateManager* manager = RateManager::Instance(GetWorld()).Get();
     GetWorld().Platform().OpenUrl(manager ? manager->androidAppUrl : GameLinks::Defaults().storePage);
 }
 

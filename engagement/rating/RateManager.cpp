@@ -13,8 +13,6 @@
 
 namespace veltrane {
 
-rt::Ref<RateManager> RateManager::instance;
-
 const char* RateManager::StatusName(RateStatus status) {
     switch (status) {
         case RateStatus::Rated: return "Rated";
@@ -65,7 +63,7 @@ std::optional<RateManager::RateHistory> RateManager::RateHistory::FromJson(std::
     return history;
 }
 
-void RateManager::Awake() { rt::RegisterSingleInstance(instance, this); }
+void RateManager::Awake() { rt::RegisterSingleInstance(this); }
 
 const std::string& RateManager::Version() const { return GetWorld().Device().appVersion; }
 

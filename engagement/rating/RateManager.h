@@ -11,6 +11,7 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "runtime/Template.h"
 
 namespace veltrane {
@@ -41,7 +42,8 @@ public:
         static constexpr size_t kMaxFileBytes = 256u << 10;
     };
 
-    static rt::Ref<RateManager> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<RateManager>& Instance(rt::World& world) { return rt::InstanceOf<RateManager>(world); }
     static constexpr const char* rateHistoryFileName = "/rateHistory.hst";
 
     std::string androidAppUrl = GameLinks::Defaults().storePage;

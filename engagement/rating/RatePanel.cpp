@@ -25,12 +25,12 @@ void RatePanel::OnDisable() {
 }
 
 void RatePanel::RateNow() {
-    if (RateManager* m = RateManager::instance.Get()) m->RateNow();
+    if (RateManager* m = RateManager::Instance(GetWorld()).Get()) m->RateNow();
     Close();
 }
 
 void RatePanel::RateLater() {
-    if (RateManager* m = RateManager::instance.Get()) m->RateLater();
+    if (RateManager* m = RateManager::Instance(GetWorld()).Get()) m->RateLater();
     Close();
 }
 

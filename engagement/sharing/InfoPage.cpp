@@ -11,7 +11,7 @@
 namespace veltrane {
 
 void InfoPage::ShareOnFB() {
-    cloud::SendAnalyticsEvent("ShareOnFB");
+    cloud::SendAnalyticsEvent(GetWorld(), "ShareOnFB");
     ShareToFacebook(links.invitationLink, "I'm playing Veltrane", "A very addictive game",
                     "Veltrane is a new addictive puzzle game. \n A beautiful and addictive game to play. \n Have fun!",
                     "", links.facebookRedirect);
@@ -31,19 +31,19 @@ void InfoPage::ShareOnTwitter() {
 }
 
 void InfoPage::ShareToTwitter(const std::string& textToDisplay) {
-    cloud::SendAnalyticsEvent("ShareToTwitter");
+    cloud::SendAnalyticsEvent(GetWorld(), "ShareToTwitter");
     Open(links.twitterAddress + "?text=" + PlainEscape(textToDisplay) + "&lang=" + PlainEscape(links.tweetLanguage));
 }
 
 void InfoPage::ShareViaEmail() {
-    cloud::SendAnalyticsEvent("ShareViaEmail");
+    cloud::SendAnalyticsEvent(GetWorld(), "ShareViaEmail");
     Open(MailUrl("", "Playing Veltrane",
                  "Hi, \n I'm playing Veltrane. \n It's a fun game and you should play as well. \n "
                  "You can download it here " +
                      links.invitationLink));
 }
 
-void InfoPage::SendEmail() { Open(SupportMailUrl(links)); }
+void InfoPage::SendEmail() { Open(SupportMailUrl(GetWorld(), links)); }
 
 std::string InfoPage::MyEscapeURL(std::string_view url) { return MailEscape(url); }
 

@@ -7,7 +7,7 @@
 namespace veltrane {
 
 void SendInvitationButton::SendInvite() {
-    cloud::SendAnalyticsEvent("SendInvite");
+    cloud::SendAnalyticsEvent(GetWorld(), "SendInvite");
     GetWorld().ShareSheet().ShareText(universalLink, "Veltrane - Game");
 }
 

@@ -10,15 +10,15 @@ std::string MailUrl(const std::string& recipient, const std::string& subject, co
     return "mailto:" + recipient + "?subject=" + MailEscape(subject) + "&body=" + MailEscape(body);
 }
 
-std::string FeedbackSubject() {
-    const LoginManager* login = LoginManager::instance.Get();
+std::string FeedbackSubject(rt::World& world) {
+    const LoginManager* login = LoginManager::Instance(world).Get();
     const bool signedIn = login && login->user && !login->user->userId.empty();
     return "Veltrane - Feedback - " + (signedIn ? login->user->userId : std::string("anonymous"));
 }
 
-std::string SupportMailUrl(const GameLinks& links) {
-    const std::string subject = FeedbackSubject();
-    cloud::SendAnalyticsEvent("SendEmail");
+std::string SupportMailUrl(rt::World& world, const GameLinks& links) {
+    const std::string subject = FeedbackSubject(world);
+    cloud::SendAnalyticsEvent(world, "SendEmail");
     return MailUrl(links.supportEmail, subject, "");
 }
 

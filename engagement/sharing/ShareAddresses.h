@@ -5,6 +5,10 @@
 
 #include "engagement/GameLinks.h"
 
+namespace rt {
+class World;
+}
+
 namespace veltrane {
 
 /// "mailto:" recipient "?subject=" … "&body=" …, subject and body mail-escaped.
@@ -12,10 +16,10 @@ std::string MailUrl(const std::string& recipient, const std::string& subject, co
 
 /// The support mail's subject: "Veltrane - Feedback - " and the signed-in player's id, or
 /// "anonymous" when nobody is signed in.
-std::string FeedbackSubject();
+std::string FeedbackSubject(rt::World& world);
 
 /// The subject of the support mail, read before the event is counted, then the event
 /// "SendEmail", then the mail link to the support address with an empty body.
-std::string SupportMailUrl(const GameLinks& links);
+std::string SupportMailUrl(rt::World& world, const GameLinks& links);
 
 }  // namespace veltrane

@@ -7,11 +7,13 @@
 namespace veltrane {
 
 std::string ShareDailyButton::ShareText() const {
-    return "Daily " + DayKey(day) + " · the same decks for everyone today. Play it in Veltrane: " + universalLink;
+    const std::string streakText = streak > 0 ? " · " + std::to_string(streak) + "-day streak" : "";
+    return "Daily " + DayKey(day) + streakText +
+           " · the same decks for everyone today. Play it in Veltrane: " + universalLink;
 }
 
 void ShareDailyButton::ShareDay() {
-    cloud::SendAnalyticsEvent("ShareDaily");
+    cloud::SendAnalyticsEvent(GetWorld(), "ShareDaily");
     GetWorld().ShareSheet().ShareText(ShareText(), "Veltrane - Daily " + DayKey(day));
 }
 

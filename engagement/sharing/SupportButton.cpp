@@ -7,7 +7,7 @@
 
 namespace veltrane {
 
-void SupportButton::SendEmail() { GetWorld().Platform().OpenUrl(SupportMailUrl(links)); }
+void SupportButton::SendEmail() { GetWorld().Platform().OpenUrl(SupportMailUrl(GetWorld(), links)); }
 
 std::string SupportButton::MyEscapeURL(std::string_view url) { return MailEscape(url); }
 

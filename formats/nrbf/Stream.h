@@ -29,7 +29,6 @@ struct Value {
     static Value Reference(int32_t id) { return {Kind::Reference, PrimitiveType::Int32, 0, id}; }
     static Value Int32(int32_t v) { return {Kind::Primitive, PrimitiveType::Int32, static_cast<uint32_t>(v), 0}; }
 
-    bool IsInt32() const { return kind == Kind::Primitive && primitiveType == PrimitiveType::Int32; }
     int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
 };
 
@@ -81,8 +80,6 @@ public:
     const Library* FindLibrary(int32_t id) const;
 
     size_t ObjectCount() const { return objects.size(); }
-    const std::map<int32_t, ObjectRecord>& Objects() const { return objects; }
-    const std::map<int32_t, Library>& Libraries() const { return libraries; }
 
 private:
     friend class Reader;

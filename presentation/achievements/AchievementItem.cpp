@@ -8,11 +8,11 @@ namespace veltrane {
 
 Difficulty AchievementItem::ShownDifficulty() const {
     if (const auto* panel = Object()->GetComponentInParent<MyAchievementsPanel>()) return panel->ShownDifficulty();
-    return GameHolder::CurrentDifficulty();
+    return GameHolder::CurrentDifficulty(GetWorld());
 }
 
 bool AchievementItem::Earned() const {
-    const LoginManager* login = LoginManager::instance.Get();
+    const LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     return login && login->localUser && login->localUser->HasAchievement(ShownDifficulty(), myAchievement);
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/achievements/AchievementPiece.h"
 
 #include <string>
+#include "settings/SettingsChannels.h"
 
 #include "presentation/Theme.h"
 #include "runtime/GameObject.h"
@@ -14,15 +15,17 @@ void AchievementPiece::OnEnable() {
     if (auto* mark = Object()->GetComponent<rt::Image>()) mark->SetEnabled(false);
     if (rt::GameObject* first = Object()->Child(0)) text = first->GetComponent<rt::Text>();
     if (auto* t = text.Get()) t->text = std::to_string(myNumber);
-    night = Theme::IsNight();
+    night = Theme::IsNight(GetWorld());
     ColourLabel();
 }
 
-void AchievementPiece::Update() {
-    if (Theme::IsNight() != night) {
-        night = Theme::IsNight();
+void AchievementPiece::Start() {
+    auto follow = [this](bool on) {
+        night = on;
         ColourLabel();
-    }
+    };
+    follow(Theme::IsNight(GetWorld()));
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, follow);
 }
 
 bool AchievementPiece::IsLit() const {
@@ -36,7 +39,7 @@ void AchievementPiece::ColourLabel() {
     if (labelHidden) {
         t->color = {0, 0, 0, 0};
     } else {
-        t->color = IsLit() ? Theme::NumberColor(myNumber) : Theme::Current().textSoft;
+        t->color = IsLit() ? Theme::NumberColor(GetWorld(), myNumber) : Theme::Current(GetWorld()).textSoft;
     }
 }
 
@@ -66,7 +69,7 @@ rt::Task AchievementPiece::LightAtEndOfFrame() {
 }
 
 void AchievementPiece::Flash() {
-    SFXController::PlayNumber(myNumber);
+    SFXController::PlayNumber(GetWorld(), myNumber);
     if (auto* mark = Object()->GetComponent<rt::Image>()) mark->SetEnabled(true);
     ColourLabel();
     rt::GameObject* o = Object();

@@ -3,6 +3,7 @@
 // the number belongs to an earned run; its first child's text shows the number.
 #include "runtime/Component.h"
 #include "runtime/Coroutine.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Math.h"
 #include "runtime/Ref.h"
 #include "runtime/ui/Text.h"
@@ -28,11 +29,10 @@ public:
     void HideLabel();
 
     bool IsLit() const;
-    bool LabelHidden() const { return labelHidden; }
 
 protected:
     void OnEnable() override;
-    void Update() override;
+    void Start() override;
 
 private:
     rt::Task LightAtEndOfFrame();
@@ -41,6 +41,7 @@ private:
     /// Raised by Clear, so flashes scheduled before it never run.
     int generation = 0;
     bool night = false;
+    rt::Subscription nightChanged;
 };
 
 }  // namespace veltrane

@@ -6,12 +6,14 @@
 namespace veltrane {
 
 void MyAchievementsPanel::OnEnable() {
-    const LoginManager* login = LoginManager::instance.Get();
+    const LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     if (auto* t = userNameText.Get())
         t->text = login && login->localUser && login->localUser->displayName ? *login->localUser->displayName : "";
 }
 
-Difficulty MyAchievementsPanel::ShownDifficulty() const { return shown ? *shown : GameHolder::CurrentDifficulty(); }
+Difficulty MyAchievementsPanel::ShownDifficulty() const {
+    return shown ? *shown : GameHolder::CurrentDifficulty(GetWorld());
+}
 
 void MyAchievementsPanel::ShowNewAchivement(int achievement) {
     const int index = achievement - 3;
@@ -21,8 +23,8 @@ void MyAchievementsPanel::ShowNewAchivement(int achievement) {
         banner->SetActive(true);
         if (auto* h = hint.Get()) h->SetActive(false);
     }
-    if (LoginManager* login = LoginManager::instance.Get())
-        login->UpdateAchievements(GameHolder::CurrentDifficulty(), achievement);
+    if (LoginManager* login = LoginManager::Instance(GetWorld()).Get())
+        login->UpdateAchievements(GameHolder::CurrentDifficulty(GetWorld()), achievement);
 }
 
 void MyAchievementsPanel::ShowDifficulty(Difficulty difficulty) {

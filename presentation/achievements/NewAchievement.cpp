@@ -8,12 +8,12 @@
 namespace veltrane {
 
 void NewAchievement::ShowAchievement(int achieved) {
-    const LoginManager* login = LoginManager::instance.Get();
+    const LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     if (auto* t = playerName.Get()) t->text = login && login->user ? login->user->displayName : "";
     rt::GameObject* paths = pathPanel.Get();
     if (!paths) return;
-    const Difficulty d = GameHolder::CurrentDifficulty();
-    const size_t count = Parameters::Current().achievements.size();
+    const Difficulty d = GameHolder::CurrentDifficulty(GetWorld());
+    const size_t count = Parameters::Current(GetWorld()).achievements.size();
     for (size_t i = 0; i < count; ++i) {
         const int n = 3 + static_cast<int>(i);
         rt::GameObject* child = paths->Child(i);

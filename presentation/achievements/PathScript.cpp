@@ -48,7 +48,7 @@ void PathScript::Update() {
         const float at = static_cast<float>(b);
         if (at < t) {
             GiveSprite(step, achievedSprite);
-            if (played.insert(b).second) SFXController::PlayNumber(b + 1);
+            if (played.insert(b).second) SFXController::PlayNumber(GetWorld(), b + 1);
         }
         step->SetLocalScale(at < t && t < at + 1 ? 1.2f : 1.0f);
     }

@@ -30,13 +30,16 @@ void CascadePreviewView::Start() {
     if (auto* board = Object()->GetComponent<Base>())
         hover = board->pieceHoverEvent.Subscribe(
             [this](const std::vector<XY>& c, const std::vector<int>& v) { Hover(c, v); });
+    switchedOff = CascadePreview::Of(GetWorld()).Changed().Follow(this, [this](bool on) {
+        if (!on && showing) Clear();
+    });
 }
 
 void CascadePreviewView::OnDisable() { Clear(); }
 
 void CascadePreviewView::Hover(const std::vector<XY>& cells, const std::vector<int>& values) {
     const Base* board = Object()->GetComponent<Base>();
-    if (!board || cells.empty() || !CascadePreview::On()) {
+    if (!board || cells.empty() || !CascadePreview::On(GetWorld())) {
         Clear();
         return;
     }
@@ -121,7 +124,6 @@ void CascadePreviewView::Build(const Base& board, const std::vector<XY>& cells) 
 }
 
 void CascadePreviewView::Update() {
-    if (showing && !CascadePreview::On()) Clear();
     if (!showing || arrows.empty()) return;
     // The arrows light one after the other in cascade order, then the cycle begins again.
     const double t = (GetWorld().Time() - shownAt) / stepTime;
@@ -134,7 +136,7 @@ void CascadePreviewView::Update() {
         const float glow = since >= 0 ? static_cast<float>(std::max(0.0, 1.0 - since / 3)) : 0.0f;
         if (auto* image = arrow->GetComponent<rt::Image>()) {
             // Unlit in the ink of the look (dark by day, light by night), lit in gold.
-            image->color = glow > 0 ? kGold : Theme::Current().backgroundText;
+            image->color = glow > 0 ? kGold : Theme::Current(GetWorld()).backgroundText;
             image->color.a = static_cast<uint8_t>(170 + 85 * glow);
         }
         const float s = 1.0f + 0.2f * glow;

@@ -38,6 +38,7 @@ private:
     rt::GameObject* Layer(const Base& board);
 
     rt::Subscription hover;
+    rt::Subscription switchedOff;
     rt::Ref<rt::GameObject> layer;
     std::vector<rt::Ref<rt::GameObject>> arrows;
     std::vector<XY> lastCells;

@@ -17,7 +17,7 @@ void PieceStyle::Update() {
 
 void PieceStyle::Apply(int value) {
     shown = value;
-    if (auto* t = number.Get()) t->color = Theme::NumberColor(value);
+    if (auto* t = number.Get()) t->color = Theme::NumberColor(GetWorld(), value);
     if (auto* r = ring.Get()) r->SetActive(value == 9);
 }
 

@@ -27,22 +27,26 @@ void ValueAid::Awake() {
     Apply();
 }
 
+void ValueAid::Start() {
+    aidChanged = ColourAid::Of(GetWorld()).Changed().Follow(this, [this](bool) { Apply(); });
+}
+
 void ValueAid::Update() {
     const GamePiece* p = piece.Get();
-    if (p && (p->value != shownValue || ColourAid::On() != shownAid)) Apply();
+    if (p && p->value != shownValue) Apply();
 }
 
 void ValueAid::Apply() {
     GamePiece* p = piece.Get();
     if (!p) return;
     shownValue = p->value;
-    shownAid = ColourAid::On();
+    shownAid = ColourAid::On(GetWorld());
     // The piece recolours itself from these on every change of value (a merge, a promotion).
-    const ValuePalette::Colors& colors = ValuePalette::Pieces();
+    const ValuePalette::Colors& colors = ValuePalette::Pieces(GetWorld());
     p->valueColors.assign(colors.begin(), colors.end());
     const bool numbered = shownValue >= 1 && shownValue <= 9;
-    if (auto* c = cell.Get(); c && numbered) c->color = ValuePalette::Piece(shownValue);
-    if (auto* t = number.Get(); t && numbered) t->color = ValuePalette::Number(shownValue);
+    if (auto* c = cell.Get(); c && numbered) c->color = ValuePalette::Piece(GetWorld(), shownValue);
+    if (auto* t = number.Get(); t && numbered) t->color = ValuePalette::Number(GetWorld(), shownValue);
     if (rt::Text* t = number.Get()) {
         const float side = Object()->Size().x;
         const bool aside = shownAid && numbered;
@@ -54,7 +58,7 @@ void ValueAid::Apply() {
         m->Object()->SetActive(shownAid && numbered);
         if (numbered) {
             m->sprite = theme::ValueShapeSprite(shownValue);
-            rt::Color ink = ValuePalette::Number(shownValue);
+            rt::Color ink = ValuePalette::Number(GetWorld(), shownValue);
             ink.a = 235;
             m->color = ink;
         }

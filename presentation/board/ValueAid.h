@@ -3,6 +3,7 @@
 // and shows its value's shape in a corner, in the number's colour; with it off, the look's own
 // colours and no shape. Follows the value and the aid every frame.
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
 #include "runtime/ui/Image.h"
@@ -24,6 +25,8 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    /// The value is the piece's own state, not a setting: it is still compared each frame.
     void Update() override;
 
 private:
@@ -32,6 +35,7 @@ private:
     rt::Ref<rt::Image> cell;
     rt::Ref<rt::Text> number;
     rt::Ref<rt::Image> mark;
+    rt::Subscription aidChanged;
     rt::Vec3 numberHome{};
     float numberSize = 0;
     int shownValue = -1;

@@ -41,13 +41,13 @@ void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::
     leadersAsked = false;  // the list is asked once for each filling
     publishStarted.reset();
 
-    LoginManager* login = LoginManager::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     if (login && login->user) {
         if (leadersPending) leadersPending();
         if (newHighScore) {
             // A daily's best is the day's own, never the device best of its board.
-            if (!GameHolder::CurrentMode().IsDaily())
-                GetWorld().Prefs().SetString(Parameters::DeviceBestScore(GameHolder::CurrentDifficulty()),
+            if (!GameHolder::CurrentMode(GetWorld()).IsDaily())
+                GetWorld().Prefs().SetString(Parameters::DeviceBestScore(GameHolder::CurrentDifficulty(GetWorld())),
                                              std::to_string(score));
             PublishBest(score);
         } else {
@@ -59,23 +59,23 @@ void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::
 }
 
 void GameOverManager::PublishBest(int score) {
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
-    LoginManager* login = LoginManager::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     if (!services || !login || !login->user) {
         showLeaders = true;
         return;
     }
     const cloud::Account& account = *login->user;
-    const std::string board = LeaderboardOf(GameHolder::CurrentMode());
+    const std::string board = LeaderboardOf(GameHolder::CurrentMode(GetWorld()));
     const cloud::DatabaseReference where = mDatabase.ChildPath(board).Child(account.userId);
     publishStarted = GetWorld().Time();
     rt::Ref<GameOverManager> self(this);
     const std::string replayFile = ReplayFileOfThisGame();
     UnsentBest later{board, score, ScoreTimeText(), replayFile};
     OnlineBest::Publish(
-        where, score, later.scoreTime, ReplayForUpload(GetWorld().Data(), replayFile),
-        [self, later](const cloud::CloudResult<cloud::Nothing>& r) {
-            UnsentBestsSender* sender = UnsentBestsSender::instance.Get();
+        GetWorld(), where, score, later.scoreTime, ReplayForUpload(GetWorld(), replayFile),
+        [&world = GetWorld(), self, later](const cloud::CloudResult<cloud::Nothing>& r) {
+            UnsentBestsSender* sender = UnsentBestsSender::Instance(world).Get();
             if (r.Completed()) {
                 // The service is back: whatever waited goes now.
                 if (sender) sender->ServiceAnswered();
@@ -93,10 +93,11 @@ void GameOverManager::PublishBest(int score) {
 
 std::string GameOverManager::ReplayFileOfThisGame() {
     auto* controller = GetWorld().FindComponent<GameController>();
-    return controller ? controller->lastReplayFile : std::string();
+    return controller ? controller->LastReplayFile() : std::string();
 }
 
-std::string GameOverManager::ReplayForUpload(const rt::DataFolder& data, const std::string& replayFile) {
+std::string GameOverManager::ReplayForUpload(rt::World& world, const std::string& replayFile) {
+    const rt::DataFolder& data = world.Data();
     if (replayFile.empty()) return {};
     std::optional<std::string> bytes = data.Read(replayFile, kMaxReplayBytes);
     if (!bytes) {
@@ -106,7 +107,7 @@ std::string GameOverManager::ReplayForUpload(const rt::DataFolder& data, const s
     // A game begun before the sign-in is the uploading account's: the server takes a replay only
     // from the account it names.
     ReplayDecodeResult decoded = DecodeReplay(*bytes);
-    const LoginManager* login = LoginManager::instance.Get();
+    const LoginManager* login = LoginManager::Instance(world).Get();
     if (decoded && decoded.replay->binding && decoded.replay->binding->player.empty() && login && login->user) {
         decoded.replay->binding->player = login->user->userId;
         const std::vector<uint8_t> bound = EncodeReplay(*decoded.replay);
@@ -124,10 +125,10 @@ void GameOverManager::Update() {
     leadersAsked = true;
     // Asked with the list, once the own best has had its chance to reach the board.
     if (rankLine) {
-        const GameMode mode = GameHolder::CurrentMode();
+        const GameMode mode = GameHolder::CurrentMode(GetWorld());
         ShowRankLine(rankLine, LeaderboardOf(mode), finalScore, mode.IsDaily());
     }
-    if (prepareLeaderBoard) prepareLeaderBoard(GameHolder::CurrentDifficulty());
+    if (prepareLeaderBoard) prepareLeaderBoard(GameHolder::CurrentDifficulty(GetWorld()));
     if (leadersPrepared) leadersPrepared();
 }
 
@@ -143,10 +144,10 @@ void GameOverManager::ShowScreenshot() {
 }
 
 std::string GameOverManager::PictureCaption() const {
-    const GameMode mode = GameHolder::CurrentMode();
-    const std::string game = mode.IsDaily()
-                                 ? FormatText(Localize("daily_title"), {KeptLeftToRight(DayKey(*mode.daily))})
-                                 : Localize(DifficultyTextEnabler::GetDifficultyKey(mode.difficulty));
+    const GameMode mode = GameHolder::CurrentMode(GetWorld());
+    const std::string game =
+        mode.IsDaily() ? FormatText(Localize(GetWorld(), "daily_title"), {KeptLeftToRight(DayKey(*mode.daily))})
+                       : Localize(GetWorld(), DifficultyTextEnabler::GetDifficultyKey(mode.difficulty));
     return game + " \u00B7 " + std::to_string(finalScore);
 }
 
@@ -156,12 +157,12 @@ void GameOverManager::DismissScreenshot() {
 }
 
 void GameOverManager::ShareScreenShot() {
-    cloud::SendAnalyticsEvent("ShareScreenShot");
+    cloud::SendAnalyticsEvent(GetWorld(), "ShareScreenShot");
     if (easyPath.empty()) {
         rt::Log::Error("ShareScreenShot: this game has no screenshot");
         return;
     }
-    const GameMode mode = GameHolder::CurrentMode();
+    const GameMode mode = GameHolder::CurrentMode(GetWorld());
     // A daily names its deal, so a friend can play the same decks.
     const std::string message = mode.IsDaily() ? "Daily " + DayKey(*mode.daily) + " · " + std::to_string(finalScore) +
                                                      " — I'm playing Veltrane!"

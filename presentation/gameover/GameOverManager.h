@@ -76,7 +76,7 @@ public:
 
     /// The bytes a best uploads as its replay: the kept file, bound to the signed-in account when
     /// the game began before the sign-in; empty (and a log line) when it cannot be read.
-    static std::string ReplayForUpload(const rt::DataFolder& data, const std::string& replayFile);
+    static std::string ReplayForUpload(rt::World& world, const std::string& replayFile);
 
     /// The time text of a leaderboard record: UTC, month/day/year and a 12-hour clock.
     static std::string ScoreTimeText();

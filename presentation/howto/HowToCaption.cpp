@@ -12,7 +12,7 @@ void HowToCaption::Update() {
     const char* key = howto::CaptionAt(v->Position());
     // At the very end the last chapter's caption stays.
     if (!key && v->Position() > 0) key = howto::kChapters.back().captionKey;
-    const std::string now = key ? Localize(key) : std::string();
+    const std::string now = key ? Localize(GetWorld(), key) : std::string();
     if (now != shownText) text->text = shownText = now;
 }
 

@@ -44,7 +44,7 @@ void PlayHowTo::Update() {
     rt::VideoPlayer* v = videoPlayer.Get();
     if (!v) return;  // before the panel was prepared, the play button is left as it is
     if (rt::GameObject* b = playButton.Get()) b->SetActive(!v->IsPlaying());
-    if (SettingsHolder* s = SettingsHolder::instance.Get()) v->SetVolume(s->soundVolume);
+    if (SettingsHolder* s = SettingsHolder::Instance(GetWorld()).Get()) v->SetVolume(s->soundVolume);
 }
 
 }  // namespace veltrane

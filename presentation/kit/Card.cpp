@@ -15,7 +15,7 @@ rt::Image* MakeBox(rt::GameObject* parent, const std::string& name, rt::Vec2 pos
 }
 
 void AddShadow(rt::Image* box) {
-    box->shadowColor = Theme::Current().shade;
+    box->shadowColor = Theme::Current(box->GetWorld()).shade;
     box->shadowDrop = kShadowDrop;
     // The shadow belongs to the box, so it slides, hides and goes with it.
     auto* themed = box->Object()->GetComponent<ThemedImage>();

@@ -22,7 +22,8 @@ rt::Text* MakeLocalizedLabel(rt::GameObject* parent, const std::string& name, co
                              const Paint& color, rt::Vec2 position, rt::Vec2 box, bool display,
                              std::vector<std::string> args) {
     // Filled at once too, so that the text is right before its first frame.
-    rt::Text* t = MakeLabel(parent, name, FormatText(Localize(key), args), size, color, position, box, display);
+    rt::Text* t = MakeLabel(parent, name, FormatText(Localize(parent->GetWorld(), key), args), size, color, position,
+                            box, display);
     t->Object()->AddComponent<LocalizedText>(key, std::move(args));
     return t;
 }

@@ -9,7 +9,7 @@
 namespace veltrane::kit {
 
 void MakeModalRoot(rt::GameObject& root, bool takesBackKey) {
-    root.SetSize({Theme::surfaceWidth * 3, Theme::surfaceHeight * 2});
+    root.SetSize({Theme::surfaceWidth * 8, Theme::surfaceHeight * 2});
     ApplyPaint(root.AddComponent<rt::Image>(), &Palette::dim);
     if (takesBackKey) root.AddComponent<rt::BackKeyTarget>();  // the panel sets its close action
 }

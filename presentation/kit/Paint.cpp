@@ -7,12 +7,12 @@
 namespace veltrane::kit {
 
 void ApplyPaint(rt::Image* image, const Paint& paint) {
-    image->color = paint.Now();
+    image->color = paint.Now(image->GetWorld());
     if (paint.role) image->Object()->AddComponent<ThemedImage>(paint.role);
 }
 
 void ApplyPaint(rt::Text* text, const Paint& paint) {
-    text->color = paint.Now();
+    text->color = paint.Now(text->GetWorld());
     if (paint.role == &Palette::text) {
         text->Object()->AddComponent<SetTextColor>();
     } else if (paint.role) {

@@ -15,7 +15,7 @@ struct Paint {
     Paint() = default;
     Paint(ThemedImage::Role r) : role(r) {}
     Paint(rt::Color c) : fixed(c) {}
-    rt::Color Now() const { return role ? Theme::Current().*role : fixed; }
+    rt::Color Now(rt::World& world) const { return role ? Theme::Current(world).*role : fixed; }
     bool Visible() const { return role || fixed.a > 0; }
 };
 

@@ -29,7 +29,7 @@ void BestPlayersList::ShowLoading(bool on) {
         s->SetActive(on);
         return;
     }
-    if (LoadingViewItem* loading = LoadingViewItem::instance.Get()) loading->Show(on, this);
+    if (LoadingViewItem* loading = LoadingViewItem::Instance(GetWorld()).Get()) loading->Show(on, this);
 }
 
 void BestPlayersList::ShowWaiting() {
@@ -71,8 +71,8 @@ void BestPlayersList::PrepareLeaderBoard(Difficulty d) {
         for (size_t i = 0; i < content->ChildCount(); ++i) GetWorld().Destroy(content->Child(i));
     if (rateGame) rateGame();
 
-    LoginManager* login = LoginManager::instance.Get();
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!login || !login->user || !services || !boardName) {
         ShowLoading(false);
         SetEmptyText("offline");
@@ -144,7 +144,7 @@ void BestPlayersList::Update() {
                   (found ? "at rank " + std::to_string(myRank) : std::string("not among them")));
     if (found) OfferWatching();
     if (found || me.empty()) return;
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services || !boardName) return;
     cloud::CloudBackend& backend = services->Backend();
     rt::Ref<BestPlayersList> self(this);
@@ -161,7 +161,7 @@ void BestPlayersList::Update() {
 }
 
 void BestPlayersList::OfferWatching() {
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!boardName || !services || !services->Backend().SharesBoards()) return;  // offline: nothing to watch
     const std::string board = boardName(difficulty);
     if (board != LeaderboardOf(DailyMode(daily::Today(GetWorld())))) return;  // today's daily only
@@ -172,10 +172,11 @@ void BestPlayersList::OfferWatching() {
         if (!row) continue;
         const std::string caption =
             CleanPlayerName(leaders[i].displayName.value_or("")) + " \u00B7 " +
-            NumberText(leaders[i].score, LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage()));
+            NumberText(leaders[i].score,
+                       LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage(GetWorld())));
         row->OfferWatch([world, board, key = leaderKeys[i], caption, back] {
             // Fetched only now, when asked for: the list itself never costs the replays.
-            FetchEntryReplay(board, key, [world, caption, back](std::shared_ptr<const Replay> replay) {
+            FetchEntryReplay(*world, board, key, [world, caption, back](std::shared_ptr<const Replay> replay) {
                 if (replay) WatchReplay(*world, std::move(replay), back, {}, caption);
             });
         });
@@ -183,7 +184,7 @@ void BestPlayersList::OfferWatching() {
 }
 
 void BestPlayersList::AddRowsAroundOwn(const LeaderBoard& own, int asked) {
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services || !boardName || !user) return;
     cloud::CloudBackend& backend = services->Backend();
     const cloud::DatabaseReference board = backend.Root().ChildPath(boardName(difficulty));
@@ -207,37 +208,40 @@ void BestPlayersList::AddRowsAroundOwn(const LeaderBoard& own, int asked) {
                 return alone();
             }
             const auto place = static_cast<long long>(rank.value.Place());
-            cloud::CloudBackend& b = cloud::CloudServices::instance->Backend();
+            // live(): the list, and so its world and services, are still there.
+            cloud::CloudBackend& b = cloud::CloudServices::Instance(self.Get()->GetWorld())->Backend();
             b.GetValue(cloud::AtAndAbove(board, "score", own.score, me, aroundCount), [self, own, board, me, place,
                                                                                        live](const auto& above) {
                 if (!live()) return;
-                cloud::CloudServices::instance->Backend().GetValue(
-                    cloud::AtAndBelow(board, "score", own.score, me, aroundCount),
-                    [self, own, me, place, above, live](const cloud::CloudResult<cloud::DataSnapshot>& below) {
-                        if (!live()) return;
-                        BestPlayersList* list = self.Get();
-                        // Above: ascending from the own entry, so the i-th other one stands i places higher.
-                        std::vector<LeaderBoard> over, under;
-                        if (above.Completed())
-                            for (const auto& c : above.value.children)
-                                if (c.key != me) over.push_back(LeaderBoard::FromSnapshot(c));
-                        if (below.Completed())
-                            for (const auto& c : below.value.children)
-                                if (c.key != me) under.push_back(LeaderBoard::FromSnapshot(c));
-                        for (std::size_t i = over.size(); i-- > 0;) {
-                            const long long at = place - static_cast<long long>(i) - 1;
-                            if (at > topCount) list->AddRow(static_cast<int>(at), over[i], false);
-                        }
-                        list->AddRow(static_cast<int>(place), own, true);
-                        for (std::size_t i = under.size(); i-- > 0;)
-                            list->AddRow(static_cast<int>(place + static_cast<long long>(under.size() - i)), under[i],
-                                         false);
-                        rt::Log::Info("Top players: own row at rank " + std::to_string(place) + " with " +
-                                      std::to_string(over.size()) + " above and " + std::to_string(under.size()) +
-                                      " below");
-                        list->Layout();
-                        list->SetEmptyText(nullptr);
-                    });
+                cloud::CloudServices::Instance(self.Get()->GetWorld())
+                    ->Backend()
+                    .GetValue(
+                        cloud::AtAndBelow(board, "score", own.score, me, aroundCount),
+                        [self, own, me, place, above, live](const cloud::CloudResult<cloud::DataSnapshot>& below) {
+                            if (!live()) return;
+                            BestPlayersList* list = self.Get();
+                            // Above: ascending from the own entry, so the i-th other one stands i places higher.
+                            std::vector<LeaderBoard> over, under;
+                            if (above.Completed())
+                                for (const auto& c : above.value.children)
+                                    if (c.key != me) over.push_back(LeaderBoard::FromSnapshot(c));
+                            if (below.Completed())
+                                for (const auto& c : below.value.children)
+                                    if (c.key != me) under.push_back(LeaderBoard::FromSnapshot(c));
+                            for (std::size_t i = over.size(); i-- > 0;) {
+                                const long long at = place - static_cast<long long>(i) - 1;
+                                if (at > topCount) list->AddRow(static_cast<int>(at), over[i], false);
+                            }
+                            list->AddRow(static_cast<int>(place), own, true);
+                            for (std::size_t i = under.size(); i-- > 0;)
+                                list->AddRow(static_cast<int>(place + static_cast<long long>(under.size() - i)),
+                                             under[i], false);
+                            rt::Log::Info("Top players: own row at rank " + std::to_string(place) + " with " +
+                                          std::to_string(over.size()) + " above and " + std::to_string(under.size()) +
+                                          " below");
+                            list->Layout();
+                            list->SetEmptyText(nullptr);
+                        });
             });
         });
 }

@@ -59,7 +59,6 @@ public:
     /// Shows the list as loading before it is asked (the panel's own score is still on its way);
     /// the wait counts from here.
     void ShowWaiting();
-    bool Waiting() const { return waitingUntil.has_value(); }
 
 protected:
     void Update() override;

@@ -12,13 +12,13 @@ void LeaderboardPanel::MarkTab(size_t index) {
 
 void LeaderboardPanel::OnEnable() {
     // The list names its board from the holder: a daily held shows that day's board.
-    const GameMode mode = GameHolder::CurrentMode();
+    const GameMode mode = GameHolder::CurrentMode(GetWorld());
     MarkTab(mode.IsDaily() ? std::size(kDifficultyFacts) : static_cast<size_t>(mode.difficulty));
     if (BestPlayersList* list = bestPlayersList.Get()) list->PrepareLeaderBoard(mode.difficulty);
 }
 
 void LeaderboardPanel::ShowDifficulty(Difficulty d) {
-    if (GameHolder* holder = GameHolder::instance.Get()) {
+    if (GameHolder* holder = GameHolder::Instance(GetWorld()).Get()) {
         holder->difficulty = d;
         holder->daily.reset();
     }
@@ -27,7 +27,7 @@ void LeaderboardPanel::ShowDifficulty(Difficulty d) {
 }
 
 void LeaderboardPanel::ShowDaily() {
-    if (GameHolder* holder = GameHolder::instance.Get()) {
+    if (GameHolder* holder = GameHolder::Instance(GetWorld()).Get()) {
         holder->difficulty = kDailyDifficulty;
         holder->daily = daily::Today(GetWorld());
     }

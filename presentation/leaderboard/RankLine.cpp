@@ -11,8 +11,8 @@
 
 namespace veltrane {
 
-std::string RankLineText(const cloud::BoardRank& rank, bool daily, Language language) {
-    return FormatText(Localize(daily ? "rank_line_daily" : "rank_line"),
+std::string RankLineText(rt::World& world, const cloud::BoardRank& rank, bool daily, Language language) {
+    return FormatText(Localize(world, daily ? "rank_line_daily" : "rank_line"),
                       {NumberText(static_cast<std::int64_t>(rank.Place()), language),
                        NumberText(static_cast<std::int64_t>(std::max(rank.total, rank.Place())), language),
                        NumberText(rank.TopPercent(), language)});
@@ -20,9 +20,12 @@ std::string RankLineText(const cloud::BoardRank& rank, bool daily, Language lang
 
 void ShowRankLine(rt::Ref<rt::Text> line, const std::string& board, int score, bool daily,
                   std::function<void(const cloud::BoardRank&)> known) {
-    if (rt::Text* t = line.Get()) t->Object()->SetActive(false);
-    LoginManager* login = LoginManager::instance.Get();
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    rt::Text* shown = line.Get();
+    if (!shown) return;
+    shown->Object()->SetActive(false);
+    rt::World& world = shown->Object()->GetWorld();
+    LoginManager* login = LoginManager::Instance(world).Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(world).Get();
     if (!login || !login->user || !services) return;
     cloud::CloudBackend& backend = services->Backend();
     backend.GetRank(
@@ -39,8 +42,9 @@ void ShowRankLine(rt::Ref<rt::Text> line, const std::string& board, int score, b
             if (known) known(r.value);
             rt::Text* t = line.Get();
             if (!t) return;
-            t->text =
-                RankLineText(r.value, daily, LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage()));
+            rt::World& w = t->Object()->GetWorld();
+            t->text = RankLineText(w, r.value, daily,
+                                   LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage(w)));
             t->Object()->SetActive(true);
         });
 }

@@ -8,13 +8,14 @@
 
 #include "profile/cloud/BoardRank.h"
 #include "runtime/Ref.h"
+#include "runtime/World.h"
 #include "runtime/ui/Text.h"
 #include "settings/Language.h"
 
 namespace veltrane {
 
 /// The line for `rank` on a board of the day (`daily`: "… today …") or of all time.
-std::string RankLineText(const cloud::BoardRank& rank, bool daily, Language language);
+std::string RankLineText(rt::World& world, const cloud::BoardRank& rank, bool daily, Language language);
 
 /// Asks where `score`, held by the signed-in player, stands on `board`, and shows the line in
 /// `line` once it is known; hides it until then. `known` (if any) gets the rank too.

@@ -5,9 +5,7 @@
 
 namespace veltrane {
 
-rt::Ref<LoadingViewItem> LoadingViewItem::instance;
-
-void LoadingViewItem::Awake() { rt::RegisterSingleInstance(instance, this); }
+void LoadingViewItem::Awake() { rt::RegisterSingleInstance(this); }
 
 void LoadingViewItem::Show(bool show, rt::Destroyable* who) {
     requester = who;

@@ -4,13 +4,15 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 #include "runtime/Template.h"
 
 namespace veltrane {
 
 class LoadingViewItem : public rt::Component {
 public:
-    static rt::Ref<LoadingViewItem> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<LoadingViewItem>& Instance(rt::World& world) { return rt::InstanceOf<LoadingViewItem>(world); }
 
     rt::TemplatePtr loadingTemplate;
     /// The overlay now shown; none when hidden.

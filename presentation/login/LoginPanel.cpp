@@ -13,7 +13,7 @@ namespace veltrane {
 
 void LoginPanel::Start() {
     if (auto* message = failedMessage.Get()) message->SetActive(false);
-    LoginManager* login = LoginManager::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     SetLoginState(login ? login->loginStatus : LoginStatus::Default);
     if (login && login->loginEvent)
         loginSubscription = login->loginEvent->Subscribe([this](LoginStatus s) { SetLoginState(s); });
@@ -24,7 +24,7 @@ void LoginPanel::Start() {
             if (rt::TextInput* f = field.Get(); f && limited != text) f->text = std::move(limited);
         });
     // Without the service and without a kept account there is no one to sign in.
-    if (StartupManager::offline && !IsSignedIn(myLoginStatus)) PlayOffline();
+    if (StartupManager::Offline(GetWorld()) && !IsSignedIn(myLoginStatus)) PlayOffline();
 }
 
 void LoginPanel::OnDisable() {
@@ -43,9 +43,23 @@ void LoginPanel::GoOn() {
     if (auto* entry = entryGroup.Get()) entry->SetActive(false);
     // Bests made while offline (or before an account was made anew) reach the boards now.
     if (IsSignedIn(myLoginStatus))
-        OnlineBest::SendOfflineBests([](Difficulty d) { return Parameters::LeaderboardName(d); },
-                                     [] { return GameOverManager::ScoreTimeText(); });
+        OnlineBest::SendOfflineBests(
+            GetWorld(), [](Difficulty d) { return Parameters::LeaderboardName(d); },
+            [] { return GameOverManager::ScoreTimeText(); });
     if (startConsent) startConsent();
+    WhenConsentProcessed();
+}
+
+void LoginPanel::WhenConsentProcessed() {
+    // The consent panel may stay open for a long while: its answer wakes the screen, which
+    // asks for no frames meanwhile.
+    if (watchConsent && consentProcessed && !consentProcessed()) {
+        consentWatch = watchConsent([this] {
+            consentWatch = {};
+            GetWorld().LoadScreen(nextScene);
+        });
+        return;
+    }
     StartCoroutine(CheckGDPRProcessed());
 }
 
@@ -61,12 +75,12 @@ void LoginPanel::SignInAnonymously() {
     if (auto* message = failedMessage.Get()) message->SetActive(false);
     rt::Log::Info("LoginPanel SignInAnonymously");
     waitingForSignIn = true;
-    if (LoginManager* login = LoginManager::instance.Get()) login->SignInAnonymously(entry->text);
+    if (LoginManager* login = LoginManager::Instance(GetWorld()).Get()) login->SignInAnonymously(entry->text);
 }
 
 void LoginPanel::Update() {
     if (!waitingForSignIn) return;
-    LoginManager* login = LoginManager::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     if (login && login->signInError.empty()) return;
     // The sign-in failed: say so and let the player try again.
     waitingForSignIn = false;
@@ -76,7 +90,7 @@ void LoginPanel::Update() {
 
 void LoginPanel::PlayOffline() {
     rt::Log::Info("LoginPanel: playing without an account");
-    if (LoginManager* login = LoginManager::instance.Get()) login->GetLocalUser();
+    if (LoginManager* login = LoginManager::Instance(GetWorld()).Get()) login->GetLocalUser();
     GoOn();
 }
 

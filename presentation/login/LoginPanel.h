@@ -29,6 +29,9 @@ public:
     /// Installed by the screen; none: no consent step.
     std::function<void()> startConsent;
     std::function<bool()> consentProcessed;
+    /// Calls its argument once the consent step is processed, for as long as the returned
+    /// subscription lives; none: consentProcessed is asked every frame instead.
+    std::function<rt::Subscription(std::function<void()>)> watchConsent;
     std::string nextScene = "MainMenu";
 
     /// Bound to the sign-in button: signs in with the typed name when it has 3 characters.
@@ -46,8 +49,10 @@ protected:
 
 private:
     void GoOn();
+    void WhenConsentProcessed();
     rt::Task CheckGDPRProcessed();
     rt::Subscription loginSubscription;
+    rt::Subscription consentWatch;
     rt::Subscription nameTyped;
     bool goingOn = false;
     bool waitingForSignIn = false;

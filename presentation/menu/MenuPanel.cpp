@@ -15,7 +15,7 @@ namespace veltrane {
 void MenuPanel::CheckGameVersion() {
     const std::string installed = GetWorld().Device().appVersion;
     rt::Log::Info("CheckGameVersion");
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services) return;
     rt::Ref<MenuPanel> self(this);
     services->Backend().GetValue(

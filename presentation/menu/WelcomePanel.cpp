@@ -28,7 +28,7 @@ rt::Task WelcomePanel::ShowName() {
     // No greeting without a name.
     if (rt::Text* t = displayNameText.Get()) t->Object()->SetActive(false);
     for (;;) {
-        LoginManager* login = LoginManager::instance.Get();
+        LoginManager* login = LoginManager::Instance(GetWorld()).Get();
         if (login && login->localUser && login->localUser->displayName && !login->localUser->displayName->empty()) {
             const std::string name = CleanPlayerName(*login->localUser->displayName);
             if (rt::Text* t = displayNameText.Get()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/deck/KeyboardPlacement.h"
+#include "presentation/navigation/MenuKeyButton.h"
 #include "runtime/Pointer.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
@@ -36,7 +37,7 @@ void FocusNavigator::OnDestroy() {
 bool FocusNavigator::IsReachable(const Target& t) const {
     rt::World& world = GetWorld();
     if (t.deck >= 0) {
-        KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+        KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
         if (!keys) return false;
         rt::GameObject* deck = keys->DeckObject(t.deck);
         if (keys->Lifted() == t.deck) {
@@ -68,7 +69,7 @@ bool FocusNavigator::IsReachable(const Target& t) const {
 
 std::vector<FocusNavigator::Target> FocusNavigator::Reachable() const {
     std::vector<Target> found;
-    if (KeyboardPlacement::instance.Get())
+    if (KeyboardPlacement::Instance(GetWorld()).Get())
         for (int i = 0; i < 3; ++i)
             if (IsReachable({i, {}})) found.push_back({i, {}});
     std::vector<rt::GameObject*> controls;
@@ -95,7 +96,7 @@ std::vector<FocusNavigator::Target> FocusNavigator::Reachable() const {
 bool FocusNavigator::HasFocus() const { return focus.deck >= 0 || focus.object.Get(); }
 
 void FocusNavigator::FocusOn(const Target& t) {
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
     if (keys && focus.deck >= 0 && !(t == focus)) keys->Cancel();
     focus = t;
     DrawOutline();
@@ -117,6 +118,7 @@ void FocusNavigator::Step(int by) {
 bool FocusNavigator::OnKey(const rt::KeyPress& press) {
     // Escape is the back key's until the keyboard is in use; it never shows the focus.
     if (press.key == rt::Key::Escape && !shown) return false;
+    if (press.key == rt::Key::Menu) return press.repeat || PressMenuButton();
     const bool wasShown = shown;
     shown = true;
     Settle();
@@ -129,7 +131,7 @@ bool FocusNavigator::OnKey(const rt::KeyPress& press) {
     }
     if (press.key == Key::Deck1 || press.key == Key::Deck2 || press.key == Key::Deck3) {
         const int deck = press.key == Key::Deck1 ? 0 : (press.key == Key::Deck2 ? 1 : 2);
-        if (!IsReachable({deck, {}})) return KeyboardPlacement::instance.Get() != nullptr;
+        if (!IsReachable({deck, {}})) return KeyboardPlacement::Instance(GetWorld()).Get() != nullptr;
         FocusOn({deck, {}});
         return true;
     }
@@ -148,8 +150,21 @@ bool FocusNavigator::OnKey(const rt::KeyPress& press) {
     return taken;
 }
 
+bool FocusNavigator::PressMenuButton() {
+    rt::Button* top = nullptr;
+    GetWorld().ForEachObject([&](rt::GameObject* o) {
+        if (o->GetComponent<MenuKeyButton>() && IsReachable({-1, o})) top = o->GetComponent<rt::Button>();
+    });
+    if (!top) return false;
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
+    if (keys) keys->Cancel();  // a lifted piece goes home before the panel covers it
+    shown = true;              // the focus shows in the panel that opens
+    top->Click();
+    return true;
+}
+
 bool FocusNavigator::OnDeckKey(const rt::KeyPress& press) {
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
     if (!keys) return false;
     using rt::Key;
     const int deck = focus.deck;
@@ -210,7 +225,7 @@ bool FocusNavigator::OnControlKey(const rt::KeyPress& press) {
 
 void FocusNavigator::Settle() {
     if (HasFocus() && IsReachable(focus)) return;
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
     // A piece the arrows put over the board stays there while a panel covers it (the offer of
     // more turns, a message): the focus comes back to it, where it was, when the panel closes.
     const bool heldOver = keys && focus.deck >= 0 && keys->Lifted() == focus.deck;
@@ -252,7 +267,7 @@ void FocusNavigator::Update() {
 }
 
 void FocusNavigator::DrawOutline() {
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(GetWorld()).Get();
     if (keys) keys->ShowCursor(shown && focus.deck >= 0);
     rt::GameObject* target = nullptr;
     if (focus.deck >= 0 && keys) {

@@ -6,6 +6,7 @@
 // to a deck. Whatever a panel covers is out of reach while it is open; when it closes, the
 // focus goes back to what had it before. The outline shows from the first key until the next
 // press of a finger or the mouse. Escape on anything but a lifted piece is left to the back key.
+// Menu (a gamepad's Start) presses the settings button (MenuKeyButton) when it can be reached.
 #include <vector>
 
 #include "runtime/Component.h"
@@ -45,6 +46,7 @@ private:
     void FocusOn(const Target& t);
     bool OnDeckKey(const rt::KeyPress& press);
     bool OnControlKey(const rt::KeyPress& press);
+    bool PressMenuButton();
     /// Keeps the focus on something reachable, back on what had it before a panel opened.
     void Settle();
     void DrawOutline();

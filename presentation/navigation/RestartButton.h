@@ -10,7 +10,7 @@ namespace veltrane {
 class RestartButton : public ButtonAction {
 public:
     /// Feel: ask before a game in progress is wiped; off, one tap restarts.
-    static inline bool confirmRestart = true;
+    bool confirmRestart = true;
     rt::TemplatePtr confirmPanel;
 
     void RestartGame();

@@ -13,7 +13,7 @@ void RotateImage::Awake() {
 void RotateImage::Update() {
     auto* a = animator.Get();
     if (!a) return;
-    const DealManager* deals = DealManager::instance.Get();
+    const DealManager* deals = DealManager::Instance(GetWorld()).Get();
     const bool on = deals && deals->rotationRewarded;
     if (a->Enabled() != on) a->SetEnabled(on);
 }

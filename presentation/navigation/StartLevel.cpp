@@ -8,7 +8,7 @@
 namespace veltrane {
 
 void StartLevel::StartGame() {
-    if (GameHolder* holder = GameHolder::instance.Get()) {
+    if (GameHolder* holder = GameHolder::Instance(GetWorld()).Get()) {
         holder->difficulty = daily ? kDailyDifficulty : difficulty;
         holder->daily = daily ? std::optional(daily::DayToPlay(GetWorld())) : std::nullopt;
     } else {

@@ -9,10 +9,6 @@
 namespace veltrane {
 
 class ButtonAction : public rt::Component {
-public:
-    /// The button on this object, once bound.
-    rt::Button* BoundButton() const { return button.Get(); }
-
 protected:
     void Awake() override { Bind(); }
     void OnEnable() override { Bind(); }

@@ -12,8 +12,8 @@
 
 namespace veltrane {
 
-bool HasOnlineAccount() {
-    const LoginManager* login = LoginManager::instance.Get();
+bool HasOnlineAccount(rt::World& world) {
+    const LoginManager* login = LoginManager::Instance(world).Get();
     return login && login->user.has_value();
 }
 
@@ -31,7 +31,7 @@ void DeleteAccountPanel::Confirm() {
     asked = true;
     if (rt::Button* b = confirmButton.Get()) b->SetEnabled(false);
     if (rt::Button* b = cancelButton.Get()) b->SetEnabled(false);
-    LoginManager* login = LoginManager::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     if (!login) return Finished(false);
     rt::Ref<DeleteAccountPanel> self(this);
     login->DeleteOnlineAccount([self](bool deleted) {

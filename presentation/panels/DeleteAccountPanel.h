@@ -35,6 +35,6 @@ private:
 rt::TemplatePtr DeleteAccountPanelTemplate();
 
 /// Whether there is an account to delete: the settings show the action only then.
-bool HasOnlineAccount();
+bool HasOnlineAccount(rt::World& world);
 
 }  // namespace veltrane

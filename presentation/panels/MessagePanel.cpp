@@ -16,17 +16,17 @@
 namespace veltrane {
 
 void MessagePanel::Start() {
-    DealManager* deals = DealManager::instance.Get();
+    DealManager* deals = DealManager::Instance(GetWorld()).Get();
     const bool ready = deals && deals->IsRewardVideoReady();
     if (rt::Button* b = button.Get()) {
         clicked = b->onClick.Subscribe([this] { ShowVideo(); });
         b->interactable = ready;
     }
-    if (rt::Text* t = text.Get()) t->text = Localize(ready ? "rotation_is_not_enabled" : "noVideo");
+    if (rt::Text* t = text.Get()) t->text = Localize(GetWorld(), ready ? "rotation_is_not_enabled" : "noVideo");
 }
 
 void MessagePanel::ShowVideo() {
-    if (DealManager* deals = DealManager::instance.Get()) deals->ShowRewardedVideo();
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->ShowRewardedVideo();
 }
 
 namespace {
@@ -52,7 +52,7 @@ void Build(rt::GameObject& root) {
     rt::GameObject* message = root.GetWorld().CreateObject("Message", card);
     message->SetLocalPosition({0, 60, 0});
     message->SetSize({780, 260});
-    auto* text = message->AddComponent<rt::Text>("", Theme::bodySize, Theme::Current().text);
+    auto* text = message->AddComponent<rt::Text>("", Theme::bodySize, Theme::Current(root.GetWorld()).text);
     text->fitWidth = false;  // a sentence or two: wrapped, not shrunk
     message->AddComponent<SetTextColor>();
 

@@ -1,6 +1,7 @@
 #include "presentation/panels/RotationLeftDisplay.h"
 
 #include <string>
+#include "settings/SettingsChannels.h"
 
 #include "presentation/Theme.h"
 #include "presentation/theme/ThemedImage.h"
@@ -14,16 +15,20 @@ namespace veltrane {
 void RotationLeftDisplay::Start() {
     begun = true;
     ApplyLook();
-    DealManager* deals = DealManager::instance.Get();
+    DealManager* deals = DealManager::Instance(GetWorld()).Get();
     RotationChanged(deals ? deals->rotationLeft : 0);
     Listen();
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, [this](bool) {
+        ApplyLook();
+        RotationChanged(myCount);  // the same count: recoloured, no spin
+    });
 }
 
 // Listening again when the counter is shown again, so a hidden and re-shown counter never
 // goes stale; it catches up with the count at once.
 void RotationLeftDisplay::OnEnable() {
     if (!begun) return;
-    DealManager* deals = DealManager::instance.Get();
+    DealManager* deals = DealManager::Instance(GetWorld()).Get();
     if (deals) RotationChanged(deals->rotationLeft);
     Listen();
 }
@@ -33,21 +38,17 @@ void RotationLeftDisplay::Update() {
         spinWaiting = false;
         Spin();
     }
-    if (SettingsHolder::NightOn() != night) {
-        ApplyLook();
-        RotationChanged(myCount);  // the same count: recoloured, no spin
-    }
 }
 
 void RotationLeftDisplay::ApplyLook() {
-    night = SettingsHolder::NightOn();
+    night = SettingsHolder::NightOn(GetWorld());
     const Palette& p = night ? Theme::Night() : Theme::Day();
     if (activeRole) activeColor = p.*activeRole;
     if (inactiveRole) inactiveColor = p.*inactiveRole;
 }
 
 void RotationLeftDisplay::Listen() {
-    if (DealManager* deals = DealManager::instance.Get())
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get())
         countChanged = deals->rotationCountEvent.Subscribe([this](int n) { RotationChanged(n); });
 }
 
@@ -65,8 +66,8 @@ void RotationLeftDisplay::RotationChanged(int count) {
     myCount = count;
 }
 
-bool RotationLeftDisplay::VideoOnScreen() {
-    const DealManager* deals = DealManager::instance.Get();
+bool RotationLeftDisplay::VideoOnScreen() const {
+    const DealManager* deals = DealManager::Instance(GetWorld()).Get();
     return deals && deals->videoOnScreen;
 }
 
@@ -88,7 +89,7 @@ void RotationLeftDisplay::Spin() {
 
 RotationLeftDisplay* MakeRotationLeftDisplay(rt::GameObject* parent, rt::Vec2 position) {
     rt::World& w = parent->GetWorld();
-    const Palette& p = Theme::Current();
+    const Palette& p = Theme::Current(w);
     rt::GameObject* badge = w.CreateObject("RotationLeftDisplay", parent);
     badge->SetLocalPosition({position.x, position.y, 0});
     badge->SetSize({Theme::iconButton, Theme::iconButton});

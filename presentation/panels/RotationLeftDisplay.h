@@ -35,8 +35,9 @@ private:
     void Listen();
     void Spin();
     void ApplyLook();
-    static bool VideoOnScreen();
+    bool VideoOnScreen() const;
     rt::Subscription countChanged;
+    rt::Subscription nightChanged;
     bool begun = false;
     bool night = false;
     bool spinWaiting = false;

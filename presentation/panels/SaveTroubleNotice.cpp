@@ -12,7 +12,7 @@ void SaveTroubleNotice::Update() {
     if (!n || !GetWorld().FindWithTag("Canvas") || !GetWorld().Data().TakeNoSpaceNotice()) return;
     rt::Log::Error("The disk is full: the game cannot save; told the player");
     // Two lines at the notice's size rather than one too small to read.
-    n->ShowMessage(Localize("cannot_save"), {}, showTime, true);
+    n->ShowMessage(Localize(GetWorld(), "cannot_save"), {}, showTime, true);
 }
 
 }  // namespace veltrane

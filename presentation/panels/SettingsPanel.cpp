@@ -23,6 +23,7 @@
 #include "settings/LanguageSelectionButton.h"
 #include "settings/LocalizationManager.h"
 #include "settings/PanelMusicNotifier.h"
+#include "settings/SettingsChannels.h"
 #include "settings/SettingsHolder.h"
 #include "settings/VolumeSliderScript.h"
 
@@ -40,7 +41,7 @@ void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, Volu
     o->SetLocalPosition({0, y - 20, 0});
     o->SetSize({720, 84});
     // The renderer draws a slider in the colour of the image beside it.
-    o->AddComponent<rt::Image>(Theme::Current().accent);
+    o->AddComponent<rt::Image>(Theme::Current(card->GetWorld()).accent);
     o->AddComponent<ThemedImage>(&Palette::accent);
     o->AddComponent<rt::Slider>();
     o->AddComponent<VolumeSliderScript>()->volumeItem = item;
@@ -48,8 +49,8 @@ void MakeVolumeRow(rt::GameObject* card, const char* name, const char* key, Volu
 
 // One stored on/off flag (the colour-blind aid, the cascade preview): a caption and a toggle
 // that lights up while the flag is on.
-void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, const char* sprite, float y, bool (*isOn)(),
-                   void (*set)(rt::PreferenceStore&, bool)) {
+void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, const char* sprite, float y,
+                   SwitchSetting& (*setting)(rt::World&)) {
     kit::MakeLocalizedLabel(card, std::string(name) + "Label", key, Theme::bodySize, &Palette::text, {-130, y},
                             {520, 90});
     constexpr float side = 116;
@@ -57,15 +58,14 @@ void MakeToggleRow(rt::GameObject* card, const char* name, const char* key, cons
     rt::World& w = card->GetWorld();
     rt::GameObject* on = w.CreateObject("On", toggle);
     on->SetSize({side, side});
-    auto* face = on->AddComponent<rt::Image>(Theme::Current().accent, "", side / 2);
+    auto* face = on->AddComponent<rt::Image>(Theme::Current(w).accent, "", side / 2);
     face->raycastTarget = false;
     rt::GameObject* icon = w.CreateObject("Icon", on);
     icon->SetSize({side * 0.55f, side * 0.55f});
-    icon->AddComponent<rt::Image>(Theme::Current().accentText, sprite)->raycastTarget = false;
+    icon->AddComponent<rt::Image>(Theme::Current(w).accentText, sprite)->raycastTarget = false;
     auto* flag = toggle->AddComponent<SettingToggle>();
     flag->onFace = face;
-    flag->isOn = isOn;
-    flag->set = set;
+    flag->setting = setting;
 }
 
 void Build(rt::GameObject& root) {
@@ -96,9 +96,8 @@ void Build(rt::GameObject& root) {
     dayNight->nightSprite = theme::kMoonSprite;
     dayNight->smallImage = toggle->FindChild("Icon")->GetComponent<rt::Image>();
 
-    MakeToggleRow(card, "ColourAid", "colour_aid", theme::kColourAidSprite, 70, ColourAid::On, ColourAid::Set);
-    MakeToggleRow(card, "CascadePreview", "cascade_preview", theme::kCascadePreviewSprite, -60, CascadePreview::On,
-                  CascadePreview::Set);
+    MakeToggleRow(card, "ColourAid", "colour_aid", theme::kColourAidSprite, 70, ColourAid::Of);
+    MakeToggleRow(card, "CascadePreview", "cascade_preview", theme::kCascadePreviewSprite, -60, CascadePreview::Of);
 
     kit::MakeLocalizedLabel(card, "LanguageLabel", "language", Theme::bodySize, &Palette::text, {0, -165}, {760, 80});
     const float cellW = 280, cellH = 118, gapX = 296, gapY = 136;
@@ -109,11 +108,11 @@ void Build(rt::GameObject& root) {
         rt::GameObject* b = w.CreateObject(std::string("Language") + LanguageName(language), card);
         b->SetLocalPosition({x, y, 0});
         b->SetSize({cellW, cellH});
-        b->AddComponent<rt::Image>(Theme::Current().surface, "", Theme::buttonCorner);
+        b->AddComponent<rt::Image>(Theme::Current(w).surface, "", Theme::buttonCorner);
         b->AddComponent<rt::Button>();
         rt::GameObject* label = w.CreateObject("Label", b);  // the first child carries the name
         label->SetSize({cellW - 36, cellH - 24});
-        auto* text = label->AddComponent<rt::Text>("", Theme::bodySize, Theme::Current().text);
+        auto* text = label->AddComponent<rt::Text>("", Theme::bodySize, Theme::Current(w).text);
         text->font = "body";
         text->bold = true;
         b->AddComponent<LanguageSelectionButton>(language);
@@ -121,15 +120,15 @@ void Build(rt::GameObject& root) {
     }
 
     // The consent and the online account share the row above the done button.
-    const bool ads = static_cast<bool>(AdPreferencesAction()), account = HasOnlineAccount();
+    const bool ads = static_cast<bool>(AdPreferencesAction(w)), account = HasOnlineAccount(w);
     const float rowWidth = ads && account ? 430 : 500, rowX = ads && account ? 230 : 0;
     if (ads) {
         // The consent can be changed here, as its panel promises.
         rt::GameObject* b =
             kit::MakeTextButton(card, "AdPreferences", "ad_preferences", {account ? -rowX : 0, -672}, {rowWidth, 70});
-        b->GetComponent<rt::Button>()->onClick.AddListener([slideRef] {
+        b->GetComponent<rt::Button>()->onClick.AddListener([&w, slideRef] {
             if (auto* s = slideRef.Get()) s->Hide();
-            if (AdPreferencesAction()) AdPreferencesAction()();
+            if (const std::function<void()>& action = AdPreferencesAction(w)) action();
         });
     }
     if (account) {
@@ -156,24 +155,27 @@ void Build(rt::GameObject& root) {
 
 rt::TemplatePtr SettingsPanelTemplate() { return rt::MakeTemplate("SettingsPanel", Build); }
 
-std::function<void()>& AdPreferencesAction() {
-    static std::function<void()> action;
-    return action;
-}
+namespace {
+struct AdPreferencesSlot {
+    std::function<void()> action;
+};
+}  // namespace
 
-void LanguageButtonHighlight::Update() {
-    const bool now = LocalizationManager::CurrentLanguage() == LanguageName(language);
-    if (now != selected || SettingsHolder::NightOn() != night) Apply();
+std::function<void()>& AdPreferencesAction(rt::World& world) { return world.Local<AdPreferencesSlot>().action; }
+
+void LanguageButtonHighlight::Start() {
+    Apply();
+    SettingsChannels& channels = SettingsChannels::Of(GetWorld());
+    languageChanged = channels.Language().Follow(this, [this](const std::string&) { Apply(); });
+    nightChanged = channels.Night().Follow(this, [this](bool) { Apply(); });
 }
 
 void LanguageButtonHighlight::Apply() {
-    selected = LocalizationManager::CurrentLanguage() == LanguageName(language);
-    night = SettingsHolder::NightOn();
+    selected = LocalizationManager::CurrentLanguage(GetWorld()) == LanguageName(language);
+    night = SettingsHolder::NightOn(GetWorld());
     const Palette& p = night ? Theme::Night() : Theme::Day();
-    if (auto* image =
-            Object()
-                ->GetComponent<
-                    rt::Image>())  // Black night texts need a light face; by day a shade darker than the card is enough.
+    // Black night texts need a light face; by day a shade darker than the card is enough.
+    if (auto* image = Object()->GetComponent<rt::Image>())
         image->color = selected ? p.accent : (night ? p.surfaceEdge : p.cellEmpty);
     if (rt::GameObject* label = Object()->Child(0))
         if (auto* text = label->GetComponent<rt::Text>())

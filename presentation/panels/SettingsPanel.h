@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Template.h"
 #include "settings/Language.h"
 
@@ -14,8 +15,8 @@ namespace veltrane {
 rt::TemplatePtr SettingsPanelTemplate();
 
 /// Opens the consent panel again from the settings ("Ad preferences"); installed by the app.
-/// None: the settings show no such button.
-std::function<void()>& AdPreferencesAction();
+/// None: the settings show no such button. One per world.
+std::function<void()>& AdPreferencesAction(rt::World& world);
 
 /// Marks the button of the current language: accent colours on it, surface colours on the others.
 class LanguageButtonHighlight : public rt::Component {
@@ -23,13 +24,14 @@ public:
     Language language = Language::English;
 
 protected:
-    void Start() override { Apply(); }
-    void Update() override;
+    void Start() override;
 
 private:
     void Apply();
     bool selected = false;
     bool night = false;
+    rt::Subscription languageChanged;
+    rt::Subscription nightChanged;
 };
 
 }  // namespace veltrane

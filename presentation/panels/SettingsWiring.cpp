@@ -4,6 +4,7 @@
 
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
+#include "presentation/navigation/MenuKeyButton.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "rewards/DealManager.h"
 #include "rewards/TestRotationCount.h"
@@ -23,12 +24,13 @@
 namespace veltrane {
 
 void CreateSettingsManagers(rt::World& world) {
-    if (!SettingsHolder::instance) {
+    if (!SettingsHolder::Instance(world)) {
         rt::GameObject* settings = world.CreateObject("SettingsHolder");
         settings->AddComponent<SettingsHolder>();
     }
-    if (!LocalizationManager::instance) world.CreateObject("LocalizationManager")->AddComponent<LocalizationManager>();
-    if (!MusicController::instance) {
+    if (!LocalizationManager::Instance(world))
+        world.CreateObject("LocalizationManager")->AddComponent<LocalizationManager>();
+    if (!MusicController::Instance(world)) {
         rt::GameObject* music = world.CreateObject("MusicController");
         auto* source = music->AddComponent<rt::AudioSource>();
         source->clip = rt::MakeClip("music_menu");
@@ -48,6 +50,7 @@ void FollowSoundVolume(rt::GameObject& effects) {
 
 rt::GameObject* MakeSettingsButton(rt::GameObject* parent, rt::Vec2 position, float size) {
     rt::GameObject* button = kit::MakeIconButton(parent, "Settings", "gear", position, size);
+    button->AddComponent<MenuKeyButton>();  // a gamepad's Start
     rt::World* world = &parent->GetWorld();
     button->GetComponent<rt::Button>()->onClick.AddListener([world] {
         rt::GameObject* canvas = world->FindWithTag("Canvas");
@@ -68,18 +71,19 @@ void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position) {
         rt::GameObject* b = w.CreateObject("TestRotationCount", row);
         b->SetLocalPosition({x, 0, 0});
         b->SetSize({110, 80});
-        b->AddComponent<rt::Image>(Theme::Current().accent, "", 24);
+        b->AddComponent<rt::Image>(Theme::Current(w).accent, "", 24);
         b->AddComponent<rt::Button>();
         b->AddComponent<TestRotationCount>()->change = change;
         rt::GameObject* t = w.CreateObject("Label", b);
         t->SetSize({100, 70});
-        t->AddComponent<rt::Text>(label, 40, Theme::Current().accentText);  // a developer's label, not shown to players
+        t->AddComponent<rt::Text>(label, 40,
+                                  Theme::Current(w).accentText);  // a developer's label, not shown to players
         x += 130;
     }
     rt::GameObject* spin = w.CreateObject("TestRotation", row);
     spin->SetLocalPosition({x, 0, 0});
     spin->SetSize({80, 80});
-    spin->AddComponent<rt::Image>(Theme::Current().accent, "arrow_rotate");
+    spin->AddComponent<rt::Image>(Theme::Current(w).accent, "arrow_rotate");
     auto* test = spin->AddComponent<TestRotation>();
     spin->AddComponent<rt::Button>()->onClick.AddListener([ref = rt::Ref<TestRotation>(test)] {
         if (auto* t = ref.Get()) t->RotateTest();
@@ -88,13 +92,13 @@ void MakeRotationTestControls(rt::GameObject* parent, rt::Vec2 position) {
 
 void StartAdsAtStartUp(rt::World& world) {
     ConfigureHouseAds(world);
-    if (DealManager* deals = DealManager::instance.Get()) deals->StartAds(false);
+    if (DealManager* deals = DealManager::Instance(world).Get()) deals->StartAds(false);
 }
 
 void ConfigureHouseAds(rt::World& world) {
     // The house ads speak the game's language and show its colours.
     ads::HouseAdOptions& houseAds = ads::HouseAdService::Defaults(world);
-    houseAds.localize = [](const std::string& key) { return Localize(key); };
+    houseAds.localize = [&world](const std::string& key) { return Localize(world, key); };
     houseAds.cellColor = [](int value) {
         return Theme::Day().piece[static_cast<size_t>(value < 1 ? 1 : value > 9 ? 9 : value)];
     };

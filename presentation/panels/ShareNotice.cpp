@@ -14,12 +14,12 @@ void ShareNotice::OnEnable() {
     });
 }
 
-std::string ShareNotice::MessageFor(const rt::ShareOutcome& outcome) {
+std::string ShareNotice::MessageFor(rt::World& world, const rt::ShareOutcome& outcome) {
     switch (outcome.kind) {
-        case rt::ShareOutcome::Kind::Copied: return Localize("copied_notice");
-        case rt::ShareOutcome::Kind::Saved: return Localize("picture_saved");
+        case rt::ShareOutcome::Kind::Copied: return Localize(world, "copied_notice");
+        case rt::ShareOutcome::Kind::Saved: return Localize(world, "picture_saved");
         case rt::ShareOutcome::Kind::Sent: return {};
-        case rt::ShareOutcome::Kind::Failed: return Localize("share_failed");
+        case rt::ShareOutcome::Kind::Failed: return Localize(world, "share_failed");
     }
     return {};
 }
@@ -30,7 +30,7 @@ void ShareNotice::Update() {
     if (parent && parent->Child(parent->ChildCount() - 1) != notice) notice->SetAsLastSibling();
 }
 
-void ShareNotice::Show(const rt::ShareOutcome& outcome) { ShowMessage(MessageFor(outcome), outcome.place); }
+void ShareNotice::Show(const rt::ShareOutcome& outcome) { ShowMessage(MessageFor(GetWorld(), outcome), outcome.place); }
 
 void ShareNotice::ShowMessage(const std::string& message, const std::string& place, float seconds, bool wrap) {
     rt::World& w = GetWorld();

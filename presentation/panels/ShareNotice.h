@@ -24,7 +24,7 @@ public:
     /// message wraps rather than shrinks.
     void ShowMessage(const std::string& message, const std::string& place = {}, float seconds = 0, bool wrap = false);
     /// The message of an outcome in the interface language; empty when nothing was handed over.
-    static std::string MessageFor(const rt::ShareOutcome& outcome);
+    static std::string MessageFor(rt::World& world, const rt::ShareOutcome& outcome);
 
 protected:
     void OnEnable() override;

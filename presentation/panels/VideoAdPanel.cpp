@@ -17,7 +17,7 @@ void VideoAdPanel::ShowMessage(const std::string& messageKey) {
         box->SetActive(true);
         box->SetAsLastSibling();
     }
-    if (rt::Text* t = messageText.Get()) t->text = Localize(messageKey);
+    if (rt::Text* t = messageText.Get()) t->text = Localize(GetWorld(), messageKey);
 }
 
 void VideoAdPanel::HideMessage() {
@@ -27,7 +27,7 @@ void VideoAdPanel::HideMessage() {
 void VideoAdPanel::ResetRewardStatus() {
     if (!isUsed) return;
     isUsed = false;
-    if (DealManager* deals = DealManager::instance.Get()) deals->rotationRewarded = false;
+    if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->rotationRewarded = false;
 }
 
 VideoAdPanel* AddVideoAdPanel(rt::GameObject* parent) {
@@ -37,7 +37,7 @@ VideoAdPanel* AddVideoAdPanel(rt::GameObject* parent) {
     rt::GameObject* message = w.CreateObject("Message", box);
     message->SetLocalPosition({0, 50, 0});
     message->SetSize({760, 220});
-    auto* text = message->AddComponent<rt::Text>("", Theme::bodySize, Theme::Current().text);
+    auto* text = message->AddComponent<rt::Text>("", Theme::bodySize, Theme::Current(w).text);
     text->fitWidth = false;
     message->AddComponent<SetTextColor>();
     rt::GameObject* ok = kit::MakeTextButton(box, "Ok", "ok", {0, -130}, {320, 110}, kit::PrimaryButton());

@@ -8,7 +8,7 @@ namespace veltrane {
 
 void PromotionBuildListofApps::Start() {
     PopulateContent();
-    PromotionController* controller = PromotionController::instance.Get();
+    PromotionController* controller = PromotionController::Instance(GetWorld()).Get();
     if (!controller) return;
     // Listened to while hidden too: the list shows itself when apps arrive.
     rt::Ref<PromotionBuildListofApps> self(this);
@@ -19,7 +19,7 @@ void PromotionBuildListofApps::Start() {
 }
 
 void PromotionBuildListofApps::PopulateContent() {
-    PromotionController* controller = PromotionController::instance.Get();
+    PromotionController* controller = PromotionController::Instance(GetWorld()).Get();
     rt::GameObject* parent = content.Get();
     if (parent) {
         while (parent->ChildCount() > 0) GetWorld().DestroyImmediate(parent->Child(parent->ChildCount() - 1));

@@ -17,7 +17,8 @@ void OpenPromotedApp(rt::World& world, const std::string& name, const std::strin
         rt::Log::Error("Promotion link not opened: not a web address");
         return;
     }
-    if (cloud::CloudServices* services = cloud::CloudServices::instance.Get()) services->Backend().LogEvent(name);
+    if (cloud::CloudServices* services = cloud::CloudServices::Instance(world).Get())
+        services->Backend().LogEvent(name);
     world.Platform().OpenUrl(link);
 }
 
@@ -27,7 +28,7 @@ void PromotionItem::SetItem(const AppInfo& info) {
     if (rt::Text* t = Name.Get()) t->text = CleanPlayerName(info.Name.value_or(""), 40);
     if (info.Icon && !info.Icon->empty()) {
         rt::Ref<PromotionItem> self(this);
-        IconDownload::Fetch(*info.Icon, [self](const std::string& path, const std::string& error) {
+        IconDownload::Fetch(GetWorld(), *info.Icon, [self](const std::string& path, const std::string& error) {
             PromotionItem* me = self.Get();
             if (!me) return;
             if (path.empty()) {

@@ -8,9 +8,9 @@
 
 namespace veltrane {
 
-void FetchEntryReplay(const std::string& board, const std::string& uid,
+void FetchEntryReplay(rt::World& world, const std::string& board, const std::string& uid,
                       std::function<void(std::shared_ptr<const Replay>)> done) {
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(world).Get();
     if (!services) return done(nullptr);
     cloud::CloudBackend& backend = services->Backend();
     const cloud::DatabaseReference where = backend.Root().Child(kLeaderboardReplays).ChildPath(board).Child(uid);

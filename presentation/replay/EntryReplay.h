@@ -6,13 +6,14 @@
 #include <string>
 
 #include "core/replay/Replay.h"
+#include "runtime/World.h"
 
 namespace veltrane {
 
 /// Reads leaderBoardReplays/<board>/<uid> and decodes it; `done` gets the replay on the main
 /// loop, or none (with a log line) when there is no service, no replay, or one the game cannot
 /// use (the service refused it to this player, a damaged or hostile text).
-void FetchEntryReplay(const std::string& board, const std::string& uid,
+void FetchEntryReplay(rt::World& world, const std::string& board, const std::string& uid,
                       std::function<void(std::shared_ptr<const Replay>)> done);
 
 }  // namespace veltrane

@@ -26,7 +26,7 @@ struct WatchState {
 
 bool WatchReplay(rt::World& world, std::shared_ptr<const Replay> replay, const std::string& returnScreen,
                  ReopenPanel reopen, std::string caption) {
-    GameHolder* holder = GameHolder::instance.Get();
+    GameHolder* holder = GameHolder::Instance(world).Get();
     if (!holder || !replay) {
         rt::Log::Error("WatchReplay: no game holder or no replay; nothing to watch");
         return false;
@@ -59,7 +59,7 @@ bool WatchReplayFile(rt::World& world, const std::string& name, const std::strin
 
 void StopWatchingReplay(rt::World& world) {
     world.SetTimeScale(1);
-    GameHolder* holder = GameHolder::instance.Get();
+    GameHolder* holder = GameHolder::Instance(world).Get();
     if (!holder || !holder->playback) return;
     WatchState& state = world.Local<WatchState>();
     holder->playback.reset();
@@ -78,10 +78,10 @@ void StopWatchingReplay(rt::World& world) {
     world.LoadScreen(back);
 }
 
-std::string WatchCaption(rt::World& world) { return WatchingReplay() ? world.Local<WatchState>().caption : ""; }
+std::string WatchCaption(rt::World& world) { return WatchingReplay(world) ? world.Local<WatchState>().caption : ""; }
 
-bool WatchingReplay() {
-    const GameHolder* holder = GameHolder::instance.Get();
+bool WatchingReplay(rt::World& world) {
+    const GameHolder* holder = GameHolder::Instance(world).Get();
     return holder && holder->playback;
 }
 

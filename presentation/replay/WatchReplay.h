@@ -32,6 +32,6 @@ bool WatchReplayFile(rt::World& world, const std::string& name, const std::strin
 /// speed again, and the screen the watching came from opens.
 void StopWatchingReplay(rt::World& world);
 /// True while a replay is being watched.
-bool WatchingReplay();
+bool WatchingReplay(rt::World& world);
 
 }  // namespace veltrane

@@ -67,7 +67,7 @@ void ScoreFeedback::ShowPoints(int32_t points, rt::Vec3 where, int steps) {
 void ScoreFeedback::ShowCascade(int steps) {
     if (steps < kComboSteps) return;
     if (rt::GameObject* old = Object()->FindChild("Combo")) GetWorld().Destroy(old);
-    rt::GameObject* label = Bubble("Combo", FormatText(Localize("combo"), {std::to_string(steps)}), 56);
+    rt::GameObject* label = Bubble("Combo", FormatText(Localize(GetWorld(), "combo"), {std::to_string(steps)}), 56);
     // Under the points the cascade ended with (they rise), or above them near the board's foot.
     rt::Vec3 at{std::clamp(lastPointsAt.x, -150.0f, 150.0f), lastPointsAt.y - 130, 0};
     if (at.y < boardBottom + 60) at.y = lastPointsAt.y + 220;
@@ -78,7 +78,7 @@ void ScoreFeedback::ShowCascade(int steps) {
 }
 
 void ScoreFeedback::ShowNoRoom(float seconds) {
-    rt::GameObject* notice = Bubble("NoRoom", Localize("no_room_left"), 60);
+    rt::GameObject* notice = Bubble("NoRoom", Localize(GetWorld(), "no_room_left"), 60);
     notice->SetLocalPosition(noticeAt);
     notice->SetLocalScale({0.5f, 0.5f, 1});
     GetWorld().Tweens().Scale(notice, 1.0f, 0.3f).SetEase(rt::Ease::OutBack);

@@ -33,7 +33,7 @@ void ScoreStar::Burst() {
 
 rt::Task ScoreStar::Spin() {
     if (auto* a = animator.Get()) a->SetBool("Rotate", true);
-    SFXController::Play(SoundSFX::Score);
+    SFXController::Play(GetWorld(), SoundSFX::Score);
     const float length = animator ? animator->StateLength(animationClip) : 0.0f;
     co_await rt::WaitSeconds(length);
     if (auto* a = animator.Get()) a->SetBool("Rotate", false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/flow/DailyCalendar.h"
 #include "core/flow/GameHolder.h"
 #include "profile/LoginManager.h"
 #include "runtime/DataFolder.h"
@@ -12,7 +13,11 @@ namespace veltrane {
 
 void StatisticsPanel::OnEnable() {
     record = PlayStatistics::Load(GetWorld().Data());
-    ShowMode(ModeName(GameHolder::CurrentMode()));
+    streak = DailyStreak::Load(GetWorld().Data());
+    if (MonthCalendar* c = calendar.Get()) c->Show(record, streak, daily::Today(GetWorld()));
+    if (rowY.empty())
+        for (const GameRow& r : rows) rowY.push_back(r.row ? r.row->LocalPosition().y : 0.0f);
+    ShowMode(ModeName(GameHolder::CurrentMode(GetWorld())));
 }
 
 void StatisticsPanel::OpenReplay(size_t row) {
@@ -32,7 +37,7 @@ int64_t StatisticsPanel::AchievementsOf(const std::string& modeName, const ModeT
     // A difficulty's achievements are the player's record (earned in any game on that board);
     // the daily counts those first earned in a daily game.
     const auto difficulty = ParseDifficulty(modeName);
-    LoginManager* login = LoginManager::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
     if (!difficulty || !login || !login->localUser) return totals.achievements;
     const auto it = login->localUser->achievements.find(*difficulty);
     return it == login->localUser->achievements.end() ? 0 : static_cast<int64_t>(it->second.size());
@@ -66,9 +71,20 @@ void StatisticsPanel::ShowMode(const std::string& modeName) {
         bar->SetSize({barWidth, height});
     }
 
+    const bool isDaily = modeName == "Daily";
+    if (rt::GameObject* c = calendar ? calendar->Object() : nullptr) c->SetActive(isDaily);
+    for (auto& part : plotParts)
+        if (rt::GameObject* o = part.Get()) o->SetActive(!isDaily);
+    // Under the calendar, the latest games take the last rows' places.
+    const size_t rowCount = isDaily && calendar ? std::min(dailyRows, rows.size()) : rows.size();
     for (size_t i = 0; i < rows.size(); ++i) {
         GameRow& r = rows[i];
-        const bool has = i < games.size();
+        if (rt::GameObject* o = r.row.Get(); o && i + rows.size() - rowCount < rowY.size()) {
+            rt::Vec3 at = o->LocalPosition();
+            at.y = rowY[i + rows.size() - rowCount];
+            o->SetLocalPosition(at);
+        }
+        const bool has = i < games.size() && i < rowCount;
         if (rt::GameObject* o = r.row.Get()) o->SetActive(has);
         if (!has) continue;
         const FinishedGame& g = games[games.size() - 1 - i];

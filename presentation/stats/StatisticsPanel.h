@@ -2,12 +2,15 @@
 // The statistics screen: for one mode (a difficulty or the daily deal) the games played, the
 // average and best score, the longest cascade, the 9s made and the achievements earned, a
 // small plot of the recent scores, and the latest games, each opening its replay when it has
-// one. Read from the local record of finished games each time it opens.
+// one; the daily shows its month calendar and streak in the plot's place, above fewer games.
+// Read from the local records each time it opens.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/stats/DailyStreak.h"
 #include "core/stats/PlayStatistics.h"
+#include "presentation/stats/MonthCalendar.h"
 #include "runtime/Component.h"
 #include "runtime/EventChannel.h"
 #include "runtime/GameObject.h"
@@ -38,6 +41,11 @@ public:
         std::string replayFile;
     };
     std::vector<GameRow> rows;
+    /// The daily's calendar, shown in place of `plotParts`; the daily then lists only its
+    /// `dailyRows` latest games, in the last rows' places.
+    rt::Ref<MonthCalendar> calendar;
+    std::vector<rt::Ref<rt::GameObject>> plotParts;
+    size_t dailyRows = 2;
     /// Shown while the mode has no finished game.
     rt::Ref<rt::GameObject> emptyNote;
     /// Plays a replay file of the data folder; none until a viewer is installed (the rows'
@@ -52,6 +60,7 @@ public:
     void OpenReplay(size_t row);
     const std::string& ShownMode() const { return shown; }
     const PlayStatistics& Record() const { return record; }
+    const DailyStreak& Streak() const { return streak; }
 
     /// "2026-12-24 13:05" (UTC): when a game ended, as the rows show it.
     static std::string WhenText(int64_t endedAt);
@@ -62,6 +71,9 @@ protected:
 private:
     int64_t AchievementsOf(const std::string& modeName, const ModeTotals& totals) const;
     PlayStatistics record;
+    DailyStreak streak;
+    /// Where each row rests, top to bottom, as authored.
+    std::vector<float> rowY;
     std::string shown = "Easy";
 };
 

@@ -5,6 +5,7 @@
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
 #include "settings/PreferenceKeys.h"
+#include "settings/SettingsChannels.h"
 #include "settings/SettingsHolder.h"
 
 namespace veltrane {
@@ -13,10 +14,11 @@ void DayNightButton::Start() {
     CheckNight();
     if (auto* button = Object()->GetComponent<rt::Button>())
         clicked = button->onClick.Subscribe([this] { ToggleMode(); });
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, [this](bool) { SetButton(); });
 }
 
 void DayNightButton::CheckNight() {
-    SettingsHolder* holder = SettingsHolder::instance.Get();
+    SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
     rt::PreferenceStore& store = GetWorld().Prefs();
     const bool stored = store.HasKey(prefs::kNightEnabled) && store.GetInt(prefs::kNightEnabled) != 0;
     if (!store.HasKey(prefs::kNightEnabled)) store.SetInt(prefs::kNightEnabled, 0);
@@ -25,23 +27,18 @@ void DayNightButton::CheckNight() {
 }
 
 void DayNightButton::SetButton() {
-    const SettingsHolder* holder = SettingsHolder::instance.Get();
-    const bool night = holder && holder->nightEnabled;
+    const SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
+    const bool night = holder && holder->NightEnabled();
     if (rt::Image* image = smallImage.Get()) image->overrideSprite = night ? nightSprite : std::string();
     myState = night;
 }
 
 void DayNightButton::ToggleMode() {
-    SettingsHolder* holder = SettingsHolder::instance.Get();
+    SettingsHolder* holder = SettingsHolder::Instance(GetWorld()).Get();
     if (!holder) return;
     holder->ToggleNight();
-    GetWorld().Prefs().SetInt(prefs::kNightEnabled, holder->nightEnabled ? 1 : 0);
+    GetWorld().Prefs().SetInt(prefs::kNightEnabled, holder->NightEnabled() ? 1 : 0);
     SetButton();
-}
-
-void DayNightButton::Update() {
-    const bool stored = GetWorld().Prefs().GetInt(prefs::kNightEnabled) != 0;
-    if (stored != myState) SetButton();
 }
 
 }  // namespace veltrane

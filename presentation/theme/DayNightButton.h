@@ -21,10 +21,10 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
 
 private:
     rt::Subscription clicked;
+    rt::Subscription nightChanged;
 };
 
 }  // namespace veltrane

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Math.h"
 
 namespace veltrane {
@@ -24,7 +25,9 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
+
+private:
+    rt::Subscription nightChanged;
 
 private:
     rt::Color dayColor;

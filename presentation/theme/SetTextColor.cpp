@@ -1,6 +1,7 @@
 #include "presentation/theme/SetTextColor.h"
 
 #include "presentation/Theme.h"
+#include "settings/SettingsChannels.h"
 
 #include "runtime/GameObject.h"
 #include "runtime/ui/Text.h"
@@ -14,12 +15,13 @@ rt::Color SetTextColor::ColorFor(bool night, bool placeholder) {
 }
 
 void SetTextColor::SetMyState() {
-    myState = Theme::IsNight();
+    myState = Theme::IsNight(GetWorld());
     if (auto* text = Object()->GetComponent<rt::Text>()) text->color = ColorFor(myState, placeHolder);
 }
 
-void SetTextColor::Update() {
-    if (Theme::IsNight() != myState) SetMyState();
+void SetTextColor::Start() {
+    SetMyState();
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, [this](bool) { SetMyState(); });
 }
 
 }  // namespace veltrane

@@ -1,7 +1,8 @@
 #pragma once
-// Gives its text the themed colour of the current look, and re-applies it a frame after the
-// look changes.
+// Gives its text the themed colour of the current look, and re-applies it when the look
+// changes.
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Math.h"
 
 namespace veltrane {
@@ -20,8 +21,10 @@ public:
     static rt::Color ColorFor(bool night, bool placeholder);
 
 protected:
-    void Start() override { SetMyState(); }
-    void Update() override;
+    void Start() override;
+
+private:
+    rt::Subscription nightChanged;
 };
 
 }  // namespace veltrane

@@ -3,6 +3,7 @@
 #include "presentation/Theme.h"
 #include "runtime/World.h"
 #include "runtime/ui/Button.h"
+#include "settings/SettingsChannels.h"
 #include "settings/SettingsHolder.h"
 
 namespace veltrane {
@@ -10,18 +11,16 @@ namespace veltrane {
 void SettingToggle::Start() {
     if (auto* b = Object()->GetComponent<rt::Button>())
         clicked = b->onClick.Subscribe([this] {
-            if (set) set(GetWorld().Prefs(), !On());
+            if (setting) setting(GetWorld()).Set(GetWorld().Prefs(), !On());
         });
+    if (setting) switched = setting(GetWorld()).Changed().Follow(this, [this](bool) { Show(); });
+    nightChanged = SettingsChannels::Of(GetWorld()).Night().Follow(this, [this](bool) { Show(); });
     Show();
-}
-
-void SettingToggle::Update() {
-    if (On() != shownOn || SettingsHolder::NightOn() != shownNight) Show();
 }
 
 void SettingToggle::Show() {
     shownOn = On();
-    shownNight = SettingsHolder::NightOn();
+    shownNight = SettingsHolder::NightOn(GetWorld());
     auto* face = onFace.Get();
     if (!face) return;
     const Palette& p = shownNight ? Theme::Night() : Theme::Day();

@@ -6,10 +6,7 @@
 #include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
 #include "runtime/ui/Image.h"
-
-namespace rt {
-class PreferenceStore;
-}
+#include "settings/SwitchSetting.h"
 
 namespace veltrane {
 
@@ -17,17 +14,18 @@ class SettingToggle : public rt::Component {
 public:
     /// Shown while the flag is on; its first child is the white icon.
     rt::Ref<rt::Image> onFace;
-    bool (*isOn)() = nullptr;
-    void (*set)(rt::PreferenceStore&, bool) = nullptr;
+    /// The world's switch this toggle shows and flips.
+    SwitchSetting& (*setting)(rt::World&) = nullptr;
 
 protected:
     void Start() override;
-    void Update() override;
 
 private:
-    bool On() const { return isOn && isOn(); }
+    bool On() const { return setting && setting(GetWorld()).On(); }
     void Show();
     rt::Subscription clicked;
+    rt::Subscription switched;
+    rt::Subscription nightChanged;
     bool shownOn = false;
     bool shownNight = false;
 };

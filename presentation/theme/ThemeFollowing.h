@@ -1,9 +1,10 @@
 #pragma once
 // Base of the components that keep part of a screen in the current look: when the night flag
-// changes (seen a frame later, as every presentation state is polled) ApplyPalette runs with
-// the palette of the new look.
+// changes (announced on the world's settings channels) ApplyPalette runs at once with the
+// palette of the new look.
 #include "presentation/Theme.h"
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 
 namespace veltrane {
 
@@ -16,8 +17,10 @@ public:
 
 protected:
     virtual void ApplyPalette(const Palette& palette) = 0;
-    void Start() override { SetMyState(); }
-    void Update() override;
+    void Start() override;
+
+private:
+    rt::Subscription nightChanged;
 };
 
 }  // namespace veltrane

@@ -43,15 +43,19 @@ constexpr ValuePalette::Colors kSafeNumbers{{
 const ValuePalette::Colors& ValuePalette::SafePieces() { return kSafePieces; }
 const ValuePalette::Colors& ValuePalette::SafeNumbers() { return kSafeNumbers; }
 
-const ValuePalette::Colors& ValuePalette::Pieces() { return ColourAid::On() ? kSafePieces : Theme::Current().piece; }
-const ValuePalette::Colors& ValuePalette::Numbers() { return ColourAid::On() ? kSafeNumbers : Theme::Current().number; }
-
-rt::Color ValuePalette::Piece(int value) {
-    return value >= 1 && value <= 9 ? Pieces()[static_cast<size_t>(value)] : Theme::PieceColor(value);
+const ValuePalette::Colors& ValuePalette::Pieces(rt::World& world) {
+    return ColourAid::On(world) ? kSafePieces : Theme::Current(world).piece;
+}
+const ValuePalette::Colors& ValuePalette::Numbers(rt::World& world) {
+    return ColourAid::On(world) ? kSafeNumbers : Theme::Current(world).number;
 }
 
-rt::Color ValuePalette::Number(int value) {
-    return value >= 1 && value <= 9 ? Numbers()[static_cast<size_t>(value)] : Theme::NumberColor(value);
+rt::Color ValuePalette::Piece(rt::World& world, int value) {
+    return value >= 1 && value <= 9 ? Pieces(world)[static_cast<size_t>(value)] : Theme::PieceColor(world, value);
+}
+
+rt::Color ValuePalette::Number(rt::World& world, int value) {
+    return value >= 1 && value <= 9 ? Numbers(world)[static_cast<size_t>(value)] : Theme::NumberColor(world, value);
 }
 
 }  // namespace veltrane

@@ -7,6 +7,10 @@
 
 #include "runtime/Math.h"
 
+namespace rt {
+class World;
+}
+
 namespace veltrane {
 
 class ValuePalette {
@@ -18,10 +22,10 @@ public:
     static const Colors& SafeNumbers();
 
     /// The cells and numbers in use now: the current look's, or the safe ones with the aid on.
-    static const Colors& Pieces();
-    static const Colors& Numbers();
-    static rt::Color Piece(int value);
-    static rt::Color Number(int value);
+    static const Colors& Pieces(rt::World& world);
+    static const Colors& Numbers(rt::World& world);
+    static rt::Color Piece(rt::World& world, int value);
+    static rt::Color Number(rt::World& world, int value);
 };
 
 }  // namespace veltrane

@@ -6,8 +6,8 @@
 
 namespace veltrane::cloud {
 
-inline void SendAnalyticsEvent(std::string_view name) {
-    if (CloudServices* services = CloudServices::instance.Get()) services->Backend().LogEvent(name);
+inline void SendAnalyticsEvent(rt::World& world, std::string_view name) {
+    if (CloudServices* services = CloudServices::Instance(world).Get()) services->Backend().LogEvent(name);
 }
 
 }  // namespace veltrane::cloud

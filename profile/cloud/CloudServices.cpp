@@ -8,33 +8,35 @@
 
 namespace veltrane::cloud {
 
-rt::Ref<CloudServices> CloudServices::instance;
-
 namespace {
 
-std::unique_ptr<CloudBackend> ChooseBackend(const std::shared_ptr<MainLoopQueue>& queue, const rt::DataFolder& data) {
-    if (auto online = RestSettings::Choose(CloudServices::CommandLineService(), data))
+std::unique_ptr<CloudBackend> ChooseBackend(rt::World& world, const std::shared_ptr<MainLoopQueue>& queue,
+                                            const rt::DataFolder& data) {
+    if (auto online = RestSettings::Choose(CloudServices::CommandLineService(world), data))
         return std::make_unique<RestCloudBackend>(queue, data, std::move(*online));
     return std::make_unique<LocalCloudBackend>(queue, data);
 }
 
 }  // namespace
 
-std::string& CloudServices::CommandLineService() {
-    static std::string url;
-    return url;
-}
+namespace {
+struct CommandLineSetting {
+    std::string url;
+};
+}  // namespace
+
+std::string& CloudServices::CommandLineService(rt::World& world) { return world.Local<CommandLineSetting>().url; }
 
 void CloudServices::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
     rt::World* world = &GetWorld();
     queue->SetWake([world] { world->RequestFrameFromAnyThread(); });
-    if (!backend) backend = ChooseBackend(queue, GetWorld().Data());
+    if (!backend) backend = ChooseBackend(GetWorld(), queue, GetWorld().Data());
 }
 
 CloudBackend& CloudServices::Backend() {
-    if (!backend) backend = ChooseBackend(queue, GetWorld().Data());
+    if (!backend) backend = ChooseBackend(GetWorld(), queue, GetWorld().Data());
     return *backend;
 }
 

@@ -7,12 +7,14 @@
 #include "profile/cloud/MainLoopQueue.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane::cloud {
 
 class CloudServices : public rt::Component {
 public:
-    static rt::Ref<CloudServices> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<CloudServices>& Instance(rt::World& world) { return rt::InstanceOf<CloudServices>(world); }
 
     /// The backend; the local one in the data folder unless another was installed.
     CloudBackend& Backend();
@@ -21,7 +23,7 @@ public:
     const std::shared_ptr<MainLoopQueue>& Queue() const { return queue; }
     /// The online service given on the command line; empty: the data folder's setting, else
     /// the embedded local service.
-    static std::string& CommandLineService();
+    static std::string& CommandLineService(rt::World& world);
 
 protected:
     void Awake() override;

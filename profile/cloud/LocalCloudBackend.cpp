@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <random>
 #include <vector>
 
+#include "formats/time/UtcStamp.h"
 #include "profile/cloud/TreeJson.h"
 #include "runtime/JsonLimits.h"
 #include "runtime/Log.h"
@@ -71,18 +71,6 @@ void Flatten(const std::string& path, const json& v, std::vector<std::pair<std::
     } else if (!v.is_null()) {
         rows.emplace_back(path, DumpLeaf(v));
     }
-}
-
-std::string Timestamp() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-    return buf;
 }
 
 }  // namespace
@@ -417,7 +405,7 @@ void LocalCloudBackend::DoLogEvent(const std::string& name) {
     std::string clean = name;
     for (char& c : clean)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // one event, one line
-    folder.Append(analyticsFileName, Timestamp() + ' ' + clean + '\n', kAnalyticsRotateAt);
+    folder.Append(analyticsFileName, timestamp::UtcStampNow() + ' ' + clean + '\n', kAnalyticsRotateAt);
 }
 
 }  // namespace veltrane::cloud

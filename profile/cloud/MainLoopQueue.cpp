@@ -23,9 +23,4 @@ void MainLoopQueue::Drain() {
         if (fn) fn();
 }
 
-std::size_t MainLoopQueue::Pending() const {
-    std::lock_guard lock(mutex);
-    return items.size();
-}
-
 }  // namespace veltrane::cloud

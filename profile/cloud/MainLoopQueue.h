@@ -14,7 +14,6 @@ public:
     /// Runs what was posted before this call, in order; work posted while draining waits for
     /// the next drain. Main loop only.
     void Drain();
-    std::size_t Pending() const;
     /// Called after each Post, on the posting thread (the main loop wakes for the completion);
     /// thread safe, and never called again once replaced.
     void SetWake(std::function<void()> fn);

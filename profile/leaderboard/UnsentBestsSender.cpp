@@ -12,10 +12,8 @@
 
 namespace veltrane {
 
-rt::Ref<UnsentBestsSender> UnsentBestsSender::instance;
-
 void UnsentBestsSender::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
     wait = firstWait;
     TryAt(GetWorld().Time());  // bests left by an earlier run go as soon as there is an account
@@ -52,8 +50,8 @@ void UnsentBestsSender::Update() {
 }
 
 void UnsentBestsSender::SendAll() {
-    LoginManager* login = LoginManager::instance.Get();
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!login || !login->user || !services) {
         TryAt(GetWorld().Time() + wait);  // no account yet: look again later
         return;
@@ -72,7 +70,7 @@ void UnsentBestsSender::SendAll() {
             if (replay.empty())
                 rt::Log::Error("Leaderboard: the replay " + best.replayFile + " of an unsent best is gone");
         }
-        OnlineBest::Publish(root.ChildPath(best.board).Child(userId), best.score, best.scoreTime, replay,
+        OnlineBest::Publish(GetWorld(), root.ChildPath(best.board).Child(userId), best.score, best.scoreTime, replay,
                             [self, best](const cloud::CloudResult<cloud::Nothing>& r) {
                                 UnsentBestsSender* me = self.Get();
                                 if (!me) return;

@@ -9,12 +9,14 @@
 #include "profile/leaderboard/UnsentBests.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane {
 
 class UnsentBestsSender : public rt::Component {
 public:
-    static rt::Ref<UnsentBestsSender> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<UnsentBestsSender>& Instance(rt::World& world) { return rt::InstanceOf<UnsentBestsSender>(world); }
 
     /// The replay sent with a queued best, from its file's name; by default the file as kept.
     std::function<std::string(const std::string& replayFile)> replayBytes;

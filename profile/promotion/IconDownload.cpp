@@ -17,11 +17,11 @@ bool LooksLikePicture(const std::string& bytes) {
     return bytes.compare(0, png.size(), png) == 0 || bytes.compare(0, 3, "\xFF\xD8\xFF") == 0;
 }
 
-/// One client for every icon of the run; its worker only runs while something downloads.
-cloud::HttpClient& Client() {
-    static cloud::HttpClient client;
-    return client;
-}
+/// One client for every icon of the world; its worker only runs while something downloads.
+struct IconClient {
+    cloud::HttpClient client;
+};
+cloud::HttpClient& Client(rt::World& world) { return world.Local<IconClient>().client; }
 
 }  // namespace
 
@@ -34,8 +34,9 @@ std::string CacheName(const std::string& url) {
     return std::string("/icons/") + buf + ".img";
 }
 
-void Fetch(const std::string& url, std::function<void(const std::string& path, const std::string& error)> done) {
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+void Fetch(rt::World& world, const std::string& url,
+           std::function<void(const std::string& path, const std::string& error)> done) {
+    cloud::CloudServices* services = cloud::CloudServices::Instance(world).Get();
     if (!services) return done({}, "no cloud services");
     const rt::DataFolder folder = services->GetWorld().Data();
     const std::string name = CacheName(url);
@@ -53,7 +54,7 @@ void Fetch(const std::string& url, std::function<void(const std::string& path, c
     request.url = url;
     request.maxAnswerBytes = kMaxIconBytes;
     request.totalTimeoutMs = 10000;
-    Client().Send(request, [queue, done, folder, name](cloud::HttpResponse r) {
+    Client(world).Send(request, [queue, done, folder, name](cloud::HttpResponse r) {
         auto q = queue.lock();
         if (!q) return;
         q->Post([done, folder, name, r = std::move(r)] {

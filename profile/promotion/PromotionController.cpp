@@ -8,27 +8,36 @@
 
 namespace veltrane {
 
-rt::Ref<PromotionController> PromotionController::instance;
-
 void PromotionController::Awake() {
-    if (!rt::RegisterSingleInstance(instance, this)) return;
+    if (!rt::RegisterSingleInstance(this)) return;
     Object()->MarkSurvive();
 }
 
 void PromotionController::Start() { StartCoroutine(WaitForSignIn()); }
 
+namespace {
+bool MayRead(LoginStatus s) { return s != LoginStatus::Default && s != LoginStatus::NotSignedIn; }
+}  // namespace
+
 rt::Task PromotionController::WaitForSignIn() {
-    for (;;) {
-        LoginManager* login = LoginManager::instance.Get();
-        if (login && login->loginStatus != LoginStatus::Default && login->loginStatus != LoginStatus::NotSignedIn)
-            break;
-        co_await rt::WaitNextFrame();
+    // The sign-in manager comes with the sign-in screen, a few frames after this one; from then
+    // on its announcement wakes the read, so the sign-in screen itself asks for no frames.
+    while (!LoginManager::Instance(GetWorld())) co_await rt::WaitNextFrame();
+    LoginManager* login = LoginManager::Instance(GetWorld()).Get();
+    if (MayRead(login->loginStatus)) {
+        if (!appInfos) GetAppInfos();
+        co_return;
     }
-    if (!appInfos) GetAppInfos();
+    if (!login->loginEvent) co_return;
+    signInSubscription = login->loginEvent->Subscribe([this](LoginStatus status) {
+        if (!MayRead(status)) return;
+        signInSubscription = {};
+        if (!appInfos) GetAppInfos();
+    });
 }
 
 void PromotionController::GetAppInfos() {
-    cloud::CloudServices* services = cloud::CloudServices::instance.Get();
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services || reading) return;
     reading = true;
     lastRead = GetWorld().Time();
@@ -58,8 +67,8 @@ void PromotionController::Refresh() {
     GetAppInfos();
 }
 
-std::vector<AppInfo> PromotedApps() {
-    PromotionController* c = PromotionController::instance.Get();
+std::vector<AppInfo> PromotedApps(rt::World& world) {
+    PromotionController* c = PromotionController::Instance(world).Get();
     return c && c->appInfos ? *c->appInfos : std::vector<AppInfo>{};
 }
 

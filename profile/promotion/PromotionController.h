@@ -11,12 +11,16 @@
 #include "runtime/Coroutine.h"
 #include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
+#include "runtime/SingleInstance.h"
 
 namespace veltrane {
 
 class PromotionController : public rt::Component {
 public:
-    static rt::Ref<PromotionController> instance;
+    /// The registered one of this world (none until one registers).
+    static rt::Ref<PromotionController>& Instance(rt::World& world) {
+        return rt::InstanceOf<PromotionController>(world);
+    }
     /// In the order of the children of "promotion"; none until read.
     std::optional<std::vector<AppInfo>> appInfos;
     /// Raised when a read brings a list other than the one held.
@@ -35,11 +39,12 @@ protected:
 
 private:
     rt::Task WaitForSignIn();
+    rt::Subscription signInSubscription;
     bool reading = false;
     std::optional<double> lastRead;
 };
 
 /// The promoted apps read so far; empty when there is no controller or nothing was read.
-std::vector<AppInfo> PromotedApps();
+std::vector<AppInfo> PromotedApps(rt::World& world);
 
 }  // namespace veltrane

@@ -38,6 +38,8 @@ public:
 
     World& world() { return *worldPtr; }
     World* operator->() { return worldPtr.get(); }
+    /// A test world stands for its world wherever one is asked for.
+    operator World&() { return *worldPtr; }
 
     void Step(int frames = 1);
     /// Steps whole frames until at least `seconds` of simulated time have passed.

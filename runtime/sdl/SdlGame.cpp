@@ -15,12 +15,14 @@
 #include "runtime/Log.h"
 #include "runtime/Pointer.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/ScreenShape.h"
 #include "runtime/VideoPlayer.h"
 #include "runtime/World.h"
 #include "runtime/sdl/AssetPaths.h"
 #include "runtime/sdl/DesktopShareSheet.h"
 #include "runtime/sdl/FontLibrary.h"
 #include "runtime/sdl/FrameReport.h"
+#include "runtime/sdl/GamepadInput.h"
 #include "runtime/sdl/SceneRenderer.h"
 #include "runtime/sdl/SdlAudioDevice.h"
 #include "runtime/sdl/SdlInput.h"
@@ -113,15 +115,36 @@ double FramePeriod(SDL_Window* window) {
     return 1.0 / 60;
 }
 
+/// Waits up to `timeout` ms (-1: for ever) for an event, reading the pads meanwhile at least
+/// every PollInterval(): true with the event in `e`.
+bool WaitForEvent(SDL_Event& e, int timeout, GamepadInput& pads) {
+    if (timeout == 0) return false;
+    if (!pads.Started()) return timeout < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeout) != 0;
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        int slice = pads.PollInterval();
+        if (timeout >= 0) {
+            const int left = timeout - static_cast<int>(SDL_GetTicks() - start);
+            if (left <= 0) return false;
+            slice = std::min(slice, left);
+        }
+        if (SDL_WaitEventTimeout(&e, slice)) return true;
+        pads.Update();  // what the pads did arrives as events
+        if (SDL_PollEvent(&e)) return true;
+    }
+}
+
 // Keeps the window's drawable size, point-to-pixel ratio and layout current.
 struct Viewport {
     SurfaceLayout layout;
     Vec2 pixelsPerPoint{1, 1};
-    void Update(SDL_Window* window, SDL_Renderer* renderer, const World& world) {
+    void Update(SDL_Window* window, SDL_Renderer* renderer, World& world) {
         int pw = 0, ph = 0, ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
         SDL_GetWindowSize(window, &ww, &wh);
         pixelsPerPoint = {ww > 0 ? static_cast<float>(pw) / ww : 1.0f, wh > 0 ? static_cast<float>(ph) / wh : 1.0f};
+        // First the shape, so a layout that follows it sets the scaler this layout reads.
+        ScreenShape::Of(world).Set(pw, ph);
         layout = SurfaceLayout::Compute(pw, ph, SurfaceLayout::FindScaler(world));
     }
 };
@@ -134,6 +157,7 @@ int RunGame(World& world, const SdlOptions& opts) {
     const bool software = opts.softwareRender || EnvOn("VELTRANE_SOFTWARE_RENDER") ||
                           (!opts.gpuRender && !EnvOn("VELTRANE_GPU_RENDER") && !GpuPresent());
     if (software) PrepareSoftwareRendering();
+    GamepadInput::PrepareHints();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
@@ -206,6 +230,9 @@ int RunGame(World& world, const SdlOptions& opts) {
             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         };
         SDL_StopTextInput();  // SDL starts with it on; only a focused text field turns it on
+        // Pads play the keyboard's keys; those connected now announce themselves as arrivals.
+        GamepadInput pads([&input](const KeyPress& press) { input.PadPress(press); });
+        pads.Start();
 
         if (opts.onStart) opts.onStart(world);
 
@@ -244,7 +271,7 @@ int RunGame(World& world, const SdlOptions& opts) {
                 redraw = true;
             }
             placement.Track(window, e);
-            input.Handle(e, view.layout, view.pixelsPerPoint);
+            if (!pads.Handle(e, SDL_GetTicks())) input.Handle(e, view.layout, view.pixelsPerPoint);
             // Anything but a hover (the mouse moving with no button held) may change the game.
             const bool hover = e.type == SDL_MOUSEMOTION && e.motion.state == 0;
             if (!hover) settleFrames = std::max(settleFrames, 2);
@@ -264,7 +291,10 @@ int RunGame(World& world, const SdlOptions& opts) {
                 // At rest, the sound output goes quiet too (after a moment without sounds).
                 if (const int rest = audio->RestWhenQuiet(); rest >= 0 && (timeout < 0 || rest < timeout))
                     timeout = std::max(rest, 1);
-                woken = timeout != 0 && (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout));
+                if (const int repeat = pads.NextRepeatIn(SDL_GetTicks());
+                    repeat >= 0 && (timeout < 0 || repeat < timeout))
+                    timeout = repeat;
+                woken = WaitForEvent(e, timeout, pads);
             }
             // The clock catches up with the sleep before the input is handled: what a press
             // schedules ("gone in 2.5 s") counts from the press, not from the frame before the
@@ -274,7 +304,12 @@ int RunGame(World& world, const SdlOptions& opts) {
             const FrameClock::Tick tick = clock.Next(frameStart, idle, period);
             world.Idle(tick.idle);
             if (woken) handle(e);
+            pads.Update();
             while (SDL_PollEvent(&e)) handle(e);
+            if (pads.NextRepeatIn(SDL_GetTicks()) == 0) {
+                pads.Tick(SDL_GetTicks());
+                settleFrames = std::max(settleFrames, 2);
+            }
             if (!running) break;
 
             world.Step(tick.step);

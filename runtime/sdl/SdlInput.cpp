@@ -167,6 +167,19 @@ void SdlInput::Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 scal
     }
 }
 
+void SdlInput::PadPress(const KeyPress& press) {
+    if (TextInput* field = TextInput::FocusedInput()) {
+        if (press.key == Key::Enter) {
+            if (!press.repeat) field->Submit();
+            return;
+        }
+        TextInput::ClearFocus();
+        if (press.key == Key::Escape) return;
+    }
+    if (KeyInput::Of(world).Press(press)) return;
+    if (press.key == Key::Escape && !press.repeat && onBack) onBack();
+}
+
 void SdlInput::SyncTextInput(const SurfaceLayout& layout, Vec2 scale) {
     TextInput* field = TextInput::FocusedInput();
     const bool want = field && field->IsActiveAndEnabled();

@@ -8,11 +8,13 @@
 //   (outside a text field, without Ctrl or Alt) calls onToggleMute.
 //   Arrows, Tab, Enter, Space, Escape, R and 1–3 go first to the world's KeyInput (keyboard
 //   play and focus); what it does not take keeps its meaning above.
+//   A gamepad's keys (GamepadInput) take the same road through `PadPress`.
 // Text input (the on-screen keyboard, IME) is on only while a text field has the focus.
 #include <SDL.h>
 
 #include <functional>
 
+#include "runtime/KeyInput.h"
 #include "runtime/Math.h"
 #include "runtime/sdl/SurfaceLayout.h"
 
@@ -33,6 +35,10 @@ public:
 
     /// windowToPixels: drawable pixels per window point (high-DPI displays have more than 1).
     void Handle(const SDL_Event& e, const SurfaceLayout& layout, Vec2 windowToPixels);
+    /// A key played on a gamepad. In a text field, Enter sends it, Escape leaves it and the
+    /// other keys leave it and go on; what the world's KeyInput does not take goes as the
+    /// keyboard's would (Escape goes back).
+    void PadPress(const KeyPress& press);
     /// Starts or stops SDL text input to follow the focused text field; call once per frame.
     void SyncTextInput(const SurfaceLayout& layout, Vec2 windowToPixels);
 

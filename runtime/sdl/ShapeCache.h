@@ -43,8 +43,6 @@ public:
     void EndFrame();
     void Clear();
     size_t Size() const { return cache.size(); }
-    size_t BoxCount() const { return boxes.size(); }
-    size_t MaskCount() const { return masks.size(); }
 
     /// Coverage (0..255) of a width x height box, radius and thickness 0.. in pixels, into a
     /// row-major buffer of the given pitch.

@@ -21,7 +21,6 @@ public:
     SoftwareBoxes(Painter& p, ShapeCache& s) : painter(p), shapes(s) {}
     /// The renderer's target surface, to write upright boxes into; null: none.
     void SetTarget(SDL_Surface* surface) { target = PixelTarget(surface); }
-    bool Direct() const { return target.Ok(); }
 
     /// A box of local width w, height h centred on the origin (radius and outline in local
     /// units, already clamped to the box). False when the map shears it: not drawn then.

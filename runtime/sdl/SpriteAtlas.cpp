@@ -79,10 +79,4 @@ void SpriteAtlas::Clear() {
     textures.clear();
 }
 
-size_t SpriteAtlas::TextureCount() const {
-    size_t n = 0;
-    for (auto& [name, list] : textures) n += list.size();
-    return n;
-}
-
 }  // namespace rt::sdl

@@ -21,7 +21,6 @@ public:
     /// The sprite for a box of this many pixels, or null (unknown name: one log line per name).
     SDL_Texture* Get(const std::string& name, float pixelWidth, float pixelHeight);
     void Clear();
-    size_t TextureCount() const;
 
     static int BucketSize(float pixels);
 

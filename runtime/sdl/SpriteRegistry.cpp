@@ -39,12 +39,6 @@ const SpriteRegistry::Entry* SpriteRegistry::Find(const std::string& name) {
     return it == t.entries.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> SpriteRegistry::Names() {
-    std::vector<std::string> out;
-    for (auto& [n, e] : TheTable().entries) out.push_back(n);
-    return out;
-}
-
 uint64_t SpriteRegistry::Generation() { return TheTable().generation; }
 
 }  // namespace rt::sdl

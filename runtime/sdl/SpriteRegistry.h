@@ -25,7 +25,6 @@ public:
     static void RegisterPainter(const std::string& name, PixelPainter painter, float aspect = 1);
     /// Null when no sprite of that name is registered (the built-in ones always are).
     static const Entry* Find(const std::string& name);
-    static std::vector<std::string> Names();
     /// Bumped on every registration, so caches know to rebuild.
     static uint64_t Generation();
 };

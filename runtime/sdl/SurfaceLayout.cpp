@@ -28,7 +28,8 @@ SurfaceLayout SurfaceLayout::Compute(int pixelWidth, int pixelHeight, const Inte
 
     l.surfaceSize = reference;
     if (scaler) l.surfaceSize.y = std::max(reference.y, h / l.scale);
-    l.surfaceOrigin = {0, reference.y / 2 - l.surfaceSize.y / 2};
+    if (scaler && scaler->growWidth) l.surfaceSize.x = std::max(reference.x, w / l.scale);
+    l.surfaceOrigin = {reference.x / 2 - l.surfaceSize.x / 2, reference.y / 2 - l.surfaceSize.y / 2};
 
     const Vec2 topLeft = l.ToPixels({l.surfaceOrigin.x, l.surfaceOrigin.y + l.surfaceSize.y});
     const Vec2 bottomRight = l.ToPixels({l.surfaceOrigin.x + l.surfaceSize.x, l.surfaceOrigin.y});

@@ -7,7 +7,8 @@
 // InterfaceScaler takes its scale from it instead (match 0 scales by width); then the surface
 // grows in height to fill a window taller than the reference, the content staying centred.
 // The scale is never so large that part of the reference surface falls outside the window,
-// and the surface never grows in width: the game is portrait, wide windows get side bars.
+// and the surface grows in width only for a scaler that asks for it (a landscape layout):
+// otherwise wide windows get side bars.
 #include "runtime/Math.h"
 
 namespace rt {

@@ -19,11 +19,9 @@ public:
     };
 
     void AddState(const std::string& name, State state) { states[name] = std::move(state); }
-    bool HasState(const std::string& name) const { return states.count(name) != 0; }
     /// Enters the state from its start; unknown names are ignored (with a log line).
     void Play(const std::string& name);
     const std::string& CurrentState() const { return current; }
-    float StateTime() const { return time; }
     float StateLength(const std::string& name) const;
 
     void SetBool(const std::string& name, bool v) { bools[name] = v; }

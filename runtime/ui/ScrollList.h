@@ -10,7 +10,6 @@ public:
     ScrollList() { color = {0, 0, 0, 0}; }
     /// Height of the content; the list scrolls between 0 and contentHeight - box height.
     float contentHeight = 0;
-    float Offset() const { return offset; }
     void SetOffset(float y);
     /// Lays the content's children out top-down, `rowHeight` apart, and sets contentHeight.
     void LayoutRows(float rowHeight);

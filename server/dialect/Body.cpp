@@ -5,33 +5,12 @@
 
 #include <string>
 
+#include "formats/json/JsonNesting.h"
+
 namespace vs {
 
 // Deeper documents are refused before the parser sees them.
 static constexpr int kMaxBodyNesting = 32;
-
-static bool NestingWithinLimit(std::string_view body) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > kMaxBodyNesting) return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 static bool IsReservedKey(const std::string& key) { return key == ".priority" || key == ".value" || key == ".sv"; }
 
@@ -66,7 +45,7 @@ static const std::string* FindBadKey(const Json& value) {
 }
 
 std::optional<ApiError> ParseBody(std::string_view body, Json& out, bool memberPaths) {
-    if (!NestingWithinLimit(body)) return ApiError{400, errors::kBadJson};
+    if (!veltrane::json::NestingWithin(body, kMaxBodyNesting)) return ApiError{400, errors::kBadJson};
     out = Json::parse(body, nullptr, false);
     if (out.is_discarded()) return ApiError{400, errors::kBadJson};
     const std::string* bad = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/types/DailyDeal.h"
 #include "server/accounts/Crypto.h"
 #include "server/dialect/Query.h"
 #include "server/dialect/Render.h"
@@ -15,12 +16,7 @@ static constexpr std::size_t kMaxBodyBytes = 130 * 1000;
 static constexpr std::int64_t kMaxBackdateMs = 72LL * 3600 * 1000;
 
 std::string UtcDay(std::int64_t timeMs) {
-    std::time_t t = static_cast<std::time_t>(timeMs / 1000);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buffer[16];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &tm);
-    return buffer;
+    return veltrane::DayKey(veltrane::DayOf(static_cast<std::time_t>(timeMs / 1000)));
 }
 
 std::string CutUtf8(const std::string& text, std::size_t maxBytes) {

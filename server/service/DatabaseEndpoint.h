@@ -14,8 +14,11 @@ namespace vs {
 
 class DatabaseEndpoint {
 public:
-    explicit DatabaseEndpoint(ServerContext& context)
-        : ctx(context), ranks(*context.store, std::chrono::milliseconds(context.config.rankSummaryMs)) {}
+    /// Keeps answers while the store says nothing changed them.
+    explicit DatabaseEndpoint(ServerContext& context);
+    ~DatabaseEndpoint();
+    DatabaseEndpoint(const DatabaseEndpoint&) = delete;
+    DatabaseEndpoint& operator=(const DatabaseEndpoint&) = delete;
 
     /// `path` is the decoded path without ".json"; `query` the raw query string.
     HttpResponse Handle(const HttpRequest& request, const std::string& method, const std::string& path,
@@ -46,7 +49,7 @@ private:
     HttpResponse Get(const HttpRequest& request, const Path& path, const Query& query, const Caller& caller);
     HttpResponse Answer(const HttpRequest& request, const Path& path, const Query& query, class CachedReader& reader,
                         bool wantETag);
-    HttpResponse Rank(const Path& path, const Query& query, class CachedReader& reader, std::int64_t generation);
+    HttpResponse Rank(const Path& path, const Query& query, class CachedReader& reader, std::uint64_t ticket);
     HttpResponse ApplyWrites(const HttpRequest& request, const std::string& method, const Path& path,
                              std::vector<Write> writes, const Query& query, const Caller& caller,
                              const std::string& echo);

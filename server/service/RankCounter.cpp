@@ -40,7 +40,8 @@ std::uint64_t RankCounter::Summary::Above(const std::string& valueSort, bool& ex
     return higher->atOrAbove + (lower.above - higher->atOrAbove) / 2;
 }
 
-RankCounter::RankCounter(TreeStore& s, std::chrono::milliseconds after) : store(s), remakeAfter(after) {}
+RankCounter::RankCounter(TreeStore& s, ReadCache& c, std::chrono::milliseconds after)
+    : store(s), changes(c), remakeAfter(after) {}
 
 RankCounter::~RankCounter() {
     {
@@ -68,14 +69,15 @@ std::shared_ptr<RankCounter::Board> RankCounter::BoardFor(const Path& location, 
     lru.push_front(name);
     auto board = std::make_shared<Board>();
     board->location = location;
+    board->storagePath = StoragePath(location);
     board->child = child;
     return boards.emplace(name, std::move(board)).first->second;
 }
 
-void RankCounter::Install(Board& board, std::shared_ptr<const Summary> summary, std::int64_t generation) {
+void RankCounter::Install(Board& board, std::shared_ptr<const Summary> summary, std::uint64_t ticket) {
     std::lock_guard<std::mutex> lock(mutex);
     board.summary = std::move(summary);
-    board.generation = generation;
+    board.ticket = ticket;
     board.madeAt = std::chrono::steady_clock::now();
     board.remaking = false;
 }
@@ -102,12 +104,13 @@ void RankCounter::RemakeLoop() {
         queue.pop_back();
         lock.unlock();
         try {
-            const std::int64_t generation = store.Generation();
+            store.CheckForeignChanges();
+            const std::uint64_t ticket = changes.Ticket();
             std::unique_ptr<TreeTransaction> tx = store.Begin(false);
             Install(*board,
                     std::make_shared<const Summary>(
                         Summarize(tx->IndexValueCounts(board->location, board->child), kMaxPoints)),
-                    generation);
+                    ticket);
         } catch (const std::exception& e) {
             std::cerr << "rank: the summary of " << DisplayPath(board->location) << " was not made anew: " << e.what()
                       << "\n";
@@ -119,15 +122,15 @@ void RankCounter::RemakeLoop() {
     }
 }
 
-RankAnswer RankCounter::Rank(TreeTransaction& tx, std::int64_t generation, const Path& location,
-                             const std::string& child, const std::string& valueSort, const std::string& keySort) {
+RankAnswer RankCounter::Rank(TreeTransaction& tx, std::uint64_t ticket, const Path& location, const std::string& child,
+                             const std::string& valueSort, const std::string& keySort) {
     std::shared_ptr<Board> board = BoardFor(location, child);
     std::shared_ptr<const Summary> summary;
     bool fresh = false, old = false;
     auto look = [&] {
         std::lock_guard<std::mutex> lock(mutex);
         summary = board->summary;
-        fresh = summary && board->generation == generation;
+        fresh = summary && changes.UnchangedSince(board->ticket, board->storagePath);
         old = summary && !fresh && std::chrono::steady_clock::now() - board->madeAt >= remakeAfter;
     };
     look();
@@ -138,7 +141,7 @@ RankAnswer RankCounter::Rank(TreeTransaction& tx, std::int64_t generation, const
         if (!summary) {
             Install(*board,
                     std::make_shared<const Summary>(Summarize(tx.IndexValueCounts(location, child), kMaxPoints)),
-                    generation);
+                    ticket);
             look();
         }
     }

@@ -3,9 +3,9 @@
 // are counted in the index as far as kExactRanks, so every rank a player near the top sees is
 // exact at the moment it is asked. Beyond that, and for the total of a large board, a summary of
 // the board's scores answers: its distinct values with the count at or above each, sampled down
-// to a few thousand points. A summary made at the database's current generation is the board as
-// it stands; once the generation moves (a commit of this process or of any other sharing the
-// database), it serves on for `rank_summary_ms` and is then made anew from the index.
+// to a few thousand points. A summary is the board as it stands while the read cache has seen no
+// change on the board's path since it was made (a commit of this process or of any other sharing
+// the database); after one, it serves on for `rank_summary_ms` and is then made anew.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/service/ReadCache.h"
 #include "server/store/TreeStore.h"
 
 namespace vs {
@@ -34,15 +35,15 @@ public:
 
     /// Summaries are made anew from `store`, on a thread of the counter's own, once the database
     /// has changed and they are older than `remakeAfter`.
-    RankCounter(TreeStore& store, std::chrono::milliseconds remakeAfter);
+    RankCounter(TreeStore& store, ReadCache& changes, std::chrono::milliseconds remakeAfter);
     ~RankCounter();
     RankCounter(const RankCounter&) = delete;
     RankCounter& operator=(const RankCounter&) = delete;
 
     /// valueSort/keySort: the sort bytes from which on children count as above (the inclusive
-    /// lower bound of the "above" range, built by the caller). `generation` is the store's,
-    /// read before `tx` began.
-    RankAnswer Rank(TreeTransaction& tx, std::int64_t generation, const Path& location, const std::string& child,
+    /// lower bound of the "above" range, built by the caller). `ticket` is the read cache's,
+    /// taken before `tx` began.
+    RankAnswer Rank(TreeTransaction& tx, std::uint64_t ticket, const Path& location, const std::string& child,
                     const std::string& valueSort, const std::string& keySort);
 
     /// One board's scores, sampled.
@@ -71,16 +72,18 @@ private:
         std::string child;
         std::mutex firstBuild;  // the first summary of a board is made once, by the first asker
         std::shared_ptr<const Summary> summary;
-        std::int64_t generation = -1;
+        std::string storagePath;
+        std::uint64_t ticket = 0;  // the read cache's, taken before the summary was read
         std::chrono::steady_clock::time_point madeAt;
         bool remaking = false;
     };
     std::shared_ptr<Board> BoardFor(const Path& location, const std::string& child);
-    void Install(Board& board, std::shared_ptr<const Summary> summary, std::int64_t generation);
+    void Install(Board& board, std::shared_ptr<const Summary> summary, std::uint64_t ticket);
     void RemakeLater(const std::shared_ptr<Board>& board);
     void RemakeLoop();
 
     TreeStore& store;
+    ReadCache& changes;
     std::chrono::milliseconds remakeAfter;
     std::mutex mutex;  // guards boards, lru, the queue and every Board's summary fields
     std::unordered_map<std::string, std::shared_ptr<Board>> boards;

@@ -19,7 +19,7 @@ TEST(CascadePreviewTest, MarksTheForecastOnlyWhileOnAndNeverChangesTheGame) {
     tw->LoadScreenNow(screens::kGameScreen);
     tw.Advance(1.0);
     auto* gc = tw->FindWithTag("GameController")->GetComponent<GameController>();
-    Base& board = *gc->myBase;
+    Base& board = *gc->MyBase();
     gc->CreateBoardPiece(1, 0, 7);
     gc->CreateBoardPiece(2, 0, 8);
     auto* view = board.Object()->GetComponent<CascadePreviewView>();
@@ -30,7 +30,7 @@ TEST(CascadePreviewTest, MarksTheForecastOnlyWhileOnAndNeverChangesTheGame) {
     board.pieceHoverEvent.Invoke({XY(0, 0)}, {7});
     EXPECT_FALSE(view->Showing()) << "off by default";
 
-    CascadePreview::Set(tw->Prefs(), true);
+    CascadePreview::Set(tw, true);
     board.pieceHoverEvent.Invoke({XY(0, 0)}, {7});
     tw.Step();
     ASSERT_TRUE(view->Showing());
@@ -42,7 +42,7 @@ TEST(CascadePreviewTest, MarksTheForecastOnlyWhileOnAndNeverChangesTheGame) {
     EXPECT_NE(layer->FindChild("Points"), nullptr);
     EXPECT_EQ(BoardValues::Of(board).value, before.value) << "the board keeps its numbers";
     EXPECT_EQ(board.Object()->ChildCount(), cells) << "nothing is added to the board itself";
-    EXPECT_EQ(gc->totalScore, 0);
+    EXPECT_EQ(gc->TotalScore(), 0);
 
     board.pieceHoverEvent.Invoke({}, {});  // the piece leaves the place
     tw.Step();
@@ -50,7 +50,7 @@ TEST(CascadePreviewTest, MarksTheForecastOnlyWhileOnAndNeverChangesTheGame) {
     EXPECT_EQ(layer->ChildCount(), 0u);
 
     board.pieceHoverEvent.Invoke({XY(0, 0)}, {7});
-    CascadePreview::Set(tw->Prefs(), false);
+    CascadePreview::Set(tw, false);
     tw.Step(2);
     EXPECT_FALSE(view->Showing()) << "turned off while shown";
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
+#include "profile/cloud/rest/HttpClient.h"
 
 namespace {
 
-using veltrane::ParseCommandLine;
+// The game checks the service's address as it reads it.
+veltrane::CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    return veltrane::ParseCommandLine(args, veltrane::cloud::HttpClient::CheckUrl);
+}
 
 TEST(CommandLineTest, UnderstandsEveryOption) {
     const auto r = ParseCommandLine({"--data-dir", "saves", "--seed", "18446744073709551615", "--window", "720x1280",

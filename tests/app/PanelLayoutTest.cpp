@@ -22,6 +22,7 @@
 #include "runtime/ui/Text.h"
 #include "settings/Language.h"
 #include "settings/LocalizationManager.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -136,7 +137,7 @@ constexpr int kGap = 6;
 TEST_F(PanelLayoutTest, GameOverPanelLabelsClearTheirStarAndFitTheirButtons) {
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step(2);
         rt::GameObject* panel = Open(screens::GameOverPanelTemplate());
         rt::GameObject* best = tw->FindByName("NewBest", true);
@@ -163,9 +164,12 @@ TEST_F(PanelLayoutTest, GameOverPanelLabelsClearTheirStarAndFitTheirButtons) {
 }
 
 TEST_F(PanelLayoutTest, AchievementBannerKeepsItsTitleOffTheEdges) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step(2);
         rt::GameObject* panel = Open(screens::AchievementPanelTemplate());
         rt::GameObject* banner = tw->FindByName("NewBanner", true);
@@ -184,7 +188,7 @@ TEST_F(PanelLayoutTest, MenuCaptionsKeepTheirSizeAndTheirOwnPlace) {
     const char* buttons[] = {"Leaderboard", "Rate", "Info", "Achievements", "Statistics", "Invite"};
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step(2);
         std::vector<Box> captions;
         for (const char* name : buttons) {
@@ -215,7 +219,7 @@ TEST_F(PanelLayoutTest, TabsAndPageButtonsKeepTheirTypeSize) {
     tw.Advance(2.5);
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(LanguageName(language));
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step(2);
         rt::GameObject* stats = Open(screens::StatisticsPanelTemplate());
         for (const char* tab : {"TabEasy", "TabNormal", "TabHard", "TabDaily"})

@@ -25,6 +25,7 @@
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "tests/server/FirstFitReplay.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -47,7 +48,7 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
     ASSERT_NE(tw->FindComponent<ReplayDriver>(), nullptr);
     auto* game = tw->FindComponent<GameController>();
     EXPECT_TRUE(game->Playback());
-    EXPECT_EQ(game->difficulty, Difficulty::Easy) << "the replay's board";
+    EXPECT_EQ(game->GetDifficulty(), Difficulty::Easy) << "the replay's board";
 
     rt::Button* speed = tw->FindByName("Speed")->GetComponent<rt::Button>();
     for (const double expected : {1.0, 2.0, 4.0, 1.0, 2.0}) {
@@ -60,12 +61,13 @@ TEST(ReplayViewerTest, SpeedsCloseWithTheBackKeyAndGiveTheGameBack) {
     tw.Step(2);
     EXPECT_EQ(tw->FindComponent<ReplayViewer>(), nullptr);
     EXPECT_DOUBLE_EQ(tw->TimeScale(), 1.0) << "the clock runs at its own speed again";
-    EXPECT_FALSE(WatchingReplay());
-    EXPECT_EQ(GameHolder::instance->difficulty, Difficulty::Hard) << "the player's difficulty is back";
+    EXPECT_FALSE(WatchingReplay(tw));
+    EXPECT_EQ(GameHolder::Instance(tw)->difficulty, Difficulty::Hard) << "the player's difficulty is back";
     EXPECT_FALSE(tw->FindComponent<GameController>()->Playback());
 }
 
 TEST(ReplayViewerTest, AFileThatCannotBeWatchedChangesNothing) {
+    veltrane::testlog::ExpectLoggedError("cannot be watched");
     rt::TestWorld tw;
     screens::InstallGameContent(tw.world());
     tw->CreateObject("GameHolder")->AddComponent<GameHolder>();
@@ -76,7 +78,7 @@ TEST(ReplayViewerTest, AFileThatCannotBeWatchedChangesNothing) {
     EXPECT_FALSE(WatchReplayFile(tw.world(), "/replay-missing.replay", screens::kMainMenuScreen));
     tw.Step(2);
     EXPECT_EQ(tw->ActiveScreenName(), screens::kMainMenuScreen);
-    EXPECT_FALSE(WatchingReplay());
+    EXPECT_FALSE(WatchingReplay(tw));
 }
 
 // A top entry of today's daily, watched from the list: its stored replay is fetched, played on
@@ -89,7 +91,7 @@ TEST(ReplayViewerTest, ATopEntrysWatchButtonPlaysItsStoredGameToTheEntrysEnd) {
     tw->CreateObject("Login")->AddComponent<LoginManager>();
     tw.Step();
     bool signedIn = false;
-    LoginManager::instance->SignInLocally([&](bool) { signedIn = true; });
+    LoginManager::Instance(tw)->SignInLocally([&](bool) { signedIn = true; });
     ASSERT_TRUE(tw.StepUntil([&] { return signedIn; }, 2));
     const CalendarDay today = daily::Today(tw.world());
     holder->difficulty = kDailyDifficulty;
@@ -98,9 +100,9 @@ TEST(ReplayViewerTest, ATopEntrysWatchButtonPlaysItsStoredGameToTheEntrysEnd) {
 
     const vstest::FirstFitReplay ann = vstest::PlayFirstFit(kDailyDifficulty, DailySeed(today), today, 14);
     ASSERT_GT(ann.Score(), 0);
-    auto& backend = cloud::CloudServices::instance->Backend();
+    auto& backend = cloud::CloudServices::Instance(tw)->Backend();
     dynamic_cast<cloud::LocalCloudBackend&>(backend).standsForAService = true;
-    const std::string me = LoginManager::instance->user->userId;
+    const std::string me = LoginManager::Instance(tw)->user->userId;
     int writes = 0;
     auto put = [&](const std::string& path, nlohmann::json value) {
         backend.SetJson(backend.Root().ChildPath(path), std::move(value), [&](const auto& r) {
@@ -129,13 +131,13 @@ TEST(ReplayViewerTest, ATopEntrysWatchButtonPlaysItsStoredGameToTheEntrysEnd) {
     EXPECT_FALSE(driver->Failed());
     EXPECT_EQ(driver->Played(), ann.replay.moves.size());
     GameController* gc = tw->FindComponent<GameController>();
-    EXPECT_EQ(gc->totalScore, ann.Score());
+    EXPECT_EQ(gc->TotalScore(), ann.Score());
     rules::GameState end = rules::GameState::NewGame(kDailyDifficulty, DailySeed(today));
     for (const ReplayMove& m : ann.replay.moves) end.Apply({m.deck, {m.x, m.y}, m.turns});
     std::vector<int32_t> cells;
     for (int y = 0; y < end.board.side; ++y)
         for (int x = 0; x < end.board.side; ++x) cells.push_back(end.board.At({x, y}));
-    EXPECT_EQ(BoardRecord::Capture(gc->myBase.Get(), gc->BoardSize(), gc->deck).onBoardValues, cells);
+    EXPECT_EQ(BoardRecord::Capture(gc->MyBase(), gc->BoardSize(), gc->deck).onBoardValues, cells);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(StatisticsPanelTest, ShowsAModesFiguresAndOpensAGamesReplay) {
     panel->ShowMode("Easy");
     panel->rows[0].replay->Click();
     tw.Advance(0.5);
-    EXPECT_TRUE(WatchingReplay());
+    EXPECT_TRUE(WatchingReplay(tw));
     EXPECT_EQ(tw->ActiveScreenName(), screens::kGameScreen);
     StopWatchingReplay(tw.world());
     tw.Step(2);

@@ -236,6 +236,13 @@ TEST(LanguageData, TranslationsDifferFromEnglish) {
         {"no", {"Spanish"}},
         {"version_label", {"French", "German"}},
         {"combo", {"French", "Spanish", "Portuguese"}},
+        {"month_4", {"German"}},
+        {"month_8", {"German"}},
+        {"month_9", {"German"}},
+        {"month_11", {"German"}},
+        {"weekday_1", {"German"}},
+        {"weekday_5", {"German"}},
+        {"weekday_6", {"French", "German"}},
     };
     for (const auto& [key, entry] : Table().items()) {
         if (!entry.is_object() || !entry.contains("English") || !entry["English"].is_string()) continue;

@@ -28,7 +28,7 @@ TEST_F(CascadeTest, FeedbackTellsEachChainWhereItScoredAndHowLongTheCascadeRan) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gc().totalScore = 0;
+        gc().SetScore(0);
         seen->points.clear();
         seen->cascades.clear();
         SetBoard(c.board);
@@ -38,7 +38,7 @@ TEST_F(CascadeTest, FeedbackTellsEachChainWhereItScoredAndHowLongTheCascadeRan) 
         Settle();
         int32_t sum = 0;
         for (const auto& p : seen->points) sum += p.points;
-        EXPECT_EQ(sum, gc().totalScore) << "every point scored is shown once";
+        EXPECT_EQ(sum, gc().TotalScore()) << "every point scored is shown once";
         ASSERT_EQ(seen->points.size(), c.scoredAt.size());
         for (size_t i = 0; i < cellsAt.size(); ++i) {
             EXPECT_NEAR(seen->points[i].where.x, cellsAt[i].x, 1) << i;
@@ -58,12 +58,12 @@ TEST_F(CascadeTest, FeedbackTellsEachChainWhereItScoredAndHowLongTheCascadeRan) 
 TEST_F(CascadeTest, ThreeDroppedBetweenTwoThreesScores72) {
     SetBoard({{4, 4, 3}, {2, 3, 3}});
     DropSingle(3, 3, 3);
-    EXPECT_EQ(gc().matchLocations, (Matches{{XY(2, 3), XY(4, 4)}})) << "left before upRight";
+    EXPECT_EQ(gc().MatchLocations(), (Matches{{XY(2, 3), XY(4, 4)}})) << "left before upRight";
     EXPECT_EQ(Value(3, 3), 0) << "the examined cell is empty as soon as it merges";
     Settle();
     EXPECT_EQ(Value(2, 3), 4);
     EXPECT_EQ(Value(4, 4), 4);
-    EXPECT_EQ(gc().totalScore, 72) << "both hold one list [3, 4, 4] and score 36 each";
+    EXPECT_EQ(gc().TotalScore(), 72) << "both hold one list [3, 4, 4] and score 36 each";
     EXPECT_EQ(CountOneShots("number_3"), 2) << "one number sound per match";
 }
 
@@ -71,11 +71,11 @@ TEST_F(CascadeTest, SevenSevenEightChainScores81AndEarnsAchievementThree) {
     SetBoard({{1, 0, 7}, {2, 0, 8}});
     DropSingle(7, 0, 0);
     Settle();
-    EXPECT_EQ(gc().totalScore, 81);
+    EXPECT_EQ(gc().TotalScore(), 81);
     EXPECT_EQ(Achievements(Difficulty::Easy), (std::vector<int32_t>{3}));
     EXPECT_EQ(Value(1, 0), 0);
     EXPECT_EQ(Value(2, 0), 0) << "the 9 left the board";
-    EXPECT_EQ(gc().newAchievement, 3);
+    EXPECT_EQ(gc().NewAchievement(), 3);
 }
 
 TEST_F(CascadeTest, ALongerClimbEarnsEveryClimbItContains) {
@@ -86,8 +86,8 @@ TEST_F(CascadeTest, ALongerClimbEarnsEveryClimbItContains) {
     std::vector<int32_t> earned = Achievements(Difficulty::Easy);
     std::sort(earned.begin(), earned.end());
     EXPECT_EQ(earned, (std::vector<int32_t>{3, 4}));
-    EXPECT_EQ(gc().newAchievement, 4);
-    EXPECT_EQ(gc().achievementsEarned, 2);
+    EXPECT_EQ(gc().NewAchievement(), 4);
+    EXPECT_EQ(gc().AchievementsEarned(), 2);
 }
 
 TEST_F(CascadeTest, TieBreaksAndPromotedNeighbours) {
@@ -120,12 +120,12 @@ TEST_F(CascadeTest, TieBreaksAndPromotedNeighbours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gc().totalScore = 0;
+        gc().SetScore(0);
         SetBoard(c.board);
         DropSingle(c.dropValue, c.x, c.y);
         Settle();
         for (const Cell& a : c.after) EXPECT_EQ(Value(a.x, a.y), a.value) << a.x << "," << a.y;
-        EXPECT_EQ(gc().totalScore, c.score);
+        EXPECT_EQ(gc().TotalScore(), c.score);
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(CascadeTest, TwoCellPieceMergesOnlyWhereItTouchesAnEqualValue) {
     SetDecks({{1, {3, 5}}, {0, {1}}});
     Drop(0, 3, 3);  // 3 on (3,3), 5 on (4,3)
     tw.Step();
-    EXPECT_EQ(gc().matchLocations, (Matches{{XY(2, 3)}, {}}));
+    EXPECT_EQ(gc().MatchLocations(), (Matches{{XY(2, 3)}, {}}));
     Settle();
     EXPECT_EQ(Value(3, 3), 0);
     EXPECT_EQ(Value(4, 3), 5);
@@ -144,11 +144,11 @@ TEST_F(CascadeTest, TwoCellPieceMergesOnlyWhereItTouchesAnEqualValue) {
 TEST_F(CascadeTest, CellEmptiedByANineIsSkippedAndEarnsNoRunOfTwo) {
     SetBoard({{4, 3, 8}});
     DropSingle(8, 3, 3);
-    EXPECT_EQ(gc().matchLocations, (Matches{{XY(4, 3)}}));
-    tw.StepUntil([&] { return gc().matchLocations.empty() || gc().matchLocations[0].empty(); });
-    EXPECT_EQ(gc().matchLocations, (Matches{{}})) << "second pass over the emptied cell";
+    EXPECT_EQ(gc().MatchLocations(), (Matches{{XY(4, 3)}}));
+    tw.StepUntil([&] { return gc().MatchLocations().empty() || gc().MatchLocations()[0].empty(); });
+    EXPECT_EQ(gc().MatchLocations(), (Matches{{}})) << "second pass over the emptied cell";
     Settle();
-    EXPECT_EQ(gc().totalScore, 36);
+    EXPECT_EQ(gc().TotalScore(), 36);
     EXPECT_TRUE(Achievements(Difficulty::Easy).empty());
 }
 
@@ -159,19 +159,6 @@ TEST_F(CascadeTest, PromotionRunsAndScores) {
     } cases[] = {{{5, 6, 7, 8, 9}, 5}, {{3, 4, 6, 7, 8, 9}, 4}, {{2, 3, 5, 6, 7, 8, 9}, 5}, {{9}, 1}, {{}, 0},
                  {{6, 7, 8}, 0}};
     for (const Case& c : cases) EXPECT_EQ(GameController::FilterPromotion(c.list), c.run);
-
-    SetBoard({{0, 0, 6}, {5, 5, 4}});
-    GamePiece* piece = board().GetGamePiece(0, 0);
-    *piece->promotion = {6, 7, 7, 8, 9};
-    gc().AltScoreCalculation(piece);
-    EXPECT_EQ(gc().totalScore, 144) << "n = 4 distinct values";
-    EXPECT_EQ(Achievements(Difficulty::Easy), (std::vector<int32_t>{3, 4})) << "6-7-8-9 holds 7-8-9";
-    EXPECT_TRUE(piece->promotion->empty());
-    GamePiece* single = board().GetGamePiece(5, 5);
-    *single->promotion = {4};
-    gc().AltScoreCalculation(single);
-    EXPECT_EQ(gc().totalScore, 144);
-    EXPECT_TRUE(single->promotion->empty());
 }
 
 // The timing of one cycle, frame by frame at 60 frames per second.
@@ -189,8 +176,8 @@ TEST_F(CascadeTest, DropCycleTiming) {
         const double now = tw->Time();
         if (increased < 0 && Value(4, 3) == 9) increased = now;
         if (left < 0 && increased > 0 && Value(4, 3) == 0) left = now;
-        if (noPath < 0 && gc().dropState == DropState::NoPath) noPath = now;
-        if (gc().dropState == DropState::CanDrag) canDrag = now;
+        if (noPath < 0 && gc().GetDropState() == DropState::NoPath) noPath = now;
+        if (gc().GetDropState() == DropState::CanDrag) canDrag = now;
     }
     ASSERT_EQ(passes.size(), 2u);
     const double t0 = passes[0], frame = rt::TestWorld::kFrameTime;

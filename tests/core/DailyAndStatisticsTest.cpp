@@ -6,11 +6,13 @@
 #include "core/flow/DailyCalendar.h"
 #include "core/flow/SavedGameStore.h"
 #include "core/save/GameCodec.h"
+#include "core/stats/DailyStreak.h"
 #include "core/stats/GameCounters.h"
 #include "core/stats/PlayStatistics.h"
 #include "runtime/DataFolder.h"
 #include "runtime/PreferenceStore.h"
 #include "tests/core/GameFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::testing {
 namespace {
@@ -27,7 +29,7 @@ protected:
     /// Opens the game screen as the menu's daily entry does (or an ordinary game, with no day).
     void OpenMode(const GameMode& mode) {
         EnsureManagers();
-        GameHolder::instance->daily = mode.daily;
+        GameHolder::Instance(tw)->daily = mode.daily;
         Open(mode.difficulty);
     }
 
@@ -40,10 +42,10 @@ protected:
                 if (x != n - 1 || y != n - 1) cells.push_back({x, y, 1 + (x + 2 * y) % 4});
         SetBoard(cells);
         SetDecks({{0, {8}}, {1, {5, 6}}});
-        gc().totalScore = score;
+        gc().SetScore(score);
         Drop(0, n - 1, n - 1);
         Settle();
-        ASSERT_EQ(gc().dropState, DropState::GameOver);
+        ASSERT_EQ(gc().GetDropState(), DropState::GameOver);
     }
 
     std::optional<Game> ReadSaved(const GameMode& mode) {
@@ -59,7 +61,7 @@ protected:
 TEST_F(DailyAndStatisticsTest, TheDailysSavedGameAndBestAreItsOwn) {
     // A Normal game in progress with a best of its own.
     OpenMode(OrdinaryMode(Difficulty::Normal));
-    LoginManager::instance->localUser->highScore[Difficulty::Normal] = 500;
+    LoginManager::Instance(tw)->localUser->highScore[Difficulty::Normal] = 500;
     SetBoard({{0, 0, 3}});
     DropSingle(6, 4, 4);
     Settle();
@@ -82,7 +84,7 @@ TEST_F(DailyAndStatisticsTest, TheDailysSavedGameAndBestAreItsOwn) {
     PlayToGameOver(800);
     tw.Advance(3);
     EXPECT_FALSE(tw.Data().Exists(SavedGameFileOf(dailyMode))) << "a finished daily leaves no saved game";
-    EXPECT_EQ(LoginManager::instance->localUser->highScore[Difficulty::Normal], 500);
+    EXPECT_EQ(LoginManager::Instance(tw)->localUser->highScore[Difficulty::Normal], 500);
     EXPECT_EQ(tw->Prefs().GetString(Parameters::DeviceBestScore(Difficulty::Normal), "none"), "none");
     EXPECT_EQ(HighestKnownDailyBest(tw.world(), kChristmasEve), 800);
     EXPECT_EQ(HighestKnownDailyBest(tw.world(), {2026, 12, 25}), 0) << "each day has its own best";
@@ -123,9 +125,9 @@ TEST_F(DailyAndStatisticsTest, EachGameOverIsRecordedPerModeAndSurvivesARestart)
     SetBoard({{1, 0, 7}, {2, 0, 8}});
     DropSingle(7, 0, 0);
     Settle();
-    EXPECT_EQ(gc().longestCascade, 2);
-    EXPECT_EQ(gc().ninesMade, 1);
-    EXPECT_EQ(gc().achievementsEarned, 1);
+    EXPECT_EQ(gc().LongestCascade(), 2);
+    EXPECT_EQ(gc().NinesMade(), 1);
+    EXPECT_EQ(gc().AchievementsEarned(), 1);
     PlayToGameOver(120);
     OpenMode(OrdinaryMode(Difficulty::Easy));
     PlayToGameOver(60);
@@ -161,15 +163,15 @@ TEST_F(DailyAndStatisticsTest, AGameKeepsItsCountsAcrossABreakUntilItEnds) {
     SetBoard({{1, 0, 7}, {2, 0, 8}});
     DropSingle(7, 0, 0);  // a cascade of two passes, a 9, the achievement 3
     Settle();
-    const int32_t score = gc().totalScore;
-    ASSERT_EQ(gc().ninesMade, 1);
+    const int32_t score = gc().TotalScore();
+    ASSERT_EQ(gc().NinesMade(), 1);
 
     // Home and back (or quit and resume): the game goes on with its counts.
     OpenMode(OrdinaryMode(Difficulty::Easy));
-    ASSERT_EQ(gc().totalScore, score) << "the saved game resumed";
-    EXPECT_EQ(gc().ninesMade, 1);
-    EXPECT_EQ(gc().longestCascade, 2);
-    EXPECT_EQ(gc().achievementsEarned, 1);
+    ASSERT_EQ(gc().TotalScore(), score) << "the saved game resumed";
+    EXPECT_EQ(gc().NinesMade(), 1);
+    EXPECT_EQ(gc().LongestCascade(), 2);
+    EXPECT_EQ(gc().AchievementsEarned(), 1);
     PlayToGameOver(score);
     const PlayStatistics stats = PlayStatistics::Load(tw.Data());
     ASSERT_EQ(stats.Recent("Easy").size(), 1u);
@@ -185,9 +187,9 @@ TEST_F(DailyAndStatisticsTest, AGameKeepsItsCountsAcrossABreakUntilItEnds) {
         SCOPED_TRACE(left);
         tw.Data().Write(companion, left);
         OpenMode(OrdinaryMode(Difficulty::Easy));
-        EXPECT_EQ(gc().ninesMade, 0);
-        EXPECT_EQ(gc().longestCascade, 0);
-        EXPECT_EQ(gc().achievementsEarned, 0);
+        EXPECT_EQ(gc().NinesMade(), 0);
+        EXPECT_EQ(gc().LongestCascade(), 0);
+        EXPECT_EQ(gc().AchievementsEarned(), 0);
     }
     // A companion written at another score belongs to another game.
     Game saved;
@@ -197,11 +199,35 @@ TEST_F(DailyAndStatisticsTest, AGameKeepsItsCountsAcrossABreakUntilItEnds) {
     ASSERT_TRUE(SavedGameStore(tw.Data(), OrdinaryMode(Difficulty::Easy)).Save(saved));
     tw.Data().Write(companion, R"({"score":90,"nines":5,"longestCascade":3,"achievements":2})");
     OpenMode(OrdinaryMode(Difficulty::Easy));
-    ASSERT_EQ(gc().totalScore, 40);
-    EXPECT_EQ(gc().ninesMade, 0);
+    ASSERT_EQ(gc().TotalScore(), 40);
+    EXPECT_EQ(gc().NinesMade(), 0);
+}
+
+TEST_F(DailyAndStatisticsTest, ADailysGameOverCountsInTheStreakOfItsOwnDay) {
+    OpenMode(DailyMode(kChristmasEve));
+    PlayToGameOver(300);
+    // Christmas Eve's daily, begun before midnight and finished after it, counts for its own day.
+    OpenMode(DailyMode({2026, 12, 25}));
+    DropSingle(2, 1, 1);
+    Settle();
+    now += 2 * 86400;
+    OpenMode(DailyMode({2026, 12, 25}));
+    PlayToGameOver(200);
+    // An ordinary game counts for nothing.
+    OpenMode(OrdinaryMode(Difficulty::Normal));
+    PlayToGameOver(50);
+
+    rt::TestWorld::Options options;
+    options.dataDir = tw.DataDir();
+    rt::TestWorld later(options);
+    const DailyStreak streak = DailyStreak::Load(later.Data());
+    EXPECT_EQ(streak.Figures({2026, 12, 26}), (StreakFigures{2, 2})) << "today's daily may still be played";
+    EXPECT_EQ(streak.Figures({2026, 12, 27}), (StreakFigures{0, 2}));
+    EXPECT_FALSE(streak.Played({2026, 12, 26}));
 }
 
 TEST_F(DailyAndStatisticsTest, ADamagedRecordIsSetAsideAndNothingElseIsLost) {
+    veltrane::testlog::ExpectLoggedError("statistics.json");
     Game kept;
     kept.totalScore = 77;
     kept.bestScore = 77;
@@ -230,13 +256,13 @@ public:
     /// numbers, every deck played away and dealt again through the game's own refill.
     std::vector<std::pair<int, std::vector<int>>> Deal(const CalendarDay& day, int fills) {
         EnsureManagers();
-        GameHolder::instance->daily = day;
+        GameHolder::Instance(tw)->daily = day;
         Open(Difficulty::Normal);
         std::vector<std::pair<int, std::vector<int>>> seen;
         for (int fill = 0; fill < fills; ++fill) {
             for (int i = 0; i < 3; ++i) seen.emplace_back(deck(i).pieceType, DeckValues(i));
             for (int i = 0; i < 3; ++i) deck(i).Clear();
-            DeckController::instance->deckActiveEvent.Invoke(nullptr);
+            gc().SetCanDrag();  // the rules take the emptied decks and deal again
             tw.Advance(0.5);
         }
         return seen;

@@ -66,25 +66,29 @@ TEST_F(DeckTest, RefillOnlyWhenAllThreeAreEmptyAndOnce) {
     Settle();
     EXPECT_EQ(screen.deckController->filledDeckCount(), 3) << "the last placed piece refills all three";
 
-    // Emptying the decks raises three none-events in one frame; two more change nothing.
+    // Decks emptied by hand are dealt again when the board is handed back, once.
     SetDecks({});
-    screen.deckController->deckActiveEvent.Invoke(nullptr);
-    screen.deckController->deckActiveEvent.Invoke(nullptr);
+    const uint32_t fills = gc().State().stream.Fills();
+    gc().SetCanDrag();
+    gc().SetCanDrag();
     tw.Advance(0.5);
+    EXPECT_EQ(gc().State().stream.Fills(), fills + 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(deck(i).Cells().size(), DeckLayout::CellPositions(deck(i).pieceType).size()) << "deck " << i;
 }
 
 TEST_F(DeckTest, CheckGameOverWaitsForTheRefill) {
-    SetDecks({{0, {4}}, {0, {5}}});
+    // A cycle quicker than the deal: the board is handed back only once the decks show it.
+    gc().settings.retirementTripTime = 0;
+    gc().settings.cycleEndAfterTrip = 0.01f;
+    SetDecks({{0, {4}}});
     Drop(0, 0, 0);
-    ASSERT_TRUE(tw.StepUntil([&] { return gc().dropState == DropState::CheckGameOver; }));
-    deck(1).Clear();
+    ASSERT_TRUE(tw.StepUntil([&] { return gc().GetDropState() == DropState::CheckGameOver; }));
     tw.Step(5);
-    EXPECT_EQ(gc().dropState, DropState::CheckGameOver);
+    EXPECT_EQ(gc().GetDropState(), DropState::CheckGameOver);
     EXPECT_EQ(screen.deckController->filledDeckCount(), 0);
     Settle();
-    EXPECT_EQ(gc().dropState, DropState::CanDrag);
+    EXPECT_EQ(gc().GetDropState(), DropState::CanDrag);
     EXPECT_EQ(screen.deckController->filledDeckCount(), 3);
 }
 

@@ -61,8 +61,8 @@ TEST_F(DragTest, OverFreeCellsLightsExactlyThemAndLandsInCellOrder) {
     DragTo(2, 4, 4);
     EXPECT_TRUE(Lit().empty());
     EXPECT_EQ(CountOneShots("sfx_drop"), 1);
-    EXPECT_NE(gc().dropState, DropState::CanDrag) << "the frame after the release runs the first pass";
-    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{4, 4}, {3, 4}, {2, 4}}));
+    EXPECT_NE(gc().GetDropState(), DropState::CanDrag) << "the frame after the release runs the first pass";
+    EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{4, 4}, {3, 4}, {2, 4}}));
     EXPECT_EQ(Value(4, 4), 1);
     EXPECT_EQ(Value(2, 4), 4);
     EXPECT_FALSE(deck(2).HasCells());
@@ -86,16 +86,16 @@ TEST_F(DragTest, InvalidPlacesLightNothing) {
         SCOPED_TRACE(c.what);
         const rt::Vec2 at = DragTo(c.deck, c.x, c.y, false);
         EXPECT_TRUE(Lit().empty());
-        EXPECT_FALSE(DragScript::isDropValid);
+        EXPECT_FALSE(DragScript::SwitchesOf(tw).isDropValid);
         const int invalid = CountOneShots("sfx_invalid");
         tw.Release(at);
         EXPECT_EQ(CountOneShots("sfx_invalid"), invalid + 1);
-        EXPECT_EQ(gc().dropState, DropState::CanDrag);
+        EXPECT_EQ(gc().GetDropState(), DropState::CanDrag);
         tw.Advance(0.35);
         EXPECT_EQ(deck(c.deck).Object()->Parent(), screen.slots[static_cast<size_t>(c.deck)].Get());
     }
     DragTo(0, 3, 1);  // right beside the resting piece, over free cells: valid
-    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+    EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{3, 1}, {4, 1}}));
 }
 
 TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
@@ -107,7 +107,7 @@ TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
     } cases[] = {{true, true}, {false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.snap ? "snapping" : "strict");
-        DragScript::snapToNearestPlacement = c.snap;
+        DragScript::SwitchesOf(tw).snapToNearestPlacement = c.snap;
         SetBoard({{5, 1, 2}});
         SetDecks({{1, {3, 5}}});
         tw.Advance(0.7);
@@ -116,14 +116,13 @@ TEST_F(DragTest, AReleaseMostlyOverFreeCellsLandsOnTheNearestPlacement) {
         tw.Move(at);
         EXPECT_EQ(Lit(), c.lands ? (std::vector<XY>{{3, 1}, {4, 1}}) : std::vector<XY>{}) << "lit as it will land";
         tw.Release(at);
-        EXPECT_EQ(gc().dropState != DropState::CanDrag, c.lands);
+        EXPECT_EQ(gc().GetDropState() != DropState::CanDrag, c.lands);
         if (c.lands) {
-            EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+            EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{3, 1}, {4, 1}}));
         }
         Settle();
         tw.Advance(0.35);
     }
-    DragScript::snapToNearestPlacement = true;
 }
 
 TEST_F(DragTest, AMouseHoldsThePieceUnderThePointerAFingerAboveIt) {
@@ -133,7 +132,7 @@ TEST_F(DragTest, AMouseHoldsThePieceUnderThePointerAFingerAboveIt) {
     } cases[] = {{true, true, 0}, {false, true, 100}, {true, false, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mouse ? "mouse" : "finger") + (c.underPointer ? "" : ", setting off"));
-        DragScript::mouseHoldsUnderPointer = c.underPointer;
+        DragScript::SwitchesOf(tw).mouseHoldsUnderPointer = c.underPointer;
         rt::PointerRouter& pointer = tw->Pointer();
         const rt::Vec2 from = At(deck(1).Object());
         pointer.Press(from, c.mouse);
@@ -142,18 +141,17 @@ TEST_F(DragTest, AMouseHoldsThePieceUnderThePointerAFingerAboveIt) {
         pointer.Release(from);  // back over its deck: invalid, it flies home
         tw.Advance(0.4);
     }
-    DragScript::mouseHoldsUnderPointer = true;
 }
 
 TEST_F(DragTest, ARightClickOrWheelOverADeckTurnsItLikeATap) {
-    DealManager::instance->rotationLeft = 1;
+    DealManager::Instance(tw)->rotationLeft = 1;
     tw->Pointer().Turn(At(deck(0).Object()));
     tw.Advance(0.4);
     EXPECT_NE(drag(0).rotationState, RotationState::Default) << "turned";
     tw->Pointer().Turn(At(screen.slots[1].Get()) + rt::Vec2{0, 400});  // over the board: nothing
     EXPECT_EQ(drag(1).rotationState, RotationState::Default);
     DragTo(0, 3, 1);
-    EXPECT_EQ(DealManager::instance->rotationLeft, 0) << "placing the turned piece paid a rotation";
+    EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, 0) << "placing the turned piece paid a rotation";
 }
 
 TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
@@ -164,9 +162,8 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taps);
         SetDecks({{1, {3, 5}}, {0, {6}}, {0, {7}}});
-        gc().firstDropLocations.reset();
         tw.Advance(0.7);
-        DealManager::instance->rotationLeft = 5;
+        DealManager::Instance(tw)->rotationLeft = 5;
         for (int t = 0; t < c.taps; ++t) {
             tw.Tap(deck(0).Object()->Child(0));
             tw.Advance(0.35);
@@ -174,10 +171,10 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
         EXPECT_EQ(screen.rotationIndicators[0]->IsActive(), c.taps % 4 != 0);
         const RotationState shown = drag(0).rotationState;
         DragTo(0, 3, 3);
-        ASSERT_TRUE(gc().firstDropLocations);
+        ASSERT_TRUE(gc().FirstDropLocations());
         const auto offsets = DeckLayout::BoardOffsets(1, shown);
-        EXPECT_EQ(gc().firstDropLocations->at(1), XY(3 + offsets[1].posx, 3 + offsets[1].posy));
-        EXPECT_EQ(DealManager::instance->rotationLeft, 5 - c.cost);
+        EXPECT_EQ(gc().FirstDropLocations()->at(1), XY(3 + offsets[1].posx, 3 + offsets[1].posy));
+        EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, 5 - c.cost);
         Settle();
         SetBoard({});
     }
@@ -185,7 +182,7 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
     // A tap on the empty corner of a three-cell corner piece still reaches its deck.
     SetDecks({{3, {1, 2, 3}}, {0, {6}}, {0, {7}}});
     tw.Advance(0.7);
-    DealManager::instance->rotationLeft = 5;
+    DealManager::Instance(tw)->rotationLeft = 5;
     const rt::Vec2 emptyCorner{At(deck(0).Object()->Child(1)).x, At(deck(0).Object()->Child(2)).y};
     ASSERT_EQ(tw->Pointer().HitTest(emptyCorner), deck(0).Object());
     tw.Tap(emptyCorner);
@@ -194,7 +191,7 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
 
     tw.Tap(deck(1).Object()->Child(0));  // a single cell ignores taps
     EXPECT_EQ(drag(1).rotationState, RotationState::Default);
-    DealManager::instance->rotationLeft = 0;
+    DealManager::Instance(tw)->rotationLeft = 0;
     SetDecks({{1, {3, 5}}});
     tw.Advance(0.7);
     tw.Tap(deck(0).Object()->Child(0));
@@ -205,7 +202,7 @@ TEST_F(DragTest, TapsTurnPiecesOfTwoOrMoreCellsAndTurnsArePaidAtTheDrop) {
 TEST_F(DragTest, ANewRunStartsWithTheTurnsTheInstructionsTeach) {
     // The lesson "tap a piece to turn it" works at once: the run starts with the allowance,
     // so the first tap turns the piece instead of offering a video.
-    EXPECT_EQ(DealManager::instance->rotationLeft, RotationAllowance::kDefaultStartingRotations);
+    EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, RotationAllowance::kDefaultStartingRotations);
     SetDecks({{1, {3, 5}}, {0, {6}}, {0, {7}}});
     tw.Advance(0.7);
     tw.Tap(deck(0).Object()->Child(0));
@@ -213,7 +210,7 @@ TEST_F(DragTest, ANewRunStartsWithTheTurnsTheInstructionsTeach) {
     EXPECT_EQ(drag(0).rotationState, RotationState::R90);
     EXPECT_EQ(screen.canvas->FindChild("MessagePanel"), nullptr) << "no video offer on the first turn";
     DragTo(0, 3, 3);
-    EXPECT_EQ(DealManager::instance->rotationLeft, RotationAllowance::kDefaultStartingRotations - 1);
+    EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, RotationAllowance::kDefaultStartingRotations - 1);
 }
 
 TEST_F(DragTest, ASecondDeckLiftedInTheFrameOfAValidDropReturnsAndTheGameGoesOn) {
@@ -242,7 +239,7 @@ TEST_F(DragTest, ASecondDeckLiftedInTheFrameOfAValidDropReturnsAndTheGameGoesOn)
     EXPECT_TRUE(drag(0).Enabled() && drag(1).Enabled());
 
     DragTo(0, 3, 1);  // and it can be played
-    EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{3, 1}, {4, 1}}));
+    EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{3, 1}, {4, 1}}));
 }
 
 TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
@@ -252,7 +249,7 @@ TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
         SetBoard({});
         tw.Advance(0.7);
         DragTo(2, 4, 4);
-        ASSERT_NE(gc().dropState, DropState::CanDrag);
+        ASSERT_NE(gc().GetDropState(), DropState::CanDrag);
         ASSERT_FALSE(drag(0).Enabled()) << "locked while the move plays out";
         rt::PointerRouter& pointer = tw->Pointer();
         const rt::Vec2 from = At(deck(0).Object()->Child(0));
@@ -271,7 +268,7 @@ TEST_F(DragTest, APressOnADeckDuringTheLockBeginsTheDragWhenTheDecksReopen) {
             CellAt(1, 1) - (At(deck(0).Object()->Child(0)) - At(deck(0).Object())) - rt::Vec2{0, drag(0).yOffset};
         tw.Move(to);
         tw.Release(to);
-        EXPECT_EQ(gc().firstDropLocations, (std::vector<XY>{{1, 1}, {2, 1}}));
+        EXPECT_EQ(gc().FirstDropLocations(), (std::vector<XY>{{1, 1}, {2, 1}}));
         Settle();
     }
 }
@@ -282,7 +279,7 @@ TEST_F(DragTest, AnEmptyDeckIsNoTarget) {
     const rt::Vec2 slot = At(screen.slots[1].Get());
     EXPECT_EQ(tw->Pointer().HitTest(slot), nullptr);
     tw.Drag(slot, CellAt(3, 3));
-    EXPECT_EQ(gc().dropState, DropState::CanDrag);
+    EXPECT_EQ(gc().GetDropState(), DropState::CanDrag);
     EXPECT_EQ(CountOneShots("sfx_invalid") + CountOneShots("sfx_drop"), 0);
 }
 

@@ -66,7 +66,7 @@ protected:
     /// Opens the game screen of the difficulty and lets the first refill happen.
     void Open(Difficulty difficulty = Difficulty::Easy) {
         EnsureManagers();
-        GameHolder::instance->difficulty = difficulty;
+        GameHolder::Instance(tw)->difficulty = difficulty;
         if (!tw->HasScreen(kGameScreenName))
             RegisterGameScreen(tw.world(), GameScreenAuthoring::Defaults(), kGameScreenName,
                                [this](const GameScreen& s) { screen = s; });
@@ -77,9 +77,9 @@ protected:
 
     /// The run's managers, as the start-up screens leave them.
     void EnsureManagers() {
-        if (!GameHolder::instance) tw->CreateObject("GameHolder")->AddComponent<GameHolder>();
-        if (!DealManager::instance) tw->CreateObject("DealManager")->AddComponent<DealManager>();
-        if (!LoginManager::instance) tw->CreateObject("LoginManager")->AddComponent<LoginManager>();
+        if (!GameHolder::Instance(tw)) tw->CreateObject("GameHolder")->AddComponent<GameHolder>();
+        if (!DealManager::Instance(tw)) tw->CreateObject("DealManager")->AddComponent<DealManager>();
+        if (!LoginManager::Instance(tw)) tw->CreateObject("LoginManager")->AddComponent<LoginManager>();
     }
 
     GameController& gc() { return *screen.gameController; }
@@ -89,7 +89,7 @@ protected:
         gc().scoreFeedback = seen->Object();
         return *seen;
     }
-    Base& board() { return *gc().myBase; }
+    Base& board() { return *gc().MyBase(); }
     Deck& deck(int i) { return *screen.decks[static_cast<size_t>(i)]; }
     DragScript& drag(int i) { return *screen.drags[static_cast<size_t>(i)]; }
 
@@ -132,7 +132,8 @@ protected:
     double Settle(double maxSeconds = 10) {
         const double start = tw->Time();
         EXPECT_TRUE(tw.StepUntil(
-            [&] { return gc().dropState == DropState::CanDrag || gc().dropState == DropState::GameOver; }, maxSeconds));
+            [&] { return gc().GetDropState() == DropState::CanDrag || gc().GetDropState() == DropState::GameOver; },
+            maxSeconds));
         return tw->Time() - start;
     }
 
@@ -148,7 +149,7 @@ protected:
     }
 
     std::vector<int32_t> Achievements(Difficulty d) {
-        auto& a = LoginManager::instance->localUser->achievements;
+        auto& a = LoginManager::Instance(tw)->localUser->achievements;
         return a.count(d) ? a[d] : std::vector<int32_t>{};
     }
 

@@ -3,6 +3,7 @@
 #include "core/flow/ScoreLabel.h"
 #include "core/save/GameCodec.h"
 #include "tests/core/GameFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::testing {
 namespace {
@@ -63,19 +64,40 @@ TEST_F(GameFlowTest, GameOverTestUsesTheUnrotatedShape) {
         SetDecks({{0, {8}}, {c.type, {5, 6, 7, 8}}});
         Drop(0, 7, 7);
         Settle();
-        EXPECT_EQ(gc().dropState == DropState::GameOver, c.over);
+        EXPECT_EQ(gc().GetDropState() == DropState::GameOver, c.over);
+    }
+}
+
+TEST(GameControllerSettingsTest, TimingsThatCannotRunTheCycleGiveWayToTheDefaults) {
+    veltrane::testlog::ExpectLoggedError("the cycle's timings cannot be used");
+    struct Case {
+        const char* what;
+        GameControllerSettings settings;
+        bool kept;
+    } cases[] = {
+        {"the defaults", {}, true},
+        {"a slower trip", {.retirementTripTime = 0.5f}, true},
+        {"a negative wait", {.gameOverDelay = -1}, false},
+        {"the next pass before the 9s leave", {.nineCheckAfterTrip = 0.2f, .nextPassAfterTrip = 0.1f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameControllerSettings used = c.settings.Checked();
+        EXPECT_EQ(used.retirementTripTime, c.kept ? c.settings.retirementTripTime : 0.2f);
+        EXPECT_EQ(used.gameOverDelay, c.kept ? c.settings.gameOverDelay : 2.0f);
+        EXPECT_EQ(used.nextPassAfterTrip, c.kept ? c.settings.nextPassAfterTrip : 0.1f);
     }
 }
 
 TEST_F(GameFlowTest, GameOverSavesAnEmptyGameThenShowsThePanelTwoSecondsLater) {
-    LoginManager::instance->localUser->highScore[Difficulty::Easy] = 50;
+    LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy] = 50;
     FillBoardExcept({{7, 7}, {0, 0}});
     SetDecks({{0, {8}}, {1, {5, 6}}});
-    gc().totalScore = 120;
+    gc().SetScore(120);
     RecordedFeedback& seen = RecordFeedback();
     Drop(0, 7, 7);
     Settle();
-    ASSERT_EQ(gc().dropState, DropState::GameOver);
+    ASSERT_EQ(gc().GetDropState(), DropState::GameOver);
     EXPECT_TRUE(tw.LogContains("Game Over..................."));
     auto saved = DecodeGame(std::span<const uint8_t>(
         reinterpret_cast<const uint8_t*>(tw.Data().Read("/MySavedGameEasyNew.gameData")->data()),
@@ -93,18 +115,18 @@ TEST_F(GameFlowTest, GameOverSavesAnEmptyGameThenShowsThePanelTwoSecondsLater) {
     EXPECT_EQ(CountOneShots("sfx_lose"), 1);
     ASSERT_EQ(tw.Platform().screenshots.size(), 1u);
     EXPECT_NE(tw.Platform().screenshots[0].find("screenshotEasy120.png"), std::string::npos);
-    EXPECT_EQ(gc().easyPath, tw.Data().FullPath("/screenshotEasy120.png"));
+    EXPECT_EQ(gc().EasyPath(), tw.Data().FullPath("/screenshotEasy120.png"));
     EXPECT_EQ(tw.Prefs().GetString("deviceBestScoreEasyNew"), "120");
-    auto* summary = gc().gameOverPanelObject->GetComponent<GameOverSummary>();
+    auto* summary = gc().GameOverPanelObject()->GetComponent<GameOverSummary>();
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->score, 120);
     EXPECT_TRUE(summary->newHighScore);
-    EXPECT_EQ(gc().gameOverPanelObject->Parent(), screen.canvas.Get());
+    EXPECT_EQ(gc().GameOverPanelObject()->Parent(), screen.canvas.Get());
 
     // The file of the record keeps the new best; the next game of this difficulty is a new one.
     EXPECT_NE(tw.Data().Read("/localUser.user")->find("\"Easy\":120"), std::string::npos);
     Open();
-    EXPECT_EQ(gc().totalScore, 0);
+    EXPECT_EQ(gc().TotalScore(), 0);
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y) EXPECT_EQ(Value(x, y), 0);
     EXPECT_EQ(gc().BestScore(), 120);
@@ -112,7 +134,7 @@ TEST_F(GameFlowTest, GameOverSavesAnEmptyGameThenShowsThePanelTwoSecondsLater) {
 }
 
 TEST_F(GameFlowTest, BestScoreFollowsTheScoreAndRestartKeepsIt) {
-    LoginManager::instance->localUser->highScore[Difficulty::Easy] = 40;
+    LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy] = 40;
     Open();
     auto* best = screen.bestScore->GetComponent<ScoreLabel>();
     auto* current = screen.score->GetComponent<ScoreLabel>();
@@ -122,12 +144,12 @@ TEST_F(GameFlowTest, BestScoreFollowsTheScoreAndRestartKeepsIt) {
     Settle();
     EXPECT_EQ(current->shown, 72);
     EXPECT_EQ(best->shown, 72);
-    EXPECT_TRUE(gc().newHighScore);
+    EXPECT_TRUE(gc().NewHighScore());
     gc().RestartGame();
     tw.Step();
     tw.Advance(0.3);
-    EXPECT_EQ(gc().totalScore, 0);
-    EXPECT_FALSE(gc().newHighScore);
+    EXPECT_EQ(gc().TotalScore(), 0);
+    EXPECT_FALSE(gc().NewHighScore());
     EXPECT_EQ(Value(4, 3), 0);
     EXPECT_EQ(gc().BestScore(), 72) << "kept in the saved game of the restart";
 }

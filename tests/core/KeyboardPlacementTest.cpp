@@ -13,7 +13,7 @@ protected:
         Open();
         SetDecks({{1, {3, 5}}, {0, {6}}, {7, {1, 2, 4}}});
         tw.Advance(0.7);
-        keys = KeyboardPlacement::instance.Get();
+        keys = KeyboardPlacement::Instance(tw).Get();
         ASSERT_NE(keys, nullptr);
     }
 
@@ -36,8 +36,8 @@ TEST_F(KeyboardPlacementTest, LiftedPieceLightsItsCellsAtTheCursorAndPlacesThere
     ASSERT_TRUE(keys->Place());
     EXPECT_EQ(keys->Lifted(), -1);
     EXPECT_EQ(CountOneShots("sfx_drop"), 1);
-    ASSERT_TRUE(gc().firstDropLocations);
-    EXPECT_EQ(gc().firstDropLocations->size(), 3u);
+    ASSERT_TRUE(gc().FirstDropLocations());
+    EXPECT_EQ(gc().FirstDropLocations()->size(), 3u);
     Settle();
     EXPECT_TRUE(deck(2).Cells().empty());
 }
@@ -49,7 +49,7 @@ TEST_F(KeyboardPlacementTest, OccupiedPlaceIsRefusedAndEscapeSendsThePieceHome) 
     EXPECT_TRUE(Lit().empty()) << "no place lit where the piece does not fit";
     ASSERT_TRUE(keys->Place());
     EXPECT_EQ(CountOneShots("sfx_invalid"), 1);
-    EXPECT_FALSE(gc().firstDropLocations);
+    EXPECT_FALSE(gc().FirstDropLocations());
     tw.Advance(0.35);
     EXPECT_EQ(deck(2).Object()->Parent(), screen.slots[2].Get()) << "flown back into its slot";
     EXPECT_TRUE(drag(0).Enabled() && drag(1).Enabled());
@@ -71,7 +71,7 @@ TEST_F(KeyboardPlacementTest, CursorKeepsThePieceOnTheBoardAndATurnIsPaidAtThePl
     keys->Cancel();
     tw.Advance(0.35);
 
-    DealManager::instance->rotationLeft = 2;
+    DealManager::Instance(tw)->rotationLeft = 2;
     ASSERT_TRUE(keys->Lift(0));
     keys->MoveCursor(-100, -100);
     const std::vector<XY> flat = Lit();
@@ -80,9 +80,9 @@ TEST_F(KeyboardPlacementTest, CursorKeepsThePieceOnTheBoardAndATurnIsPaidAtThePl
     const std::vector<XY> turned = Lit();
     EXPECT_EQ(turned.size(), 2u);
     EXPECT_NE(turned, flat);
-    EXPECT_EQ(DealManager::instance->rotationLeft, 2) << "paid only when placed";
+    EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, 2) << "paid only when placed";
     ASSERT_TRUE(keys->Place());
-    EXPECT_EQ(DealManager::instance->rotationLeft, 1);
+    EXPECT_EQ(DealManager::Instance(tw)->rotationLeft, 1);
 }
 
 TEST_F(KeyboardPlacementTest, NothingLiftsFromAnEmptyDeckOrDuringAMove) {

@@ -5,6 +5,7 @@
 #include "core/save/GameCodec.h"
 #include "runtime/DataFolder.h"
 #include "tests/core/GameFixture.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(SavedGameTest, RoundTripPerDifficultyAndFilesNeverShared) {
         EXPECT_EQ(DeckValues(0), (std::vector<int>{4, 2}));
         EXPECT_FALSE(deck(1).HasCells());
         EXPECT_EQ(DeckValues(2), (std::vector<int>{8, 1, 6, 2}));
-        EXPECT_EQ(gc().totalScore, 120);
+        EXPECT_EQ(gc().TotalScore(), 120);
         EXPECT_EQ(gc().BestScore(), 300);
         EXPECT_EQ(ReadSaved(d), Sample(d)) << "restored and saved again unchanged";
     }
@@ -84,17 +85,30 @@ TEST_F(SavedGameTest, OnlyDeckOneRestoredAndTheOthersWaitForIt) {
 }
 
 TEST_F(SavedGameTest, ADeckOfAnUnknownShapeStaysEmptyAndTheRestIsRestored) {
+    veltrane::testlog::ExpectLoggedError("has unknown piece type");
     Game g = Sample(Difficulty::Easy);
     g.deck2type = 42;  // a shape of some later version
     WriteSaved(Difficulty::Easy, g);
     Open();
     tw.Advance(1);
     EXPECT_EQ(Value(0, 0), 3) << "the board is kept";
-    EXPECT_EQ(gc().totalScore, 120) << "the score is kept";
+    EXPECT_EQ(gc().TotalScore(), 120) << "the score is kept";
     EXPECT_EQ(DeckValues(0), (std::vector<int>{4, 2}));
     EXPECT_FALSE(deck(2).HasCells());
     EXPECT_TRUE(tw.LogContains("deck 2 has unknown piece type 42"));
     EXPECT_FALSE(tw.Data().Exists(Parameters::SavedGameFileName(Difficulty::Easy) + ".damaged"));
+}
+
+TEST_F(SavedGameTest, ADeckSavedWithoutItsShapeGetsOneOfAsManyCells) {
+    Game g = Sample(Difficulty::Easy);
+    g.deck2 = {2, 7, 5};
+    g.deck2type = -1;
+    WriteSaved(Difficulty::Easy, g);
+    Open();
+    tw.Advance(1);
+    EXPECT_EQ(DeckValues(2), (std::vector<int>{2, 7, 5}));
+    EXPECT_EQ(DeckLayout::CellPositions(deck(2).pieceType).size(), 3u) << "no cell left without a number";
+    EXPECT_EQ(gc().State().decks[2].type, deck(2).pieceType) << "the rules hold the very piece shown";
 }
 
 TEST_F(SavedGameTest, SavedBestRaisesTheRecordButNeverLowersIt) {
@@ -106,16 +120,16 @@ TEST_F(SavedGameTest, SavedBestRaisesTheRecordButNeverLowersIt) {
         tw.Data().Remove(Parameters::SavedGameFileName(Difficulty::Easy));
         tw.Data().Remove("/localUser.user");
         EnsureManagers();
-        LoginManager::instance->GetLocalUser();
-        LoginManager::instance->UpdateHighScore(Difficulty::Easy, c.recordBest);
+        LoginManager::Instance(tw)->GetLocalUser();
+        LoginManager::Instance(tw)->UpdateHighScore(Difficulty::Easy, c.recordBest);
         Game g = Sample(Difficulty::Easy);
         g.bestScore = c.savedBest;
         WriteSaved(Difficulty::Easy, g);
         Open();
         EXPECT_EQ(gc().BestScore(), c.expected);
         // Whatever re-reads the record later (an achievement does) still finds the best.
-        LoginManager::instance->GetLocalUser();
-        EXPECT_EQ(LoginManager::instance->localUser->highScore[Difficulty::Easy], c.expected);
+        LoginManager::Instance(tw)->GetLocalUser();
+        EXPECT_EQ(LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy], c.expected);
         EXPECT_EQ(ReadSaved(Difficulty::Easy)->bestScore, c.expected);
     }
 }
@@ -127,7 +141,7 @@ TEST_F(SavedGameTest, RestoreSavesAgainAtOnce) {
     g.totalScore = 40;
     WriteSaved(Difficulty::Easy, g);
     Open();  // makes the record with a best of 0 ...
-    LoginManager::instance->UpdateHighScore(Difficulty::Easy, 90);
+    LoginManager::Instance(tw)->UpdateHighScore(Difficulty::Easy, 90);
     WriteSaved(Difficulty::Easy, g);
     tw->LoadScreenNow(kGameScreenName);
     tw.Step();  // ... and the start writes the file before any refill
@@ -140,6 +154,8 @@ TEST_F(SavedGameTest, RestoreSavesAgainAtOnce) {
 }
 
 TEST_F(SavedGameTest, InterruptedWriteKeepsThePreviousGame) {
+    veltrane::testlog::ExpectLoggedError("stopped before the rename");
+    veltrane::testlog::ExpectLoggedError("cannot write /MySavedGameEasyNew.gameData");
     Open();
     const auto before = ReadSaved(Difficulty::Easy);
     ASSERT_TRUE(before);
@@ -155,6 +171,8 @@ TEST_F(SavedGameTest, InterruptedWriteKeepsThePreviousGame) {
 }
 
 TEST_F(SavedGameTest, DamagedFilesStartANewGameAndAreKept) {
+    veltrane::testlog::ExpectLoggedError("cannot be restored");
+    veltrane::testlog::ExpectLoggedError("MySavedGameEasyNew.gameData cannot be used");
     const auto good = EncodeGame(Sample(Difficulty::Easy));
     std::string bytes(good.begin(), good.end());
     std::string truncated = bytes.substr(0, bytes.size() / 2);
@@ -183,7 +201,7 @@ TEST_F(SavedGameTest, DamagedFilesStartANewGameAndAreKept) {
         SCOPED_TRACE(c.what);
         WriteBytes(Difficulty::Easy, c.file);
         Open();
-        EXPECT_EQ(gc().totalScore, 0);
+        EXPECT_EQ(gc().TotalScore(), 0);
         EXPECT_EQ(Value(0, 0), 0);
         EXPECT_EQ(screen.deckController->filledDeckCount(), 3) << "fresh decks";
         const auto copies = tw.Data().DamagedCopies("/MySavedGameEasyNew.gameData");

@@ -36,8 +36,8 @@ e2e_cleanup() {
 }
 
 # e2e_begin SECONDS [TOOL...]: checks the tools, makes the work folder (removed at the end,
-# with everything started here stopped), starts Xvfb, and ends the script after SECONDS
-# whatever happens.
+# with everything started here stopped), starts Xvfb (a screen of E2E_SCREEN, 720x1280x24
+# unless set), and ends the script after SECONDS whatever happens.
 e2e_begin() {
     seconds=$1
     shift
@@ -47,7 +47,7 @@ e2e_begin() {
     WORK=$(mktemp -d -t veltrane-e2e-XXXXXX)
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM
-    start_xvfb "$WORK" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    start_xvfb "$WORK" "${E2E_SCREEN:-720x1280x24}" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     echo "e2e: Xvfb on $DISPLAY"
     (
         trap 'kill $S 2>/dev/null; exit 0' TERM

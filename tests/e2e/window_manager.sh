@@ -36,16 +36,17 @@ WM_PID=$!
 i=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     i=$((i + 1))
-    [ $i -lt 50 ] || fail "openbox did not start"
+    [ $i -lt 300 ] || fail "openbox did not start"
     sleep 0.1
 done
 
 # Starts the game and sets WID, X, Y, WIDTH and HEIGHT from its window.
 open_game() {
-    SDL_AUDIODRIVER=dummy timeout 60 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
+    SDL_AUDIODRIVER=dummy timeout 120 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
     GAME_PID=$!
-    WID=$(timeout 30 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
-    [ -n "$WID" ] || fail "the game window did not appear"
+    # A minute: on a machine busy with builds, a reparenting window manager may take its time.
+    WID=$(timeout 60 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
+    [ -n "$WID" ] || { cat "$WORK/game.out"; fail "the game window did not appear"; }
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }

@@ -22,7 +22,7 @@ struct EngagementWorld {
         tw.Step();
     }
 
-    void SignIn(const std::string& id) { LoginManager::instance->user = cloud::Account{id, "Mira"}; }
+    void SignIn(const std::string& id) { LoginManager::Instance(tw)->user = cloud::Account{id, "Mira"}; }
 
     /// The analytics events counted so far, in order.
     std::vector<std::string> Events() {

@@ -10,6 +10,7 @@
 #include "engagement/rating/RatePanel.h"
 #include "runtime/ui/Button.h"
 #include "tests/engagement/EngagementTestSupport.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(RateManagerTest, ManagerGoneBeforeTheDelayShowsNothing) {
     tw->Destroy(m->Object());
     tw.Advance(40);
     EXPECT_EQ(panelsMade, 0);
-    EXPECT_FALSE(RateManager::instance);
+    EXPECT_FALSE(RateManager::Instance(tw));
 }
 
 TEST_F(RateManagerTest, ARecordOfAnOlderVersionAsksAgainAfterAnUpdate) {
@@ -114,6 +115,8 @@ TEST_F(RateManagerTest, ARecordOfAnOlderVersionAsksAgainAfterAnUpdate) {
 }
 
 TEST_F(RateManagerTest, ADamagedRecordIsKeptAsideAndCountsAsEmpty) {
+    veltrane::testlog::ExpectLoggedError("rateHistory.hst");
+    veltrane::testlog::ExpectLoggedError("is not a known status");
     const std::vector<std::string> damaged = {"{\"ratedVersion\":{\"1.0.5\":0", "[1,2]", "{\"ratedVersion\":7}", ""};
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);

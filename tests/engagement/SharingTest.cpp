@@ -13,6 +13,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
 #include "tests/engagement/EngagementTestSupport.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -101,21 +102,32 @@ TEST_F(SharingTest, SupportMailWithoutAPlayerSaysAnonymousAndTheButtonFollowsIts
     EXPECT_EQ(Opened()[1], "mailto:help@veltrane.test?subject=Veltrane%20-%20Feedback%20-%20abc&body=");
 }
 
-TEST_F(SharingTest, TheDailysShareNamesItsDayWithTheLink) {
-    rt::GameObject* o = tw->CreateObject("ShareDaily", tw->FindWithTag("Canvas"));
-    auto* button = o->AddComponent<rt::Button>();
-    auto* share = o->AddComponent<ShareDailyButton>();
-    share->day = {2026, 12, 24};
-    share->universalLink = "https://veltrane.test/get";
-    tw.Step();
-    button->Click();
-    ASSERT_EQ(tw.Shares().shares.size(), 1u);
-    EXPECT_EQ(tw.Shares().shares[0].text,
-              "Daily 2026-12-24 · the same decks for everyone today. Play it in Veltrane: https://veltrane.test/get");
-    EXPECT_EQ(tw.Shares().shares[0].subject, "Veltrane - Daily 2026-12-24");
+TEST_F(SharingTest, TheDailysShareNamesItsDayAndStreakWithTheLink) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "Daily 2026-12-24 · the same decks for everyone today. Play it in Veltrane: https://veltrane.test/get"},
+        {12,
+         "Daily 2026-12-24 · 12-day streak · the same decks for everyone today. Play it in Veltrane: "
+         "https://veltrane.test/get"},
+    };
+    for (const auto& [streak, text] : cases) {
+        tw.Shares().shares.clear();
+        rt::GameObject* o = tw->CreateObject("ShareDaily", tw->FindWithTag("Canvas"));
+        auto* button = o->AddComponent<rt::Button>();
+        auto* share = o->AddComponent<ShareDailyButton>();
+        share->day = {2026, 12, 24};
+        share->streak = streak;
+        share->universalLink = "https://veltrane.test/get";
+        tw.Step();
+        button->Click();
+        ASSERT_EQ(tw.Shares().shares.size(), 1u) << streak;
+        EXPECT_EQ(tw.Shares().shares[0].text, text);
+        EXPECT_EQ(tw.Shares().shares[0].subject, "Veltrane - Daily 2026-12-24");
+        tw->Destroy(o);
+    }
 }
 
 TEST_F(SharingTest, InvitationAndScreenshotGoToTheShareSheet) {
+    veltrane::testlog::ExpectLoggedError("this game has no screenshot");
     rt::GameObject* o = tw->CreateObject("Invite", tw->FindWithTag("Canvas"));
     auto* button = o->AddComponent<rt::Button>();
     o->AddComponent<SendInvitationButton>()->universalLink = "https://veltrane.test/get";

@@ -1,11 +1,22 @@
-# Fails when a layer includes a layer above it, or when a game folder reaches a backend.
+# Fails when a folder includes a folder above it, when a game folder reaches a backend or the
+# server, when the server reaches into the game beyond the rules and the file formats, or when a
+# folder declares a library the check does not rank.
 #   cmake -DROOT=<source root> -P CheckLayers.cmake
 #
-# Layers, bottom up (one tier may include its own tier and every tier below):
-#   formats < runtime < core/types < settings, profile, rewards < core < presentation < engagement < app
-# The rules model core/rules stands apart: it includes only itself and core/types.
+# The game's layers, bottom up (a layer may include its own and every layer below):
+#   formats < runtime < core/types, core/grid < core/rules, core/save, core/replay < core/replaycheck
+#   < rewards/ads < settings, profile, rewards < core/stats < core < core/screen < presentation < engagement < app/cli (the command line and the launcher) < app
+# The coach core/coach, a search over the rules model, and the practice game core/practice (the
+# rules, the coach and the data folder) stand apart too.
+# Core's plain folders stand apart: each includes only itself and what its "apart_" line names,
+# so the rules model and the file formats never pull in the runtime. core/replay holds two
+# libraries (see docs/ARCHITECTURE.md): the replay's record and codec are core/replay, its
+# recorder, files and driver belong to core.
 # The backends runtime/sdl and runtime/headless are for app, tools and tests only; only
-# runtime/sdl and app include SDL headers. Folders not listed (tools, tests, server) are not checked.
+# runtime/sdl and app include SDL headers.
+# The server's folders, bottom up: dialect, accounts < rules < store, verify < service < http
+# < setup (server/ServerSetup) < admin < main; of the game it includes only the plain folders
+# named by server_may. No game folder includes the server. Tools and tests are not checked.
 cmake_minimum_required(VERSION 3.22)
 if(NOT ROOT)
     message(FATAL_ERROR "CheckLayers: give -DROOT=<source root>")
@@ -14,21 +25,68 @@ endif()
 set(rank_formats 0)
 set(rank_runtime 10)
 set(rank_core/types 20)
+set(rank_core/grid 20)
 set(rank_core/rules 25)
+set(rank_core/save 25)
+set(rank_core/replay 25)
+set(rank_core/replaycheck 27)
+set(rank_core/coach 26)
+set(rank_core/practice 27)
+set(rank_rewards/ads 28)
 set(rank_settings 30)
 set(rank_profile 30)
 set(rank_rewards 30)
-set(rank_core/save 40)
+set(rank_core/stats 35)
 set(rank_core 40)
+set(rank_core/screen 45)
 set(rank_presentation 50)
 set(rank_engagement 55)
+set(rank_app/cli 58)
 set(rank_app 60)
+
+set(apart_core/types "")
+set(apart_core/grid core/types)
+set(apart_core/rules core/types)
+set(apart_core/save formats core/types)
+set(apart_core/replay formats core/types)
+set(apart_core/replaycheck core/rules core/replay core/types)
+set(apart_core/stats formats runtime core/types)
+set(apart_core/coach core/rules core/types core/grid)
+set(apart_core/practice core/coach core/rules core/types core/grid formats runtime)
+
+set(rank_server/dialect 100)
+set(rank_server/accounts 100)
+set(rank_server/rules 110)
+set(rank_server/store 120)
+set(rank_server/verify 120)
+set(rank_server/service 130)
+set(rank_server/http 140)
+set(rank_server/setup 150)
+set(rank_server/admin 160)
+set(rank_server/main 170)
+set(server_may formats core/types core/rules core/replay core/replaycheck)
+
 set(backends runtime/sdl runtime/headless)
 set(backendUsers app runtime/sdl runtime/headless)
 
-# The layer a path inside the tree belongs to ("" when it is in none).
+# The folder (layer) a path inside the tree belongs to ("" when it is in none).
 function(layer_of path out)
-    foreach(sub core/types core/rules core/save runtime/sdl runtime/headless)
+    # The replay's record and codec, shared with the server; the rest of core/replay is core's.
+    if(path MATCHES "^core/replay/(Replay\\.h|ReplayCodec\\.(h|cpp))$")
+        set(${out} core/replay PARENT_SCOPE)
+        return()
+    endif()
+    if(path MATCHES "^server/(ServerSetup\\.(h|cpp)|DefaultRules\\.h)$")
+        set(${out} server/setup PARENT_SCOPE)
+        return()
+    endif()
+    if(path MATCHES "^server/main\\.cpp$")
+        set(${out} server/main PARENT_SCOPE)
+        return()
+    endif()
+    foreach(sub core/types core/grid core/rules core/coach core/practice core/save core/replaycheck core/stats core/screen
+                rewards/ads app/cli runtime/sdl runtime/headless server/dialect server/accounts server/rules server/store
+                server/verify server/service server/http server/admin)
         if(path MATCHES "^${sub}/")
             set(${out} ${sub} PARENT_SCOPE)
             return()
@@ -43,23 +101,31 @@ function(layer_of path out)
 endfunction()
 
 set(failures 0)
-file(GLOB_RECURSE sources RELATIVE ${ROOT}
-     ${ROOT}/formats/*.h ${ROOT}/formats/*.cpp ${ROOT}/runtime/*.h ${ROOT}/runtime/*.cpp
-     ${ROOT}/core/*.h ${ROOT}/core/*.cpp ${ROOT}/settings/*.h ${ROOT}/settings/*.cpp
-     ${ROOT}/profile/*.h ${ROOT}/profile/*.cpp ${ROOT}/rewards/*.h ${ROOT}/rewards/*.cpp
-     ${ROOT}/presentation/*.h ${ROOT}/presentation/*.cpp ${ROOT}/engagement/*.h ${ROOT}/engagement/*.cpp
-     ${ROOT}/app/*.h ${ROOT}/app/*.cpp)
+# One include (or folder) that breaks the layers: said, and counted.
+macro(refuse text)
+    message("${text}")
+    math(EXPR failures "${failures} + 1")
+endmacro()
+set(checked formats runtime core settings profile rewards presentation engagement app server)
+set(globs)
+foreach(top ${checked})
+    list(APPEND globs ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp)
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${globs})
 foreach(source ${sources})
     layer_of(${source} from)
     if(from STREQUAL "")
         continue()
     endif()
+    set(fromServer OFF)
+    if(from MATCHES "^server/")
+        set(fromServer ON)
+    endif()
     file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line ${includes})
         if(line MATCHES "<(SDL[^>]*)>")
             if(NOT (from STREQUAL "runtime/sdl" OR from STREQUAL "app"))
-                message("${source}: includes the SDL header ${CMAKE_MATCH_1}")
-                math(EXPR failures "${failures} + 1")
+                refuse("${source}: includes the SDL header ${CMAKE_MATCH_1}")
             endif()
             continue()
         endif()
@@ -67,19 +133,35 @@ foreach(source ${sources})
             continue()
         endif()
         set(target ${CMAKE_MATCH_1})
-        if(from STREQUAL "core/rules" AND NOT target MATCHES "^core/(rules|types)/")
-            message("${source}: the rules model includes ${target}, outside core/rules and core/types")
-            math(EXPR failures "${failures} + 1")
-            continue()
-        endif()
         layer_of(${target} to)
         if(to STREQUAL "" OR to STREQUAL from)
             continue()
         endif()
+        set(toServer OFF)
+        if(to MATCHES "^server/")
+            set(toServer ON)
+        endif()
+        if(DEFINED apart_${from})
+            if(NOT to IN_LIST apart_${from})
+                string(REPLACE ";" ", " may "${from};${apart_${from}}")
+                refuse("${source}: ${from} includes ${target}; it may include only ${may}")
+            endif()
+            continue()
+        endif()
+        if(toServer AND NOT fromServer)
+            refuse("${source}: the game includes the server's ${target}")
+            continue()
+        endif()
+        if(fromServer AND NOT toServer)
+            if(NOT to IN_LIST server_may)
+                string(REPLACE ";" ", " may "${server_may}")
+                refuse("${source}: the server includes the game's ${target}, beyond ${may}")
+            endif()
+            continue()
+        endif()
         if(to IN_LIST backends)
             if(NOT from IN_LIST backendUsers)
-                message("${source}: includes the backend header ${target}")
-                math(EXPR failures "${failures} + 1")
+                refuse("${source}: includes the backend header ${target}")
             endif()
             continue()
         endif()
@@ -88,14 +170,28 @@ foreach(source ${sources})
             set(fromRank ${rank_runtime})
         endif()
         if(rank_${to} GREATER fromRank)
-            message("${source}: ${from} includes ${target}, a layer above it (${to})")
-            math(EXPR failures "${failures} + 1")
+            refuse("${source}: ${from} includes ${target}, a layer above it (${to})")
         endif()
     endforeach()
 endforeach()
 
+# Every folder that declares a library is a layer the check knows, so folders, libraries and
+# layers line up.
+set(lists)
+foreach(top ${checked})
+    file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${top}/CMakeLists.txt)
+    list(APPEND lists ${found})
+endforeach()
+foreach(list ${lists})
+    get_filename_component(folder ${list} DIRECTORY)
+    file(STRINGS ${ROOT}/${list} declares REGEX "veltrane_library\\(")
+    if(declares AND NOT DEFINED rank_${folder} AND NOT folder IN_LIST backends AND NOT folder STREQUAL "server")
+        refuse("${folder}: holds a library the layer check does not know; give it a rank")
+    endif()
+endforeach()
+
 list(LENGTH sources count)
 if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} include(s) point the wrong way")
+    message(FATAL_ERROR "${failures} include(s) or folder(s) break the layers")
 endif()
 message("Layers: ${count} files, every include points downward")

@@ -48,8 +48,8 @@ struct AchievementsFixture : ::testing::Test {
         user.displayName = "Mira";
         user.achievements[Difficulty::Normal] = {5, 3};
         user.achievements[Difficulty::Hard] = {9};
-        LoginManager::instance->localUser = user;
-        LoginManager::instance->SaveLocalUser();
+        LoginManager::Instance(tw)->localUser = user;
+        LoginManager::Instance(tw)->SaveLocalUser();
     }
     std::vector<std::string> NumberSounds() {
         std::vector<std::string> played;
@@ -101,10 +101,9 @@ TEST_F(AchievementsFixture, ANewAchievementOpensThePanelAndLightsItsRunNumberByN
     tw.Advance(0.5);
     SetUp();  // the screen's own managers are in place; the record again
     auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
-    ASSERT_TRUE(LoginManager::instance->localUser->IsNewAchivement(Difficulty::Normal, 9));
-    controller->newAchievement = 9;
+    ASSERT_TRUE(LoginManager::Instance(tw)->localUser->IsNewAchivement(tw, Difficulty::Normal, 9));
     tw.Audio().calls.clear();
-    controller->NewAchivement();
+    controller->NewAchivement(9);
 
     auto* panel = tw->FindComponent<MyAchievementsPanel>();
     ASSERT_NE(panel, nullptr);
@@ -127,7 +126,7 @@ TEST_F(AchievementsFixture, ANewAchievementOpensThePanelAndLightsItsRunNumberByN
     EXPECT_NEAR(largestOther, 1.2f, 0.02f);
     EXPECT_FLOAT_EQ(nine->LocalScale().x, 1.0f) << "back to rest";
     EXPECT_EQ(Lit(*panel->aItems[0]), "------789") << "the other earned rows stay lit";
-    EXPECT_TRUE(LoginManager::instance->localUser->HasAchievement(Difficulty::Normal, 9));
+    EXPECT_TRUE(LoginManager::Instance(tw)->localUser->HasAchievement(Difficulty::Normal, 9));
 }
 
 TEST_F(AchievementsFixture, PathsShowTheRecordAndLightTheNewOneStepByStep) {
@@ -136,7 +135,7 @@ TEST_F(AchievementsFixture, PathsShowTheRecordAndLightTheNewOneStepByStep) {
     rt::GameObject* sfx = tw->CreateObject("Sfx");
     sfx->AddComponent<rt::AudioSource>();
     sfx->AddComponent<SFXController>();
-    SFXController::UseGameClips(*SFXController::instance);
+    SFXController::UseGameClips(*SFXController::Instance(tw));
     for (int n = 3; n <= 9; ++n) {
         rt::GameObject* path = tw->CreateObject("Path" + std::to_string(n), paths);
         for (int b = 0; b < 9; ++b) {
@@ -153,7 +152,7 @@ TEST_F(AchievementsFixture, PathsShowTheRecordAndLightTheNewOneStepByStep) {
     auto* view = root->AddComponent<NewAchievement>();
     view->playerName = name;
     view->pathPanel = paths;
-    LoginManager::instance->user = cloud::Account{"id", "Mira"};
+    LoginManager::Instance(tw)->user = cloud::Account{"id", "Mira"};
     tw.Step();
     tw.Audio().calls.clear();
 

@@ -20,6 +20,7 @@
 #include "settings/ColourAid.h"
 #include "settings/PreferenceKeys.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ struct ColourAidFixture : AuthoredScreens {
         piece = controller->CreateBoardPiece(2, 2, 3);
         tw.Step();
     }
-    void TearDown() override { ColourAid::Set(tw->Prefs(), false); }
 
     rt::Color CellColor() const { return piece->Object()->GetComponent<rt::Image>()->color; }
     rt::Color NumberColor() const { return piece->Object()->GetComponentInChildren<rt::Text>(true)->color; }
@@ -49,12 +49,15 @@ struct ColourAidFixture : AuthoredScreens {
 };
 
 TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     EXPECT_EQ(CellColor(), Theme::Day().piece[3]);
     ASSERT_NE(Mark(), nullptr);
     EXPECT_FALSE(Mark()->ActiveSelf());
 
     TapAidToggle();
-    EXPECT_TRUE(ColourAid::On());
+    EXPECT_TRUE(ColourAid::On(tw));
     EXPECT_EQ(tw->Prefs().GetInt(prefs::kColourAid), 1);
     tw.Step();
     EXPECT_EQ(CellColor(), ValuePalette::SafePieces()[3]);
@@ -63,14 +66,14 @@ TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
     EXPECT_EQ(Mark()->GetComponent<rt::Image>()->sprite, theme::ValueShapeSprite(3));
 
     // A promotion recolours the cell from the palette in use at once, and the shape follows.
-    piece->IncreaseValue();
+    piece->SetValue(piece->value + 1);
     EXPECT_EQ(CellColor(), ValuePalette::SafePieces()[4]);
     tw.Step();
     EXPECT_EQ(Mark()->GetComponent<rt::Image>()->sprite, theme::ValueShapeSprite(4));
     EXPECT_EQ(NumberColor(), ValuePalette::SafeNumbers()[4]);
 
     TapAidToggle();
-    EXPECT_FALSE(ColourAid::On());
+    EXPECT_FALSE(ColourAid::On(tw));
     tw.Step();
     EXPECT_EQ(CellColor(), Theme::Day().piece[4]);
     EXPECT_EQ(NumberColor(), Theme::Day().number[4]);
@@ -80,18 +83,18 @@ TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
 TEST_F(ColourAidFixture, ShapesAreReadableOnTheSmallestCells) {
     // The Easy board has the smallest cells; the game's default window draws the 1080-wide
     // surface at half size. A shape needs some 16 pixels to be told from its neighbours.
-    ASSERT_EQ(tw->FindWithTag("GameController")->GetComponent<GameController>()->myBase->size, 8);
+    ASSERT_EQ(tw->FindWithTag("GameController")->GetComponent<GameController>()->MyBase()->size, 8);
     const float pixelsPerUnit = 540.0f / 1080.0f;
     EXPECT_GE(Mark()->Size().x * pixelsPerUnit, 16.0f) << "cell " << piece->Object()->Size().x;
 }
 
 TEST_F(ColourAidFixture, TheStoredChoiceIsReadAtStart) {
     tw->Prefs().SetInt(prefs::kColourAid, 1);
-    ColourAid::Load(tw->Prefs());
-    EXPECT_TRUE(ColourAid::On());
+    ColourAid::Load(tw);
+    EXPECT_TRUE(ColourAid::On(tw));
     tw->Prefs().SetString(prefs::kColourAid, "damaged");
-    ColourAid::Load(tw->Prefs());
-    EXPECT_FALSE(ColourAid::On());
+    ColourAid::Load(tw);
+    EXPECT_FALSE(ColourAid::On(tw));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizedText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct OnlineFixture : ::testing::Test {
         tw.Step();
     }
     void Put(const std::string& path, nlohmann::json v) {
-        auto& b = cloud::CloudServices::instance->Backend();
+        auto& b = cloud::CloudServices::Instance(tw)->Backend();
         cloud::DatabaseReference ref = b.Root();
         for (size_t a = 0, z; a < path.size(); a = z + 1) {
             z = path.find('/', a);
@@ -69,6 +70,7 @@ TEST_F(OnlineFixture, ADamagedRecordAsksAgainAndClosingUnchosenRefuses) {
 // A folder where the record belongs kept every answer from being saved, so the question came
 // back at each start: the answer is now kept, and the next check asks nothing.
 TEST_F(OnlineFixture, AFolderInPlaceOfTheRecordAsksOnceOnly) {
+    veltrane::testlog::ExpectLoggedError("statusGDPR.gdpr cannot be used");
     std::filesystem::create_directory(tw.Data().FullPath(GDPRManager::fileName));
     GDPRManager* m = Consent();
     m->CheckGDPR();
@@ -122,7 +124,7 @@ TEST_F(OnlineFixture, AStoredAnswerStartsTheAdsWithoutAPanel) {
     tw.Step();
     EXPECT_FALSE(tw->FindByName("ConsentPanel"));
     EXPECT_TRUE(m->gdprProcessed());
-    EXPECT_TRUE(DealManager::instance->consentStatus);
+    EXPECT_TRUE(DealManager::Instance(tw)->consentStatus);
 }
 
 TEST_F(OnlineFixture, TheUpdatePanelOpensOnlyForANewerPublishedVersion) {
@@ -183,6 +185,7 @@ TEST_F(OnlineFixture, TheUpdateNoticeNamesTheVersionAndComesOncePerNewVersion) {
 }
 
 TEST_F(OnlineFixture, ThePromotionListLeavesOutThisAppAndAppsWithoutALinkAndWaitsForTheRead) {
+    veltrane::testlog::ExpectLoggedError("Promotion link not opened: not a web address");
     Put("promotion", {{"a", {{"Name", "Veltrane"}, {"Link", "https://example.org/v"}}},
                       {"b", {{"Name", "Nine Rows"}, {"Link", "https://example.org/n"}}},
                       {"c", {{"Name", "No Link"}}}});
@@ -197,7 +200,7 @@ TEST_F(OnlineFixture, ThePromotionListLeavesOutThisAppAndAppsWithoutALinkAndWait
     tw.Step();
     ASSERT_TRUE(controller->appInfos);
     EXPECT_EQ(controller->appInfos->size(), 3u);
-    EXPECT_EQ(PromotedApps().size(), 3u);
+    EXPECT_EQ(PromotedApps(tw).size(), 3u);
     screens::MakeMoreGames(early, {0, 0});
     tw.Step(2);
     rt::GameObject* row = tw->FindByName("MoreGames");

@@ -65,13 +65,13 @@ TEST_F(EngagementScreens, MenuButtonsOpenThePanelsAndShareTheInvitation) {
 
 TEST_F(EngagementScreens, TheTopPlayersListOfAGameOverLeadsToTheRatingPrompt) {
     Load(screens::kGameScreen);
-    LoginManager::instance->user = cloud::Account{"id1", "Mira"};
+    LoginManager::Instance(tw)->user = cloud::Account{"id1", "Mira"};
     rt::GameObject* panel = tw->Instantiate(screens::GameOverPanelTemplate(), tw->FindWithTag("Canvas"));
     panel->GetComponent<GameOverManager>()->InitiateGameOver(40, false, "");
     EXPECT_FALSE(panel->FindChild("ShareScreenshot")->GetComponent<rt::Button>()->interactable)
         << "no screenshot, nothing to share";
     tw.Advance(49);
-    RateManager* rating = RateManager::instance.Get();
+    RateManager* rating = RateManager::Instance(tw).Get();
     ASSERT_NE(rating, nullptr);
     EXPECT_FALSE(rating->activePanel);
     tw.Advance(2);
@@ -81,7 +81,7 @@ TEST_F(EngagementScreens, TheTopPlayersListOfAGameOverLeadsToTheRatingPrompt) {
     // The player leaves for the menu: the prompt follows, once nothing else is open there.
     Load(screens::kMainMenuScreen);
     tw.Advance(0.5);
-    rating = RateManager::instance.Get();
+    rating = RateManager::Instance(tw).Get();
     ASSERT_NE(rating, nullptr);
     ASSERT_TRUE(rating->activePanel);
     EXPECT_EQ(rating->activePanel->Parent(), tw->FindWithTag("Canvas"));
@@ -98,7 +98,7 @@ TEST(SaveTrouble, AFullDiskIsToldOnceAndTheGameGoesOn) {
         auto notices = [&] {
             int n = 0;
             tw->ForEachObject([&](rt::GameObject* g) {
-                if (auto* t = g->GetComponent<rt::Text>(); t && t->text == Localize("cannot_save")) ++n;
+                if (auto* t = g->GetComponent<rt::Text>(); t && t->text == Localize(tw, "cannot_save")) ++n;
             });
             return n;
         };
@@ -123,7 +123,7 @@ TEST_F(EngagementScreens, OpeningTheLeaderboardLeadsToTheRatingPromptOnceItIsClo
     Click("Leaderboard");
     rt::GameObject* board = tw->FindByName("LeaderboardPanel");
     ASSERT_NE(board, nullptr);
-    RateManager* rating = RateManager::instance.Get();
+    RateManager* rating = RateManager::Instance(tw).Get();
     ASSERT_NE(rating, nullptr);
     tw.Advance(rating->rateDelay + 1);
     EXPECT_FALSE(rating->activePanel) << "not over the leaderboard";

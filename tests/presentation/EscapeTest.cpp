@@ -21,7 +21,6 @@ namespace {
 struct Escape : AuthoredScreens {
     rt::TemplatePtr quitPanel = QuitConfirmPanelTemplate();
 
-    void TearDown() override { AdPreferencesAction() = nullptr; }
     /// The key as the window delivers it: the keyboard's focus first, then the back key.
     void Press(rt::Key key) {
         if (!rt::KeyInput::Of(tw.world()).Press({key}) && key == rt::Key::Escape)
@@ -32,7 +31,7 @@ struct Escape : AuthoredScreens {
 
 TEST_F(Escape, AsksOnTheMenuAndNeverQuitsFromAPanel) {
     // The settings reopen the consent, as the start screen installs it.
-    AdPreferencesAction() = [w = &tw.world()] {
+    AdPreferencesAction(tw) = [w = &tw.world()] {
         w->Instantiate(screens::ConsentPanelTemplate(), w->FindWithTag("Canvas"));
     };
     Load(screens::kMainMenuScreen);
@@ -65,11 +64,11 @@ TEST_F(Escape, AsksOnTheMenuAndNeverQuitsFromAPanel) {
 TEST_F(Escape, OnTheOfferOfTurnsTheHeldPieceStaysWhereTheArrowsPutIt) {
     tw->CreateObject("KeyboardFocus")->AddComponent<FocusNavigator>()->Object()->MarkSurvive();
     Load(screens::kGameScreen);
-    KeyboardPlacement* keys = KeyboardPlacement::instance.Get();
+    KeyboardPlacement* keys = KeyboardPlacement::Instance(tw).Get();
     ASSERT_NE(keys, nullptr);
     keys->DeckObject(0)->GetComponent<Deck>()->Clear();
     keys->DeckObject(0)->GetComponent<Deck>()->CreateItems(1, {3, 5});  // two cells: it can turn
-    DealManager::instance->rotationLeft = 0;
+    DealManager::Instance(tw)->rotationLeft = 0;
     tw.Advance(0.5);
 
     Press(rt::Key::Deck1);

@@ -41,7 +41,7 @@ TEST_F(FirstHour, TheMenuShowsTheBestASavedGameHolds) {
     const auto bytes = EncodeGame(g);
     ASSERT_TRUE(tw.Data().Write("/MySavedGameEasyNew.gameData",
                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
-    LoginManager::instance->GetLocalUser();
+    LoginManager::Instance(tw)->GetLocalUser();
     Load(screens::kMainMenuScreen);
     const std::string caption = tw->FindByName("StartEasy")->FindChild("Caption")->GetComponent<rt::Text>()->text;
     EXPECT_NE(caption.find("5850"), std::string::npos) << caption;

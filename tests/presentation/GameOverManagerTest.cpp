@@ -15,6 +15,7 @@
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -51,17 +52,17 @@ struct GameOverManagerTest : ::testing::Test {
     }
     void SignIn() {
         bool done = false;
-        LoginManager::instance->SignInLocally([&](bool) { done = true; });
+        LoginManager::Instance(tw)->SignInLocally([&](bool) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
     }
     std::optional<nlohmann::json> Entry(const std::string& board = "leaderBoardHardNew") {
         std::optional<nlohmann::json> got;
-        const auto& id = LoginManager::instance->user->userId;
-        cloud::CloudServices::instance->Backend().GetValue(cloud::DatabaseReference().ChildPath(board).Child(id),
-                                                           [&](const cloud::CloudResult<cloud::DataSnapshot>& r) {
-                                                               if (r.Completed() && r.value.Exists())
-                                                                   got = r.value.value;
-                                                           });
+        const auto& id = LoginManager::Instance(tw)->user->userId;
+        cloud::CloudServices::Instance(tw)->Backend().GetValue(cloud::DatabaseReference().ChildPath(board).Child(id),
+                                                               [&](const cloud::CloudResult<cloud::DataSnapshot>& r) {
+                                                                   if (r.Completed() && r.value.Exists())
+                                                                       got = r.value.value;
+                                                               });
         tw.StepUntil([&] { return got.has_value(); }, 0.5);
         return got;
     }
@@ -77,7 +78,7 @@ TEST_F(GameOverManagerTest, NewBestIsPublishedThenTheListIsAskedFor) {
     const auto entry = Entry();
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ((*entry)["score"], 1250);
-    EXPECT_EQ((*entry)["userID"], LoginManager::instance->user->userId);
+    EXPECT_EQ((*entry)["userID"], LoginManager::Instance(tw)->user->userId);
     EXPECT_TRUE((*entry)["scoreTime"].is_string());
     tw.Step(3);
     EXPECT_EQ(asked.size(), 1u);
@@ -85,8 +86,8 @@ TEST_F(GameOverManagerTest, NewBestIsPublishedThenTheListIsAskedFor) {
 
 TEST_F(GameOverManagerTest, ADailysBestGoesToItsDaysBoardAndItsShareNamesTheDay) {
     SignIn();
-    GameHolder::instance->difficulty = Difficulty::Normal;
-    GameHolder::instance->daily = CalendarDay{2026, 12, 24};
+    GameHolder::Instance(tw)->difficulty = Difficulty::Normal;
+    GameHolder::Instance(tw)->daily = CalendarDay{2026, 12, 24};
     manager->InitiateGameOver(640, true, tw.DataDir() + "/shot.png");
     ASSERT_TRUE(tw.StepUntil([&] { return !asked.empty(); }, 2));
     const auto entry = Entry("leaderBoardDaily/2026-12-24");
@@ -100,7 +101,8 @@ TEST_F(GameOverManagerTest, ADailysBestGoesToItsDaysBoardAndItsShareNamesTheDay)
 }
 
 TEST_F(GameOverManagerTest, ADailyBestTheServiceMissedIsKeptToldAndSentWhenItIsBack) {
-    auto* services = cloud::CloudServices::instance.Get();
+    veltrane::testlog::ExpectLoggedError("Leaderboard write failed");
+    auto* services = cloud::CloudServices::Instance(tw).Get();
     auto backend = std::make_unique<AwayWrites>(services->Queue(), tw.Data());
     AwayWrites* away = backend.get();
     services->SetBackend(std::move(backend));
@@ -108,8 +110,8 @@ TEST_F(GameOverManagerTest, ADailyBestTheServiceMissedIsKeptToldAndSentWhenItIsB
     rt::GameObject* line = tw->CreateObject("SendLater", manager->Object());
     manager->sendLaterLine = line;
     SignIn();
-    GameHolder::instance->difficulty = Difficulty::Normal;
-    GameHolder::instance->daily = CalendarDay{2026, 12, 24};
+    GameHolder::Instance(tw)->difficulty = Difficulty::Normal;
+    GameHolder::Instance(tw)->daily = CalendarDay{2026, 12, 24};
 
     manager->InitiateGameOver(640, true, "");
     ASSERT_TRUE(tw.StepUntil([&] { return !sender->Bests().Empty(); }, 2));
@@ -147,13 +149,13 @@ TEST_F(GameOverManagerTest, WithoutAnAccountNothingGoesOnline) {
 // (or with a service that answers no rank) the line stays hidden, and nothing else changes.
 TEST_F(GameOverManagerTest, TheRankLineShowsWhereTheScoreStandsOrStaysHidden) {
     tw->CreateObject("Localization")->AddComponent<LocalizationManager>();
-    dynamic_cast<cloud::LocalCloudBackend&>(cloud::CloudServices::instance->Backend()).standsForAService = true;
+    dynamic_cast<cloud::LocalCloudBackend&>(cloud::CloudServices::Instance(tw)->Backend()).standsForAService = true;
     rt::Text* line = tw->CreateObject("RankLine", manager->Object())->AddComponent<rt::Text>();
     manager->rankLine = line;
     SignIn();
-    GameHolder::instance->difficulty = Difficulty::Normal;
-    GameHolder::instance->daily = CalendarDay{2026, 12, 24};
-    auto& backend = cloud::CloudServices::instance->Backend();
+    GameHolder::Instance(tw)->difficulty = Difficulty::Normal;
+    GameHolder::Instance(tw)->daily = CalendarDay{2026, 12, 24};
+    auto& backend = cloud::CloudServices::Instance(tw)->Backend();
     const auto day = cloud::DatabaseReference().ChildPath("leaderBoardDaily/2026-12-24");
     backend.SetJson(day, nlohmann::json::parse(R"({"a": {"score": 900}, "b": {"score": 300}, "c": {"score": 700}})"),
                     {});
@@ -161,12 +163,12 @@ TEST_F(GameOverManagerTest, TheRankLineShowsWhereTheScoreStandsOrStaysHidden) {
     ASSERT_TRUE(tw.StepUntil([&] { return line->Object()->ActiveSelf(); }, 2));
     EXPECT_EQ(line->text, "#3 of 4 today \u00B7 top 75 %");
 
-    GameHolder::instance->daily.reset();
+    GameHolder::Instance(tw)->daily.reset();
     manager->InitiateGameOver(50, false, "");  // Normal's board holds nothing but this game
     ASSERT_TRUE(tw.StepUntil([&] { return line->Object()->ActiveSelf(); }, 2));
     EXPECT_EQ(line->text, "#1 of 1 \u00B7 top 100 %");
 
-    auto* services = cloud::CloudServices::instance.Get();
+    auto* services = cloud::CloudServices::Instance(tw).Get();
     services->SetBackend(std::make_unique<cloud::LocalCloudBackend>(services->Queue(), tw.Data()));  // offline
     asked.clear();
     manager->InitiateGameOver(60, false, "");

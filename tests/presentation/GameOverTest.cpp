@@ -52,23 +52,23 @@ TEST(GameOverTest, LastPieceEndsTheGameWithScreenshotBestScoreAndFilledPanel) {
         tw.Advance(0.5);
 
         auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
-        ASSERT_EQ(controller->dropState, DropState::CanDrag) << c.file;
+        ASSERT_EQ(controller->GetDropState(), DropState::CanDrag) << c.file;
         rt::GameObject* deck = controller->deck[0]->Object();
         const rt::Vec3 from = deck->WorldPosition();
-        const rt::Vec3 to = controller->myBase->Cell(7, 7)->WorldPosition();
+        const rt::Vec3 to = controller->MyBase()->Cell(7, 7)->WorldPosition();
         tw.Drag({from.x, from.y}, {to.x, to.y - 100}, 8);
-        ASSERT_TRUE(tw.StepUntil([&] { return controller->dropState == DropState::GameOver; }, 3)) << c.file;
+        ASSERT_TRUE(tw.StepUntil([&] { return controller->GetDropState() == DropState::GameOver; }, 3)) << c.file;
 
         tw.Advance(1.9);
-        EXPECT_FALSE(controller->gameOverPanelObject) << "the panel waits two seconds";
+        EXPECT_FALSE(controller->GameOverPanelObject()) << "the panel waits two seconds";
         // The window's backend writes the frame drawn at the end of the step that asked for the
         // capture: nothing may cover the board in that frame.
         ASSERT_TRUE(tw.StepUntil([&] { return !tw.Platform().screenshots.empty(); }, 0.5)) << c.file;
-        EXPECT_FALSE(controller->gameOverPanelObject) << "the picture shows the board, not the panel";
-        ASSERT_TRUE(tw.StepUntil([&] { return static_cast<bool>(controller->gameOverPanelObject); }, 0.5)) << c.file;
+        EXPECT_FALSE(controller->GameOverPanelObject()) << "the picture shows the board, not the panel";
+        ASSERT_TRUE(tw.StepUntil([&] { return static_cast<bool>(controller->GameOverPanelObject()); }, 0.5)) << c.file;
 
         const std::string path = tw.DataDir() + "/" + c.file;
-        EXPECT_EQ(controller->easyPath, path);
+        EXPECT_EQ(controller->EasyPath(), path);
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
         EXPECT_TRUE(tw.LogContains("easyPath is " + path));
         EXPECT_EQ(tw.Prefs().HasKey("deviceBestScoreEasyNew"), c.newBest) << c.file;
@@ -76,7 +76,7 @@ TEST(GameOverTest, LastPieceEndsTheGameWithScreenshotBestScoreAndFilledPanel) {
             EXPECT_EQ(tw.Prefs().GetString("deviceBestScoreEasyNew"), std::to_string(c.total));
         }
 
-        rt::GameObject* panel = controller->gameOverPanelObject.Get();
+        rt::GameObject* panel = controller->GameOverPanelObject();
         EXPECT_EQ(panel->Parent(), tw->FindWithTag("Canvas"));
         auto* manager = panel->GetComponent<GameOverManager>();
         ASSERT_NE(manager, nullptr);
@@ -84,7 +84,7 @@ TEST(GameOverTest, LastPieceEndsTheGameWithScreenshotBestScoreAndFilledPanel) {
         EXPECT_EQ(manager->newHighScorePanel->ActiveSelf(), c.newBest);
         EXPECT_EQ(manager->easyPath, path);
         EXPECT_TRUE(manager->seeButton->interactable);
-        EXPECT_FALSE(controller->inGame);
+        EXPECT_FALSE(controller->InGame());
 
         // A save from before replays were kept: no replay row, and the window closes up round the
         // buttons that are shown.

@@ -129,14 +129,14 @@ TEST_F(HowToFixture, TheCaptionFollowsTheVideoAndTheLanguage) {
     Click("WatchVideo");
     tw.Step();
     rt::Text* caption = Find("Caption")->GetComponent<rt::Text>();
-    EXPECT_EQ(caption->text, Localize("drag_hint"));
+    EXPECT_EQ(caption->text, Localize(tw, "drag_hint"));
     tw.Advance(6);
-    EXPECT_EQ(caption->text, Localize("howto_merge"));
-    LocalizationManager::instance->SetLanguage(Language::German);
+    EXPECT_EQ(caption->text, Localize(tw, "howto_merge"));
+    LocalizationManager::Instance(tw)->SetLanguage(Language::German);
     tw.Step();
     EXPECT_EQ(caption->text, "Gleiche Nachbarn verschmelzen: die Zahl steigt um eins");
     tw.Advance(30);
-    EXPECT_EQ(caption->text, Localize("how_to_step_5")) << "the last caption stays at the end";
+    EXPECT_EQ(caption->text, Localize(tw, "how_to_step_5")) << "the last caption stays at the end";
 }
 
 TEST_F(HowToFixture, ANewPlayersFirstGameStartsWithTheInstructions) {
@@ -164,7 +164,7 @@ TEST_F(HowToFixture, TheDailyEntryGoesOnToTheDailyAfterTheInstructions) {
     EXPECT_TRUE(Find("Play")->GetComponent<StartLevel>()->daily);
     Click("Play");
     tw.Step(2);
-    EXPECT_TRUE(GameHolder::CurrentMode().IsDaily()) << "the instructions lead on to the daily, not to Normal";
+    EXPECT_TRUE(GameHolder::CurrentMode(tw).IsDaily()) << "the instructions lead on to the daily, not to Normal";
 }
 
 TEST(HowToSeenMark, IsOnDiskAtOnce) {

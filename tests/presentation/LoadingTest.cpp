@@ -56,19 +56,19 @@ TEST_F(LoadingTest, OverlayGoesWithItsRequester) {
 }
 
 TEST_F(LoadingTest, SecondItemDestroysItselfAndTheNextOneRegistersAfterTheFirstIsGone) {
-    EXPECT_EQ(LoadingViewItem::instance.Get(), item);
+    EXPECT_EQ(LoadingViewItem::Instance(tw).Get(), item);
     rt::GameObject* other = tw->CreateObject("Other");
     auto* second = other->AddComponent<LoadingViewItem>();
     rt::Ref<rt::GameObject> otherRef(other);
     tw.Step();
     EXPECT_FALSE(otherRef);
-    EXPECT_EQ(LoadingViewItem::instance.Get(), item);
+    EXPECT_EQ(LoadingViewItem::Instance(tw).Get(), item);
 
     tw->Destroy(canvas);
     tw.Step();
     rt::GameObject* third = tw->CreateObject("Third");
     auto* next = third->AddComponent<LoadingViewItem>();
-    EXPECT_EQ(LoadingViewItem::instance.Get(), next);
+    EXPECT_EQ(LoadingViewItem::Instance(tw).Get(), next);
     (void)second;
 }
 

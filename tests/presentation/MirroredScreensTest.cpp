@@ -20,6 +20,7 @@
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -28,7 +29,7 @@ constexpr float kMiddle = 540;  // of the 1080 units wide surface
 
 struct MirroredScreens : AuthoredScreens {
     void Speak(Language language) {
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(tw)->SetLanguage(language);
         tw.Step();
     }
     rt::GameObject* Open(const rt::TemplatePtr& panel) {
@@ -67,6 +68,9 @@ struct Case {
 };
 
 TEST_F(MirroredScreens, ArabicMirrorsPanelsAndScreensAndEnglishGivesBackTheExactLayout) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     const std::vector<Case> cases = {
         {"menu",
          [](MirroredScreens& s) { s.Load(screens::kMainMenuScreen); },
@@ -154,7 +158,7 @@ TEST_F(MirroredScreens, ChoosingArabicInTheSettingsMirrorsThePanelAtOnce) {
     Click("LanguageFrench");
     EXPECT_EQ(X("Close"), english);
 
-    LocalizationManager::instance->mirrorRightToLeft = false;
+    LocalizationManager::Instance(tw)->mirrorRightToLeft = false;
     Click("LanguageArabic");
     EXPECT_EQ(X("Close"), english) << "with the mirror switched off Arabic keeps the layout";
 }

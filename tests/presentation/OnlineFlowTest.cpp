@@ -71,7 +71,7 @@ TEST(OnlineFlow, TheSettingsDeleteTheOnlineAccountAfterAConfirmation) {
         ASSERT_TRUE(g.tw.StepUntil([&] { return g.tw->FindByName("ConsentPanel") != nullptr; }, 3));
         g.Find<PanelGDPR>("ConsentPanel")->CloseGDPR();
         ASSERT_TRUE(g.On(screens::kMainMenuScreen));
-        const std::string id = LoginManager::instance->user->userId;
+        const std::string id = LoginManager::Instance(g.tw)->user->userId;
         g.tw.Advance(1);
 
         g.Find<rt::Button>("Settings")->Click();
@@ -79,10 +79,10 @@ TEST(OnlineFlow, TheSettingsDeleteTheOnlineAccountAfterAConfirmation) {
         g.Find<rt::Button>("DeleteAccount")->Click();
         g.tw.Advance(1);
         ASSERT_TRUE(g.tw->FindByName("DeleteAccountPanel"));
-        EXPECT_TRUE(LoginManager::instance->user) << "nothing goes before the confirmation";
+        EXPECT_TRUE(LoginManager::Instance(g.tw)->user) << "nothing goes before the confirmation";
         g.Find<rt::Button>("Confirm")->Click();
         g.tw.Advance(1);
-        EXPECT_FALSE(LoginManager::instance->user);
+        EXPECT_FALSE(LoginManager::Instance(g.tw)->user);
         EXPECT_EQ(g.Find<rt::Text>("Message")->text, "Your online account is deleted.");
         EXPECT_FALSE(g.tw->FindByName("Confirm")) << "nothing left to confirm";
         const std::string record = *g.tw.Data().Read(LoginManager::localUserFileName);
@@ -119,31 +119,34 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
         auto* field = g.Find<rt::TextInput>("NameField");
         auto* signIn = g.Find<rt::Button>("SignIn");
         ASSERT_TRUE(field && signIn);
+        g.tw.Advance(2);
+        EXPECT_FALSE(g.tw->NeedsFrame()) << "the sign-in screen at rest asks for no frames";
         field->Type("An");
         g.tw.Step();
         EXPECT_FALSE(signIn->interactable);
         signIn->onClick.Invoke();  // two characters are never sent, whatever the button says
         g.tw.Step(3);
-        EXPECT_FALSE(LoginManager::instance->user);
+        EXPECT_FALSE(LoginManager::Instance(g.tw)->user);
         field->Type("n");
         g.tw.Step();
         EXPECT_TRUE(signIn->interactable);
         signIn->Click();
         ASSERT_TRUE(g.tw.StepUntil([&] { return g.tw->FindByName("ConsentPanel") != nullptr; }, 3));
-        ASSERT_TRUE(LoginManager::instance->user);
-        id = LoginManager::instance->user->userId;
-        EXPECT_EQ(LoginManager::instance->loginStatus, LoginStatus::SignedIn);
-        EXPECT_FALSE(GDPRManager::instance->gdprProcessed());
-        g.tw.Advance(1);
+        ASSERT_TRUE(LoginManager::Instance(g.tw)->user);
+        id = LoginManager::Instance(g.tw)->user->userId;
+        EXPECT_EQ(LoginManager::Instance(g.tw)->loginStatus, LoginStatus::SignedIn);
+        EXPECT_FALSE(GDPRManager::Instance(g.tw)->gdprProcessed());
+        g.tw.Advance(2);
         EXPECT_EQ(g.tw->ActiveScreenName(), screens::kLoginScreen);  // waits for the answer
+        EXPECT_FALSE(g.tw->NeedsFrame()) << "nor while the consent panel waits for the answer";
 
         // One press on "Refuse" records the refusal and ends the step.
         ASSERT_TRUE(g.Find<PanelGDPR>("ConsentPanel"));
         g.tw->FindByName("Refuse")->GetComponent<rt::Button>()->Click();
         ASSERT_TRUE(g.On(screens::kMainMenuScreen));
         EXPECT_EQ(*g.tw.Data().Read(GDPRManager::fileName), R"({"consentStatus":{"status":false}})");
-        ASSERT_TRUE(DealManager::instance);
-        EXPECT_FALSE(DealManager::instance->consentStatus);
+        ASSERT_TRUE(DealManager::Instance(g.tw));
+        EXPECT_FALSE(DealManager::Instance(g.tw)->consentStatus);
 
         g.tw.Advance(1);
         auto* greeting = g.tw->FindByName("Greeting");
@@ -164,7 +167,7 @@ TEST(OnlineFlow, AFirstRunAsksForANameAndTheConsentThenAKeptAccountGoesStraightO
 
     Game again(In(keeper));
     ASSERT_TRUE(again.On(screens::kMainMenuScreen));  // no name entry, no consent panel
-    EXPECT_EQ(LoginManager::instance->user->userId, id);
+    EXPECT_EQ(LoginManager::Instance(again.tw)->user->userId, id);
     EXPECT_FALSE(again.tw->FindByName("ConsentPanel"));
 }
 
@@ -176,18 +179,18 @@ struct ListFixture : ::testing::Test {
         tw->CreateObject("Cloud")->AddComponent<cloud::CloudServices>();
         tw->CreateObject("Login")->AddComponent<LoginManager>();
         tw.Step();
-        dynamic_cast<cloud::LocalCloudBackend&>(cloud::CloudServices::instance->Backend()).standsForAService = true;
+        dynamic_cast<cloud::LocalCloudBackend&>(cloud::CloudServices::Instance(tw)->Backend()).standsForAService = true;
         bool done = false;
-        LoginManager::instance->SignInLocally([&](bool) { done = true; });
+        LoginManager::Instance(tw)->SignInLocally([&](bool) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
         rt::GameObject* canvas = tw->CreateObject("Canvas");
         list = screens::MakeBestPlayersList(canvas, {0, 0}, {800, 600}, 60);
         tw.Step();
     }
-    const std::string& Me() { return LoginManager::instance->user->userId; }
+    const std::string& Me() { return LoginManager::Instance(tw)->user->userId; }
     void Put(const std::string& uid, nlohmann::json entry) {
         bool done = false;
-        auto& b = cloud::CloudServices::instance->Backend();
+        auto& b = cloud::CloudServices::Instance(tw)->Backend();
         b.SetJson(b.Child("leaderBoardEasyNew").Child(uid), std::move(entry), [&](const auto&) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 1));
     }
@@ -225,7 +228,7 @@ TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
     nlohmann::json board = nlohmann::json::object();
     for (int i = 0; i < 120; ++i) board["u" + std::to_string(1000 + i)] = {{"userID", "x"}, {"score", 1000 + 2 * i}};
     bool done = false;
-    auto& b = cloud::CloudServices::instance->Backend();
+    auto& b = cloud::CloudServices::Instance(tw)->Backend();
     b.SetJson(b.Child("leaderBoardEasyNew"), board, [&](const auto&) { done = true; });
     ASSERT_TRUE(tw.StepUntil([&] { return done; }, 1));
     auto listed = [&](int from) {
@@ -244,7 +247,7 @@ TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
     EXPECT_EQ(listed(99),
               (Rows{"100:1040", "101:1038", "102:1037*", "103:1036", "104:1034", "105:1032", "106:1030", "107:1028"}));
 
-    auto* services = cloud::CloudServices::instance.Get();
+    auto* services = cloud::CloudServices::Instance(tw).Get();
     services->SetBackend(std::make_unique<cloud::LocalCloudBackend>(services->Queue(), tw.Data()));  // offline
     EXPECT_EQ(listed(99), (Rows{"100:1040", ":1037*"}));
 }
@@ -254,7 +257,7 @@ TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
 TEST_F(ListFixture, TheWatchButtonsAppearOnceTodaysDailyIsFinished) {
     auto* holder = tw->CreateObject("Holder")->AddComponent<GameHolder>();
     const CalendarDay today = daily::Today(tw.world());
-    auto& b = cloud::CloudServices::instance->Backend();
+    auto& b = cloud::CloudServices::Instance(tw)->Backend();
     auto put = [&](const std::string& board, const std::string& uid, int score) {
         bool done = false;
         b.SetJson(b.Root().ChildPath(board).Child(uid), {{"userID", uid}, {"score", score}},
@@ -298,26 +301,27 @@ TEST_F(ListFixture, TheWatchButtonsAppearOnceTodaysDailyIsFinished) {
 }
 
 TEST_F(ListFixture, TheOnlineBestIsMergedAndKeptAndOfflineBestsAreSentLater) {
-    auto best = [&] { return LoginManager::instance->localUser->highScore[Difficulty::Easy]; };
-    LoginManager::instance->UpdateHighScore(Difficulty::Easy, 300);
+    auto best = [&] { return LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy]; };
+    LoginManager::Instance(tw)->UpdateHighScore(Difficulty::Easy, 300);
     Put(Me(), {{"userID", Me()}, {"score", 100}});
     int shown = -1;
-    OnlineBest::Merge(Difficulty::Easy, "leaderBoardEasyNew", [&](int m) { shown = m; });
+    OnlineBest::Merge(tw, Difficulty::Easy, "leaderBoardEasyNew", [&](int m) { shown = m; });
     tw.Advance(0.2);
     EXPECT_EQ(best(), 300);  // a lower online score never replaces the local one
     EXPECT_EQ(shown, -1);
 
     // The device's best of 300 never reached the board: the next sign-in sends it.
-    OnlineBest::SendOfflineBests([](Difficulty) { return std::string("leaderBoardEasyNew"); },
-                                 [] { return std::string("12/23/2026 10:00:00 PM"); });
+    OnlineBest::SendOfflineBests(
+        tw, [](Difficulty) { return std::string("leaderBoardEasyNew"); },
+        [] { return std::string("12/23/2026 10:00:00 PM"); });
     tw.Advance(0.3);
     EXPECT_EQ(Rows().at(0)->scoreValue->text, "300");
 
     Put(Me(), {{"userID", Me()}, {"score", 900}});
-    OnlineBest::Merge(Difficulty::Easy, "leaderBoardEasyNew", [&](int m) { shown = m; });
+    OnlineBest::Merge(tw, Difficulty::Easy, "leaderBoardEasyNew", [&](int m) { shown = m; });
     tw.Advance(0.2);
     EXPECT_EQ(shown, 900);
-    LoginManager::instance->GetLocalUser();  // a re-read of the file keeps it
+    LoginManager::Instance(tw)->GetLocalUser();  // a re-read of the file keeps it
     EXPECT_EQ(best(), 900);
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/TextInput.h"
 #include "tests/profile/StubHttpServer.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ using cloud::testing::StubRequest;
 
 struct TroubleFixture : ::testing::Test {
     rt::TestWorld tw;
-    void TearDown() override { cloud::CloudServices::CommandLineService().clear(); }
     void Start(const std::string& url) {
-        cloud::CloudServices::CommandLineService() = url;
+        cloud::CloudServices::CommandLineService(tw) = url;
         tw->Device().language = "en_GB.UTF-8";
         screens::RegisterScreens(tw.world());
         screens::StartGame(tw.world());
@@ -46,12 +46,13 @@ struct TroubleFixture : ::testing::Test {
         return true;
     }
     bool OverlayShown() {
-        LoadingViewItem* l = LoadingViewItem::instance.Get();
+        LoadingViewItem* l = LoadingViewItem::Instance(tw).Get();
         return l && l->loadingView;
     }
 };
 
 TEST_F(TroubleFixture, AnUnreachableServiceOffersARetryAndOfflinePlayWithTheSavedRecord) {
+    veltrane::testlog::ExpectLoggedError("Cloud services are not ready");
     tw.Data().Write(LoginManager::localUserFileName,
                     R"({"userID":"u1","displayName":"Ann","highScore":{"Easy":1250},"achievements":{}})");
     int port;
@@ -72,11 +73,12 @@ TEST_F(TroubleFixture, AnUnreachableServiceOffersARetryAndOfflinePlayWithTheSave
     tw->FindByName("Offline")->GetComponent<rt::Button>()->Click();
     ASSERT_TRUE(StepUntil([&] { return tw->ActiveScreenName() == screens::kLoginScreen; }));
     ASSERT_TRUE(StepUntil([&] { return tw->FindByName("ConsentPanel") != nullptr; }));
-    EXPECT_EQ(LoginManager::instance->localUser->highScore[Difficulty::Easy], 1250);
+    EXPECT_EQ(LoginManager::Instance(tw)->localUser->highScore[Difficulty::Easy], 1250);
     EXPECT_NE(tw.Data().Read(LoginManager::localUserFileName)->find("\"Easy\":1250"), std::string::npos);
 }
 
 TEST_F(TroubleFixture, AFailedSignInSaysSoAndGivesTheButtonBack) {
+    veltrane::testlog::ExpectLoggedError("SignInAnonymously Failed");
     std::atomic<int> signUps{0};
     StubHttpServer broken([&](const StubRequest& r) {
         if (r.Path() == "/v1/accounts:signUp") {
@@ -99,7 +101,7 @@ TEST_F(TroubleFixture, AFailedSignInSaysSoAndGivesTheButtonBack) {
     EXPECT_TRUE(signIn->Enabled());
     EXPECT_FALSE(OverlayShown());
     EXPECT_TRUE(tw.LogContains("HTTP 500: boom"));
-    EXPECT_EQ(LoginManager::instance->loginStatus, LoginStatus::Default);
+    EXPECT_EQ(LoginManager::Instance(tw)->loginStatus, LoginStatus::Default);
     signIn->Click();  // a second try is one more request, no more
     ASSERT_TRUE(StepUntil([&] { return signUps == 2 && failed->ActiveSelf(); }));
 }

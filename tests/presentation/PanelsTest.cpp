@@ -12,6 +12,7 @@
 #include "runtime/ui/Image.h"
 #include "settings/DebugFlags.h"
 #include "settings/SettingsHolder.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ TEST_F(PanelsTest, AnimateDismissPlaysForTheAnimationLengthThenIdles) {
 }
 
 TEST_F(PanelsTest, InstantiateGOCreatesTheTemplateUnderTheTaggedParent) {
+    veltrane::testlog::ExpectLoggedError("No object tagged Nowhere");
     rt::GameObject* button = MakeButton("Open");
     auto* create = button->AddComponent<InstantiateGO>();
     create->goTemplate = rt::MakeTemplate("Settings", [](rt::GameObject& o) { o.SetLocalPosition({0, 40, 0}); });
@@ -162,6 +164,9 @@ TEST_F(PanelsTest, InstantiateGOCreatesTheTemplateUnderTheTaggedParent) {
 }
 
 TEST_F(PanelsTest, AButtonThatCannotBePressedLooksFadedUntilItCanAgain) {
+    // The test changes the look outside any input and the change is polled, so the frame
+    // that shows it is one nobody asked for.
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     rt::GameObject* watch =
         kit::MakeTextButton(canvas, "WatchVideo", "watch_video", {0, 0}, {520, 120}, kit::PrimaryButton());
     auto* fill = watch->GetComponent<rt::Image>();

@@ -19,7 +19,7 @@ TEST(RestartButtonTest, RestartsThroughTheTaggedControllerAndLogsWhenItsButtonIs
     tw->LoadScreenNow(screens::kGameScreen);
     tw.Advance(0.5);
     rt::Ref<GameController> first(tw->FindWithTag("GameController")->GetComponent<GameController>());
-    first->totalScore = 77;
+    first->SetScore(77);
     first->PrepareGameSave();
 
     // A tap asks first; Cancel and the back key keep the game.
@@ -36,7 +36,7 @@ TEST(RestartButtonTest, RestartsThroughTheTaggedControllerAndLogsWhenItsButtonIs
         EXPECT_EQ(tw->FindByName("RestartConfirmPanel"), nullptr);
         EXPECT_EQ(tw->ActiveScreenName(), screens::kGameScreen);
         ASSERT_TRUE(first);
-        EXPECT_EQ(first->totalScore, 77);
+        EXPECT_EQ(first->TotalScore(), 77);
     }
     tw.Tap(tw->FindByName("Restart"));
     tw.Advance(0.6);
@@ -46,7 +46,7 @@ TEST(RestartButtonTest, RestartsThroughTheTaggedControllerAndLogsWhenItsButtonIs
     auto* second = tw->FindWithTag("GameController")->GetComponent<GameController>();
     ASSERT_NE(second, nullptr);
     tw.Advance(0.5);
-    EXPECT_EQ(second->totalScore, 0);
+    EXPECT_EQ(second->TotalScore(), 0);
     const auto saved = tw.Data().Read("/MySavedGameEasyNew.gameData");
     ASSERT_TRUE(saved);
     const auto game = DecodeGame(std::span(reinterpret_cast<const uint8_t*>(saved->data()), saved->size()));

@@ -1,6 +1,6 @@
 // The screens as players get them follow the settings live: a language change reaches every
-// shown word of the menu, the game screen and its panels on the next frame, and the night
-// toggle recolours the open game screen on the next frame.
+// shown word of the menu, the game screen and its panels in the same frame, the night toggle
+// recolours the open game screen in the same frame, and at rest the followers do no work.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,13 +19,22 @@
 #include "presentation/Theme.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
+#include "presentation/theme/DayNightButton.h"
+#include "presentation/theme/GamePanelBackGround.h"
+#include "presentation/theme/SetTextColor.h"
+#include "presentation/theme/SettingToggle.h"
+#include "presentation/theme/ThemeFollowing.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 #include "settings/LocalizationManager.h"
+#include "settings/LocalizedText.h"
 #include "settings/SettingsHolder.h"
+#include "settings/VolumeController.h"
+#include "settings/VolumeSliderScript.h"
 #include "tests/presentation/AuthoredScreens.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -61,7 +70,7 @@ std::vector<rt::Text*> ShownWords(rt::World& world) {
     return found;
 }
 
-TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
+TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordInTheSameFrame) {
     // Names read the same in every language: the game's and the language buttons' own.
     const std::set<std::string> names = {"Veltrane",  "English", "Français", "Deutsch", "Español",
                                          "Português", "Русский", "عربى",     "Türkçe",  "Українська"};
@@ -88,14 +97,13 @@ TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
     };
     for (const auto& [name, open] : cases) {
         SCOPED_TRACE(name);
-        LocalizationManager::instance->SetLanguage(Language::English);
+        LocalizationManager::Instance(tw)->SetLanguage(Language::English);
         open();
         std::vector<std::pair<rt::Text*, std::string>> english;
         for (rt::Text* t : ShownWords(tw.world())) english.emplace_back(t, t->text);
         ASSERT_GE(english.size(), 3u);
 
-        LocalizationManager::instance->SetLanguage(Language::Russian);
-        tw.Step();
+        LocalizationManager::Instance(tw)->SetLanguage(Language::Russian);
         for (const auto& [text, before] : english) {
             EXPECT_NE(text->text, "Localized text not found") << text->Object()->Name();
             if (names.count(before)) continue;
@@ -105,11 +113,10 @@ TEST_F(ScreenFixture, ALanguageChangeReachesEveryShownWordOnTheNextFrame) {
 }
 
 TEST_F(ScreenFixture, TheSettingsControlsNeverOverlapEvenWithTheAdPreferencesAndTheAccount) {
-    AdPreferencesAction() = [] {};
+    AdPreferencesAction(tw) = [] {};
     Load("Game");
-    LoginManager::instance->user = cloud::Account{"someone", "Ann"};  // signed in: the deletion is offered
+    LoginManager::Instance(tw)->user = cloud::Account{"someone", "Ann"};  // signed in: the deletion is offered
     rt::GameObject* card = Open(SettingsPanelTemplate())->FindChild("Card");
-    AdPreferencesAction() = nullptr;
     ASSERT_NE(card->FindChild("AdPreferences"), nullptr);
     ASSERT_NE(card->FindChild("DeleteAccount"), nullptr);
     struct Box {
@@ -132,13 +139,13 @@ TEST_F(ScreenFixture, TheSettingsControlsNeverOverlapEvenWithTheAdPreferencesAnd
         }
 }
 
-TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
+TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenInTheSameFrame) {
     Load(screens::kGameScreen);
     rt::GameObject* canvas = tw->FindWithTag("Canvas");
     rt::GameObject* panel = tw->FindWithTag("GamePanel");
     auto* controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
-    rt::GameObject* cell = controller->myBase->Cell(0, 0);
-    rt::GameObject* litCell = controller->myBase->Cell(1, 0);
+    rt::GameObject* cell = controller->MyBase()->Cell(0, 0);
+    rt::GameObject* litCell = controller->MyBase()->Cell(1, 0);
     litCell->GetComponent<GridCell>()->SetHLState(true);
 
     struct Part {
@@ -162,15 +169,37 @@ TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenOnTheNextFrame) {
     };
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name;
 
-    SettingsHolder::instance->ToggleNight();
-    for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", same frame";
-    tw.Step();
+    SettingsHolder::Instance(tw)->ToggleNight();
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Night())) << part.name;
     EXPECT_EQ(cell->GetComponent<GridCell>()->hlColor, Theme::Night().cellLit);
 
-    SettingsHolder::instance->ToggleNight();
-    tw.Step();
+    SettingsHolder::Instance(tw)->ToggleNight();
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", day again";
+}
+
+// The look, the language, the volumes and the switches are announced: nothing that follows them
+// asks again each frame, so a frame at rest calls none of them.
+TEST_F(ScreenFixture, AtRestNoFollowerOfTheSettingsIsCalled) {
+    Load(screens::kGameScreen);
+    Open(SettingsPanelTemplate());
+    tw.Advance(1);
+    const auto follows = [](const rt::Component* c) {
+        return dynamic_cast<const ThemeFollowing*>(c) || dynamic_cast<const SetTextColor*>(c) ||
+               dynamic_cast<const GamePanelBackGround*>(c) || dynamic_cast<const LocalizedText*>(c) ||
+               dynamic_cast<const SettingToggle*>(c) || dynamic_cast<const DayNightButton*>(c) ||
+               dynamic_cast<const LanguageButtonHighlight*>(c) || dynamic_cast<const VolumeSliderScript*>(c) ||
+               dynamic_cast<const VolumeController*>(c);
+    };
+    int followers = 0;
+    tw->ForEachObject([&](rt::GameObject* o) {
+        if (!o->ActiveInHierarchy()) return;  // an inactive object's components are not called at all
+        for (const auto& c : o->Components()) {
+            if (!c->Enabled() || !follows(c.get())) continue;
+            ++followers;
+            EXPECT_FALSE(c->UpdatesEachFrame()) << o->Name() << " still asks each frame";
+        }
+    });
+    EXPECT_GT(followers, 50);
 }
 
 // The real loop sleeps whenever the world needs no frame: a screen that changed its picture in

@@ -14,6 +14,7 @@
 #include "profile/cloud/CloudServices.h"
 #include "runtime/headless/TestWorld.h"
 #include "settings/LocalizedText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ public:
 };
 
 TEST(TopPlayersWait, AServiceThatNeverAnswersBlocksNothingAndEndsInTheMessage) {
+    veltrane::testlog::ExpectLoggedError("Top players not loaded");
     for (const bool newBest : {true, false}) {
         SCOPED_TRACE(newBest ? "a new best is written first" : "the list is asked at once");
         rt::TestWorld tw;
@@ -57,17 +59,17 @@ TEST(TopPlayersWait, AServiceThatNeverAnswersBlocksNothingAndEndsInTheMessage) {
         tw->LoadScreenNow(screens::kGameScreen);
         tw.Step(2);
         bool signedIn = false;
-        LoginManager::instance->SignInLocally([&](bool) { signedIn = true; });
+        LoginManager::Instance(tw)->SignInLocally([&](bool) { signedIn = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return signedIn; }, 2));
-        auto silent = std::make_unique<SilentBackend>(*LoginManager::instance->user);
+        auto silent = std::make_unique<SilentBackend>(*LoginManager::Instance(tw)->user);
         SilentBackend* service = silent.get();
-        cloud::CloudServices::instance->SetBackend(std::move(silent));
+        cloud::CloudServices::Instance(tw)->SetBackend(std::move(silent));
 
         rt::GameObject* panel = tw->Instantiate(screens::GameOverPanelTemplate(), tw->FindWithTag("Canvas"));
         ASSERT_TRUE(tw.Data().Write("/shot.png", "not looked at"));
         panel->GetComponent<GameOverManager>()->InitiateGameOver(500, newBest, tw.DataDir() + "/shot.png");
         tw.Advance(1);
-        EXPECT_FALSE(LoadingViewItem::instance->loadingView) << "no overlay over the panel";
+        EXPECT_FALSE(LoadingViewItem::Instance(tw)->loadingView) << "no overlay over the panel";
         rt::GameObject* spinner = panel->FindChild("Window")->FindChild("Spinner");
         auto spinning = [&] { return spinner && spinner->ActiveInHierarchy(); };
         EXPECT_TRUE(spinning()) << "the box says it is loading";

@@ -35,7 +35,7 @@ TEST(CloudServices, CompletionsRunAtTheNextFrameAndTheManagerSurvives) {
     auto* services = tw->CreateObject("Cloud")->AddComponent<CloudServices>();
     tw->CreateObject("Cloud2")->AddComponent<CloudServices>();
     tw.Step();
-    ASSERT_EQ(CloudServices::instance.Get(), services);
+    ASSERT_EQ(CloudServices::Instance(tw).Get(), services);
 
     bool ready = false, written = false;
     services->Backend().CheckReady([&](const CloudResult<Nothing>& r) { ready = r.Completed(); });
@@ -47,7 +47,7 @@ TEST(CloudServices, CompletionsRunAtTheNextFrameAndTheManagerSurvives) {
     tw.Step();
     EXPECT_TRUE(ready);
     EXPECT_TRUE(written);
-    EXPECT_EQ(CloudServices::instance.Get(), services);
+    EXPECT_EQ(CloudServices::Instance(tw).Get(), services);
 }
 
 TEST(CloudServices, SignInLocallyCreatesThenReusesTheAccount) {
@@ -76,7 +76,7 @@ TEST(CloudServices, SignInLocallyCreatesThenReusesTheAccount) {
     rt::TestWorld tw(options);
     tw->CreateObject("Cloud")->AddComponent<CloudServices>();
     auto* lm = tw->CreateObject("Login")->AddComponent<LoginManager>();
-    ASSERT_EQ(LoginManager::instance.Get(), lm);
+    ASSERT_EQ(LoginManager::Instance(tw).Get(), lm);
     std::optional<bool> result;
     lm->SignInLocally([&](bool ok) { result = ok; });
     EXPECT_EQ(result, true);

@@ -9,6 +9,7 @@
 #include "profile/cloud/LocalCloudBackend.h"
 #include "runtime/headless/TestWorld.h"
 #include "tests/profile/CloudTestSupport.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::cloud {
 namespace {
@@ -52,6 +53,8 @@ TEST(LocalAccount, SignInCreatesAnAccountThatSurvivesRestarts) {
 }
 
 TEST(LocalAccount, DamagedAccountFileSignsOutAndIsKept) {
+    veltrane::testlog::ExpectLoggedError("account.json is damaged");
+    veltrane::testlog::ExpectLoggedError("account.json cannot be used");
     const char* damaged[] = {"{", "[]", R"({"userId":"a/b"})", R"({"displayName":"x"})",
                              R"({"userId":"ok","displayName":3})"};
     for (const char* text : damaged) {
@@ -70,6 +73,7 @@ TEST(LocalAccount, DamagedAccountFileSignsOutAndIsKept) {
 // Deleting the account takes the player's node and every board entry keyed by the id, kept
 // directly or per day, and forgets the account; nobody else's entries and no look-alike key go.
 TEST(LocalAccount, DeletingTheAccountErasesItsDataEverywhere) {
+    veltrane::testlog::ExpectLoggedError("no account is signed in");
     rt::TestWorld tw;
     auto backend = Open(tw);
     EXPECT_EQ(Await<Nothing>(*backend, [&](auto done) { backend->DeleteAccount(done); }).status, RequestStatus::Failed)

@@ -14,6 +14,7 @@
 #include "profile/cloud/LocalCloudBackend.h"
 #include "runtime/headless/TestWorld.h"
 #include "tests/profile/CloudTestSupport.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::cloud {
 namespace {
@@ -161,6 +162,7 @@ TEST(BoardRank, TheShareIsRoundedUpAndOnlyARankIsTakenFromTheService) {
 }
 
 TEST_F(LocalTreeTest, HostilePathSegmentsAreRejectedAndTouchNothing) {
+    veltrane::testlog::ExpectLoggedError("Cloud request");
     SetValue(*backend, Path({"users", "x", "displayName"}), "kept");
     const std::string hostile[] = {
         "",        "x/displayName", ".",  "..",        "a.b",  "#",
@@ -193,6 +195,7 @@ TEST_F(LocalTreeTest, HostilePathSegmentsAreRejectedAndTouchNothing) {
 }
 
 TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
+    veltrane::testlog::ExpectLoggedError("cloud.sqlite");
     SetValue(*backend, Path({"version", "android"}), "1.0");
     backend.reset();
     const std::string garbage(4096, 'Z');
@@ -209,6 +212,7 @@ TEST_F(LocalTreeTest, DamagedDatabaseIsSetAsideAndAFreshOneUsed) {
 }
 
 TEST_F(LocalTreeTest, APipeInPlaceOfTheDatabaseIsSetAsideNotOpened) {
+    veltrane::testlog::ExpectLoggedError("cloud.sqlite");
     backend.reset();
     tw.Data().Remove(LocalCloudBackend::databaseFileName);
     ASSERT_EQ(::mkfifo(tw.Data().FullPath(LocalCloudBackend::databaseFileName).c_str(), 0600), 0);
@@ -218,6 +222,7 @@ TEST_F(LocalTreeTest, APipeInPlaceOfTheDatabaseIsSetAsideNotOpened) {
 }
 
 TEST_F(LocalTreeTest, BusyDatabaseIsWaitedForNeverThrownAway) {
+    veltrane::testlog::ExpectLoggedError("database is locked");
     SetValue(*backend, Path({"version", "android"}), "1.0");
     backend.reset();
     // Another process holds the database in a write transaction.

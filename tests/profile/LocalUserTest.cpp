@@ -10,6 +10,7 @@
 #include "runtime/DataFolder.h"
 #include "runtime/GameObject.h"
 #include "runtime/headless/TestWorld.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(LocalUserTest, FreshRecordWritesNullTextsAndThreeZeroScores) {
 }
 
 TEST_F(LocalUserTest, MissingMembersAndKeysKeepDefaults) {
+    veltrane::testlog::ExpectLoggedError("localUser.user is partly unreadable");
     struct Case {
         const char* file;
         int32_t easy, normal, hard;
@@ -76,6 +78,8 @@ TEST_F(LocalUserTest, MissingMembersAndKeysKeepDefaults) {
 }
 
 TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
+    veltrane::testlog::ExpectLoggedError("local user file");
+    veltrane::testlog::ExpectLoggedError("localUser.user cannot be used");
     const char* contents[] = {nullptr, "", "not json", "[1,2]", "\"text\"", R"({"userID":"u1",)"};
     for (const char* content : contents) {
         SCOPED_TRACE(content ? content : "<missing>");
@@ -101,6 +105,8 @@ TEST_F(LocalUserTest, MissingOrMalformedFileIsRebuiltFromTheAccount) {
 }
 
 TEST_F(LocalUserTest, HostileFilesAreSetAsideWithoutHangingOrCrashing) {
+    veltrane::testlog::ExpectLoggedError("local user file");
+    veltrane::testlog::ExpectLoggedError("localUser.user cannot be used");
     // Deep nesting as the first member once overflowed the stack at every start (200 KB of
     // it is refused for its size already; 40 KB passes the size cap and meets the depth limit).
     const std::string deep = R"({"userID":)" + std::string(20000, '[') + std::string(20000, ']') + "}";
@@ -120,6 +126,7 @@ TEST_F(LocalUserTest, HostileFilesAreSetAsideWithoutHangingOrCrashing) {
 }
 
 TEST_F(LocalUserTest, PartlyUnreadableRecordIsKeptBeforeTheRewrite) {
+    veltrane::testlog::ExpectLoggedError("localUser.user is partly unreadable");
     // One flipped bit in a difficulty key ("Easy" -> "Eas{"), and a score out of range.
     const std::string file =
         R"({"userID":"u1","displayName":"Ann","highScore":{"Eas{":1250,"Normal":-5,"Hard":30},"achievements":{"Easy":[3,99]}})";
@@ -139,6 +146,7 @@ TEST_F(LocalUserTest, PartlyUnreadableRecordIsKeptBeforeTheRewrite) {
 }
 
 TEST_F(LocalUserTest, UpdateHighScoreKeepsTheHighestBestAndRewrites) {
+    veltrane::testlog::ExpectLoggedError("localUser.user is partly unreadable");
     // Spaced out and with an unknown member: any rewrite makes it compact.
     WriteFile(R"({ "userID": "u1", "displayName": "Ann", "highScore": {"Easy": 1250}, "extra": 1 })");
     lm->UpdateHighScore(Difficulty::Easy, 100);
@@ -175,17 +183,17 @@ TEST_F(LocalUserTest, UpdateAchievementsAppendsOnceAndRewrites) {
 TEST_F(LocalUserTest, IsNewAchivementIsPerDifficultyAndRecords) {
     WriteFile(kExample);
     lm->GetLocalUser();
-    EXPECT_FALSE(lm->localUser->IsNewAchivement(Difficulty::Easy, 3));
-    EXPECT_TRUE(lm->localUser->IsNewAchivement(Difficulty::Hard, 3));
-    EXPECT_FALSE(lm->localUser->IsNewAchivement(Difficulty::Hard, 3));
+    EXPECT_FALSE(lm->localUser->IsNewAchivement(tw, Difficulty::Easy, 3));
+    EXPECT_TRUE(lm->localUser->IsNewAchivement(tw, Difficulty::Hard, 3));
+    EXPECT_FALSE(lm->localUser->IsNewAchivement(tw, Difficulty::Hard, 3));
     EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Hard), std::vector<int32_t>{3});
     EXPECT_NE(File().find(R"("Hard":[3])"), std::string::npos);
 
     // A copy goes through the manager too; the manager's record and the file follow, and the
     // copy itself no longer calls the number new.
     User copy = *lm->localUser;
-    EXPECT_TRUE(copy.IsNewAchivement(Difficulty::Normal, 4));
-    EXPECT_FALSE(copy.IsNewAchivement(Difficulty::Normal, 4));
+    EXPECT_TRUE(copy.IsNewAchivement(tw, Difficulty::Normal, 4));
+    EXPECT_FALSE(copy.IsNewAchivement(tw, Difficulty::Normal, 4));
     EXPECT_TRUE(lm->localUser->HasAchievement(Difficulty::Normal, 4));
     EXPECT_NE(File().find(R"("Normal":[4])"), std::string::npos);
 }
@@ -194,12 +202,14 @@ TEST_F(LocalUserTest, ChangesStartFromTheFileButKeepBestsHeldInMemory) {
     WriteFile(kExample);
     lm->GetLocalUser();
     lm->localUser->highScore[Difficulty::Normal] = 800;  // memory only
-    EXPECT_TRUE(lm->localUser->IsNewAchivement(Difficulty::Easy, 9));
+    EXPECT_TRUE(lm->localUser->IsNewAchivement(tw, Difficulty::Easy, 9));
     EXPECT_EQ(lm->localUser->highScore.at(Difficulty::Normal), 800) << "an achievement does not drop the best";
     EXPECT_EQ(lm->localUser->achievements.at(Difficulty::Easy), (std::vector<int32_t>{3, 5, 9}));
 }
 
 TEST_F(LocalUserTest, WriteFailureLogsAndKeepsTheRecordInMemory) {
+    veltrane::testlog::ExpectLoggedError("stopped before the rename");
+    veltrane::testlog::ExpectLoggedError("cannot write /localUser.user");
     WriteFile(kExample);
     rt::DataFolder::SetBeforeRenameHook([](const std::string&) { return false; });
     lm->UpdateHighScore(Difficulty::Normal, 40);
@@ -215,10 +225,10 @@ TEST(LoginManagerInstance, SingleSurvivingInstance) {
     auto* first = tw->CreateObject("First")->AddComponent<LoginManager>();
     tw->CreateObject("Second")->AddComponent<LoginManager>();
     tw.Step();
-    EXPECT_EQ(LoginManager::instance.Get(), first);
+    EXPECT_EQ(LoginManager::Instance(tw).Get(), first);
     EXPECT_EQ(tw->FindByName("Second"), nullptr);
     tw->LoadScreenNow("A");
-    EXPECT_EQ(LoginManager::instance.Get(), first);
+    EXPECT_EQ(LoginManager::Instance(tw).Get(), first);
 }
 
 }  // namespace

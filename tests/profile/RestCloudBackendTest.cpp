@@ -12,6 +12,7 @@
 #include "runtime/Log.h"
 #include "runtime/headless/TestWorld.h"
 #include "tests/profile/StubHttpServer.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::cloud {
 namespace {
@@ -128,6 +129,7 @@ TEST_F(RestFixture, SignsUpWritesWithItsTokenAndSortsTheTopList) {
 }
 
 TEST_F(RestFixture, AKeptAccountSignsStraightInAndADeletedOneIsForgotten) {
+    veltrane::testlog::ExpectLoggedError("USER_NOT_FOUND");
     std::atomic<bool> deleted{false};
     StubHttpServer server([&](const StubRequest& r) {
         if (deleted) return StubAnswer{400, R"({"error":{"code":400,"message":"USER_NOT_FOUND"}})"};
@@ -258,6 +260,7 @@ TEST_F(RestFixture, ARefusedConnectionFailsTheReadinessCheck) {
 }
 
 TEST(RestSettings, PlainHttpOnlyToThisMachineAndAConfigFileNamesTheService) {
+    veltrane::testlog::ExpectLoggedError("plain http is only allowed to this machine");
     EXPECT_EQ(HttpClient::CheckUrl("https://db.example.org"), "");
     EXPECT_EQ(HttpClient::CheckUrl("http://127.0.0.1:8765"), "");
     EXPECT_EQ(HttpClient::CheckUrl("http://[::1]:8765"), "");

@@ -13,6 +13,7 @@
 #include "profile/leaderboard/UnsentBestsSender.h"
 #include "runtime/Log.h"
 #include "runtime/headless/TestWorld.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ struct UnsentBestsTest : ::testing::Test {
         sender = tw->CreateObject("Unsent")->AddComponent<UnsentBestsSender>();
         tw->EndBuild();
         bool done = false;
-        LoginManager::instance->SignInLocally([&](bool) { done = true; });
+        LoginManager::Instance(tw)->SignInLocally([&](bool) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
     }
     void TearDown() override { rt::Log::SetSink(previous); }
@@ -86,10 +87,11 @@ struct UnsentBestsTest : ::testing::Test {
         tw.StepUntil([&] { return done; }, 1);
         return *r;
     }
-    std::string Uid() const { return LoginManager::instance->user->userId; }
+    std::string Uid() { return LoginManager::Instance(tw)->user->userId; }
 };
 
 TEST_F(UnsentBestsTest, KeptAcrossARestartAndSentWithItsReplayOnceTheServiceAnswers) {
+    veltrane::testlog::ExpectLoggedError("the replay was not sent");
     ASSERT_TRUE(tw.Data().Write("/replay-day.replay", "the day's moves"));
     backend->service = Service::Away;
     const std::string daily = "dailyLeaderBoards/2027-01-02";
@@ -132,6 +134,8 @@ TEST_F(UnsentBestsTest, ASuccessfulRequestSendsTheQueueAtOnce) {
 }
 
 TEST_F(UnsentBestsTest, ARefusedBestIsDroppedWithALogLine) {
+    veltrane::testlog::ExpectLoggedError("the board refused the unsent best");
+    veltrane::testlog::ExpectLoggedError("of an unsent best is gone");
     backend->service = Service::Refusing;
     sender->Queue({"dailyLeaderBoards/2027-01-02", 980, "t", "/replay-gone.replay"});
     sender->ServiceAnswered();
@@ -145,6 +149,8 @@ TEST_F(UnsentBestsTest, ARefusedBestIsDroppedWithALogLine) {
 }
 
 TEST_F(UnsentBestsTest, AnUnusableQueueFileIsSetAside) {
+    veltrane::testlog::ExpectLoggedError("unsentBests.json cannot be used");
+    veltrane::testlog::ExpectLoggedError("an entry without a board or a score");
     for (const char* bad : {"{\"bests\": [", "[1, 2]", "{\"bests\": {\"board\": 1}}"}) {
         ASSERT_TRUE(tw.Data().Write(UnsentBests::kFileName, bad));
         UnsentBests q(tw.Data());

@@ -181,7 +181,7 @@ TEST_F(DealFixture, WithoutAVideoThePanelSaysSoAndNothingShows) {
     rt::GameObject* panel = tw->Instantiate(MessagePanelTemplate(), canvas);
     tw.Step();
     auto* message = panel->GetComponent<MessagePanel>();
-    EXPECT_EQ(message->text->text, LocalizationManager::instance->GetLocalizedValue("noVideo"));
+    EXPECT_EQ(message->text->text, LocalizationManager::Instance(tw)->GetLocalizedValue("noVideo"));
     EXPECT_FALSE(message->button->interactable);
     message->button->Click();
     EXPECT_EQ(House()->Spot(), nullptr);
@@ -192,7 +192,7 @@ TEST_F(DealFixture, WithAVideoThePanelOffersItAndItsButtonPlaysIt) {
     rt::GameObject* panel = tw->Instantiate(MessagePanelTemplate(), canvas);
     tw.Step();
     auto* message = panel->GetComponent<MessagePanel>();
-    EXPECT_EQ(message->text->text, LocalizationManager::instance->GetLocalizedValue("rotation_is_not_enabled"));
+    EXPECT_EQ(message->text->text, LocalizationManager::Instance(tw)->GetLocalizedValue("rotation_is_not_enabled"));
     ASSERT_TRUE(message->button->interactable);
     message->button->Click();
     EXPECT_NE(House()->Spot(), nullptr);
@@ -224,7 +224,7 @@ TEST(DealManagerStart, TheRunStartsWithItsAllowanceAndADuplicateKeepsTheCount) {
     deals->RotationCountChanged(-2);
     tw->CreateObject("Again")->AddComponent<DealManager>();  // a later screen's copy
     tw.Step();
-    EXPECT_EQ(DealManager::instance.Get(), deals);
+    EXPECT_EQ(DealManager::Instance(tw).Get(), deals);
     EXPECT_EQ(deals->rotationLeft, 3) << "the allowance is given once per run, not per screen";
 }
 

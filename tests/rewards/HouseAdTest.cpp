@@ -12,6 +12,7 @@
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Text.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane::ads {
 namespace {
@@ -153,6 +154,7 @@ TEST_F(HouseAdFixture, TheCountdownShowsTheSecondsLeft) {
 }
 
 TEST_F(HouseAdFixture, WithoutAVideoEveryLoadFails) {
+    veltrane::testlog::ExpectLoggedError("nothing loaded to show");
     HouseAdOptions none;
     none.noVideo = true;
     service->options = none;

@@ -18,6 +18,7 @@
 #include "runtime/PreferenceStore.h"
 #include "runtime/headless/TestWorld.h"
 #include "tests/runtime/FolderTrouble.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ TEST(HostileFolder, ReadsTakeRegularFilesWithinTheirCapOnly) {
 }
 
 TEST(HostileFolder, WritesNeverFollowALink) {
+    veltrane::testlog::ExpectLoggedError("it is a link");
+    veltrane::testlog::ExpectLoggedError("the name leaves the data folder");
     rt::TestWorld tw;
     Outside outside;
     const std::string target = outside.File("target", "outside");
@@ -131,6 +134,8 @@ TEST(HostileFolder, TheLogNeverWritesThroughALinkAndRotates) {
 }
 
 TEST(HostileFolder, EachDamageKeepsItsOwnBoundedCopy) {
+    veltrane::testlog::ExpectLoggedError("cannot be used (test)");
+    veltrane::testlog::ExpectLoggedError("Kept only the first 1000");
     rt::TestWorld tw;
     for (int i = 0; i < 8; ++i) {
         ASSERT_TRUE(tw.Data().Write("/record.json", "damage " + std::to_string(i)));
@@ -155,6 +160,7 @@ TEST(HostileFolder, EachDamageKeepsItsOwnBoundedCopy) {
 }
 
 TEST(HostileFolder, LeftoversOfAStoppedWriteAreCleared) {
+    veltrane::testlog::ExpectLoggedError("stopped before the rename");
     rt::TestWorld tw;
     rt::DataFolder::SetBeforeRenameHook([](const std::string&) { return false; });  // the app stops here
     EXPECT_FALSE(tw.Data().Write("/save.bin", "new"));
@@ -226,6 +232,7 @@ TEST(HostileFolder, AFileThisUserMayNotReadIsLeftAlone) {
 // A folder where a record belongs (the consent's) never let the record be saved, so the
 // question came back at every start: it is set aside like a damaged file.
 TEST(HostileFolder, AFolderInARecordsPlaceIsSetAsideAndTheRecordSaved) {
+    veltrane::testlog::ExpectLoggedError("statusGDPR.gdpr cannot be used");
     rt::TestWorld tw;
     fs::create_directories(tw.Data().FullPath("/statusGDPR.gdpr/inside"));
     ASSERT_TRUE(tw.Data().Write("/statusGDPR.gdpr", R"({"consentStatus":{"status":true}})"));
@@ -268,6 +275,8 @@ TEST(HostileFolder, JsonNestingAndSizeAreBounded) {
 }
 
 TEST(HostileFolder, PreferencesThatCannotBeReadAreKept) {
+    veltrane::testlog::ExpectLoggedError("Preferences file is damaged");
+    veltrane::testlog::ExpectLoggedError("prefs.json");
     rt::TestWorld tw;
     const std::string path = tw.Data().FullPath("/prefs.json");
     ASSERT_TRUE(tw.Data().Write("/prefs.json", "{not json"));

@@ -7,6 +7,7 @@
 #include "runtime/Coroutine.h"
 #include "runtime/FrameClock.h"
 #include "runtime/headless/TestWorld.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ public:
 };
 
 TEST_F(IdleTest, AStepNobodyAskedForMustNotChangeThePicture) {
+    veltrane::testlog::ExpectLoggedError("a frame nobody asked for");
     for (bool asks : {false, true}) {
         rt::TestWorld w;
         auto* blinker = w->CreateObject("b")->AddComponent<Blinker>();

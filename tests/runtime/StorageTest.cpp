@@ -3,6 +3,7 @@
 #include "runtime/DataFolder.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/headless/TestWorld.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ TEST(DataFolder, WriteReadExists) {
 }
 
 TEST(DataFolder, WriteInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
+    veltrane::testlog::ExpectLoggedError("stopped before the rename");
     rt::TestWorld tw;
     ASSERT_TRUE(tw.Data().Write("/save.bin", "old contents"));
     rt::DataFolder::SetBeforeRenameHook([](const std::string&) { return false; });  // the app stops here
@@ -43,6 +45,8 @@ TEST(PreferenceStore, TypedValuesSurviveFlushAndReload) {
 }
 
 TEST(PreferenceStore, DamagedFileStartsEmpty) {
+    veltrane::testlog::ExpectLoggedError("Preferences file is damaged");
+    veltrane::testlog::ExpectLoggedError("prefs.json cannot be used");
     rt::TestWorld tw;
     tw.Data().Write("/prefs.json", "{not json");
     rt::PreferenceStore p(tw.Data().FullPath("/prefs.json"));
@@ -53,6 +57,7 @@ TEST(PreferenceStore, DamagedFileStartsEmpty) {
 }  // namespace
 
 TEST(DataFolder, AWorldWithoutAFolderStoresNothingAnywhere) {
+    veltrane::testlog::ExpectLoggedError("no data folder to");
     rt::World world;
     rt::DataFolder& none = world.Data();
     EXPECT_FALSE(none.IsSet());

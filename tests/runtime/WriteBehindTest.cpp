@@ -6,6 +6,7 @@
 #include "runtime/DataFolder.h"
 #include "runtime/WriteBehind.h"
 #include "runtime/headless/TestWorld.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ TEST(WriteBehind, ABurstCostsFewWritesAndTheLastOneWins) {
 
 // A write that fails logs its own line and leaves the previous file whole; the folder goes on.
 TEST(WriteBehind, AFailedWriteIsLoggedAndKeepsThePreviousFile) {
+    veltrane::testlog::ExpectLoggedError("cannot write /save.bin");
     rt::TestWorld tw;
     rt::DataFolder& data = tw.Data();
     data.WriteBehindOn();

@@ -18,6 +18,7 @@
 #include "runtime/Log.h"
 #include "runtime/sdl/SdlAudioDevice.h"
 #include "runtime/sdl/SoundHold.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST_F(SdlAudioTest, NoAudioDeviceMeansSilenceAndOneLogLine) {
 }
 
 TEST_F(SdlAudioTest, ClipsPlayLoopStopAndMissingOnesAreReportedOnce) {
+    veltrane::testlog::ExpectLoggedError("sound clip not found or unreadable");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     WriteWav(dir / "tick.wav", 0.05f);
     auto device = rt::sdl::CreateAudioDevice(dir.string());

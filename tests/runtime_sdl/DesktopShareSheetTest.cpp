@@ -10,6 +10,7 @@
 
 #include "runtime/DataFolder.h"
 #include "runtime/sdl/DesktopShareSheet.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace rt::sdl {
 namespace {
@@ -64,6 +65,7 @@ TEST(DesktopShareSheet, ASharedTextKeepsItsSubjectOnTheClipboard) {
 }
 
 TEST_F(DesktopShareSheetFiles, APictureIsSavedInThePicturesFolderElseTheDataFolder) {
+    veltrane::testlog::ExpectLoggedError("could not save the shared picture");
     DesktopShareSheet sheet((root / "data").string());
     int told = 0;
     auto listening = sheet.shared.Subscribe([&](const ShareOutcome&) { ++told; });

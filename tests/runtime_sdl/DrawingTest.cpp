@@ -15,6 +15,7 @@
 #include "runtime/ui/ScrollList.h"
 #include "runtime/ui/Slider.h"
 #include "tests/runtime_sdl/SdlTestEnv.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ TEST_F(SdlDrawingTest, SliderShowsItsValueInTheImagesColour) {
 }
 
 TEST_F(SdlDrawingTest, EverySpriteDrawsAndAnUnknownOneFallsBackToABox) {
+    veltrane::testlog::ExpectLoggedError("sprite not found: no-such-sprite");
     for (const std::string name : {"circle", "star", "hand", "logo", "particle", "arrow_rotate", "home", "restart",
                                    "gear", "close", "check", "play", "arrow_left"}) {
         SCOPED_TRACE(name);
@@ -285,6 +287,7 @@ TEST_F(SdlDrawingTest, SoftwareShortcutsDrawWhatTheTrianglesDraw) {
 }
 
 TEST_F(SdlDrawingTest, SavesWhatItDrewAsPng) {
+    veltrane::testlog::ExpectLoggedError("could not write /no/such/folder/shot.png");
     Box(canvas, {0, 0}, {200, 200}, kRed, 30);
     out.Render(world);
     const auto path = std::filesystem::temp_directory_path() / "veltrane-offscreen-test.png";

@@ -14,6 +14,7 @@
 #include "runtime/sdl/OffscreenRenderer.h"
 #include "runtime/ui/Image.h"
 #include "tests/runtime_sdl/SdlTestEnv.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ TEST_F(SdlFileSpriteTest, RewrittenFileIsLoadedAgain) {
 }
 
 TEST_F(SdlFileSpriteTest, DamagedOrMissingFileDrawsThePlainBoxAndLogsOnce) {
+    veltrane::testlog::ExpectLoggedError("could not be loaded");
+    veltrane::testlog::ExpectLoggedError("picture not found");
     const fs::path damaged = dir / "damaged.png";
     std::ofstream(damaged, std::ios::binary) << "\x89PNG\r\n\x1a\n this is not the rest of a picture";
     for (const fs::path& p : {damaged, dir / "missing.png"}) {

@@ -129,3 +129,29 @@ TEST(SdlLayoutTest, WindowSizeArgument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlLayoutTest, ALandscapeSurfaceGrowsInWidthOnlyWhenItsScalerAsks) {
+    rt::World world;
+    auto* scaler = world.CreateObject("Canvas")->AddComponent<rt::InterfaceScaler>();
+    scaler->referenceSize = {3072, 1920};
+    // 16:10, the reference's own shape: no bars either way.
+    SurfaceLayout l = SurfaceLayout::Compute(1280, 800, scaler);
+    EXPECT_EQ(l.SurfacePixels(), (PixelRect{0, 0, 1280, 800}));
+    // 16:9 is wider: bars at the sides, unless the surface grows; the content stays centred.
+    EXPECT_EQ(SurfaceLayout::Compute(1920, 1080, scaler).SurfacePixels(), (PixelRect{96, 0, 1728, 1080}));
+    scaler->growWidth = true;
+    l = SurfaceLayout::Compute(1920, 1080, scaler);
+    EXPECT_NEAR(l.Scale(), 0.5625f, 1e-4);
+    EXPECT_EQ(l.SurfacePixels(), (PixelRect{0, 0, 1920, 1080}));
+    EXPECT_NEAR(l.SurfaceSize().x, 1920 / 0.5625f, 0.01);
+    EXPECT_NEAR(l.SurfaceOrigin().x, 1536 - 1920 / 0.5625f / 2, 0.01);
+    EXPECT_NEAR(l.ToPixels({1536, 960}).x, 960, 0.01);
+    // A taller window still grows in height, not in width.
+    l = SurfaceLayout::Compute(1280, 1024, scaler);
+    EXPECT_NEAR(l.SurfaceSize().x, 3072, 0.01);
+    EXPECT_GT(l.SurfaceSize().y, 1920);
+}
+
+}  // namespace

@@ -101,10 +101,12 @@ TEST_F(QuotaTest, OneRequestWritesAtMostItsLeavesAndBytes) {
 TEST_F(QuotaTest, AHugeObjectIsRefusedBeforeItCanHoldOtherWriters) {
     Start("");  // the shipped limits
     Player a = SignUp(), b = SignUp();
-    HttpClient other(server->Port());
     Reply huge = Send("PUT", a, "/users/" + a.uid + "/big", Leaves(100000));
     EXPECT_EQ(huge.status, 400);
     EXPECT_NE(huge.body.find("WRITE_TOO_BIG"), std::string::npos) << huge.body;
+    // Connected only now: a connection left silent meanwhile would meet the first-byte limit
+    // on a slow (sanitized, busy) run.
+    HttpClient other(server->Port());
     EXPECT_EQ(other.Send("PUT", "/users/" + b.uid + "/displayName.json?auth=" + b.idToken, "\"Bob\"").status, 200);
     EXPECT_EQ(Send("GET", a, "/users/" + a.uid + "/big").body, "null");
 }

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 
@@ -55,7 +56,8 @@ bool HttpClient::Connect() {
     if (fd < 0) return false;
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    timeval tv{10, 0};
+    // Generous: a sanitized server on a busy machine may take seconds over a large body.
+    timeval tv{30, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     return true;
 }
@@ -366,7 +368,7 @@ std::string ServerProcess::TokenSecret() const {
     return secret;
 }
 
-int RunServerCommand(const std::vector<std::string>& args, std::string* out, std::string* err) {
+int RunServerCommand(const std::vector<std::string>& args, std::string* out, std::string* err, long* peakKib) {
     TempDir dir;
     std::string outFile = dir.Path() + "/out", errFile = dir.Path() + "/err";
     int o = open(outFile.c_str(), O_WRONLY | O_CREAT, 0600), e = open(errFile.c_str(), O_WRONLY | O_CREAT, 0600);
@@ -376,7 +378,9 @@ int RunServerCommand(const std::vector<std::string>& args, std::string* out, std
     close(o);
     close(e);
     int status = 0;
-    waitpid(child, &status, 0);
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    if (peakKib) *peakKib = usage.ru_maxrss;
     auto slurp = [](const std::string& f) {
         std::ifstream in(f);
         std::stringstream s;

@@ -20,6 +20,7 @@
 #include "runtime/Log.h"
 #include "runtime/headless/TestWorld.h"
 #include "tests/server/ServerProcess.h"
+#include "tests/support/LoggedErrors.h"
 #include "tools/sim/SimGame.h"
 
 namespace vstest {
@@ -40,12 +41,12 @@ Recorded PlayToTheEnd(const std::string& dir, Difficulty d, uint64_t seed, std::
                       bool video = false) {
     {
         sim::SimGame game({dir, seed}, d);
-        GameHolder::instance->daily = daily;
+        GameHolder::Instance(game.World())->daily = daily;
         game.Open();
-        if (video) DealManager::instance->RotationCountChanged(DealManager::kRotationsPerVideo);
+        if (video) DealManager::Instance(game.World())->RotationCountChanged(DealManager::kRotationsPerVideo);
         rt::Random pick(seed);
         while (!game.Over()) {
-            const auto choices = game.ValidMoves(DealManager::instance->rotationLeft > 0);
+            const auto choices = game.ValidMoves(DealManager::Instance(game.World())->rotationLeft > 0);
             if (choices.empty()) break;
             game.Play(choices[static_cast<size_t>(pick.Range(0, static_cast<int>(choices.size())))]);
         }
@@ -208,6 +209,7 @@ TEST_F(VerifiedReplays, AStolenReplayAndFreeTurnsAreRefused) {
 }
 
 TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
+    veltrane::testlog::ExpectLoggedError("refused by the board, not sent again");
     // The game-over panel of a signed-in player on this server, in the folder where the game
     // just finished was recorded.
     TempDir dir;
@@ -231,15 +233,15 @@ TEST_F(VerifiedReplays, TheGamesOwnUploadOfANewBestPassesVerification) {
     tw->CreateObject("Login")->AddComponent<LoginManager>();
     auto* controller = tw->CreateObject("GameController")->AddComponent<GameController>();
     controller->SetEnabled(false);  // only its record of the game just finished is wanted
-    controller->lastReplayFile = played.file;
+    controller->SetLastReplayFile(played.file);
     auto* manager = tw->CreateObject("GameOverPanel")->AddComponent<GameOverManager>();
     bool listed = false;
     manager->prepareLeaderBoard = [&](Difficulty) { listed = true; };
     tw->EndBuild();
     bool signedIn = false;
-    LoginManager::instance->SignInLocally([&](bool ok) { signedIn = ok; });
+    LoginManager::Instance(tw)->SignInLocally([&](bool ok) { signedIn = ok; });
     ASSERT_TRUE(WaitFor(tw, [&] { return signedIn; })) << server.Stderr();
-    const std::string me = LoginManager::instance->user->userId;
+    const std::string me = LoginManager::Instance(tw)->user->userId;
 
     manager->InitiateGameOver(played.replay.finalScore, true, "");
     ASSERT_TRUE(WaitFor(tw, [&] { return listed; }));

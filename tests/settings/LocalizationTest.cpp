@@ -12,6 +12,7 @@
 #include "settings/LocalizationManager.h"
 #include "settings/LocalizedText.h"
 #include "settings/NumberText.h"
+#include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
 namespace {
@@ -57,7 +58,7 @@ TEST(Localization, TheLanguageComesFromTheStoreElseTheDevice) {
         tw->Device().language = c.device;
         if (c.stored) tw.Prefs().SetString("language", c.stored);
         StartManager(tw);
-        EXPECT_EQ(LocalizationManager::CurrentLanguage(), c.language);
+        EXPECT_EQ(LocalizationManager::CurrentLanguage(tw), c.language);
         EXPECT_EQ(tw.Prefs().GetString("language"), c.language) << "the decision is stored";
     }
 }
@@ -75,7 +76,7 @@ TEST(Localization, TheDeviceIsAskedOnlyWhileNothingIsStored) {
         rt::TestWorld second(keep);
         second->Device().language = "ru_RU";
         StartManager(second);
-        EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Portuguese");
+        EXPECT_EQ(LocalizationManager::CurrentLanguage(second), "Portuguese");
     }
 }
 
@@ -93,6 +94,7 @@ TEST(Localization, MissingKeysAndEntriesShowTheFallbacks) {
 }
 
 TEST(Localization, ADamagedTableIsLoggedAndTheGameGoesOn) {
+    veltrane::testlog::ExpectLoggedError("text table");
     for (const std::string& content :
          {std::string("{\"easy\": {\"English\": "), std::string("[1, 2]"),
           std::string(R"({"easy": "Easy", "hard": {"English": 5, "French": "Difficile"}})")}) {
@@ -114,7 +116,7 @@ TEST(Localization, ADamagedTableIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(tw.LogContains("Data loaded, dictionary contains: 0 entries"));
 }
 
-TEST(Localization, AChosenLanguageReachesEveryShownTextOnTheNextFrame) {
+TEST(Localization, AChosenLanguageReachesEveryShownTextInTheSameFrame) {
     rt::TestWorld tw;
     tw->Device().language = "en_GB";
     auto* manager = StartManager(tw);
@@ -130,8 +132,6 @@ TEST(Localization, AChosenLanguageReachesEveryShownTextOnTheNextFrame) {
 
     buttonObj->GetComponent<rt::Button>()->Click();
     EXPECT_EQ(tw.Prefs().GetString("language"), "German");
-    EXPECT_EQ(texts[0]->text, manager->languageItem["music"]["English"]) << "not before the next frame";
-    tw.Step();
     for (auto* t : texts) EXPECT_NE(t->text, "Localized text not found");
     EXPECT_EQ(texts[0]->text, manager->languageItem["music"]["German"]);
     EXPECT_EQ(texts[1]->text, manager->languageItem["sound"]["German"]);

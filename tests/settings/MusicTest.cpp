@@ -72,7 +72,7 @@ TEST_F(MusicFixture, MenuTrackRunsOnAcrossMenuScreensWithoutRestart) {
     Go("MainMenu");
     EXPECT_EQ(Plays(tw, "music_menu"), 1);
     EXPECT_EQ(Playing(), "music_menu");
-    EXPECT_TRUE(MusicController::instance);
+    EXPECT_TRUE(MusicController::Instance(tw));
     int errors = 0;
     for (auto& line : tw.LogLines()) errors += line.rfind("ERROR", 0) == 0;
     EXPECT_EQ(errors, 0) << "a healthy start logs no error";
@@ -81,22 +81,22 @@ TEST_F(MusicFixture, MenuTrackRunsOnAcrossMenuScreensWithoutRestart) {
 TEST_F(MusicFixture, APanelAboveTheGamePanelSwitchesAfterTheFrame) {
     Go("Game");
     EXPECT_EQ(Playing(), "music_game");
-    EXPECT_TRUE(MusicController::instance->gamePanelState);
+    EXPECT_TRUE(MusicController::Instance(tw)->gamePanelState);
 
     tw->FindByName("PausePanel", true)->SetActive(true);
-    MusicController::instance->PanelDeployedClosed();
+    MusicController::Instance(tw)->PanelDeployedClosed();
     EXPECT_EQ(Playing(), "music_game");
     tw.Step();
     EXPECT_EQ(Playing(), "music_menu");
 
     tw->FindByName("PausePanel")->SetActive(false);
-    MusicController::instance->PanelDeployedClosed();
+    MusicController::Instance(tw)->PanelDeployedClosed();
     tw.Step();
     EXPECT_EQ(Playing(), "music_game");
     EXPECT_EQ(Plays(tw, "music_game"), 2) << "the game track starts again from its beginning";
 
     // Re-testing without a change restarts nothing.
-    MusicController::instance->PanelDeployedClosed();
+    MusicController::Instance(tw)->PanelDeployedClosed();
     tw.Step();
     EXPECT_EQ(Plays(tw, "music_game"), 2);
 
@@ -107,7 +107,7 @@ TEST_F(MusicFixture, APanelAboveTheGamePanelSwitchesAfterTheFrame) {
 TEST_F(MusicFixture, TheVeryFirstScreenChangeBeforeStartIsLoggedAndHarmless) {
     EXPECT_TRUE(tw.LogContains("MusicController could not switch clips"));
     EXPECT_FALSE(tw.LogContains("ERROR: MusicController")) << "a healthy start logs no error";
-    EXPECT_EQ(MusicController::instance->mySceneName, "Start");
+    EXPECT_EQ(MusicController::Instance(tw)->mySceneName, "Start");
 }
 
 TEST(TopPanel, CountsTheOpenSiblingsUpToThePanelAndThePanelsAfterIt) {

@@ -7,6 +7,7 @@
 #include "runtime/PreferenceStore.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/ui/Slider.h"
+#include "settings/SettingsChannels.h"
 #include "settings/SettingsHolder.h"
 #include "settings/VolumeController.h"
 #include "settings/VolumeSliderScript.h"
@@ -26,7 +27,7 @@ rt::PreferenceStore Reloaded(rt::TestWorld& tw) { return rt::PreferenceStore(tw.
 TEST(SettingsHolder, FirstStartWritesAndFlushesTheDefaults) {
     rt::TestWorld tw;
     auto* holder = MakeHolder(tw);
-    EXPECT_FALSE(holder->nightEnabled);
+    EXPECT_FALSE(holder->NightEnabled());
     EXPECT_FLOAT_EQ(holder->musicVolume, holder->defaultVolume);
     EXPECT_FLOAT_EQ(holder->soundVolume, holder->defaultVolume);
     EXPECT_NE(holder->musicString, holder->soundString);
@@ -55,7 +56,7 @@ TEST(SettingsHolder, StoredValuesAreUsedAsTheyAre) {
         auto* holder = MakeHolder(tw);
         EXPECT_FLOAT_EQ(holder->musicVolume, c.music);
         EXPECT_FLOAT_EQ(holder->soundVolume, c.sound);
-        EXPECT_EQ(holder->nightEnabled, c.nightOn);
+        EXPECT_EQ(holder->NightEnabled(), c.nightOn);
         EXPECT_EQ(tw.Prefs().GetInt("nightEnabled"), c.night) << "a stored flag is not rewritten";
     }
 }
@@ -65,8 +66,8 @@ TEST(SettingsHolder, LoadingAnnouncesBothVolumes) {
     tw.Prefs().SetFloat("musicVolume", 0.3f);
     auto* holder = tw->CreateObject("Settings")->AddComponent<SettingsHolder>();
     std::vector<float> music, sound;
-    auto m = holder->musicVolumeEvent.Subscribe([&](float v) { music.push_back(v); });
-    auto s = holder->soundVolumeEvent.Subscribe([&](float v) { sound.push_back(v); });
+    auto m = SettingsChannels::Of(tw).Volume(VolumeItem::Music).Subscribe([&](float v) { music.push_back(v); });
+    auto s = SettingsChannels::Of(tw).Volume(VolumeItem::Sound).Subscribe([&](float v) { sound.push_back(v); });
     tw.Step();
     EXPECT_EQ(music, std::vector<float>{0.3f});
     EXPECT_EQ(sound, std::vector<float>{holder->defaultVolume});
@@ -76,18 +77,18 @@ TEST(SettingsHolder, ToggleNightAnnouncesAndStoresEachValue) {
     rt::TestWorld tw;
     auto* holder = MakeHolder(tw);
     std::vector<bool> raised;
-    auto sub = holder->nightEnabledEvent.Subscribe([&](bool on) { raised.push_back(on); });
+    auto sub = SettingsChannels::Of(tw).Night().Subscribe([&](bool on) { raised.push_back(on); });
     holder->ToggleNight();
     EXPECT_EQ(tw.Prefs().GetInt("nightEnabled"), 1);
-    EXPECT_TRUE(holder->nightEnabled);
+    EXPECT_TRUE(holder->NightEnabled());
     holder->ToggleNight();
     EXPECT_EQ(tw.Prefs().GetInt("nightEnabled"), 0);
     EXPECT_EQ(raised, (std::vector<bool>{true, false}));
 
-    // The direct setters are silent and write nothing.
+    // The direct setter writes nothing, but the followers hear it; the same value again is no change.
     holder->SetNight(true);
-    holder->nightEnabled = true;
-    EXPECT_EQ(raised.size(), 2u);
+    holder->SetNight(true);
+    EXPECT_EQ(raised, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(tw.Prefs().GetInt("nightEnabled"), 0);
 }
 
@@ -95,7 +96,7 @@ TEST(SettingsHolder, SettingTheSameVolumeAnnouncesAndWritesAgain) {
     rt::TestWorld tw;
     auto* holder = MakeHolder(tw);
     int raised = 0;
-    auto sub = holder->soundVolumeEvent.Subscribe([&](float) { ++raised; });
+    auto sub = SettingsChannels::Of(tw).Volume(VolumeItem::Sound).Subscribe([&](float) { ++raised; });
     holder->SetSoundVolume(0.4f);
     tw.Prefs().DeleteKey("soundVolume");  // proves the second call writes
     holder->SetSoundVolume(0.4f);
@@ -108,13 +109,13 @@ TEST(SettingsHolder, ASecondHolderDestroysItselfAndTheFirstSurvives) {
     tw->RegisterScreen("A", [](rt::World& w) { w.CreateObject("Settings")->AddComponent<SettingsHolder>(); });
     tw->RegisterScreen("B", [](rt::World& w) { w.CreateObject("Settings")->AddComponent<SettingsHolder>(); });
     tw->LoadScreenNow("A");
-    rt::Ref<SettingsHolder> first = SettingsHolder::instance;
+    rt::Ref<SettingsHolder> first = SettingsHolder::Instance(tw);
     tw.Step();
     first->SetMusicVolume(0.1f);
     tw->LoadScreen("B");
     tw.Step(2);
     EXPECT_TRUE(first);
-    EXPECT_EQ(SettingsHolder::instance.Get(), first.Get());
+    EXPECT_EQ(SettingsHolder::Instance(tw).Get(), first.Get());
     int holders = 0;
     tw->ForEachObject([&](rt::GameObject* o) { holders += o->GetComponent<SettingsHolder>() != nullptr; });
     EXPECT_EQ(holders, 1);
@@ -164,18 +165,14 @@ TEST(VolumeControls, SlidersAndOutputsStartAtTheStoredVolumes) {
     EXPECT_FLOAT_EQ(s.sound->Volume(), 0.6f);
 }
 
-TEST(VolumeControls, AMovedSliderIsStoredAtOnceAndFollowedOnTheNextFrame) {
+TEST(VolumeControls, AMovedSliderIsStoredAndFollowedAtOnce) {
     rt::TestWorld tw;
     auto s = MakeVolumeScreen(tw);
     tw.Audio().calls.clear();
 
     s.sliderA->SetValue(0.3f);
     EXPECT_FLOAT_EQ(Reloaded(tw).GetFloat("musicVolume", -1), 0.3f) << "stored and flushed on the change";
-    EXPECT_FLOAT_EQ(s.sliderB->Value(), 0.8f) << "the other slider moves on the next frame";
-    EXPECT_FLOAT_EQ(s.music->Volume(), 0.8f);
-
-    tw.Step();
-    EXPECT_FLOAT_EQ(s.sliderB->Value(), 0.3f);
+    EXPECT_FLOAT_EQ(s.sliderB->Value(), 0.3f) << "the other slider moves in the same frame";
     EXPECT_FLOAT_EQ(s.music->Volume(), 0.3f);
     EXPECT_FLOAT_EQ(s.sound->Volume(), 0.8f) << "the other item is left alone";
     EXPECT_FLOAT_EQ(s.soundSlider->Value(), 0.8f);

@@ -50,7 +50,7 @@ TEST(ForecastAgreementTest, ForecastEqualsTheRealDropOnRandomBoards) {
                 game.FinishGameOver();
                 game.Open();
             }
-            game.Apply(RandomScript(rng, game.Controller().myBase->size));
+            game.Apply(RandomScript(rng, game.Controller().MyBase()->size));
             const auto moves = game.ValidMoves(false);
             std::vector<SimMove> own;
             for (const SimMove& m : moves)
@@ -60,11 +60,11 @@ TEST(ForecastAgreementTest, ForecastEqualsTheRealDropOnRandomBoards) {
             std::vector<int> values;
             for (const auto* cell : game.Decks()[0]->Cells()) values.push_back(cell->value);
             const CascadeForecast f =
-                CascadeForecast::Of(BoardValues::Of(*game.Controller().myBase), game.Targets(m), values);
-            const int32_t before = game.Controller().totalScore;
+                CascadeForecast::Of(BoardValues::Of(*game.Controller().MyBase()), game.Targets(m), values);
+            const int32_t before = game.Controller().TotalScore();
             ASSERT_TRUE(game.Play(m).valid);
-            const BoardValues real = BoardValues::Of(*game.Controller().myBase);
-            EXPECT_EQ(game.Controller().totalScore - before, f.points) << "round " << round;
+            const BoardValues real = BoardValues::Of(*game.Controller().MyBase());
+            EXPECT_EQ(game.Controller().TotalScore() - before, f.points) << "round " << round;
             EXPECT_EQ(real.value, f.after.value) << "round " << round;
             merges += static_cast<int>(f.merges.size());
             nines += static_cast<int>(f.nines.size());

@@ -61,7 +61,7 @@ TEST(ModelAgreementTest, GamesPlayedOnTheScreenAndInTheModelStayEqualMoveByMove)
             SimScript turns;
             turns.rotations = 100000;
             game.Apply(turns);
-            rules::GameState model = rules::GameState::NewGame(d, game.Controller().recorder.Current().seed);
+            rules::GameState model = rules::GameState::NewGame(d, game.Controller().Recorder().Current().seed);
             model.rotationsLeft = 100000;
             ASSERT_EQ(model.decks, SceneDecks(game));
             rt::Random pick(static_cast<uint64_t>(moves) + 5);
@@ -76,16 +76,15 @@ TEST(ModelAgreementTest, GamesPlayedOnTheScreenAndInTheModelStayEqualMoveByMove)
                 ASSERT_TRUE(out.Played()) << rules::RefusalText(out.refused);
                 const GameController& gc = game.Controller();
                 const std::string where = std::string(DifficultyName(d)) + " move " + std::to_string(played);
-                ASSERT_EQ(ModelBoard(model),
-                          BoardRecord::Capture(gc.myBase.Get(), gc.BoardSize(), gc.deck).onBoardValues)
+                ASSERT_EQ(ModelBoard(model), BoardRecord::Capture(gc.MyBase(), gc.BoardSize(), gc.deck).onBoardValues)
                     << where;
                 ASSERT_EQ(model.decks, SceneDecks(game)) << where;
-                ASSERT_EQ(model.score, gc.totalScore) << where;
+                ASSERT_EQ(model.score, gc.TotalScore()) << where;
                 ASSERT_EQ(model.over, game.Over()) << where;
-                ASSERT_EQ(model.rotationsLeft, DealManager::instance->rotationLeft) << where;
+                ASSERT_EQ(model.rotationsLeft, DealManager::Instance(game.World())->rotationLeft) << where;
                 ASSERT_EQ(model.achievements, SceneAchievements(game, d)) << where;
-                ASSERT_EQ(model.nines, gc.ninesMade) << where;
-                ASSERT_EQ(model.longestCascade, gc.longestCascade) << where;
+                ASSERT_EQ(model.nines, gc.NinesMade()) << where;
+                ASSERT_EQ(model.longestCascade, gc.LongestCascade()) << where;
                 ++moves;
                 refills += out.refilled;
                 overs += out.gameOver;

@@ -19,6 +19,7 @@
 #include "core/replay/ReplayFiles.h"
 #include "rewards/DealManager.h"
 #include "runtime/DataFolder.h"
+#include "tests/support/LoggedErrors.h"
 #include "tools/sim/ReplayCheck.h"
 #include "tools/sim/SimGame.h"
 
@@ -59,8 +60,8 @@ Played PlayRandomly(SimGame& game, rt::Random& pick, int maxMoves) {
         ++p.moves;
     }
     GameController& gc = game.Controller();
-    p.score = gc.totalScore;
-    p.board = BoardRecord::Capture(gc.myBase.Get(), gc.BoardSize(), gc.deck).onBoardValues;
+    p.score = gc.TotalScore();
+    p.board = BoardRecord::Capture(gc.MyBase(), gc.BoardSize(), gc.deck).onBoardValues;
     return p;
 }
 
@@ -134,6 +135,7 @@ TEST(ReplayCheckTest, AGameQuitAndResumedStillReplaysToItsScore) {
 // A record of moves that is damaged, or belongs to another game, costs the replay of that game
 // and nothing else: the game goes on, the damaged file is kept aside.
 TEST(ReplayCheckTest, AnUnusableRecordOfMovesCostsOnlyThatReplay) {
+    veltrane::testlog::ExpectLoggedError("gameData.moves cannot be used");
     const std::string side = ReplayRecorder::SideFileName(Parameters::SavedGameFileName(Difficulty::Hard));
     for (const char* damage : {"damaged", "another game's"}) {
         Folder dir("veltrane-replay-side");
@@ -155,7 +157,7 @@ TEST(ReplayCheckTest, AnUnusableRecordOfMovesCostsOnlyThatReplay) {
         }
         SimGame game({dir.path, 4}, Difficulty::Hard);
         game.Open();
-        EXPECT_EQ(game.Controller().totalScore, score) << damage << ": the saved game goes on";
+        EXPECT_EQ(game.Controller().TotalScore(), score) << damage << ": the saved game goes on";
         rt::Random pick(5);
         PlayRandomly(WithRotations(game), pick, 100000);
         game.FinishGameOver();
@@ -223,17 +225,17 @@ TEST(ReplayCheckTest, WatchingAReplayTouchesNothingOfThePlayers) {
     const auto before = dir.Files();
 
     SimGame watch({dir.path, 8}, Difficulty::Easy);
-    GameHolder::instance->playback = std::make_shared<const Replay>(replay);
+    GameHolder::Instance(watch.World())->playback = std::make_shared<const Replay>(replay);
     watch.Open();
-    const int rotations = DealManager::instance->rotationLeft;
+    const int rotations = DealManager::Instance(watch.World())->rotationLeft;
     for (const ReplayMove& m : replay.moves) ASSERT_TRUE(watch.Play({m.deck, m.x, m.y, m.turns}).valid);
     ASSERT_TRUE(watch.Over());
     watch.FinishGameOver();
-    EXPECT_EQ(watch.Controller().totalScore, replay.finalScore);
-    EXPECT_EQ(DealManager::instance->rotationLeft, rotations) << "turns are free while watching";
+    EXPECT_EQ(watch.Controller().TotalScore(), replay.finalScore);
+    EXPECT_EQ(DealManager::Instance(watch.World())->rotationLeft, rotations) << "turns are free while watching";
     watch.World().Data().Settle();  // what the game queued is on disk
     EXPECT_EQ(dir.Files(), before) << "no saved game, record, best or replay was written";
-    EXPECT_FALSE(watch.Controller().gameOverPanelObject.Get()) << "no game-over panel for a replay";
+    EXPECT_FALSE(watch.Controller().GameOverPanelObject()) << "no game-over panel for a replay";
 }
 
 // The viewer's driver plays the moves as a hand would (turn, lift, fly, drop) on the clock
@@ -255,7 +257,7 @@ TEST(ReplayCheckTest, TheViewersDriverPlaysAReplayToItsEnd) {
     SimOptions options;
     options.skipEmptyFrames = false;  // watched: every frame
     SimGame watch(options, Difficulty::Normal);
-    GameHolder::instance->playback = replay;
+    GameHolder::Instance(watch.World())->playback = replay;
     watch.Open();
     watch.World()->SetTimeScale(4);
     auto* driver = watch.World()->CreateObject("Driver")->AddComponent<ReplayDriver>();
@@ -267,8 +269,8 @@ TEST(ReplayCheckTest, TheViewersDriverPlaysAReplayToItsEnd) {
     EXPECT_FALSE(driver->Failed());
     EXPECT_EQ(driver->Played(), replay->moves.size());
     GameController& gc = watch.Controller();
-    EXPECT_EQ(gc.totalScore, played.score);
-    EXPECT_EQ(BoardRecord::Capture(gc.myBase.Get(), gc.BoardSize(), gc.deck).onBoardValues, played.board);
+    EXPECT_EQ(gc.TotalScore(), played.score);
+    EXPECT_EQ(BoardRecord::Capture(gc.MyBase(), gc.BoardSize(), gc.deck).onBoardValues, played.board);
     // Each move takes at least its shortest pause and its flight in game time.
     EXPECT_GT(watch.World()->Time() - start, replay->moves.size() * (driver->shortestPause + driver->flightTime));
 }

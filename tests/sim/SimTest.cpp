@@ -59,7 +59,7 @@ TEST(SimGameTest, MovesTurnsAndContinuingASavedGame) {
         const auto first = game.Play({0, 3, 3, 0});
         EXPECT_TRUE(first.valid);
         EXPECT_NEAR(first.seconds, 0.75, 1e-6);
-        EXPECT_EQ(game.Controller().totalScore, 72);
+        EXPECT_EQ(game.Controller().TotalScore(), 72);
         // Turned a quarter turn, the line (first cell at the right) stands upright, first cell at the bottom.
         EXPECT_TRUE(game.Play({1, 0, 2, 1}).valid);
         const auto line = game.StateLine(1, true, 0);
@@ -70,7 +70,7 @@ TEST(SimGameTest, MovesTurnsAndContinuingASavedGame) {
     }
     SimGame again({dir, 9}, Difficulty::Normal);
     again.Open();
-    EXPECT_EQ(again.Controller().totalScore, 72) << "the saved game continues";
+    EXPECT_EQ(again.Controller().TotalScore(), 72) << "the saved game continues";
     EXPECT_EQ(again.StateLine(0, true, 0)["board"][14], 1);
     again.World().Data().Settle();  // its saves are written by a thread of their own
     std::filesystem::remove_all(dir);
@@ -87,9 +87,9 @@ TEST(SimGameTest, ScoresSaturate) {
     s.decks = std::vector<SimDeck>{{0, {3}}, {}, {}};
     game.Apply(s);
     ASSERT_TRUE(game.Play({0, 3, 3, 0}).valid);
-    EXPECT_EQ(game.Controller().totalScore, 2147483647);
+    EXPECT_EQ(game.Controller().TotalScore(), 2147483647);
     game.Open();
-    EXPECT_EQ(game.Controller().totalScore, 2147483647) << "the saved game holds the saturated score";
+    EXPECT_EQ(game.Controller().TotalScore(), 2147483647) << "the saved game holds the saturated score";
 }
 
 // Random games played twice from the same seed, once frame by frame and once skipping the

@@ -68,6 +68,14 @@ grep -q '"moves":0,' "$WORK/out" && { echo "FAIL: a game without moves"; failure
 cp "$WORK/out" "$WORK/first"
 expect 0 "the same seed again" "$SIM" autoplay --no-scene --difficulty Normal --games 3 --strategy greedy --seed 4
 [ "$(head -n 3 "$WORK/out")" = "$(head -n 3 "$WORK/first")" ] || { echo "FAIL: the same seed plays other games"; failures=$((failures + 1)); }
+# The coach meets the greedy player's games (the deals come from the seed alone) and outscores it.
+expect 0 "the greedy player on five games" "$SIM" autoplay --no-scene --difficulty Normal --games 5 --strategy greedy --seed 9
+greedy=$(tail -n 1 "$WORK/out" | sed 's/.*"meanScore":\([0-9.]*\).*/\1/')
+expect 0 "the coach on the same five games" "$SIM" autoplay --no-scene --difficulty Normal --games 5 --strategy coach --seed 9
+coached=$(tail -n 1 "$WORK/out" | sed 's/.*"meanScore":\([0-9.]*\).*/\1/')
+awk -v c="$coached" -v g="$greedy" 'BEGIN { exit !(c >= 1.5 * g) }' ||
+    { echo "FAIL: the coach scored $coached against the greedy player's $greedy"; failures=$((failures + 1)); }
+expect 2 "an unknown strategy" "$SIM" autoplay --no-scene --games 1 --strategy clever
 cd "$WORK"
 expect 2 "no scene with a data folder" "$SIM" autoplay --no-scene --data-dir "$WORK/quiet"
 expect 2 "no scene with a trace" "$SIM" autoplay --no-scene --trace

@@ -11,6 +11,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
+#include "settings/SettingsChannels.h"
 #include "settings/SettingsHolder.h"
 
 namespace veltrane {
@@ -61,7 +62,7 @@ struct ThemeFixture : ::testing::Test {
     void Toggle() { toggle->Object()->GetComponent<rt::Button>()->Click(); }
 };
 
-TEST_F(ThemeFixture, TheToggleSwitchesEveryThemedPartOnTheNextFrame) {
+TEST_F(ThemeFixture, TheToggleSwitchesEveryThemedPartInTheSameFrame) {
     OpenPanel();
     EXPECT_EQ(text->color, kDayText);
     EXPECT_EQ(placeholder->color, kDayPlaceholder);
@@ -69,17 +70,15 @@ TEST_F(ThemeFixture, TheToggleSwitchesEveryThemedPartOnTheNextFrame) {
     EXPECT_EQ(card->color, Theme::Day().surface);
 
     Toggle();
-    EXPECT_TRUE(holder->nightEnabled);
+    EXPECT_TRUE(holder->NightEnabled());
     EXPECT_EQ(tw.Prefs().GetInt("nightEnabled"), 1);
     EXPECT_EQ(smallImage->overrideSprite, "moon");
-    EXPECT_EQ(text->color, kDayText) << "the texts follow on the next frame";
-    tw.Step();
-    EXPECT_EQ(text->color, kNightText);
+    EXPECT_EQ(text->color, kNightText) << "announced, not waited for";
     EXPECT_EQ(placeholder->color, kNightPlaceholder);
     EXPECT_EQ(background->overrideSprite, "night_sky");
     EXPECT_EQ(background->color, (rt::Color{28, 30, 44, 255}));
     EXPECT_EQ(card->color, Theme::Night().surface);
-    EXPECT_TRUE(Theme::IsNight());
+    EXPECT_TRUE(Theme::IsNight(tw));
 
     Toggle();
     tw.Step();
@@ -89,13 +88,13 @@ TEST_F(ThemeFixture, TheToggleSwitchesEveryThemedPartOnTheNextFrame) {
     EXPECT_EQ(background->overrideSprite, "");
     EXPECT_EQ(background->color, (rt::Color{250, 243, 228, 255})) << "the day colour comes back";
     EXPECT_EQ(card->color, Theme::Day().surface);
-    EXPECT_FALSE(Theme::IsNight());
+    EXPECT_FALSE(Theme::IsNight(tw));
 }
 
 TEST_F(ThemeFixture, TogglingTwiceInOneFrameChangesNothing) {
     OpenPanel();
     int raised = 0;
-    auto sub = holder->nightEnabledEvent.Subscribe([&](bool) { ++raised; });
+    auto sub = SettingsChannels::Of(tw).Night().Subscribe([&](bool) { ++raised; });
     Toggle();
     Toggle();
     tw.Step();
@@ -132,7 +131,7 @@ TEST(DayNightButton, TakesTheStoredLookAtStart) {
     auto* icon = night->CreateObject("Icon", b)->AddComponent<rt::Image>();
     b->AddComponent<DayNightButton>()->smallImage = icon;
     night.Step();
-    EXPECT_TRUE(h->nightEnabled);
+    EXPECT_TRUE(h->NightEnabled());
     EXPECT_EQ(icon->overrideSprite, "moon");
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/sdl/FfmpegVideoPlayback.h"
+#include "tests/support/LoggedErrors.h"
 #include "tests/video/VideoFixture.h"
 
 namespace videotest {
@@ -88,6 +89,7 @@ TEST_F(FfmpegPlaybackTest, AVideoCutShortPlaysWhatItHoldsAndEnds) {
 }
 
 TEST_F(FfmpegPlaybackTest, AFileThatIsNoVideoIsOneLogLineAndAnEnd) {
+    veltrane::testlog::ExpectLoggedError("video could not be opened");
     const std::string whole = VideoBytes();
     const struct {
         const char* name;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/sdl/FfmpegVideoPlayback.h"
+#include "tests/support/LoggedErrors.h"
 #include "tests/video/VideoFixture.h"
 
 namespace videotest {
@@ -40,6 +41,7 @@ TEST_F(FilmModuleTest, FfmpegIsMappedOnlyOnceAVideoIsPrepared) {
 // Run by video.AProgramOutsideTheBuildDoesNotLoadItsModule from a copy of this program in a
 // temporary folder, where no module lies beside it.
 TEST_F(FilmModuleTest, WithoutTheModuleAVideoIsOneLogLineAndAnEnd) {
+    veltrane::testlog::ExpectLoggedError("the film module");
     if (!std::getenv("VELTRANE_TEST_NO_FILM_MODULE")) GTEST_SKIP() << "run from a copy outside the build";
     rt::sdl::FfmpegVideoPlayback p;
     EXPECT_FALSE(p.Prepare(kVideo));

@@ -75,8 +75,8 @@ void BM_CascadePreviewHoverChangeEasy(benchmark::State& state) {
     screens::InstallGameContent(tw.world());
     tw->LoadScreenNow(screens::kGameScreen);
     tw.Advance(1.0);
-    CascadePreview::Set(tw->Prefs(), true);
-    Base& board = *tw->FindWithTag("GameController")->GetComponent<GameController>()->myBase;
+    CascadePreview::Set(tw, true);
+    Base& board = *tw->FindWithTag("GameController")->GetComponent<GameController>()->MyBase();
     std::vector<int> other = w.values;
     std::swap(other[0], other[3]);  // the same cells, another order: another cascade
     bool flip = false;
@@ -88,7 +88,6 @@ void BM_CascadePreviewHoverChangeEasy(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["merges"] = static_cast<double>(w.merges);
-    CascadePreview::Set(tw->Prefs(), false);
 }
 BENCHMARK(BM_CascadePreviewHoverChangeEasy)->Unit(benchmark::kMicrosecond);
 

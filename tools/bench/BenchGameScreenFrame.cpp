@@ -55,7 +55,7 @@ struct Scene {
         tw.Advance(1.0);
         controller = tw->FindWithTag("GameController")->GetComponent<GameController>();
     }
-    Base& Board() { return *controller->myBase; }
+    Base& Board() { return *controller->MyBase(); }
 
     void Bursts() {
         int made = 0;
@@ -76,7 +76,9 @@ struct Scene {
                 if (!p || !to) continue;
                 rt::GameObject* copy = tw->Instantiate(controller->pieceTemplates[0], p->Object()->Parent());
                 copy->GetComponent<GamePiece>()->SetValue(p->value);
-                copy->GetComponent<GamePiece>()->CloneToRetire(to);
+                // The neighbour goes up by one when the copy lands, as in a merge.
+                const GamePiece* neighbour = Board().GetGamePiece(x + 1, y);
+                copy->GetComponent<GamePiece>()->CloneToRetire(to, neighbour ? neighbour->value + 1 : 0);
                 ++made;
             }
     }

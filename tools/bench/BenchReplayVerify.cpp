@@ -36,8 +36,8 @@ const Replay& LongGame(int moves) {
         if (i < 0) break;
         game.Play(choices[static_cast<size_t>(i)]);
     }
-    Replay replay = game.Controller().recorder.Current();
-    replay.finalScore = game.Controller().totalScore;
+    Replay replay = game.Controller().Recorder().Current();
+    replay.finalScore = game.Controller().TotalScore();
     return games[moves] = replay;
 }
 

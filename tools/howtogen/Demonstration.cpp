@@ -38,8 +38,8 @@ float EaseInOut(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - 
 
 /// The game screen as played, without the panels it opens: the film is of the board, and a
 /// panel (an achievement, the game over) would cover every chapter after it.
-GameScreenAuthoring FilmAuthoring() {
-    GameScreenAuthoring a = screens::GameAuthoring();
+GameScreenAuthoring FilmAuthoring(rt::World& w) {
+    GameScreenAuthoring a = screens::GameAuthoring(w);
     a.achievementPanel = nullptr;
     a.gameOverPanel = nullptr;
     return a;
@@ -59,11 +59,11 @@ Demonstration::Demonstration(WebmEncoder& enc, int width, int height)
     // The demonstration's player holds every achievement already: the cascade earns none, so
     // neither a panel nor its chime breaks into the film.
     if (login->localUser) {
-        const std::vector<int>& all = Parameters::Current().achievements;
+        const std::vector<int>& all = Parameters::Current(w).achievements;
         login->localUser->achievements[Difficulty::Easy].assign(all.begin(), all.end());
     }
     CreateSettingsManagers(w);
-    RegisterGameScreen(w, FilmAuthoring(), kScreen, [this](const GameScreen& s) { screen = s; });
+    RegisterGameScreen(w, FilmAuthoring(w), kScreen, [this](const GameScreen& s) { screen = s; });
 }
 
 Demonstration::~Demonstration() = default;
@@ -73,7 +73,7 @@ rt::Vec2 Demonstration::At(rt::GameObject* o) const {
     return {p.x, p.y};
 }
 
-rt::Vec2 Demonstration::CellAt(int x, int y) const { return At(screen.gameController->myBase->Cell(x, y)); }
+rt::Vec2 Demonstration::CellAt(int x, int y) const { return At(screen.gameController->MyBase()->Cell(x, y)); }
 
 void Demonstration::Catch() {
     // A picture for every film frame the world's clock has passed.
@@ -170,7 +170,7 @@ void Demonstration::TapDeck(int i) {
 
 void Demonstration::SetBoard(std::initializer_list<std::array<int, 3>> cells) {
     GameController& gc = *screen.gameController;
-    Base& board = *gc.myBase;
+    Base& board = *gc.MyBase();
     for (int x = 0; x < board.size; ++x)
         for (int y = 0; y < board.size; ++y)
             for (rt::GameObject* child : board.Cell(x, y)->Children()) tw->DestroyImmediate(child);
@@ -197,7 +197,7 @@ bool Demonstration::Film() {
     tw.StepUntil(
         [&] {
             return screen.deckController->filledDeckCount() > 0 &&
-                   screen.gameController->dropState == DropState::CanDrag;
+                   screen.gameController->GetDropState() == DropState::CanDrag;
         },
         5);
     tw.Advance(1);
@@ -255,7 +255,7 @@ bool Demonstration::Film() {
     SetDeck(0, 1, {3, 7});
     SetDeck(1, -1, {});
     SetDeck(2, -1, {});
-    if (DealManager* deals = DealManager::instance.Get()) deals->RotationCountChanged(3 - deals->rotationLeft);
+    if (DealManager* deals = DealManager::Instance(tw).Get()) deals->RotationCountChanged(3 - deals->rotationLeft);
     Settle();
     HoldUntil(ch[3].start + 0.8);
     ShowHand(true);

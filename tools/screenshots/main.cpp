@@ -92,7 +92,7 @@ struct Shooter {
         tw.Step(2);
     }
     void SetNight(bool night) {
-        if (SettingsHolder::instance->nightEnabled != night) SettingsHolder::instance->ToggleNight();
+        if (SettingsHolder::Instance(tw)->NightEnabled() != night) SettingsHolder::Instance(tw)->ToggleNight();
         tw.Step(2);  // the theme follows a frame later
     }
     rt::GameObject* Open(const rt::TemplatePtr& panel) {
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     world.RegisterScreen("Blank", [](rt::World&) {});
     world.LoadScreenNow("Blank");
     CreateSettingsManagers(world);
-    AdPreferencesAction() = [] {};  // the settings as a player asked for consent sees them
+    AdPreferencesAction(world) = [] {};  // the settings as a player asked for consent sees them
     s.tw.Step(2);
 
     s.Load("Login");
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     // The colour-blind aid: the shapes and the colour-safe palette, by day and by night.
     s.ShowAllValues();
     s.Shot("game_values_day");
-    ColourAid::Set(world.Prefs(), true);
+    ColourAid::Set(world, true);
     s.tw.Step(2);
     s.Shot("game_colour_aid_day");
     s.SetNight(true);
@@ -185,10 +185,10 @@ int main(int argc, char** argv) {
     panel = s.Open(SettingsPanelTemplate());
     s.Shot("settings_colour_aid");
     world.DestroyImmediate(panel);
-    ColourAid::Set(world.Prefs(), false);
+    ColourAid::Set(world, false);
 
     // The cascade preview: a 6 held beside two 6s, one of which climbs 7, 8, 9 in turn.
-    CascadePreview::Set(world.Prefs(), true);
+    CascadePreview::Set(world, true);
     s.Load("Game");
     {
         auto* gc = world.FindWithTag("GameController")->GetComponent<GameController>();
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
         deck->CreateItems(0, {6});
         s.tw.Advance(1.0);
         auto* drag = deckObject->GetComponent<DragScript>();
-        const rt::Vec3 target = gc->myBase->Cell(2, 2)->WorldPosition();
+        const rt::Vec3 target = gc->MyBase()->Cell(2, 2)->WorldPosition();
         rt::PointerEvent e;
         e.position = {target.x, target.y - drag->yOffset};
         e.pressPosition = e.position;
@@ -222,8 +222,8 @@ int main(int argc, char** argv) {
     panel = s.Open(SettingsPanelTemplate());
     s.Shot("settings_cascade_preview");
     world.DestroyImmediate(panel);
-    CascadePreview::Set(world.Prefs(), false);
-    CascadePreview::Set(world.Prefs(), false);
+    CascadePreview::Set(world, false);
+    CascadePreview::Set(world, false);
 
     // Score feedback, by day and by night: a cascade of three steps climbing from 5 to 8 (its points
     // rising where it scored, the combo label, the score counting), the score halfway through
@@ -232,14 +232,14 @@ int main(int argc, char** argv) {
         s.SetNight(night);
         s.Load("Game");
         auto* gc = world.FindWithTag("GameController")->GetComponent<GameController>();
-        gc->myBase->ClearGrid();  // the board the last round left
+        gc->MyBase()->ClearGrid();  // the board the last round left
         for (auto [x, y, v] : {std::tuple{1, 1, 5}, {2, 1, 6}, {3, 1, 7}, {5, 4, 2}, {6, 6, 4}})
             gc->CreateBoardPiece(x, y, v);
         rt::GameObject* deckObject = world.FindByName("Deck0");
         deckObject->GetComponent<Deck>()->Clear();
         deckObject->GetComponent<Deck>()->CreateItems(0, {5});
         s.tw.Advance(0.5);
-        deckObject->GetComponent<DragScript>()->DropAt({gc->myBase->Cell(0, 1)->GetComponent<GridCell>()});
+        deckObject->GetComponent<DragScript>()->DropAt({gc->MyBase()->Cell(0, 1)->GetComponent<GridCell>()});
         s.tw.StepUntil([&] { return world.FindByName("Combo") != nullptr; }, 5);
         s.tw.Advance(0.12);
         s.Shot(std::string("feedback_cascade_") + name);
@@ -253,12 +253,12 @@ int main(int argc, char** argv) {
             s.Shot(std::string("feedback_score_") + (countUp ? "count_" : "exchange_") + name);
             s.tw.Advance(0.5);
         }
-        DealManager::instance->RotationCountChanged(-1 - DealManager::instance->rotationLeft);
+        DealManager::Instance(world)->RotationCountChanged(-1 - DealManager::Instance(world)->rotationLeft);
         world.FindByName("ScoreFeedback")->GetComponent<ScoreFeedback>()->ShowNoRoom(2);
         s.tw.Advance(0.6);
         s.Shot(std::string("feedback_no_room_") + name);
         s.tw.Advance(2);
-        DealManager::instance->RotationCountChanged(-DealManager::instance->rotationLeft);
+        DealManager::Instance(world)->RotationCountChanged(-DealManager::Instance(world)->rotationLeft);
     }
     s.SetNight(false);
 
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
                                   {Language::Russian, "russian"},
                                   {Language::Ukrainian, "ukrainian"},
                                   {Language::Turkish, "turkish"}}) {
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(world)->SetLanguage(language);
         s.Load("MainMenu");
         s.Shot(std::string("menu_") + name);
         s.Load("Game");
@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
 
     for (auto [language, name] :
          {std::pair{Language::Turkish, "turkish"}, {Language::Ukrainian, "ukrainian"}, {Language::Arabic, "arabic"}}) {
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(world)->SetLanguage(language);
         s.Load("Game");
         panel = s.Open(screens::GameOverPanelTemplate());
         panel->GetComponent<GameOverManager>()->InitiateGameOver(1234, true, "");
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     }
 
     // A panel opened at night, and the loading overlay in Arabic.
-    LocalizationManager::instance->SetLanguage(Language::Russian);
+    LocalizationManager::Instance(world)->SetLanguage(Language::Russian);
     s.SetNight(true);
     s.Load("Game");
     panel = s.Open(screens::GameOverPanelTemplate());
@@ -301,23 +301,23 @@ int main(int argc, char** argv) {
     s.Shot("game_over_night_russian");
     world.DestroyImmediate(panel);
     s.SetNight(false);
-    LocalizationManager::instance->SetLanguage(Language::Arabic);
+    LocalizationManager::Instance(world)->SetLanguage(Language::Arabic);
     panel = s.Open(screens::LoadingOverlayTemplate());
     s.Shot("loading_arabic");
     world.DestroyImmediate(panel);
 
-    LocalizationManager::instance->SetLanguage(Language::Russian);
+    LocalizationManager::Instance(world)->SetLanguage(Language::Russian);
     s.Load("Game");
     s.Open(MessagePanelTemplate());
     s.Shot("message_no_video_russian");
 
-    LocalizationManager::instance->SetLanguage(Language::Arabic);
+    LocalizationManager::Instance(world)->SetLanguage(Language::Arabic);
     StartAdsAtStartUp(world);
     s.tw.Advance(0.5);
     s.Load("Game");
     s.Open(MessagePanelTemplate());
     s.Shot("message_video_arabic");
-    DealManager::instance->ShowRewardedVideo();
+    DealManager::Instance(world)->ShowRewardedVideo();
     s.tw.Advance(2.2);
     s.Shot("house_ad_arabic");
     s.tw.Advance(4);  // the house ad ends
@@ -331,8 +331,8 @@ int main(int argc, char** argv) {
     player.displayName = "Mira";
     player.achievements[Difficulty::Easy] = {3, 4, 7};
     player.achievements[Difficulty::Normal] = {5};
-    LoginManager::instance->localUser = player;
-    LoginManager::instance->SaveLocalUser();
+    LoginManager::Instance(world)->localUser = player;
+    LoginManager::Instance(world)->SaveLocalUser();
     // A record of finished games for the statistics panel: a climb on Easy, a few dailies.
     {
         PlayStatistics stats;
@@ -342,16 +342,19 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 32; ++i)
             stats.Add({OrdinaryMode(Difficulty::Easy), 400 + 37 * i + (i % 5) * 160 - (i % 3) * 90, 1 + i % 6, i % 4,
                        i % 9 == 0, kShotMoment - 3600 * (32 - i), i == 31 ? watchable : ""});
-        for (int d = 18; d <= 24; ++d)
-            stats.Add(
-                {DailyMode({2026, 12, d}), 900 + 130 * (d % 4), 2 + d % 3, 1, 0, kShotMoment - 86400 * (24 - d), ""});
+        // A month of dailies with a few days missed: the calendar's colours, and a streak of 8.
+        stats.Add({DailyMode({2026, 11, 30}), 640, 2, 1, 0, kShotMoment - 86400 * 24, ""});
+        for (int d = 1; d <= 24; ++d)
+            if (d % 4 != 0 || d > 16)
+                stats.Add({DailyMode({2026, 12, d}), 200 + 97 * ((d * 7) % 13), 2 + d % 3, 1, 0,
+                           kShotMoment - 86400 * (24 - d), ""});
         stats.Save(world.Data());
     }
     for (auto [language, night, name] : {std::tuple{Language::English, false, "day"},
                                          {Language::English, true, "night"},
                                          {Language::Arabic, false, "arabic"},
                                          {Language::Russian, true, "russian"}}) {
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(world)->SetLanguage(language);
         s.SetNight(night);
         s.Load("Game");
         panel = s.Open(screens::AchievementPanelTemplate());
@@ -391,16 +394,16 @@ int main(int argc, char** argv) {
         s.Shot(std::string("statistics_daily_") + name);
         world.DestroyImmediate(panel);
         // The daily deal's game screen, its day in the top bar.
-        if (!GameHolder::instance) world.CreateObject("GameHolder")->AddComponent<GameHolder>();
-        GameHolder::instance->daily = kShotDay;
-        GameHolder::instance->difficulty = kDailyDifficulty;
+        if (!GameHolder::Instance(world)) world.CreateObject("GameHolder")->AddComponent<GameHolder>();
+        GameHolder::Instance(world)->daily = kShotDay;
+        GameHolder::Instance(world)->difficulty = kDailyDifficulty;
         s.Load("Game");
         s.Shot(std::string("game_daily_") + name);
-        GameHolder::instance->daily.reset();
-        GameHolder::instance->difficulty = Difficulty::Easy;
+        GameHolder::Instance(world)->daily.reset();
+        GameHolder::Instance(world)->difficulty = Difficulty::Easy;
         s.Load("MainMenu");
         // By day, with two of the maker's other apps listed.
-        PromotionController* promotion = PromotionController::instance.Get();
+        PromotionController* promotion = PromotionController::Instance(world).Get();
         if (!promotion) promotion = world.CreateObject("Promotion")->AddComponent<PromotionController>();
         promotion->appInfos = night ? std::vector<AppInfo>{}
                                     : std::vector<AppInfo>{{"Tilefall", std::nullopt, "https://veltrane.app/tilefall"},
@@ -419,7 +422,7 @@ int main(int argc, char** argv) {
     s.SetNight(false);
     for (auto [language, name] :
          {std::pair{Language::English, "english"}, {Language::Ukrainian, "ukrainian"}, {Language::Arabic, "arabic"}}) {
-        LocalizationManager::instance->SetLanguage(language);
+        LocalizationManager::Instance(world)->SetLanguage(language);
         s.Load(screens::kHowToScreen);
         s.Shot(std::string("howto_") + name);
     }
@@ -427,7 +430,7 @@ int main(int argc, char** argv) {
     s.Load(screens::kHowToScreen);
     s.Shot("howto_night_ukrainian");
     s.SetNight(false);
-    LocalizationManager::instance->SetLanguage(Language::French);
+    LocalizationManager::Instance(world)->SetLanguage(Language::French);
     s.Load(screens::kHowToScreen);
     if (rt::GameObject* watch = world.FindByName("WatchVideo")) watch->GetComponent<rt::Button>()->Click();
     s.tw.Advance(14.4);
@@ -435,9 +438,9 @@ int main(int argc, char** argv) {
 
     // A replay being watched: a few moves played on a new game (each deck's piece on the first
     // place it fits), then the same game watched from its deal.
-    LocalizationManager::instance->SetLanguage(Language::English);
+    LocalizationManager::Instance(world)->SetLanguage(Language::English);
     s.SetNight(false);
-    GameHolder::instance->nextDeckSeed = 2026;
+    GameHolder::Instance(world)->nextDeckSeed = 2026;
     s.Load("Game");
     {
         auto* gc = world.FindWithTag("GameController")->GetComponent<GameController>();
@@ -449,20 +452,20 @@ int main(int argc, char** argv) {
                 Deck* deck = ref.Get();
                 if (!deck || !deck->HasCells()) continue;
                 const auto offsets = DeckLayout::BoardOffsets(deck->pieceType, RotationState::Default);
-                for (int y = 0; y < gc->myBase->size && deck->HasCells(); ++y)
-                    for (int x = 0; x < gc->myBase->size && deck->HasCells(); ++x) {
-                        if (!BoardQuery::Fits(*gc->myBase, offsets, XY(x, y))) continue;
+                for (int y = 0; y < gc->MyBase()->size && deck->HasCells(); ++y)
+                    for (int x = 0; x < gc->MyBase()->size && deck->HasCells(); ++x) {
+                        if (!BoardQuery::Fits(*gc->MyBase(), offsets, XY(x, y))) continue;
                         std::vector<GridCell*> cells;
                         for (const XY& c : BoardQuery::Cover(offsets, XY(x, y)))
-                            cells.push_back(gc->myBase->Cell(c.posx, c.posy)->GetComponent<GridCell>());
+                            cells.push_back(gc->MyBase()->Cell(c.posx, c.posy)->GetComponent<GridCell>());
                         deck->Object()->GetComponent<DragScript>()->DropAt(cells);
                     }
                 break;
             }
             s.tw.Advance(2.5);
         }
-        auto replay = std::make_shared<Replay>(gc->recorder.Current());
-        replay->finalScore = gc->totalScore;
+        auto replay = std::make_shared<Replay>(gc->Recorder().Current());
+        replay->finalScore = gc->TotalScore();
         WatchReplay(world, replay, "MainMenu");
         s.tw.Step();
         s.tw.Advance(4.0);  // the deal and the first moves
@@ -478,7 +481,7 @@ int main(int argc, char** argv) {
         s.tw.Advance(1.0);
         s.Load("Game");
         gc = world.FindComponent<GameController>();
-        if (gc) gc->lastReplayFile = "/replay-shown.replay";
+        if (gc) gc->SetLastReplayFile("/replay-shown.replay");
         panel = s.Open(screens::GameOverPanelTemplate());
         panel->GetComponent<GameOverManager>()->InitiateGameOver(2835, false, "");
         s.tw.Advance(0.5);

@@ -46,4 +46,12 @@ int ChooseGreedy(const rules::GameState& game, const std::vector<rules::Move>& c
     return ties[static_cast<size_t>(pick.Range(0, static_cast<int>(ties.size())))];
 }
 
+int ChooseCoached(coach::Coach& coach, const rules::GameState& game, const std::vector<rules::Move>& choices) {
+    const coach::CoachPlan plan = coach.Advise(game);
+    if (!plan.found) return -1;
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i] == plan.First()) return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace veltrane::sim

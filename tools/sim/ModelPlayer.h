@@ -3,6 +3,7 @@
 // possible now and the greedy choice among them, the same choice SimGame makes on the screen.
 #include <vector>
 
+#include "core/coach/Coach.h"
 #include "core/rules/GameState.h"
 #include "runtime/Random.h"
 
@@ -16,5 +17,9 @@ int ModelTouches(const rules::GameState& game, const rules::Move& move);
 /// The index of a move touching the most equal cells, ties broken by `pick`; -1 when there is
 /// no move.
 int ChooseGreedy(const rules::GameState& game, const std::vector<rules::Move>& choices, rt::Random& pick);
+
+/// The index of the coach's move among the choices (which must hold every placement, turned
+/// ones too when the allowance permits them); -1 when there is no move.
+int ChooseCoached(coach::Coach& coach, const rules::GameState& game, const std::vector<rules::Move>& choices);
 
 }  // namespace veltrane::sim

@@ -1,5 +1,6 @@
 #include "tools/sim/SimGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -80,9 +81,9 @@ void SimGame::WaitForDecks() {
 void SimGame::Apply(const SimScript& s) {
     GameController& gc = Controller();
     if (s.rotations)
-        if (DealManager* deals = DealManager::instance.Get())
+        if (DealManager* deals = DealManager::Instance(*tw).Get())
             deals->RotationCountChanged(*s.rotations - deals->rotationLeft);
-    Base& board = *gc.myBase;
+    Base& board = *gc.MyBase();
     if (s.board) {
         for (int x = 0; x < board.size; ++x)
             for (int y = 0; y < board.size; ++y)
@@ -94,14 +95,10 @@ void SimGame::Apply(const SimScript& s) {
         for (size_t i = 0; i < 3; ++i)
             if ((*s.decks)[i].type >= 0) screen.decks[i]->CreateItems((*s.decks)[i].type, (*s.decks)[i].values);
     }
-    if (s.score) {
-        gc.totalScore = *s.score;
-        if (auto* shown = FindInterface<IScoreDisplay>(gc.scorePanel.Get())) shown->DisplayValue(gc.totalScore);
-        gc.UpdateScore();
-    }
+    if (s.score) gc.SetScore(*s.score);
     if (s.board || s.decks || s.score) {
         // A game set up by hand did not come from its deal: no replay can be kept of it.
-        gc.recorder.Stop();
+        gc.StopRecording();
         gc.SetCanDrag();  // as after a move: decks refill if all are empty, and the game is saved
         WaitForDecks();
     }
@@ -116,12 +113,13 @@ std::vector<XY> SimGame::Targets(const SimMove& m) const { return BoardQuery::Co
 
 SimGame::Result SimGame::Play(const SimMove& m) {
     GameController& gc = Controller();
-    if (gc.dropState != DropState::CanDrag || m.deck < 0 || m.deck > 2 || m.rotation < 0 || m.rotation > 3) return {};
+    if (gc.GetDropState() != DropState::CanDrag || m.deck < 0 || m.deck > 2 || m.rotation < 0 || m.rotation > 3)
+        return {};
     Deck& deck = *screen.decks[static_cast<size_t>(m.deck)];
     DragScript& drag = *screen.drags[static_cast<size_t>(m.deck)];
-    if (!deck.HasCells() || !BoardQuery::Fits(*gc.myBase, Offsets(m), XY(m.x, m.y))) return {};
+    if (!deck.HasCells() || !BoardQuery::Fits(*gc.MyBase(), Offsets(m), XY(m.x, m.y))) return {};
     std::vector<GridCell*> cells;
-    for (const XY& t : Targets(m)) cells.push_back(gc.myBase->Cell(t.posx, t.posy)->GetComponent<GridCell>());
+    for (const XY& t : Targets(m)) cells.push_back(gc.MyBase()->Cell(t.posx, t.posy)->GetComponent<GridCell>());
     // A single cell ignores taps, so its turn never matters.
     for (int taps = 0;
          deck.Cells().size() >= 2 && drag.rotationState != static_cast<RotationState>(m.rotation) && taps < 4; ++taps) {
@@ -131,15 +129,16 @@ SimGame::Result SimGame::Play(const SimMove& m) {
     }
     const double start = tw->world().Time();
     drag.DropAt(cells);
-    tw->StepUntil([&] { return gc.dropState == DropState::CanDrag || gc.dropState == DropState::GameOver; }, 600);
+    tw->StepUntil([&] { return gc.GetDropState() == DropState::CanDrag || gc.GetDropState() == DropState::GameOver; },
+                  600);
     return {true, tw->world().Time() - start};
 }
 
 std::vector<SimMove> SimGame::ValidMoves(bool withTurns) const {
     std::vector<SimMove> out;
     const GameController& gc = Controller();
-    if (gc.dropState != DropState::CanDrag) return out;
-    const Base& board = *gc.myBase;
+    if (gc.GetDropState() != DropState::CanDrag) return out;
+    const Base& board = *gc.MyBase();
     for (int d = 0; d < 3; ++d) {
         if (!screen.decks[static_cast<size_t>(d)]->HasCells()) continue;
         for (int r = 0; r < (withTurns ? 4 : 1); ++r) {
@@ -167,7 +166,7 @@ int SimGame::ChooseGreedy(const std::vector<SimMove>& choices, rt::Random& pick)
 }
 
 int SimGame::Touches(const SimMove& m) const {
-    const Base& board = *Controller().myBase;
+    const Base& board = *Controller().MyBase();
     const auto cells = screen.decks[static_cast<size_t>(m.deck)]->Cells();
     const auto targets = Targets(m);
     int n = 0;
@@ -176,7 +175,15 @@ int SimGame::Touches(const SimMove& m) const {
     return n;
 }
 
-bool SimGame::Over() const { return Controller().dropState == DropState::GameOver; }
+rules::GameState SimGame::Model() const {
+    // The screen plays the rules model: its state is the game, with the player's rotations.
+    rules::GameState m = Controller().State();
+    m.rotationsLeft = Controller().RotationsLeft();
+    m.over = Over();
+    return m;
+}
+
+bool SimGame::Over() const { return Controller().GetDropState() == DropState::GameOver; }
 
 void SimGame::FinishGameOver() {
     if (Over()) tw->Advance(2.2);
@@ -185,7 +192,7 @@ void SimGame::FinishGameOver() {
 nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seconds) const {
     using Json = nlohmann::ordered_json;
     GameController& gc = Controller();
-    const Base& board = *gc.myBase;
+    const Base& board = *gc.MyBase();
     Json line = Json::object();
     line["move"] = moveIndex;
     line["valid"] = valid;
@@ -204,9 +211,9 @@ nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seco
         decks.push_back(std::move(deck));
     }
     line["decks"] = std::move(decks);
-    line["score"] = gc.totalScore;
+    line["score"] = gc.TotalScore();
     line["best"] = gc.BestScore();
-    line["state"] = DropStateName(gc.dropState);
+    line["state"] = DropStateName(gc.GetDropState());
     Json achievements = Json::object();
     const User* user = gc.LocalUser();
     for (Difficulty d : kAllDifficulties) {
@@ -214,7 +221,7 @@ nlohmann::ordered_json SimGame::StateLine(int moveIndex, bool valid, double seco
         achievements[DifficultyName(d)] = it == user->achievements.end() ? Json::array() : Json(it->second);
     }
     line["achievements"] = std::move(achievements);
-    DealManager* deals = DealManager::instance.Get();
+    DealManager* deals = DealManager::Instance(*tw).Get();
     line["rotationLeft"] = deals ? deals->rotationLeft : 0;
     line["seconds"] = std::round(seconds * 1e6) / 1e6;  // whole frames, without float noise
     return line;

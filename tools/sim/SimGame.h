@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/grid/XY.h"
+#include "core/rules/GameState.h"
 #include "core/screen/GameScreen.h"
 #include "core/types/Difficulty.h"
 #include "runtime/headless/TestWorld.h"
@@ -55,6 +56,9 @@ public:
     /// The index of a move touching the most equal cells, ties broken by `pick`; -1 when
     /// there is no move.
     int ChooseGreedy(const std::vector<SimMove>& choices, rt::Random& pick) const;
+
+    /// The game on the screen as the rules model: board, decks, deal, score and rotations.
+    rules::GameState Model() const;
 
     bool Over() const;
     nlohmann::ordered_json StateLine(int moveIndex, bool valid, double seconds) const;

@@ -53,7 +53,7 @@ SimScriptResult ParseSimScript(const std::string& text) {
         if (!difficulty) throw Bad{"unknown difficulty \"" + d->get<std::string>() + "\""};
         s.difficulty = *difficulty;
         const int size = Parameters::baseSize(s.difficulty);
-        const int top = Parameters::Current().targetValue - 1;
+        const int top = Parameters::Defaults().targetValue - 1;
 
         if (auto it = j.find("score"); it != j.end())
             s.score = Int(*it, "\"score\"", 0, std::numeric_limits<int32_t>::max());

@@ -1,6 +1,6 @@
 // veltrane-sim: plays the real game headlessly on a simulated clock.
 //   veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N]
-//   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy [--data-dir DIR] [--seed N]
+//   veltrane-sim autoplay --difficulty D --games N --strategy random|greedy|coach [--data-dir DIR] [--seed N]
 //   veltrane-sim run|autoplay --no-scene ... plays the rules model alone, writing nothing
 //   veltrane-sim replay FILE
 // --every-frame steps every frame of 1/60 s instead of skipping the frames in which nothing happens.
@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/coach/Coach.h"
 #include "core/flow/GameController.h"
 #include "core/replay/ReplayFiles.h"
 #include "core/rules/GameState.h"
@@ -43,7 +44,7 @@ constexpr int kBadInput = 2;
 constexpr const char* kUsage =
     "usage: veltrane-sim run SCRIPT.json [--data-dir DIR] [--seed N] [--every-frame]\n"
     "       veltrane-sim run SCRIPT.json --no-scene [--seed N]\n"
-    "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy\n"
+    "       veltrane-sim autoplay --difficulty Easy|Normal|Hard --games N --strategy random|greedy|coach\n"
     "                             [--data-dir DIR] [--seed N] [--trace] [--every-frame]\n"
     "       veltrane-sim autoplay --no-scene --difficulty D --games N --strategy S [--seed N]\n"
     "       veltrane-sim replay FILE.replay\n"
@@ -200,8 +201,8 @@ std::optional<AutoplayArgs> ReadAutoplayArgs(const Args& args, int& failed) {
         return failed = Usage("--games must be a number from 1 to 1000000"), std::nullopt;
     a.games = *games;
     a.strategy = get("strategy").value_or("greedy");
-    if (a.strategy != "random" && a.strategy != "greedy")
-        return failed = Usage("--strategy must be random or greedy"), std::nullopt;
+    if (a.strategy != "random" && a.strategy != "greedy" && a.strategy != "coach")
+        return failed = Usage("--strategy must be random, greedy or coach"), std::nullopt;
     return a;
 }
 
@@ -233,28 +234,32 @@ Json AchievementList(uint16_t bits) {
     return list;
 }
 
-// The rules model alone: no world, no files. The deck seeds come from --seed, and the
-// achievements and the best carry over from game to game of the run, as a player's record would.
+// The rules model alone: no world, no files. The deck seeds come from --seed alone (the players'
+// own draws come from a stream apart), so every strategy meets the same games; the achievements
+// and the best carry over from game to game of the run, as a player's record would.
 int AutoplayWithoutScene(const AutoplayArgs& a, uint64_t seed) {
-    rt::Random pick(seed);
+    rt::Random deals(seed);
+    rt::Random pick(seed ^ 0x9E3779B97F4A7C15ull);
     long long totalMoves = 0, totalScore = 0, bestGame = 0;
     uint16_t achievements = 0;
     std::vector<rules::Move> choices;
     rules::MoveOutcome outcome;
+    coach::Coach coach;
     const auto started = std::chrono::steady_clock::now();
     const std::clock_t cpuStarted = std::clock();
     for (long long g = 0; g < a.games; ++g) {
-        const auto high = static_cast<uint64_t>(pick.Range(0, INT32_MAX));
-        const auto low = static_cast<uint64_t>(pick.Range(0, INT32_MAX));
-        const uint64_t dealSeed = (high << 33) ^ (low << 2) ^ static_cast<uint64_t>(pick.Range(0, 4));
+        const auto high = static_cast<uint64_t>(deals.Range(0, INT32_MAX));
+        const auto low = static_cast<uint64_t>(deals.Range(0, INT32_MAX));
+        const uint64_t dealSeed = (high << 33) ^ (low << 2) ^ static_cast<uint64_t>(deals.Range(0, 4));
         rules::GameState game = rules::GameState::NewGame(a.difficulty, dealSeed);
         game.achievements = achievements;
         long long moves = 0;
         while (!game.over && moves < 100000) {
-            sim::ModelMoves(game, false, choices);
+            sim::ModelMoves(game, a.strategy == "coach" && (game.rotationsLeft > 0 || game.turnsFree), choices);
             if (choices.empty()) break;
             size_t chosen = static_cast<size_t>(pick.Range(0, static_cast<int>(choices.size())));
             if (a.strategy == "greedy") chosen = static_cast<size_t>(sim::ChooseGreedy(game, choices, pick));
+            if (a.strategy == "coach") chosen = static_cast<size_t>(sim::ChooseCoached(coach, game, choices));
             game.Apply(choices[chosen], outcome);
             if (!outcome.Played()) break;
             ++moves;
@@ -286,6 +291,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
     const std::string& strategy = a->strategy;
 
     sim::SimGame game(options, difficulty);
+    coach::Coach coach;
     const bool trace = args.options.count("trace") != 0;
     // One line per state the game saved, flushed at once: what a kill may not take back.
     auto traceLine = [&](long long g, int move, bool over) {
@@ -308,10 +314,20 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         long long moves = 0;
         double seconds = 0;
         while (!game.Over() && moves < 100000) {
-            auto choices = game.ValidMoves(false);
+            auto choices = game.ValidMoves(strategy == "coach" && game.Controller().RotationsLeft() > 0);
             if (choices.empty()) break;
             size_t chosen = static_cast<size_t>(pick.Range(0, static_cast<int>(choices.size())));
             if (strategy == "greedy") chosen = static_cast<size_t>(game.ChooseGreedy(choices, pick));
+            if (strategy == "coach") {
+                const coach::CoachPlan plan = coach.Advise(game.Model());
+                if (!plan.found) break;
+                chosen = choices.size();
+                for (size_t i = 0; i < choices.size(); ++i)
+                    if (choices[i].deck == plan.First().slot && choices[i].x == plan.First().anchor.x &&
+                        choices[i].y == plan.First().anchor.y && choices[i].rotation == plan.First().turns)
+                        chosen = i;
+                if (chosen == choices.size()) break;
+            }
             const auto result = game.Play(choices[chosen]);
             if (!result.valid) break;
             ++moves;
@@ -325,7 +341,7 @@ int Autoplay(const Args& args, const sim::SimOptions& options) {
         if (it != after.achievements.end())
             for (int run : it->second)
                 if (!before.HasAchievement(difficulty, run)) earned.push_back(run);
-        const int score = game.Controller().totalScore;
+        const int score = game.Controller().TotalScore();
         Json line = Json::object();
         line["game"] = g;
         line["moves"] = moves;

@@ -1,36 +1,11 @@
 #include "profile/cloud/rest/RestAnswer.h"
 
+#include "formats/json/JsonNesting.h"
+
 namespace veltrane::cloud {
-namespace {
-
-bool NestingWithin(const std::string& body, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : body) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 bool ParseAnswer(const std::string& body, nlohmann::json& out, std::string& error) {
-    if (!NestingWithin(body, kMaxAnswerNesting)) {
+    if (!veltrane::json::NestingWithin(body, kMaxAnswerNesting)) {
         error = "the answer is nested deeper than " + std::to_string(kMaxAnswerNesting) + " levels";
         return false;
     }

@@ -1,10 +1,9 @@
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 #include <getopt.h>
 
 #include <charconv>
 
-#include "profile/cloud/rest/HttpClient.h"
 #include "rewards/RotationAllowance.h"
 
 namespace veltrane {
@@ -40,7 +39,7 @@ bool ParseRotations(const std::string& text, int& out) {
 
 }  // namespace
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args, ServiceAddressCheck checkAddress) {
     CommandLineResult r;
     LaunchOptions& o = r.options;
     enum : int { kDataDir = 1000, kCloud, kSeed, kWindow, kFullscreen, kDebug, kNoVideo, kVersion, kStartRotations };
@@ -80,7 +79,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.dataDir = v;
                 break;
             case kCloud:
-                if (std::string why = cloud::HttpClient::CheckUrl(v); !why.empty()) {
+                if (std::string why = checkAddress ? checkAddress(v) : std::string(); !why.empty()) {
                     r.error = "--cloud needs the online service's address (" + why + "), not \"" + v + "\"";
                     return r;
                 }

@@ -24,13 +24,18 @@ struct LaunchOptions {
     bool version = false;
 };
 
+/// Why an address cannot be the online service; empty when it can.
+using ServiceAddressCheck = std::string (*)(const std::string& url);
+
 struct CommandLineResult {
     LaunchOptions options;
     /// Empty when the arguments were understood; else what was wrong with them.
     std::string error;
 };
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+/// With no check, any --cloud address is taken as it stands (the launcher leaves the check to
+/// the game, which makes it before anything else).
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args, ServiceAddressCheck checkAddress = nullptr);
 
 /// The usage text printed by --help and after a bad argument.
 std::string UsageText();

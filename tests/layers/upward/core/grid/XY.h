@@ -1,0 +1,3 @@
+#pragma once
+// The grid reaching up into the board, a folder of core above it: refused.
+#include "core/board/Base.h"
