@@ -125,18 +125,22 @@ rt::TemplatePtr GameOverPanelTemplate() {
         // A kept replay gets a row of its own; without one the window closes up around the rest.
         const GameController* finished = w.FindComponent<GameController>();
         const bool replayKept = finished && !finished->LastReplayFile().empty();
-        const float up = replayKept ? 65 : 0, buttonsY = replayKept ? -545 : -470;
-        rt::GameObject* window = kit::MakeModalWindow(root, {900, replayKept ? 1370.0f : 1240.0f}, PanelDirection::Top);
+        // The rank line gets a row of its own between the new-best badge and the list: the parts
+        // above it rise by `lift`, those below it go down by as much.
+        const float lift = 35;
+        const float up = replayKept ? 65 : 0, buttonsY = (replayKept ? -545 : -470) - lift;
+        rt::GameObject* window =
+            kit::MakeModalWindow(root, {900, (replayKept ? 1370.0f : 1240.0f) + 2 * lift}, PanelDirection::Top);
 
-        kit::MakeLocalizedLabel(window, "Title", texts.gameOver, Theme::titleSize, &Palette::text, {0, 500 + up},
+        kit::MakeLocalizedLabel(window, "Title", texts.gameOver, Theme::titleSize, &Palette::text, {0, 500 + up + lift},
                                 {800, 120});
-        kit::MakeLocalizedLabel(window, "Caption", texts.finalScore, Theme::bodySize, &Palette::textSoft, {0, 390 + up},
-                                {700, 60}, false);
+        kit::MakeLocalizedLabel(window, "Caption", texts.finalScore, Theme::bodySize, &Palette::textSoft,
+                                {0, 390 + up + lift}, {700, 60}, false);
         rt::Text* score = kit::MakeLabel(window, "FinalScore", "0", Theme::titleSize * 1.6f, &Palette::text,
-                                         {0, 270 + up}, {760, 170});
+                                         {0, 270 + up + lift}, {760, 170});
 
         rt::GameObject* best = w.CreateObject("NewBest", window);
-        best->SetLocalPosition({0, 150 + up, 0});
+        best->SetLocalPosition({0, 150 + up + lift, 0});
         best->SetSize({540, 96});
         rt::Image* badge = best->AddComponent<rt::Image>(rt::Color{}, "", 48.0f);
         badge->raycastTarget = false;
@@ -148,21 +152,25 @@ rt::TemplatePtr GameOverPanelTemplate() {
         rt::GameObject* star = StarBadge(best, {-206, 2});
         best->AddComponent<LightStarOnShow>()->star = star->GetComponent<ScoreStar>();
         best->SetActive(false);  // shown for a new best only
+        // Where the score stands on its board, between the badge and the list; hidden until known.
+        rt::Text* rank = kit::MakeLabel(window, "RankLine", "", Theme::captionSize - 4, &Palette::textSoft,
+                                        {0, 86 + up}, {760, 44}, false);
+        rank->Object()->SetActive(false);
 
         // The top-players list, filled once the player's own new best has been published.
-        kit::MakeBox(window, "TopPlayers", {0, -65 + up}, {780, 270}, &Palette::inset, 32);
+        kit::MakeBox(window, "TopPlayers", {0, -65 + up - lift}, {780, 270}, &Palette::inset, 32);
         kit::MakeLocalizedLabel(window, "TopPlayersTitle", texts.topPlayers, Theme::captionSize, &Palette::textSoft,
-                                {0, 30 + up}, {700, 50}, false);
-        BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105 + up}, {760, 176}, 58);
+                                {0, 30 + up - lift}, {700, 50}, false);
+        BestPlayersList* topPlayers = MakeBestPlayersList(window, {0, -105 + up - lift}, {760, 176}, 58);
         // At the foot of the list, which has no rows then: the new best could not reach its board
         // and goes once the service answers.
         rt::Text* later = kit::MakeLocalizedLabel(window, "SendLater", texts.sendLater, Theme::captionSize - 6,
-                                                  &Palette::textSoft, {0, -172 + up}, {740, 40}, false);
+                                                  &Palette::textSoft, {0, -172 + up - lift}, {740, 40}, false);
         later->Object()->SetActive(false);
 
-        rt::GameObject* see = kit::MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot, {-175, -295 + up},
-                                                  {410, 110}, kit::SecondaryButton());
-        rt::GameObject* share = kit::MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295 + up},
+        rt::GameObject* see = kit::MakeTextButton(window, "SeeScreenshot", texts.seeScreenshot,
+                                                  {-175, -295 + up - lift}, {410, 110}, kit::SecondaryButton());
+        rt::GameObject* share = kit::MakeTextButton(window, "ShareScreenshot", texts.share, {210, -295 + up - lift},
                                                     {340, 110}, kit::SecondaryButton());
         kit::MakeIconImage(share, "share", {-128, 0}, 44);
         share->FindChild("Label")->SetLocalPosition({20, 0, 0});
@@ -175,8 +183,8 @@ rt::TemplatePtr GameOverPanelTemplate() {
         home->AddComponent<LoadSceneButton>()->sceneName = kMainMenuScreen;
         home->AddComponent<BackKeyButton>();
         // The game just played, once more, move by move.
-        rt::GameObject* watch =
-            kit::MakeTextButton(window, "WatchReplay", texts.watchReplay, {0, -362}, {760, 96}, kit::SecondaryButton());
+        rt::GameObject* watch = kit::MakeTextButton(window, "WatchReplay", texts.watchReplay, {0, -362 - lift},
+                                                    {760, 96}, kit::SecondaryButton());
         watch->SetActive(replayKept);
         watch->GetComponent<rt::Button>()->onClick.AddListener([&w] {
             const GameController* game = w.FindComponent<GameController>();
@@ -209,6 +217,7 @@ rt::TemplatePtr GameOverPanelTemplate() {
         };
         manager->newHighScorePanel = best;
         manager->sendLaterLine = later->Object();
+        manager->rankLine = rank;
         manager->screenshotPanel = view;
         manager->imagePanel = image;
         manager->screenshotCaption = where;

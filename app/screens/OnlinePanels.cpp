@@ -1,5 +1,6 @@
 #include "app/screens/OnlinePanels.h"
 
+#include "app/screens/MainMenuScreen.h"
 #include "app/screens/Overlays.h"
 #include "core/flow/GameHolder.h"
 #include "core/flow/Parameters.h"
@@ -88,6 +89,13 @@ rt::TemplatePtr LeaderboardRowTemplate(float width, float height) {
             kit::MakeLabel(&root, "Score", "", text, &Palette::text, {width / 2 - 100, 0}, {170, height}, true);
         score->alignment = rt::TextAlign::Right;
         row->scoreValue = score;
+        // On the day's board, once the player has played it: the entry's game, to watch.
+        kit::ButtonStyle small = kit::SecondaryButton();
+        small.textSize = text * 0.8f;
+        rt::GameObject* watch =
+            kit::MakeTextButton(&root, "Watch", "watch", {width / 2 - 250, 0}, {130, height * 0.8f}, small);
+        row->watchButton = watch->GetComponent<rt::Button>();
+        watch->SetActive(false);
         (void)w;
     });
 }
@@ -111,6 +119,7 @@ BestPlayersList* MakeBestPlayersList(rt::GameObject* parent, rt::Vec2 position, 
     list->leaderBoardItemTemplate = LeaderboardRowTemplate(size.x - 20, rowHeight);
     list->rowHeight = rowHeight;
     list->emptyText = empty;
+    list->watchReturnScreen = kMainMenuScreen;
     // A daily held (played, or its tab chosen) names its day's board.
     list->boardName = [&w](Difficulty d) {
         const GameMode mode = GameHolder::CurrentMode(w);

@@ -6,6 +6,7 @@
 #include "presentation/kit/Card.h"
 #include "presentation/kit/Label.h"
 #include "presentation/replay/ReplayViewer.h"
+#include "presentation/replay/WatchReplay.h"
 #include "runtime/ui/BackKeyTarget.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -45,6 +46,14 @@ void AddReplayViewer(rt::World& world, const GameScreen& screen, std::shared_ptr
     if (rt::GameObject* label = speed->FindChild("Label")) {
         if (auto* words = label->GetComponent<LocalizedText>()) world.DestroyImmediate(words);
         viewer->speedText = label->GetComponent<rt::Text>();
+    }
+
+    // Another player's game names them and their score, above the bar.
+    if (const std::string whose = WatchCaption(world); !whose.empty()) {
+        rt::GameObject* card =
+            kit::MakeCard(root, "Whose", {0, kBarY + 150}, {1000, 100}, &Palette::surface, Theme::panelCorner)
+                ->Object();
+        kit::MakeLabel(card, "Text", whose, Theme::bodySize, &Palette::text, {0, 0}, {960, 80});
     }
 
     rt::GameObject* notice =

@@ -9,6 +9,7 @@
 #include "core/replay/ReplayCodec.h"
 #include "core/types/GameMode.h"
 #include "presentation/gameover/ShareCard.h"
+#include "presentation/leaderboard/RankLine.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/Analytics.h"
 #include "profile/cloud/CloudServices.h"
@@ -36,6 +37,7 @@ void GameOverManager::InitiateGameOver(int score, bool newHighScore, const std::
     if (auto* marker = newHighScorePanel.Get()) marker->SetActive(newHighScore);
     mDatabase = cloud::DatabaseReference();
     if (auto* line = sendLaterLine.Get()) line->SetActive(false);
+    if (auto* line = rankLine.Get()) line->Object()->SetActive(false);
     leadersAsked = false;  // the list is asked once for each filling
     publishStarted.reset();
 
@@ -121,6 +123,11 @@ void GameOverManager::Update() {
     showLeaders = false;
     if (leadersAsked) return;
     leadersAsked = true;
+    // Asked with the list, once the own best has had its chance to reach the board.
+    if (rankLine) {
+        const GameMode mode = GameHolder::CurrentMode(GetWorld());
+        ShowRankLine(rankLine, LeaderboardOf(mode), finalScore, mode.IsDaily());
+    }
     if (prepareLeaderBoard) prepareLeaderBoard(GameHolder::CurrentDifficulty(GetWorld()));
     if (leadersPrepared) leadersPrepared();
 }

@@ -59,6 +59,8 @@ public:
     std::function<void()> leadersPrepared;
     /// Optional: "your score will be sent later", shown when the new best could not reach its board.
     rt::Ref<rt::GameObject> sendLaterLine;
+    /// Optional: where this game's score stands on its board, once the service has said.
+    rt::Ref<rt::Text> rankLine;
     /// Shows the top-players list as loading while the player's own score is written.
     std::function<void()> leadersPending;
     std::shared_ptr<IScreenshotSource> imageSource = std::make_shared<FileScreenshotSource>();

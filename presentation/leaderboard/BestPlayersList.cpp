@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "core/flow/DailyCalendar.h"
+#include "core/types/GameMode.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
 #include "presentation/loading/LoadingViewItem.h"
+#include "presentation/replay/EntryReplay.h"
+#include "presentation/replay/WatchReplay.h"
 #include "profile/LoginManager.h"
+#include "profile/PlayerName.h"
 #include "profile/cloud/CloudServices.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 #include "runtime/ui/ScrollList.h"
+#include "settings/LocalizationManager.h"
 #include "settings/LocalizedText.h"
+#include "settings/NumberText.h"
 
 namespace veltrane {
 
@@ -87,20 +94,25 @@ void BestPlayersList::PrepareLeaderBoard(Difficulty d) {
                              return;
                          }
                          me->leaders.clear();
-                         for (const auto& child : r.value.children)
+                         me->leaderKeys.clear();
+                         for (const auto& child : r.value.children) {
                              me->leaders.push_back(LeaderBoard::FromSnapshot(child));
+                             me->leaderKeys.push_back(child.key);
+                         }
                          std::reverse(me->leaders.begin(), me->leaders.end());
+                         std::reverse(me->leaderKeys.begin(), me->leaderKeys.end());
                          me->show = true;
                          me->ShowLoading(false);
                      });
 }
 
-void BestPlayersList::AddRow(int rank, const LeaderBoard& entry, bool isMe) {
+LeaderboardRow* BestPlayersList::AddRow(int rank, const LeaderBoard& entry, bool isMe) {
     rt::GameObject* content = leaderBoardContentView.Get();
-    if (!content || !leaderBoardItemTemplate) return;
+    if (!content || !leaderBoardItemTemplate) return nullptr;
     rt::GameObject* row = GetWorld().Instantiate(leaderBoardItemTemplate, content);
-    if (auto* r = row->GetComponent<LeaderboardRow>())
-        r->SetUp(rank, entry.displayName.value_or(""), entry.score, isMe);
+    auto* r = row->GetComponent<LeaderboardRow>();
+    if (r) r->SetUp(rank, entry.displayName.value_or(""), entry.score, isMe);
+    return r;
 }
 
 void BestPlayersList::Layout() {
@@ -116,10 +128,11 @@ void BestPlayersList::Update() {
     ShowLoading(false);
     const std::string me = user ? user->userId : std::string();
     bool found = false;
+    topRows.clear();
     for (size_t i = 0; i < leaders.size(); ++i) {
         const bool mine = !me.empty() && leaders[i].userID && *leaders[i].userID == me;
         found = found || mine;
-        AddRow(static_cast<int>(i) + 1, leaders[i], mine);
+        topRows.emplace_back(AddRow(static_cast<int>(i) + 1, leaders[i], mine));
     }
     Layout();
     SetEmptyText(leaders.empty() ? "no_scores_yet" : nullptr);
@@ -129,6 +142,7 @@ void BestPlayersList::Update() {
     rt::Log::Info("Top players of " + (boardName ? boardName(difficulty) : std::string()) + ": " +
                   std::to_string(leaders.size()) + " rows, own row " +
                   (found ? "at rank " + std::to_string(myRank) : std::string("not among them")));
+    if (found) OfferWatching();
     if (found || me.empty()) return;
     cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
     if (!services || !boardName) return;
@@ -141,11 +155,95 @@ void BestPlayersList::Update() {
                          if (!list || asked != list->generation || !r.Completed()) return;
                          list->myEntry = LeaderBoard::FromSnapshot(r.value);
                          if (list->myEntry->score <= 0) return;
-                         list->AddRow(-1, *list->myEntry, true);
-                         rt::Log::Info("Top players: own row added without a rank");
-                         list->Layout();
-                         list->SetEmptyText(nullptr);
+                         list->OfferWatching();
+                         list->AddRowsAroundOwn(*list->myEntry, asked);
                      });
+}
+
+void BestPlayersList::OfferWatching() {
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
+    if (!boardName || !services || !services->Backend().SharesBoards()) return;  // offline: nothing to watch
+    const std::string board = boardName(difficulty);
+    if (board != LeaderboardOf(DailyMode(daily::Today(GetWorld())))) return;  // today's daily only
+    rt::World* world = &GetWorld();
+    const std::string back = watchReturnScreen;
+    for (std::size_t i = 0; i < topRows.size() && i < leaders.size() && i < leaderKeys.size(); ++i) {
+        LeaderboardRow* row = topRows[i].Get();
+        if (!row) continue;
+        const std::string caption =
+            CleanPlayerName(leaders[i].displayName.value_or("")) + " \u00B7 " +
+            NumberText(leaders[i].score,
+                       LocalizationManager::MyLanguage(LocalizationManager::CurrentLanguage(GetWorld())));
+        row->OfferWatch([world, board, key = leaderKeys[i], caption, back] {
+            // Fetched only now, when asked for: the list itself never costs the replays.
+            FetchEntryReplay(*world, board, key, [world, caption, back](std::shared_ptr<const Replay> replay) {
+                if (replay) WatchReplay(*world, std::move(replay), back, {}, caption);
+            });
+        });
+    }
+}
+
+void BestPlayersList::AddRowsAroundOwn(const LeaderBoard& own, int asked) {
+    cloud::CloudServices* services = cloud::CloudServices::Instance(GetWorld()).Get();
+    if (!services || !boardName || !user) return;
+    cloud::CloudBackend& backend = services->Backend();
+    const cloud::DatabaseReference board = backend.Root().ChildPath(boardName(difficulty));
+    const std::string me = user->userId;
+    rt::Ref<BestPlayersList> self(this);
+    auto alone = [self, own] {
+        BestPlayersList* list = self.Get();
+        if (!list) return;
+        list->AddRow(-1, own, true);
+        rt::Log::Info("Top players: own row added without a rank");
+        list->Layout();
+        list->SetEmptyText(nullptr);
+    };
+    auto live = [self, asked] { return self.Get() && self.Get()->generation == asked; };
+    backend.GetRank(
+        cloud::OrderByChildLimitToLast(board, "score", 1), own.score, me,
+        [self, own, board, me, alone, live](const cloud::CloudResult<cloud::BoardRank>& rank) {
+            if (!live()) return;
+            if (!rank.Completed()) {
+                rt::Log::Info("Top players: no rank for the own row: " + rank.error);
+                return alone();
+            }
+            const auto place = static_cast<long long>(rank.value.Place());
+            // live(): the list, and so its world and services, are still there.
+            cloud::CloudBackend& b = cloud::CloudServices::Instance(self.Get()->GetWorld())->Backend();
+            b.GetValue(cloud::AtAndAbove(board, "score", own.score, me, aroundCount), [self, own, board, me, place,
+                                                                                       live](const auto& above) {
+                if (!live()) return;
+                cloud::CloudServices::Instance(self.Get()->GetWorld())
+                    ->Backend()
+                    .GetValue(
+                        cloud::AtAndBelow(board, "score", own.score, me, aroundCount),
+                        [self, own, me, place, above, live](const cloud::CloudResult<cloud::DataSnapshot>& below) {
+                            if (!live()) return;
+                            BestPlayersList* list = self.Get();
+                            // Above: ascending from the own entry, so the i-th other one stands i places higher.
+                            std::vector<LeaderBoard> over, under;
+                            if (above.Completed())
+                                for (const auto& c : above.value.children)
+                                    if (c.key != me) over.push_back(LeaderBoard::FromSnapshot(c));
+                            if (below.Completed())
+                                for (const auto& c : below.value.children)
+                                    if (c.key != me) under.push_back(LeaderBoard::FromSnapshot(c));
+                            for (std::size_t i = over.size(); i-- > 0;) {
+                                const long long at = place - static_cast<long long>(i) - 1;
+                                if (at > topCount) list->AddRow(static_cast<int>(at), over[i], false);
+                            }
+                            list->AddRow(static_cast<int>(place), own, true);
+                            for (std::size_t i = under.size(); i-- > 0;)
+                                list->AddRow(static_cast<int>(place + static_cast<long long>(under.size() - i)),
+                                             under[i], false);
+                            rt::Log::Info("Top players: own row at rank " + std::to_string(place) + " with " +
+                                          std::to_string(over.size()) + " above and " + std::to_string(under.size()) +
+                                          " below");
+                            list->Layout();
+                            list->SetEmptyText(nullptr);
+                        });
+            });
+        });
 }
 
 }  // namespace veltrane

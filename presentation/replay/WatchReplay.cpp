@@ -17,6 +17,7 @@ struct WatchState {
     Difficulty difficulty = Difficulty::Easy;
     std::optional<CalendarDay> daily;
     ReopenPanel reopen;
+    std::string caption;
     /// Waits for the return screen to be built, to reopen the panel on it.
     rt::Subscription returned;
 };
@@ -24,7 +25,7 @@ struct WatchState {
 }  // namespace
 
 bool WatchReplay(rt::World& world, std::shared_ptr<const Replay> replay, const std::string& returnScreen,
-                 ReopenPanel reopen) {
+                 ReopenPanel reopen, std::string caption) {
     GameHolder* holder = GameHolder::Instance(world).Get();
     if (!holder || !replay) {
         rt::Log::Error("WatchReplay: no game holder or no replay; nothing to watch");
@@ -38,6 +39,7 @@ bool WatchReplay(rt::World& world, std::shared_ptr<const Replay> replay, const s
         state.reopen = std::move(reopen);
         state.returned.Reset();
     }
+    state.caption = std::move(caption);
     holder->difficulty = replay->difficulty;
     holder->daily = replay->daily;
     holder->playback = std::move(replay);
@@ -75,6 +77,8 @@ void StopWatchingReplay(rt::World& world) {
     }
     world.LoadScreen(back);
 }
+
+std::string WatchCaption(rt::World& world) { return WatchingReplay(world) ? world.Local<WatchState>().caption : ""; }
 
 bool WatchingReplay(rt::World& world) {
     const GameHolder* holder = GameHolder::Instance(world).Get();

@@ -21,7 +21,9 @@ using ReopenPanel = std::function<void(rt::World&)>;
 /// `reopen` (if any), so the player is back where they chose the replay. False (with a log
 /// line) when there is no game holder to carry it.
 bool WatchReplay(rt::World& world, std::shared_ptr<const Replay> replay, const std::string& returnScreen,
-                 ReopenPanel reopen = {});
+                 ReopenPanel reopen = {}, std::string caption = {});
+/// Whose game is being watched ("Ann · 1,240"), as WatchReplay was told; empty for the player's own.
+std::string WatchCaption(rt::World& world);
 /// The same for a replay file of the data folder ("/replay-….replay", as ListReplays names
 /// them); a file that cannot be used is a log line and false, and nothing changes.
 bool WatchReplayFile(rt::World& world, const std::string& name, const std::string& returnScreen,

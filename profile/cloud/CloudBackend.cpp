@@ -41,6 +41,16 @@ void CloudBackend::GetValue(const Query& query, Completion<DataSnapshot> done) {
     DoGetValue(query, std::move(done));
 }
 
+void CloudBackend::GetRank(const Query& query, std::int64_t score, std::string key, Completion<BoardRank> done) {
+    if (std::string e = query.Check(); !e.empty()) return Fail(std::move(done), Rejected("rank", e));
+    if (std::string e = CheckPathSegment(key); !e.empty()) return Fail(std::move(done), Rejected("rank", e));
+    DoGetRank(query, score, key, std::move(done));
+}
+
+void CloudBackend::DoGetRank(const Query& query, std::int64_t, const std::string&, Completion<BoardRank> done) {
+    Fail(std::move(done), "rank on " + query.ref.PathText() + ": not offered by this service");
+}
+
 void CloudBackend::SetValue(const DatabaseReference& ref, std::string text, Completion<Nothing> done) {
     SetJson(ref, nlohmann::json(std::move(text)), std::move(done));
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "profile/cloud/Account.h"
+#include "profile/cloud/BoardRank.h"
 #include "profile/cloud/CloudResult.h"
 #include "profile/cloud/DataSnapshot.h"
 #include "profile/cloud/DatabaseReference.h"
@@ -36,11 +37,18 @@ public:
     /// and forgets it here; the next sign-in makes a new one. Fails without a signed-in account.
     void DeleteAccount(Completion<Nothing> done);
 
+    /// Whether the boards are shared with other players: a service's are, the embedded default's
+    /// hold this device's games alone, so nothing is ranked or watched on them.
+    virtual bool SharesBoards() const { return true; }
+
     DatabaseReference Root() const { return {}; }
     DatabaseReference Child(std::string_view segment) const { return Root().Child(segment); }
 
     void GetValue(const DatabaseReference& ref, Completion<DataSnapshot> done);
     void GetValue(const Query& query, Completion<DataSnapshot> done);
+    /// Where `score`, held by the child `key`, stands among the children the query orders (its
+    /// limit is not used). Fails on a backend or service that answers no rank queries.
+    void GetRank(const Query& query, std::int64_t score, std::string key, Completion<BoardRank> done);
     /// Replaces the node by a text value.
     void SetValue(const DatabaseReference& ref, std::string text, Completion<Nothing> done);
     /// Replaces the whole subtree; nulls are absent nodes and arrays become objects keyed "0", "1", ...
@@ -59,6 +67,8 @@ protected:
     virtual void DoDeleteAccount(Completion<Nothing> done) = 0;
     virtual void DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) = 0;
     virtual void DoGetValue(const Query& query, Completion<DataSnapshot> done) = 0;
+    /// A backend that knows no ranks fails the request (the rank is then not shown).
+    virtual void DoGetRank(const Query& query, std::int64_t score, const std::string& key, Completion<BoardRank> done);
     virtual void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) = 0;
     virtual void DoLogEvent(const std::string& name) = 0;
 

@@ -74,6 +74,9 @@ std::string DatabaseReference::PathText() const {
 std::string Query::Check() const {
     if (!ref.Valid()) return ref.Error();
     if (std::string e = CheckPathSegment(orderByChild); !e.empty()) return "order key: " + e;
+    for (const auto* bound : {&startAt, &endAt})
+        if (*bound)
+            if (std::string e = CheckPathSegment((*bound)->key); !e.empty()) return "bound key: " + e;
     return {};
 }
 

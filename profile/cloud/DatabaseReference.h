@@ -3,6 +3,7 @@
 // query on its children. Segments are checked when a reference is built, so text from outside
 // (a user id, a name) can never address another node than the one meant.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,13 +48,34 @@ struct Query {
     DatabaseReference ref;
     std::string orderByChild;
     std::size_t limit = 0;
+    /// A score and the key holding it, as a bound of the children taken.
+    struct Bound {
+        std::int64_t value = 0;
+        std::string key;
+    };
+    /// Only the children from this (value, key) on, or up to it, both included.
+    std::optional<Bound> startAt, endAt;
+    /// The first `limit` children of the range rather than the last.
+    bool first = false;
 
     /// Empty when the query is usable; else why not.
     std::string Check() const;
 };
 
 inline Query OrderByChildLimitToLast(DatabaseReference ref, std::string_view child, std::size_t n) {
-    return Query{std::move(ref), std::string(child), n};
+    return Query{std::move(ref), std::string(child), n, std::nullopt, std::nullopt, false};
+}
+
+/// The `n` children just above (value, key) in the order, and that child itself: the rows over a
+/// player's own on a board, the own one first.
+inline Query AtAndAbove(DatabaseReference ref, std::string_view child, std::int64_t value, std::string key,
+                        std::size_t n) {
+    return Query{std::move(ref), std::string(child), n + 1, Query::Bound{value, std::move(key)}, std::nullopt, true};
+}
+/// The `n` children just below (value, key), and that child itself, last.
+inline Query AtAndBelow(DatabaseReference ref, std::string_view child, std::int64_t value, std::string key,
+                        std::size_t n) {
+    return Query{std::move(ref), std::string(child), n + 1, std::nullopt, Query::Bound{value, std::move(key)}, false};
 }
 
 }  // namespace veltrane::cloud

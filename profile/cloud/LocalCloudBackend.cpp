@@ -374,9 +374,20 @@ void LocalCloudBackend::DoGetValue(const Query& query, Completion<DataSnapshot> 
         rt::Log::Error("Local database query of " + query.ref.PathText() + " failed: " + error);
         return Fail(std::move(done), error);
     }
+    Finish(std::move(done), CloudResult<DataSnapshot>{RequestStatus::Completed, {}, OrderedChildren(tree, query)});
+}
+
+void LocalCloudBackend::DoGetRank(const Query& query, std::int64_t score, const std::string& key,
+                                  Completion<BoardRank> done) {
+    if (!standsForAService) return CloudBackend::DoGetRank(query, score, key, std::move(done));
+    json tree;
+    std::string error;
+    if (!ReadTree(query.ref, tree, error)) {
+        rt::Log::Error("Local database rank on " + query.ref.PathText() + " failed: " + error);
+        return Fail(std::move(done), error);
+    }
     Finish(std::move(done),
-           CloudResult<DataSnapshot>{
-               RequestStatus::Completed, {}, OrderedChildren(query.ref.Key(), tree, query.orderByChild, query.limit)});
+           CloudResult<BoardRank>{RequestStatus::Completed, {}, RankAmong(tree, query.orderByChild, json(score), key)});
 }
 
 void LocalCloudBackend::DoSetJson(const DatabaseReference& ref, json value, Completion<Nothing> done) {

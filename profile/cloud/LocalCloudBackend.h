@@ -28,6 +28,10 @@ public:
     ~LocalCloudBackend() override;
 
     std::optional<Account> CurrentAccount() const override { return account; }
+    /// Off: the game is offline, its boards are this device's alone, and it answers no rank.
+    /// On (tests), the local tree stands for a service's and answers ranks as one would.
+    bool standsForAService = false;
+    bool SharesBoards() const override { return standsForAService; }
 
     /// A new random user id: 28 letters and digits from the system's entropy source.
     static std::string NewUserId();
@@ -46,6 +50,7 @@ protected:
     void DoDeleteAccount(Completion<Nothing> done) override;
     void DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) override;
     void DoGetValue(const Query& query, Completion<DataSnapshot> done) override;
+    void DoGetRank(const Query& query, std::int64_t score, const std::string& key, Completion<BoardRank> done) override;
     void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) override;
     void DoLogEvent(const std::string& name) override;
 

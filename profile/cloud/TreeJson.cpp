@@ -90,34 +90,67 @@ bool NormalizeTree(const nlohmann::json& in, nlohmann::json& out, std::string& e
 
 DataSnapshot OrderedChildren(const std::string& key, const nlohmann::json& node, const std::string& orderByChild,
                              std::size_t limit) {
+    return OrderedChildren(node, Query{DatabaseReference().Child(key), orderByChild, limit, {}, {}, false});
+}
+
+DataSnapshot OrderedChildren(const nlohmann::json& node, const Query& query) {
     struct Entry {
         const std::string* key;
         const nlohmann::json* value;
         const nlohmann::json* order;
+    };
+    // -1, 0 or 1: where a child stands against a bound, in the order.
+    auto against = [](const Entry& e, const Query::Bound& b) {
+        const nlohmann::json value(b.value);
+        const int c = CompareValues(e.order, &value);
+        return c != 0 ? c : (*e.key < b.key ? -1 : (*e.key > b.key ? 1 : 0));
     };
     std::vector<Entry> entries;
     if (node.is_object()) {
         for (auto it = node.begin(); it != node.end(); ++it) {
             const nlohmann::json* order = nullptr;
             if (it->is_object())
-                if (auto o = it->find(orderByChild); o != it->end()) order = &*o;
-            entries.push_back({&it.key(), &*it, order});
+                if (auto o = it->find(query.orderByChild); o != it->end()) order = &*o;
+            Entry e{&it.key(), &*it, order};
+            if (query.startAt && against(e, *query.startAt) < 0) continue;
+            if (query.endAt && against(e, *query.endAt) > 0) continue;
+            entries.push_back(e);
         }
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         const int c = CompareValues(a.order, b.order);
         return c != 0 ? c < 0 : *a.key < *b.key;
     });
-    const std::size_t skip = entries.size() > limit ? entries.size() - limit : 0;
+    const std::size_t limit = query.limit;
+    std::size_t from = 0, to = entries.size();
+    if (query.first)
+        to = std::min(to, limit);
+    else
+        from = entries.size() > limit ? entries.size() - limit : 0;
     DataSnapshot s;
-    s.key = key;
+    s.key = query.ref.Key();
     nlohmann::json value = nlohmann::json::object();
-    for (std::size_t i = skip; i < entries.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         s.children.push_back(DataSnapshot::Of(*entries[i].key, *entries[i].value));
         value[*entries[i].key] = *entries[i].value;
     }
     if (!value.empty()) s.value = std::move(value);
     return s;
+}
+
+BoardRank RankAmong(const nlohmann::json& node, const std::string& orderByChild, const nlohmann::json& value,
+                    const std::string& key) {
+    BoardRank rank;
+    if (!node.is_object()) return rank;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const nlohmann::json* order = nullptr;
+        if (it->is_object())
+            if (auto o = it->find(orderByChild); o != it->end()) order = &*o;
+        const int c = CompareValues(order, &value);
+        if (c > 0 || (c == 0 && it.key() > key)) ++rank.above;
+        ++rank.total;
+    }
+    return rank;
 }
 
 }  // namespace veltrane::cloud

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "profile/cloud/BoardRank.h"
 #include "profile/cloud/DataSnapshot.h"
+#include "profile/cloud/DatabaseReference.h"
 
 namespace veltrane::cloud {
 
@@ -24,5 +26,12 @@ bool NormalizeTree(const nlohmann::json& in, nlohmann::json& out, std::string& e
 /// false, true, numbers, texts, objects), equal values by key.
 DataSnapshot OrderedChildren(const std::string& key, const nlohmann::json& node, const std::string& orderByChild,
                              std::size_t limit);
+/// The same for a whole query: its bounds, and its first or last `limit` children.
+DataSnapshot OrderedChildren(const nlohmann::json& node, const Query& query);
+
+/// Where `value`, held by the child `key`, stands among the children of `node` in that order:
+/// the children after it (a higher value, or the same value and a later key) and the count.
+BoardRank RankAmong(const nlohmann::json& node, const std::string& orderByChild, const nlohmann::json& value,
+                    const std::string& key);
 
 }  // namespace veltrane::cloud

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "server/ServerSetup.h"
+#include "server/admin/TreeImport.h"
 #include "server/dialect/Body.h"
 #include "server/dialect/Render.h"
 #include "server/store/PlayerErasure.h"
@@ -108,7 +109,7 @@ static std::unique_ptr<TreeStore> Open(const ServerConfig& config) {
 }
 
 static int WriteValue(TreeStore& store, const Path& path, const Json& value) {
-    auto tx = store.Begin(true);
+    auto tx = store.BeginWrite({path});
     tx->Write(path, Normalize(value));
     tx->Commit();
     return 0;
@@ -163,14 +164,13 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
             std::cerr << "veltrane-server admin: cannot read " << a[1] << "\n";
             return 1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        Json value;
-        if (auto err = ParseBody(text.str(), value)) {
-            std::cerr << "veltrane-server admin: " << a[1] << ": " << err->message << "\n";
-            return 1;
+        auto tx = store.BeginWrite({Path{}});
+        if (auto err = ImportTree(in, *tx)) {
+            std::cerr << "veltrane-server admin: " << a[1] << ": " << *err << "\n";
+            return 1;  // nothing committed: the tree stays as it was
         }
-        return WriteValue(store, {}, value);
+        tx->Commit();
+        return 0;
     }
     if (is(2, "backup")) {
         store.BackupTo(a[1]);
@@ -187,7 +187,7 @@ static int Run(TreeStore& store, const std::vector<std::string>& a) {
         return 0;
     }
     if (is(3, "accounts", "delete")) {
-        auto tx = store.Begin(true);
+        auto tx = store.BeginWrite({Path{}});  // the player's data anywhere: the whole tree
         if (!ErasePlayer(*tx, a[2])) {
             std::cerr << "veltrane-server admin: no account " << a[2] << "\n";
             return 1;

@@ -114,6 +114,9 @@ std::optional<ApiError> ParseQuery(std::string_view raw, Query& out) {
             if (!limit) return ApiError{400, name + " must be a positive integer"};
             (name == "limitToFirst" ? out.limitToFirst : out.limitToLast) = limit;
             rangeGiven = true;
+        } else if (name == "rankOf") {
+            out.rankOf = ParseBound(value);
+            if (!out.rankOf) return ApiError{400, "rankOf must be a valid JSON value"};
         } else if (name == "startAt" || name == "endAt" || name == "equalTo") {
             auto bound = ParseBound(value);
             if (!bound) return ApiError{400, name + " must be a valid JSON value"};
@@ -135,6 +138,11 @@ std::optional<ApiError> ParseQuery(std::string_view raw, Query& out) {
     if (out.limitToFirst && out.limitToLast)
         return ApiError{400, "limitToFirst and limitToLast cannot both be defined"};
     if (out.shallow && out.Shapes()) return ApiError{400, "shallow cannot be combined with orderBy, limits or ranges"};
+    if (out.rankOf) {
+        if (out.order != OrderKind::Child && out.order != OrderKind::Value)
+            return ApiError{400, "rankOf needs orderBy a child or \"$value\""};
+        if (rangeGiven) return ApiError{400, "rankOf cannot be combined with limits or ranges"};
+    }
     if (out.order == OrderKind::Key) {
         for (const auto* b : {&out.startAt, &out.endAt})
             if (*b && (!(*b)->value.is_string() || (*b)->key))

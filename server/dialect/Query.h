@@ -36,6 +36,9 @@ struct Query {
     std::optional<std::uint64_t> limitToLast;
     std::optional<Bound> startAt;
     std::optional<Bound> endAt;
+    /// A rank query: how many children come after this score (and key) in the query's order,
+    /// and how many there are, answered from the index alone.
+    std::optional<Bound> rankOf;
 
     bool Shapes() const { return order != OrderKind::None; }
 };

@@ -221,7 +221,7 @@ HttpResponse AccountEndpoint::Delete(const Json& body) {
     std::string code;
     auto uid = UidOfToken(body, code);
     if (!uid) return AccountError(400, code);
-    auto tx = ctx.store->Begin(true);
+    auto tx = ctx.store->BeginWrite({Path{}});  // the player's data anywhere: the whole tree
     // The player's data and board entries go with the account, as the operator's deletion does.
     if (!tx->FindAccount(*uid)) return AccountError(400, "USER_NOT_FOUND");
     ErasePlayer(*tx, *uid);

@@ -12,8 +12,16 @@
 #include "server/dialect/Ordering.h"
 #include "server/dialect/Render.h"
 #include "server/service/WriteQuota.h"
+#include "server/store/RetryOnConflict.h"
 
 namespace vs {
+
+DatabaseEndpoint::DatabaseEndpoint(ServerContext& context)
+    : ctx(context), ranks(*context.store, cache, std::chrono::milliseconds(context.config.rankSummaryMs)) {
+    ctx.store->WatchChanges([this](const TreeChange& change) { cache.Retire(change); });
+}
+
+DatabaseEndpoint::~DatabaseEndpoint() { ctx.store->WatchChanges(nullptr); }
 
 static HttpResponse Error(const ApiError& e) {
     HttpResponse r;
@@ -53,10 +61,14 @@ public:
         std::string key = StoragePath(path);
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
+        read.push_back(path);
         return cache.emplace(key, Tx().Read(path)).first->second;
     }
+    /// Every path read, in the order first read.
+    const std::vector<Path>& Read() const { return read; }
 
 private:
+    std::vector<Path> read;
     TreeStore* store;
     std::unique_ptr<TreeTransaction>& tx;
     std::map<std::string, Json> cache;
@@ -153,8 +165,10 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     if (!request.Header("if-match").empty()) return Error({400, "if-match is not supported on GET requests"});
     bool wantETag = request.Header(ctx.config.etagHeader) == "true";
     bool cacheable = !wantETag && request.Header("if-none-match").empty();
-    // The generation is read before any data, so an answer is never kept under a newer one.
-    std::int64_t generation = cacheable ? ctx.store->Generation() : 0;
+    // The ticket is taken before any data is read, so an answer a change overtakes is not kept
+    // (and a rank's summary is known to be the board as it stands or not).
+    if (cacheable || query.rankOf) ctx.store->CheckForeignChanges();
+    const std::uint64_t ticket = cacheable || query.rankOf ? cache.Ticket() : 0;
     std::unique_ptr<TreeTransaction> tx;
     CachedReader reader(*ctx.store, tx);
     if (!caller.admin) {
@@ -168,11 +182,14 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
                 return Error({401, errors::kPermissionDenied});
         }
     }
+    // A rank is never kept: it is cheap, and beyond the exact ranks it may come from a summary
+    // that a later request, with the board unchanged, would make anew.
+    if (query.rankOf) return Rank(path, query, reader, ticket);
     std::string cacheKey = cacheable ? CacheKey(path, query) : "";
     if (cacheable)
-        if (auto kept = cache.Find(cacheKey, generation)) return *kept;
+        if (auto kept = cache.Find(cacheKey)) return *kept;
     HttpResponse answer = Answer(request, path, query, reader, wantETag);
-    if (cacheable && answer.status < 300) cache.Store(cacheKey, generation, answer);
+    if (cacheable && answer.status < 300) cache.Store(cacheKey, StoragePath(path), ticket, answer);
     return answer;
 }
 
@@ -275,6 +292,20 @@ HttpResponse DatabaseEndpoint::Answer(const HttpRequest& request, const Path& pa
         }
     }
     return Json200(RenderOrdered(children, query.pretty), query);
+}
+
+HttpResponse DatabaseEndpoint::Rank(const Path& path, const Query& query, CachedReader& reader, std::uint64_t ticket) {
+    std::string child = ChildName(query);
+    if (!ctx.rules.HasIndex(path, child))
+        return Error({400, "Index not defined, add \".indexOn\": \"" + child + "\", for path \"" + DisplayPath(path) +
+                               "\", to the rules"});
+    // Above a score with a key: every child after (score, key) in the order, the ties with a
+    // later key among them; above a score alone: the children with a higher value.
+    const Bound& of = *query.rankOf;
+    std::string keySort = of.key ? KeySortBytes(*of.key) + '\0' : KeySortCeiling();
+    RankAnswer rank = ranks.Rank(reader.Tx(), ticket, path, child, ValueSortBytes(of.value), keySort);
+    Json body{{"above", rank.above}, {"total", rank.total}, {"exact", rank.exact}};
+    return Json200(RenderJson(body, query.pretty), query);
 }
 
 // The tree after the request at `p`: the writes over what is stored.
@@ -429,7 +460,12 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
     if (!entries.empty())
         if (auto err = ReplayEntries(writes, entries, caller, now, outcomes)) return Error(*err);
 
-    std::unique_ptr<TreeTransaction> tx = ctx.store->Begin(true);
+    // What the write will change: its paths, and the games its entries claim.
+    std::vector<Path> places;
+    for (const auto& w : writes) places.push_back(w.path);
+    for (const auto& [text, v] : outcomes)
+        if (!v.claims.print.empty()) places.push_back({kGamePrints, v.claims.print});
+    std::unique_ptr<TreeTransaction> tx = ctx.store->BeginWrite(places, readsToLock);
     CachedReader reader(tx);
 
     std::string ifMatch = request.Header("if-match");
@@ -475,6 +511,11 @@ HttpResponse DatabaseEndpoint::ApplyWrites(const HttpRequest& request, const std
             }
         }
         if (auto err = CheckQuotas(writes, reader, ctx.config.accountQuotaBytes)) return Error(*err);
+    }
+    // A rule that read beyond what the write holds read it unlocked: once more, holding it too.
+    if (auto loose = ctx.store->Unguarded(places, readsToLock, reader.Read()); !loose.empty()) {
+        readsToLock.insert(readsToLock.end(), loose.begin(), loose.end());
+        throw StoreConflict("the rules read beyond the places the write holds");
     }
     for (const auto& w : writes) tx->Write(w.path, w.value);
     for (const auto& w : prints) tx->Write(w.path, w.value);

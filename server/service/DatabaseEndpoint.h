@@ -6,6 +6,7 @@
 
 #include "server/dialect/Query.h"
 #include "server/service/HttpMessage.h"
+#include "server/service/RankCounter.h"
 #include "server/service/ReadCache.h"
 #include "server/service/ServerContext.h"
 
@@ -13,7 +14,11 @@ namespace vs {
 
 class DatabaseEndpoint {
 public:
-    explicit DatabaseEndpoint(ServerContext& context) : ctx(context) {}
+    /// Keeps answers while the store says nothing changed them.
+    explicit DatabaseEndpoint(ServerContext& context);
+    ~DatabaseEndpoint();
+    DatabaseEndpoint(const DatabaseEndpoint&) = delete;
+    DatabaseEndpoint& operator=(const DatabaseEndpoint&) = delete;
 
     /// `path` is the decoded path without ".json"; `query` the raw query string.
     HttpResponse Handle(const HttpRequest& request, const std::string& method, const std::string& path,
@@ -44,6 +49,7 @@ private:
     HttpResponse Get(const HttpRequest& request, const Path& path, const Query& query, const Caller& caller);
     HttpResponse Answer(const HttpRequest& request, const Path& path, const Query& query, class CachedReader& reader,
                         bool wantETag);
+    HttpResponse Rank(const Path& path, const Query& query, class CachedReader& reader, std::uint64_t ticket);
     HttpResponse ApplyWrites(const HttpRequest& request, const std::string& method, const Path& path,
                              std::vector<Write> writes, const Query& query, const Caller& caller,
                              const std::string& echo);
@@ -51,6 +57,7 @@ private:
 
     ServerContext& ctx;
     ReadCache cache;
+    RankCounter ranks;
     std::atomic<std::int64_t> diskFullLoggedMs{0};  // when a write was last refused for the disk, in the log
 };
 

@@ -1,24 +1,67 @@
 #include "server/service/ReadCache.h"
 
+#include <algorithm>
+
 namespace vs {
 
-std::optional<HttpResponse> ReadCache::Find(const std::string& key, std::int64_t generation) {
+bool PathsMeet(const std::string& a, const std::string& b) {
+    const std::string& shorter = a.size() <= b.size() ? a : b;
+    const std::string& longer = a.size() <= b.size() ? b : a;
+    return longer.compare(0, shorter.size(), shorter) == 0 &&
+           (longer.size() == shorter.size() || longer[shorter.size()] == '/');
+}
+
+static bool Meets(const TreeChange& change, const std::string& path) {
+    return change.everything || change.watching ||
+           std::any_of(change.paths.begin(), change.paths.end(), [&](const auto& p) { return PathsMeet(p, path); });
+}
+
+std::uint64_t ReadCache::Ticket() {
+    std::lock_guard lock(mutex);
+    return changes;
+}
+
+std::optional<HttpResponse> ReadCache::Find(const std::string& key) {
     std::lock_guard lock(mutex);
     auto it = entries.find(key);
-    if (it == entries.end() || it->second.generation != generation) return std::nullopt;
+    if (it == entries.end()) return std::nullopt;
     return it->second.response;
 }
 
-void ReadCache::Store(const std::string& key, std::int64_t generation, const HttpResponse& response) {
+bool ReadCache::UnchangedSince(std::uint64_t ticket, const std::string& path) {
+    std::lock_guard lock(mutex);
+    return watching && !ChangedSince(ticket, path);
+}
+
+bool ReadCache::ChangedSince(std::uint64_t ticket, const std::string& path) const {
+    if (changes == ticket) return false;
+    if (changes - ticket > recent.size()) return true;  // too long ago to tell
+    for (auto it = recent.end() - static_cast<std::ptrdiff_t>(changes - ticket); it != recent.end(); ++it)
+        if (Meets(*it, path)) return true;
+    return false;
+}
+
+void ReadCache::Store(const std::string& key, const std::string& path, std::uint64_t ticket,
+                      const HttpResponse& response) {
     if (response.body.size() > kMaxBodyBytes) return;
     std::lock_guard lock(mutex);
-    if (entries.size() >= kMaxEntries) {
-        // Drop what an older generation left; when all are current, start afresh.
-        for (auto it = entries.begin(); it != entries.end();)
-            it = it->second.generation != generation ? entries.erase(it) : std::next(it);
-        if (entries.size() >= kMaxEntries) entries.clear();
+    if (!watching || ChangedSince(ticket, path)) return;
+    if (entries.size() >= kMaxEntries && !entries.count(key)) entries.erase(entries.begin());
+    entries[key] = {path, response};
+}
+
+void ReadCache::Retire(const TreeChange& change) {
+    std::lock_guard lock(mutex);
+    ++changes;
+    recent.push_back(change);
+    if (recent.size() > kRecentChanges) recent.pop_front();
+    if (change.watching) watching = *change.watching;
+    if (change.everything || change.watching) {
+        entries.clear();
+        return;
     }
-    entries[key] = {generation, response};
+    for (auto it = entries.begin(); it != entries.end();)
+        it = Meets(change, it->second.path) ? entries.erase(it) : std::next(it);
 }
 
 }  // namespace vs

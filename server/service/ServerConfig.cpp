@@ -192,6 +192,9 @@ bool ApplySetting(const std::string& key, const std::string& value, ServerConfig
     } else if (key == "max_answer_bytes") {
         if (!number(1024, std::uint64_t(1) << 30)) return false;
         config.maxAnswerBytes = n;
+    } else if (key == "rank_summary_ms") {
+        if (!number(0, 3600000)) return false;
+        config.rankSummaryMs = static_cast<unsigned>(n);
     } else if (key == "verify_unbound_replays") {
         return boolean(config.verifyUnboundReplays);
     } else if (key == "verify_max_start_rotations") {

@@ -61,6 +61,7 @@ struct ServerConfig {
     unsigned databaseConnectTimeoutS = 10;        ///< PostgreSQL: connecting may take this long
     unsigned databaseStatementTimeoutMs = 30000;  ///< PostgreSQL: one statement may take this long
     std::size_t maxAnswerBytes = 8u << 20;        ///< the largest answer one read builds
+    unsigned rankSummaryMs = 5000;                ///< a board's score summary for ranks is made anew at most this often
     bool verifyUnboundReplays = false;            ///< take replays that do not say whose game they are
     unsigned verifyMaxStartRotations = 30;        ///< rotations a replay may claim at its game's start
     unsigned verifyMaxVideosPerMinute = 2;        ///< videos a replay may claim per minute of play

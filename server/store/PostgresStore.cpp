@@ -1,12 +1,20 @@
 #include "server/store/PostgresStore.h"
 
+#include "server/store/PostgresChangeListener.h"
 #include "server/store/RetryOnConflict.h"
 
 #include <libpq-fe.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <random>
+#include <thread>
+#include <unordered_map>
 
 namespace vs {
 
@@ -26,29 +34,39 @@ CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms BIGINT N
 CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
 )";
 
-// One advisory lock, taken whole for creating the tables (several servers may start at once)
-// and by a write that lost kLossesBeforeAlone conflicts; every other write takes it shared, and
-// shared holders never wait for one another. So writes run in parallel, a write that lost once
-// or twice simply tries again beside the others (taking the lock whole at once would make every
-// writer queue behind it), and one that keeps losing waits for the writes in flight, runs alone
-// and cannot lose again: a hot entry with many writers still lets every write through. A write holds it for its session, taken
-// before its transaction begins: the transaction's snapshot must come after the wait, or the
-// writes that finished during it would count as concurrent and fail it again.
-static constexpr int kLossesBeforeAlone = 3;
+// Taken for creating the tables: several servers may start at once.
 static const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7652011)";
-static const char* kExclusiveLock = "SELECT pg_advisory_lock(7652011)";
-static const char* kExclusiveUnlock = "SELECT pg_advisory_unlock(7652011)";
-static const char* kSharedLock = "SELECT pg_advisory_lock_shared(7652011)";
-static const char* kSharedUnlock = "SELECT pg_advisory_unlock_shared(7652011)";
 
-// Writes are serializable transactions: the database itself finds the writes that overlap (an
-// increment of one counter, a conditional write, a rule reading what another write changes) and
-// fails all but one of them, which the service runs again. Writes on unrelated paths commit in
-// parallel, in one process and across processes.
+// A write of the tree locks the places it writes and reads, then runs in one snapshot taken after
+// those locks (repeatable read): a place is a path cut at a depth where players' data parts (a
+// board's entry, a user's folder), and a write holds its places whole and every place above them
+// shared, so two writes that meet on any path wait for each other rather than fail, and writes
+// elsewhere share nothing, not even an index page's predicate lock. Other writes (accounts,
+// events) are serializable transactions, which the database itself orders.
+static const char* kBeginPlaces = "BEGIN ISOLATION LEVEL REPEATABLE READ";
 static const char* kBeginWrite = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+static const char* kBeginRead = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+
+// The place locks are advisory locks held for the session, taken before the transaction begins
+// (its snapshot must come after every wait), all in one order: shallower places first.
+static const char* kSharedLock = "pg_advisory_lock_shared";
+static const char* kSharedUnlock = "pg_advisory_unlock_shared";
+static const char* kExclusiveLock = "pg_advisory_lock";
+static const char* kExclusiveUnlock = "pg_advisory_unlock";
+
+// What the commits of a process changed reaches the other processes on this channel, a notice
+// every millisecond or so for all the commits in it, sent beside the writes rather than by them:
+// a notice takes a lock on the whole database until its transaction ends, which would make every
+// write wait for every other.
+static const char* kChannel = "veltrane_changes";
+static const char* kNotify = "SELECT pg_notify('veltrane_changes', $1)";
+static constexpr auto kNoticeGathering = std::chrono::milliseconds(1);
 
 struct PostgresStore::Connection {
     PGconn* conn = nullptr;
+    /// The statements this connection has prepared, by their text: each is parsed and planned
+    /// once per connection rather than once per use.
+    std::unordered_map<std::string, std::string> prepared;
     ~Connection() {
         if (conn) PQfinish(conn);
     }
@@ -108,7 +126,122 @@ std::unique_ptr<Result> Exec(PGconn* conn, const std::string& sql, const std::ve
     return std::make_unique<Result>(res);
 }
 
+// A statement whose answer nothing waits for (BEGIN, a write's rows), kept until the next one
+// that is waited for; syncAfter ends a pipeline segment, so that an error in it spares the next.
+struct Queued {
+    std::string sql;
+    std::vector<Param> params;
+    bool syncAfter = false;
+    bool mayFail = false;  ///< its error is counted, not thrown (what follows a commit)
+};
+
+// Sends the queued statements and then `last` in one pipeline, one round trip in all, and
+// returns last's result; throws the first error any of them met, once every answer is read.
+std::unique_ptr<Result> RunPipeline(PostgresStore::Connection& connection, std::vector<Queued>& queued,
+                                    const std::string& sql, const std::vector<Param>& params, bool lastMayFail = false,
+                                    int* ignored = nullptr) {
+    PGconn* conn = connection.conn;
+    if (queued.empty() && params.empty() && !lastMayFail) return Exec(conn, sql, params);
+    queued.push_back({sql, params, true, lastMayFail});
+    std::vector<Queued> batch = std::move(queued);
+    queued.clear();
+    if (!PQenterPipelineMode(conn)) throw StoreError(std::string("postgresql: ") + PQerrorMessage(conn));
+    int syncs = 0;
+    // Each answer to come: a statement's preparation (its text), or a statement's result (null).
+    std::vector<const std::string*> preparing;
+    for (const auto& q : batch) {
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        for (const auto& p : q.params) {
+            values.push_back(p.value.data());
+            lengths.push_back(static_cast<int>(p.value.size()));
+            formats.push_back(p.binary ? 1 : 0);
+        }
+        auto known = connection.prepared.find(q.sql);
+        if (known == connection.prepared.end()) {
+            std::string name = "s" + std::to_string(connection.prepared.size());
+            if (!PQsendPrepare(conn, name.c_str(), q.sql.c_str(), static_cast<int>(q.params.size()), nullptr)) break;
+            known = connection.prepared.emplace(q.sql, std::move(name)).first;
+            preparing.push_back(&known->first);
+        }
+        preparing.push_back(nullptr);
+        if (!PQsendQueryPrepared(conn, known->second.c_str(), static_cast<int>(q.params.size()), values.data(),
+                                 lengths.data(), formats.data(), 0))
+            break;
+        if (q.syncAfter) {
+            if (!PQpipelineSync(conn)) break;
+            ++syncs;
+        }
+    }
+    std::string error, state;
+    PGresult* lastResult = nullptr;
+    std::size_t index = 0, answer = 0;
+    int seen = 0, nulls = 0;
+    while (seen < syncs && nulls < 2) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            ++nulls;  // between two statements' answers; twice in a row: nothing more is coming
+            continue;
+        }
+        nulls = 0;
+        ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            ++seen;
+            PQclear(r);
+            continue;
+        }
+        const bool failed = status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR;
+        const std::string* preparation = answer < preparing.size() ? preparing[answer] : nullptr;
+        ++answer;
+        if (preparation) {
+            // One that failed, or never ran after an error, is prepared anew next time.
+            if (status != PGRES_COMMAND_OK) connection.prepared.erase(*preparation);
+            if (failed && error.empty()) error = PQresultErrorMessage(r);
+            PQclear(r);
+            continue;
+        }
+        if (failed && index < batch.size() && batch[index].mayFail) {
+            if (ignored) ++*ignored;
+        } else if (failed && error.empty()) {
+            error = PQresultErrorMessage(r);
+            const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            state = s ? s : "";
+        }
+        if (index + 1 == batch.size() && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
+            lastResult = r;
+        else
+            PQclear(r);
+        ++index;
+    }
+    PQexitPipelineMode(conn);
+    if (seen < syncs && error.empty()) error = PQerrorMessage(conn);
+    if (!error.empty()) {
+        if (lastResult) PQclear(lastResult);
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        if (state == "40001" || state == "40P01") throw StoreConflict("postgresql: " + error);
+        throw StoreError("postgresql: " + error);
+    }
+    if (!lastResult) lastResult = PQmakeEmptyPGresult(conn, PGRES_COMMAND_OK);
+    return std::make_unique<Result>(lastResult);
+}
+
+// The advisory lock of a place, the same in every process (FNV-1a of its first `depth` keys).
+std::int64_t LockKeyOf(const Path& path, std::size_t depth) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < depth && i < path.size(); ++i)
+        for (unsigned char c : "/" + path[i]) hash = (hash ^ c) * 1099511628211ull;
+    return static_cast<std::int64_t>(hash);
+}
+
 std::string Upper(const std::string& path) { return path + "0"; }
+
+std::string FromHex(const std::string& hex) {
+    auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    std::string out(hex.size() / 2, '\0');
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out[i / 2] = static_cast<char>((nibble(hex[i]) << 4) | nibble(hex[i + 1]));
+    return out;
+}
 std::string Lower(const std::string& path) { return path + "/"; }
 
 // The index rows of location within the range, as a subquery of (key, vsort, ksort, loc); the
@@ -137,33 +270,66 @@ std::string IndexRangeSql(const std::string& child, const std::string& location,
 
 class PostgresTransaction : public TreeTransaction {
 public:
-    PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, bool write,
-                        const std::vector<IndexSpec>& specs)
+    /// locks: (depth, key) → whole, in the order they are taken.
+    PostgresTransaction(PostgresStore& s, std::unique_ptr<PostgresStore::Connection> c, const char* begin,
+                        const std::vector<IndexSpec>& specs,
+                        const std::map<std::pair<std::size_t, std::int64_t>, bool>& locks)
         : TreeTransaction(specs), store(s), conn(std::move(c)) {
-        if (write) {
-            exclusive = conflictsLost >= kLossesBeforeAlone;
-            Exec(conn->conn, exclusive ? kExclusiveLock : kSharedLock);
-            locked = true;
+        // One statement takes them all, in order.
+        std::string sql;
+        std::vector<Param> keys;
+        for (const auto& [place, whole] : locks) {
+            keys.push_back(I(place.second));
+            sql += std::string(sql.empty() ? "SELECT " : ", ") + (whole ? kExclusiveLock : kSharedLock) + "($" +
+                   std::to_string(keys.size()) + "::bigint)";
+            locked.emplace_back(place.second, whole);
         }
-        Exec(conn->conn, write ? kBeginWrite : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        open = true;
+        if (!sql.empty()) Queue(sql, std::move(keys), true);
+        Queue(begin);
     }
+
     ~PostgresTransaction() override {
-        if (open) {
+        if (!sent) {
+            // Nothing reached the database: no lock, no transaction.
+            store.Release(std::move(conn));
+            return;
+        }
+        queued.clear();
+        PGTransactionStatusType status = PQtransactionStatus(conn->conn);
+        if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR) {
             PGresult* r = PQexec(conn->conn, "ROLLBACK");
             PQclear(r);
         }
         Unlock();
-        // A broken connection, or one still holding the lock, is dropped rather than handed to
-        // the next request (closing it lets the lock go).
-        if (!locked && PQstatus(conn->conn) == CONNECTION_OK && PQtransactionStatus(conn->conn) == PQTRANS_IDLE)
+        // A broken connection, or one still holding a lock, is dropped rather than handed to the
+        // next request (closing it lets the lock go).
+        if (locked.empty() && PQstatus(conn->conn) == CONNECTION_OK &&
+            PQtransactionStatus(conn->conn) == PQTRANS_IDLE && PQpipelineStatus(conn->conn) == PQ_PIPELINE_OFF)
             store.Release(std::move(conn));
     }
 
+    // The rows written so far, the commit, the locks' release and the notice to the other
+    // processes go in one round trip; what follows the commit may fail without undoing it.
     void Commit() override {
-        Exec(conn->conn, "COMMIT");
-        open = false;
-        Unlock();
+        queued.push_back({"COMMIT", {}, true});
+        const TreeChange change = Written();
+        // After the commit, in a statement that may fail without undoing it, the locks go.
+        Queued after = Unlocking();
+        if (!after.sql.empty()) queued.push_back(std::move(after));
+        Queued last = std::move(queued.back());
+        queued.pop_back();
+        sent = true;
+        int ignored = 0;
+        RunPipeline(*conn, queued, last.sql, last.params, last.mayFail, &ignored);
+        if (ignored == 0) locked.clear();
+        store.Committed(change);
+    }
+
+    // Every statement waited for first sends what is queued, so it sees the transaction's writes.
+    std::unique_ptr<Result> Exec(PGconn* c, const std::string& sql, const std::vector<Param>& params = {}) {
+        sent = true;
+        (void)c;  // always this transaction's connection
+        return RunPipeline(*conn, queued, sql, params);
     }
 
     void CreateAccount(const Account& a) override {
@@ -255,31 +421,64 @@ protected:
         for (int i = 0; i < r->Rows(); ++i) out.push_back(r->Get(i, 0));
         return out;
     }
+    // The writes wait for nothing: they are queued and go with the next statement waited for.
     void DeleteLeavesUnder(const std::string& path) override {
-        Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
-        Exec(conn->conn, "DELETE FROM nodes WHERE path >= $1 AND path < $2", {T(Lower(path)), T(Upper(path))});
+        Queue("DELETE FROM nodes WHERE path = $1 OR (path >= $2 AND path < $3)",
+              {T(path), T(Lower(path)), T(Upper(path))});
     }
+    // The leaves on the way down to a write go in the statement that clears below it.
     void DeleteLeaf(const std::string& path) override {
-        Exec(conn->conn, "DELETE FROM nodes WHERE path = $1", {T(path)});
+        static const std::string kDelete = "DELETE FROM nodes WHERE ";
+        if (!queued.empty() && queued.back().sql.compare(0, kDelete.size(), kDelete) == 0 &&
+            queued.back().params.size() < 64) {
+            Queued& q = queued.back();
+            q.params.push_back(T(path));
+            q.sql += " OR path = $" + std::to_string(q.params.size());
+            return;
+        }
+        Queue(kDelete + "path = $1", {T(path)});
     }
+    // One statement: the leaves that stay are updated only where their value changed (a score
+    // rewrites one row, in place), the others under path go, new ones come.
+    void ReplaceLeavesUnder(const std::string& path,
+                            const std::vector<std::pair<std::string, std::string>>& leaves) override {
+        Json fresh = Json::object();
+        for (const auto& [leaf, valueJson] : leaves) fresh[leaf] = valueJson;
+        Queue(
+            "WITH fresh AS (SELECT key COLLATE \"C\" AS path, value FROM json_each_text($1::json)), "
+            "gone AS (DELETE FROM nodes WHERE (path = $2 OR (path >= $3 AND path < $4)) "
+            "AND path NOT IN (SELECT path FROM fresh)) "
+            "INSERT INTO nodes (path, value) SELECT path, value FROM fresh "
+            "ON CONFLICT (path) DO UPDATE SET value = excluded.value WHERE nodes.value <> excluded.value",
+            {T(fresh.dump(-1, ' ', false, Json::error_handler_t::replace)), T(path), T(Lower(path)), T(Upper(path))});
+    }
+    // The leaves of one value go in one statement.
     void InsertLeaf(const std::string& path, const std::string& valueJson) override {
-        Exec(conn->conn, "INSERT INTO nodes (path, value) VALUES ($1, $2)", {T(path), T(valueJson)});
+        static const std::string kInsert = "INSERT INTO nodes (path, value) VALUES ";
+        if (!queued.empty() && queued.back().sql.compare(0, kInsert.size(), kInsert) == 0 &&
+            queued.back().params.size() < 200) {
+            Queued& q = queued.back();
+            q.sql += ", ($" + std::to_string(q.params.size() + 1) + ", $" + std::to_string(q.params.size() + 2) + ")";
+            q.params.push_back(T(path));
+            q.params.push_back(T(valueJson));
+            return;
+        }
+        Queue(kInsert + "($1, $2)", {T(path), T(valueJson)});
     }
     void DeleteIndexRowsUnder(const std::string& child, const std::string& location) override {
-        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc = $2", {T(child), T(location)});
-        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc >= $2 AND loc < $3",
-             {T(child), T(Lower(location)), T(Upper(location))});
+        Queue("DELETE FROM idx WHERE child = $1 AND (loc = $2 OR (loc >= $3 AND loc < $4))",
+              {T(child), T(location), T(Lower(location)), T(Upper(location))});
     }
-    void DeleteAllIndexRows() override { Exec(conn->conn, "DELETE FROM idx"); }
+    void DeleteAllIndexRows() override { Queue("DELETE FROM idx"); }
     void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) override {
-        Exec(conn->conn, "DELETE FROM idx WHERE child = $1 AND loc = $2 AND key = $3", {T(child), T(location), T(key)});
+        Queue("DELETE FROM idx WHERE child = $1 AND loc = $2 AND key = $3", {T(child), T(location), T(key)});
     }
     void PutIndexRow(const std::string& child, const std::string& location, const std::string& key,
                      const std::string& valueSort, const std::string& keySort) override {
-        Exec(conn->conn,
-             "INSERT INTO idx (child, loc, key, vsort, ksort) VALUES ($1, $2, $3, $4, $5) "
-             "ON CONFLICT (child, loc, key) DO UPDATE SET vsort = excluded.vsort, ksort = excluded.ksort",
-             {T(child), T(location), T(key), B(valueSort), B(keySort)});
+        Queue(
+            "INSERT INTO idx (child, loc, key, vsort, ksort) VALUES ($1, $2, $3, $4, $5) "
+            "ON CONFLICT (child, loc, key) DO UPDATE SET vsort = excluded.vsort, ksort = excluded.ksort",
+            {T(child), T(location), T(key), B(valueSort), B(keySort)});
     }
     std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                        const IndexRange& range) override {
@@ -290,6 +489,26 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < r->Rows(); ++i) out.push_back(r->Get(i, 0));
         if (range.fromEnd) std::reverse(out.begin(), out.end());
+        return out;
+    }
+    std::uint64_t CountIndexRows(const std::string& child, const std::string& location,
+                                 const IndexRange& range) override {
+        std::vector<Param> params;
+        auto r =
+            Exec(conn->conn, "SELECT count(*) FROM (" + IndexRangeSql(child, location, range, params) + ") k", params);
+        return static_cast<std::uint64_t>(r->GetInt(0, 0));
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> IndexValueRows(const std::string& child,
+                                                                      const std::string& location) override {
+        // The sort bytes come back as hex text: the results here are read as text throughout.
+        auto r = Exec(conn->conn,
+                      "SELECT encode(vsort, 'hex'), count(*) FROM idx WHERE child = $1 AND loc = $2 "
+                      "GROUP BY vsort ORDER BY vsort",
+                      {T(child), T(location)});
+        std::vector<std::pair<std::string, std::uint64_t>> out;
+        out.reserve(static_cast<std::size_t>(r->Rows()));
+        for (int i = 0; i < r->Rows(); ++i)
+            out.emplace_back(FromHex(r->Get(i, 0)), static_cast<std::uint64_t>(r->GetInt(i, 1)));
         return out;
     }
     // The index range and each child's leaves in one statement: the leaf at the child's path, or
@@ -312,23 +531,56 @@ protected:
     }
 
 private:
-    PostgresStore& store;
-    std::unique_ptr<PostgresStore::Connection> conn;
-    bool open = false;
-    bool locked = false, exclusive = false;
+    // Longer queues are sent on their own: a pipeline's answers must fit the socket's buffers.
+    static constexpr std::size_t kMaxQueued = 256;
+
+    void Queue(const std::string& sql, std::vector<Param> params = {}, bool syncAfter = false) {
+        queued.push_back({sql, std::move(params), syncAfter});
+        if (queued.size() >= kMaxQueued) {
+            Queued last = std::move(queued.back());
+            queued.pop_back();
+            Exec(conn->conn, last.sql, last.params);
+        }
+    }
+
+    // The statement that lets every lock go (none when there is none).
+    Queued Unlocking() const {
+        Queued q;
+        for (auto [key, whole] : locked) {
+            q.params.push_back(I(key));
+            q.sql += std::string(q.sql.empty() ? "SELECT " : ", ") + (whole ? kExclusiveUnlock : kSharedUnlock) + "($" +
+                     std::to_string(q.params.size()) + "::bigint)";
+        }
+        q.mayFail = true;
+        return q;
+    }
 
     void Unlock() {
-        if (!locked) return;
-        PGresult* r = PQexec(conn->conn, exclusive ? kExclusiveUnlock : kSharedUnlock);
-        if (PQresultStatus(r) == PGRES_TUPLES_OK) locked = false;
-        PQclear(r);
+        if (locked.empty()) return;
+        queued.clear();
+        Queued q = Unlocking();
+        int ignored = 0;
+        try {
+            RunPipeline(*conn, queued, q.sql, q.params, true, &ignored);
+        } catch (const StoreError&) {
+            ignored = 1;
+        }
+        if (ignored == 0) locked.clear();
     }
+
+    PostgresStore& store;
+    std::unique_ptr<PostgresStore::Connection> conn;
+    std::vector<Queued> queued;
+    std::vector<std::pair<std::int64_t, bool>> locked;  // the advisory locks held (or queued), whole or not
+    bool sent = false;                                  // something reached the database
 };
 
 }  // namespace
 
 PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned statementTimeout)
     : url(std::move(u)), connectTimeoutS(connectTimeout), statementTimeoutMs(statementTimeout) {
+    std::random_device random;
+    processTag = std::to_string(random()) + "-" + std::to_string(random()) + "-" + std::to_string(::getpid());
     auto c = Acquire();
     // Several servers may start at once: one creates the tables, the others wait for it.
     Exec(c->conn, "BEGIN");
@@ -338,7 +590,10 @@ PostgresStore::PostgresStore(std::string u, unsigned connectTimeout, unsigned st
     Release(std::move(c));
 }
 
-PostgresStore::~PostgresStore() = default;
+PostgresStore::~PostgresStore() {
+    listener.reset();
+    StopNotices();
+}
 
 std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
     {
@@ -349,6 +604,10 @@ std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
             return c;
         }
     }
+    return Connect();
+}
+
+std::unique_ptr<PostgresStore::Connection> PostgresStore::Connect() {
     auto c = std::make_unique<Connection>();
     // Defaults first: what the URL names overrides them.
     std::string timeout = std::to_string(connectTimeoutS);
@@ -372,21 +631,206 @@ void PostgresStore::Release(std::unique_ptr<Connection> connection) {
     idle.push_back(std::move(connection));
 }
 
-// The database's current snapshot (the transactions it counts as done, and those still running)
-// names exactly what a read would see: two equal snapshots see the same data, and any commit
-// changes it. Asking for it reads no table, so it costs writers nothing. Its text is folded to a
-// number; the read that follows takes a snapshot at least as new, so a kept answer is never
-// older than the generation it is filed under.
-std::int64_t PostgresStore::Generation() {
-    auto c = Acquire();
-    auto r = Exec(c->conn, "SELECT pg_current_snapshot()::text");
-    std::int64_t value = r->Rows() ? static_cast<std::int64_t>(std::hash<std::string>{}(r->Get(0, 0))) : -1;
-    Release(std::move(c));
-    return value;
+std::unique_ptr<TreeTransaction> PostgresStore::Begin(bool write) {
+    return std::make_unique<PostgresTransaction>(*this, Acquire(), write ? kBeginWrite : kBeginRead, indexSpecs,
+                                                 std::map<std::pair<std::size_t, std::int64_t>, bool>());
 }
 
-std::unique_ptr<TreeTransaction> PostgresStore::Begin(bool write) {
-    return std::make_unique<PostgresTransaction>(*this, Acquire(), write, indexSpecs);
+// Players' data parts two keys down ("/leaderBoard/<uid>", "/users/<uid>"), or one key below
+// an indexed location deeper than that (a board per day: "/daily/<day>/<uid>").
+std::size_t PostgresStore::PlaceDepth(const Path& path) const {
+    std::size_t depth = 2;
+    for (const auto& spec : indexSpecs) {
+        const Path& p = spec.pattern;
+        if (path.size() <= p.size()) continue;
+        bool matches = true;
+        for (std::size_t i = 0; i < p.size() && matches; ++i) matches = p[i][0] == '$' || p[i] == path[i];
+        if (matches) depth = std::max(depth, p.size() + 1);
+    }
+    return std::min(depth, path.size());
+}
+
+// Whether a path deeper than place can be a place of its own: below the depth of places, or on
+// the way to an indexed location that lies deeper.
+bool PostgresStore::HasPlacesBelow(const Path& place) const {
+    if (place.size() < 2) return true;
+    for (const auto& spec : indexSpecs) {
+        const Path& p = spec.pattern;
+        if (p.size() < place.size()) continue;
+        bool matches = true;
+        for (std::size_t i = 0; i < place.size() && matches; ++i) matches = p[i][0] == '$' || p[i] == place[i];
+        if (matches) return true;
+    }
+    return false;
+}
+
+// The places of the paths written and read, each held whole; every place above a held one is
+// held shared. (Two writes that only read one place wait for each other too: rules that read
+// beyond what they write are rare.)
+std::vector<Path> PostgresStore::Places(const std::vector<Path>& writes, const std::vector<Path>& reads) const {
+    std::vector<Path> out;
+    for (const auto* paths : {&writes, &reads})
+        for (const auto& p : *paths)
+            out.emplace_back(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(PlaceDepth(p)));
+    return out;
+}
+
+std::unique_ptr<TreeTransaction> PostgresStore::BeginWrite(const std::vector<Path>& writes,
+                                                           const std::vector<Path>& reads) {
+    // A place above others is held shared by their writers on one of kStripes locks, chosen by
+    // the writer's own place, so that the many writers below one board (or the root) do not
+    // all meet on one lock of the database's; a write of such a place holds every stripe.
+    constexpr std::int64_t kStripes = 16;
+    auto stripe = [](std::int64_t key, std::int64_t n) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(key) ^
+                                         static_cast<std::uint64_t>(n + 1) * 0x9E3779B97F4A7C15ull);
+    };
+    std::map<std::pair<std::size_t, std::int64_t>, bool> locks;
+    for (const auto& place : Places(writes, reads)) {
+        const std::int64_t own = LockKeyOf(place, place.size());
+        for (std::size_t depth = 0; depth < place.size(); ++depth)
+            locks[{depth, stripe(LockKeyOf(place, depth),
+                                 static_cast<std::int64_t>(static_cast<std::uint64_t>(own) % kStripes))}] |= false;
+        locks[{place.size(), own}] = true;
+        if (HasPlacesBelow(place))
+            for (std::int64_t n = 0; n < kStripes; ++n) locks[{place.size(), stripe(own, n)}] = true;
+    }
+    return std::make_unique<PostgresTransaction>(*this, Acquire(), kBeginPlaces, indexSpecs, locks);
+}
+
+std::vector<Path> PostgresStore::Unguarded(const std::vector<Path>& writes, const std::vector<Path>& reads,
+                                           const std::vector<Path>& read) const {
+    const auto places = Places(writes, reads);
+    std::vector<Path> out;
+    for (const auto& r : read)
+        if (std::none_of(places.begin(), places.end(), [&](const Path& p) { return StartsWith(r, p); }))
+            out.push_back(r);
+    return out;
+}
+
+// A notice names its process and the paths; one too long for a notice says "everything".
+void PostgresStore::Committed(const TreeChange& change) {
+    if (change.paths.empty() && !change.everything) return;
+    Announce(change);
+    {
+        std::unique_lock lock(noticeMutex);
+        if (!notifier) {
+            // A process that does not serve (an operator command) tells the others at once.
+            lock.unlock();
+            try {
+                auto c = Acquire();
+                Exec(c->conn, kNotify, {T(NoticeOf(change))});
+                Release(std::move(c));
+            } catch (const StoreError& e) {
+                std::cerr << "store: cannot tell the servers of a change: " << e.what() << "\n";
+            }
+            return;
+        }
+        pendingNotice.everything |= change.everything;
+        if (!pendingNotice.everything)
+            pendingNotice.paths.insert(pendingNotice.paths.end(), change.paths.begin(), change.paths.end());
+        if (pendingNotice.paths.size() > 64) pendingNotice = TreeChange::Everything();
+        noticePending = true;
+    }
+    noticeWake.notify_one();
+}
+
+// Sends what the commits of the last moment changed, until told to stop (sending what is left).
+void PostgresStore::SendNotices() {
+    std::unique_lock lock(noticeMutex);
+    for (;;) {
+        noticeWake.wait(lock, [&] { return noticePending || stopNotices; });
+        if (!noticePending) return;
+        if (!stopNotices) {
+            lock.unlock();
+            std::this_thread::sleep_for(kNoticeGathering);  // more commits join this notice
+            lock.lock();
+        }
+        TreeChange batch = std::move(pendingNotice);
+        pendingNotice = TreeChange();
+        noticePending = false;
+        lock.unlock();
+        try {
+            auto c = Acquire();
+            Exec(c->conn, kNotify, {T(NoticeOf(batch))});
+            Release(std::move(c));
+        } catch (const StoreError& e) {
+            // The others may keep what this change retires: they are told "everything" once
+            // the database answers again.
+            std::cerr << "store: cannot tell the other processes of a change: " << e.what() << "\n";
+            lock.lock();
+            pendingNotice = TreeChange::Everything();
+            noticePending = true;
+            if (stopNotices) return;
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        lock.lock();
+    }
+}
+
+std::string PostgresStore::NoticeOf(const TreeChange& change) const {
+    static constexpr std::size_t kMaxNoticeBytes = 7000;  // PostgreSQL takes up to 8000
+    Json notice{{"from", processTag}};
+    if (!change.everything) notice["paths"] = change.paths;
+    std::string text = notice.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() <= kMaxNoticeBytes) return text;
+    return Json{{"from", processTag}}.dump();
+}
+
+void PostgresStore::Heard(const std::string& text) {
+    Json notice = Json::parse(text, nullptr, false);
+    if (notice.is_object() && notice.value("from", "") == processTag) return;
+    TreeChange change;
+    const auto paths = notice.is_object() ? notice.find("paths") : notice.end();
+    if (notice.is_object() && paths != notice.end() && paths->is_array()) {
+        for (const auto& p : *paths)
+            if (p.is_string()) change.paths.push_back(p.get<std::string>());
+    } else {
+        change = TreeChange::Everything();  // another process's "everything", or a notice nobody here sent
+    }
+    Announce(change);
+}
+
+void PostgresStore::StopNotices() {
+    {
+        std::lock_guard lock(noticeMutex);
+        stopNotices = true;
+    }
+    noticeWake.notify_one();
+    if (notifier) notifier->join();
+    std::lock_guard lock(noticeMutex);
+    notifier.reset();
+    stopNotices = false;
+}
+
+void PostgresStore::WatchChanges(std::function<void(const TreeChange&)> told) {
+    listener.reset();  // its thread announces no more
+    StopNotices();
+    const bool anyone = static_cast<bool>(told);
+    TreeStore::WatchChanges(std::move(told));
+    if (!anyone) return;
+    Announce(TreeChange::Watching(false));  // nothing is kept until the listener listens
+    listener = std::make_unique<PostgresChangeListener>(
+        [this] {
+            auto c = Connect();
+            PGconn* raw = c->conn;
+            c->conn = nullptr;
+            return raw;
+        },
+        kChannel, [this](const std::string& notice) { Heard(notice); },
+        [this](bool on) {
+            Announce(TreeChange::Watching(on));
+            listening = on;
+        });
+    {
+        std::lock_guard lock(noticeMutex);
+        notifier = std::make_unique<std::thread>([this] { SendNotices(); });
+    }
+    // Serving starts with the notices heard (or after the connect timeout, keeping nothing).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(connectTimeoutS);
+    while (!listening && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 }  // namespace vs

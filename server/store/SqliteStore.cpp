@@ -27,6 +27,8 @@ CREATE INDEX IF NOT EXISTS refresh_tokens_uid ON refresh_tokens (uid);
 CREATE TABLE IF NOT EXISTS analytics_events (day TEXT NOT NULL, time_ms INTEGER NOT NULL, name TEXT NOT NULL,
     uid TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day, name);
+CREATE TABLE IF NOT EXISTS tree_commits (id INTEGER PRIMARY KEY CHECK (id = 0), n INTEGER NOT NULL);
+INSERT OR IGNORE INTO tree_commits (id, n) VALUES (0, 0);
 )";
 
 struct SqliteStore::Connection {
@@ -124,10 +126,20 @@ public:
         store.Release(std::move(conn));
     }
 
+    // A commit that changed the tree counts itself in tree_commits, under the write lock that
+    // orders every writer of the file anyway: a process that finds a count it did not make
+    // knows another process changed something.
     void Commit() override {
+        const TreeChange change = Written();
+        const bool counted = !change.paths.empty() || change.everything;
+        std::int64_t count = 0;
+        if (counted) {
+            Statement st(*conn, "UPDATE tree_commits SET n = n + 1 RETURNING n");
+            if (st.Step()) count = st.ColumnInt(0);
+        }
         conn->Exec("COMMIT");
         open = false;
-        store.Committed();
+        if (counted) store.Committed(change, count);
     }
 
     void CreateAccount(const Account& a) override {
@@ -294,6 +306,29 @@ protected:
         if (range.fromEnd) std::reverse(out.begin(), out.end());
         return out;
     }
+    std::uint64_t CountIndexRows(const std::string& child, const std::string& location,
+                                 const IndexRange& range) override {
+        std::string sql = "SELECT count(*) FROM (SELECT 1 FROM idx WHERE child = ? AND loc = ?";
+        if (range.lower) sql += " AND (vsort, ksort) >= (?, ?)";
+        if (range.upper) sql += " AND (vsort, ksort) <= (?, ?)";
+        if (range.limit) sql += " LIMIT ?";
+        sql += ")";
+        Statement st(*conn, sql);
+        st.Text(child).Text(location);
+        if (range.lower) st.Blob(range.lower->first).Blob(range.lower->second);
+        if (range.upper) st.Blob(range.upper->first).Blob(range.upper->second);
+        if (range.limit) st.Int(static_cast<std::int64_t>(range.limit));
+        return st.Step() ? static_cast<std::uint64_t>(st.ColumnInt(0)) : 0;
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> IndexValueRows(const std::string& child,
+                                                                      const std::string& location) override {
+        Statement st(*conn,
+                     "SELECT vsort, count(*) FROM idx WHERE child = ? AND loc = ? GROUP BY vsort ORDER BY vsort");
+        st.Text(child).Text(location);
+        std::vector<std::pair<std::string, std::uint64_t>> out;
+        while (st.Step()) out.emplace_back(st.Column(0), static_cast<std::uint64_t>(st.ColumnInt(1)));
+        return out;
+    }
     // The index range and each child's leaves in one statement: the leaf at the child's path, and
     // those from "child/" up to "child0", each found through the primary key.
     std::vector<IndexedLeaf> IndexedLeaves(const std::string& child, const std::string& location,
@@ -343,25 +378,39 @@ SqliteStore::SqliteStore(const std::string& path, bool sync) : file(path), fullS
     c->Exec("COMMIT");
     Release(std::move(c));
     watch = Acquire();
+    Statement st(*watch, "SELECT n FROM tree_commits");
+    if (st.Step()) lastCount = st.ColumnInt(0);
 }
 
-// This process's commits count exactly. Commits of other processes on the same file (the
-// operator commands) are noticed through SQLite's data version, asked at most once a
-// millisecond: asking on every read would serialise the readers on a file lock.
-std::int64_t SqliteStore::Generation() {
-    std::int64_t own = ownCommits.load();
-    std::int64_t now =
+void SqliteStore::Committed(const TreeChange& change, std::int64_t count) {
+    // Under the write lock: lastCount is this process's alone to change.
+    const bool foreign = count != lastCount + 1;
+    lastCount = count;
+    Announce(foreign ? TreeChange::Everything() : change);
+}
+
+// Other processes' commits on the same file (a second server, the operator commands) show in
+// tree_commits; it is asked at most once a millisecond, and only while no write of this process
+// is under way (that write would see them itself).
+void SqliteStore::CheckForeignChanges() {
+    const std::int64_t now =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
-    if (now - dataVersionCheckedNs.load() >= 1000000) {
-        std::unique_lock lock(watchMutex, std::try_to_lock);
-        if (lock.owns_lock()) {
-            Statement st(*watch, "PRAGMA data_version");
-            if (st.Step()) dataVersion = st.ColumnInt(0);
-            dataVersionCheckedNs = now;
-        }
+    if (now - countCheckedNs.load() < 1000000) return;
+    std::unique_lock writing(writeMutex, std::try_to_lock);
+    if (!writing.owns_lock()) return;
+    std::lock_guard lock(watchMutex);
+    countCheckedNs = now;
+    std::int64_t count = -1;
+    try {
+        Statement st(*watch, "SELECT n FROM tree_commits");
+        if (st.Step()) count = st.ColumnInt(0);
+    } catch (const StoreError&) {
+        // a file another process is replacing: count as a change
     }
-    return (own << 24) ^ dataVersion.load();
+    if (count == lastCount) return;
+    lastCount = count;
+    Announce(TreeChange::Everything());
 }
 
 std::optional<std::uint64_t> SqliteStore::FreeDiskBytes() {

@@ -21,7 +21,7 @@ public:
     ~SqliteStore() override;
 
     std::unique_ptr<TreeTransaction> Begin(bool write) override;
-    std::int64_t Generation() override;
+    void CheckForeignChanges() override;
     std::optional<std::uint64_t> FreeDiskBytes() override;
     void BackupTo(const std::string& target) override;
     void RestoreFrom(const std::string& source) override;
@@ -29,8 +29,9 @@ public:
     struct Connection;
     void Release(std::unique_ptr<Connection> connection);
     std::mutex& WriteMutex() { return writeMutex; }
-    /// Called after each commit of this process.
-    void Committed() { ++ownCommits; }
+    /// Called after each commit of this process that changed the tree, with its count of all
+    /// such commits on the file, still under the write lock.
+    void Committed(const TreeChange& change, std::int64_t count);
 
 private:
     std::unique_ptr<Connection> Acquire();
@@ -41,10 +42,9 @@ private:
     std::vector<std::unique_ptr<Connection>> idle;
     std::mutex writeMutex;  // writers queue here rather than in SQLite's sleeping busy handler
     std::mutex watchMutex;
-    std::unique_ptr<Connection> watch;  // only asks for the data version: every commit is another's
-    std::atomic<std::int64_t> ownCommits{0};
-    std::atomic<std::int64_t> dataVersion{0};
-    std::atomic<std::int64_t> dataVersionCheckedNs{0};
+    std::unique_ptr<Connection> watch;  // only asks for the count of commits
+    std::int64_t lastCount = 0;         // the count of commits this process knows of (write lock)
+    std::atomic<std::int64_t> countCheckedNs{0};
 };
 
 }  // namespace vs

@@ -4,6 +4,7 @@
 // with the sort bytes of its value and key, so an ordered, bounded query walks that index.
 // Index upkeep, reads and writes are written once here over a few primitives per database.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -64,6 +65,26 @@ struct IndexRange {
     bool fromEnd = false;     ///< take the limit from the high end
 };
 
+/// What commits changed, as far as kept answers care: the tree below each path, or anything.
+struct TreeChange {
+    std::vector<std::string> paths;  ///< storage paths ("/a/b"; the root is "")
+    bool everything = false;
+    /// Set when other processes' changes stop being seen (false: nothing read may be kept until
+    /// they are seen again) or start being seen again (true). Either counts as everything.
+    std::optional<bool> watching;
+
+    static TreeChange Everything() {
+        TreeChange c;
+        c.everything = true;
+        return c;
+    }
+    static TreeChange Watching(bool on) {
+        TreeChange c = Everything();
+        c.watching = on;
+        return c;
+    }
+};
+
 class TreeTransaction {
 public:
     virtual ~TreeTransaction() = default;
@@ -84,6 +105,12 @@ public:
     /// is one range query rather than one or two statements an entry).
     std::vector<std::pair<std::string, Json>> QueryIndexValues(const Path& location, const std::string& child,
                                                                const IndexRange& range);
+    /// How many children of location the range holds, walking at most range.limit index rows
+    /// (0: every one): the answer is min(count, limit). No child's value is read.
+    std::uint64_t CountIndex(const Path& location, const std::string& child, const IndexRange& range);
+    /// The distinct sort bytes of the index at location, ascending, each with how many children
+    /// hold it: a board's scores from its index rows alone.
+    std::vector<std::pair<std::string, std::uint64_t>> IndexValueCounts(const Path& location, const std::string& child);
     virtual void Commit() = 0;
 
     virtual void CreateAccount(const Account& account) = 0;
@@ -106,6 +133,9 @@ public:
 protected:
     explicit TreeTransaction(const std::vector<IndexSpec>& indexes) : declaredIndexes(indexes) {}
 
+    /// What this transaction's writes change, for its store to announce once it commits.
+    TreeChange Written() const { return written; }
+
     // Primitives: leaf rows and index rows. Paths are in storage form ("/a/b", root "").
     virtual std::vector<std::pair<std::string, std::string>> LeavesUnder(const std::string& path) = 0;
     virtual bool AnyLeafUnder(const std::string& path) = 0;
@@ -115,6 +145,10 @@ protected:
     virtual void DeleteLeavesUnder(const std::string& path) = 0;
     virtual void DeleteLeaf(const std::string& path) = 0;
     virtual void InsertLeaf(const std::string& path, const std::string& valueJson) = 0;
+    /// Makes `leaves` (path, value JSON; all at or below path) the whole subtree at path. By
+    /// default DeleteLeavesUnder, then InsertLeaf each.
+    virtual void ReplaceLeavesUnder(const std::string& path,
+                                    const std::vector<std::pair<std::string, std::string>>& leaves);
     virtual void DeleteIndexRowsUnder(const std::string& child, const std::string& location) = 0;
     virtual void DeleteAllIndexRows() = 0;
     virtual void DeleteIndexRow(const std::string& child, const std::string& location, const std::string& key) = 0;
@@ -122,6 +156,10 @@ protected:
                              const std::string& valueSort, const std::string& keySort) = 0;
     virtual std::vector<std::string> IndexKeys(const std::string& child, const std::string& location,
                                                const IndexRange& range) = 0;
+    virtual std::uint64_t CountIndexRows(const std::string& child, const std::string& location,
+                                         const IndexRange& range) = 0;
+    virtual std::vector<std::pair<std::string, std::uint64_t>> IndexValueRows(const std::string& child,
+                                                                              const std::string& location) = 0;
     struct IndexedLeaf {
         std::string key, path, valueJson;
     };
@@ -134,6 +172,7 @@ private:
     void PutEntry(const IndexSpec& decl, const Path& location, const std::string& key, const Json& childValue);
     void AddEntriesFrom(const IndexSpec& decl, const Path& at, const Json& value);
     const std::vector<IndexSpec>& declaredIndexes;
+    TreeChange written;
 };
 
 class TreeStore {
@@ -142,9 +181,22 @@ public:
     /// A transaction. Writes run as if one after another across every process sharing the
     /// database; one may end in StoreConflict, and then nothing of it was written.
     virtual std::unique_ptr<TreeTransaction> Begin(bool write) = 0;
-    /// A number that changes whenever any process commits a change to the database, so that
-    /// answers computed at one generation can be reused until it moves on.
-    virtual std::int64_t Generation() = 0;
+    /// A write transaction for writes of the tree at `writes` whose rules read at `reads`
+    /// (beyond what the writes hold): a store may lock the places they name.
+    virtual std::unique_ptr<TreeTransaction> BeginWrite(const std::vector<Path>& writes,
+                                                        const std::vector<Path>& reads = {});
+    /// Of the paths `read` in such a transaction, those its locks did not guard: the write must
+    /// run again with them among its reads, or it might act on what another write changes.
+    virtual std::vector<Path> Unguarded(const std::vector<Path>& /*writes*/, const std::vector<Path>& /*reads*/,
+                                        const std::vector<Path>& /*read*/) const {
+        return {};
+    }
+    /// Set once, before serving: told after every commit of this process, and of other
+    /// processes' commits where the database tells of them, from any thread.
+    virtual void WatchChanges(std::function<void(const TreeChange&)> watcher);
+    /// Looks, cheaply, for commits of other processes that the database does not announce (a
+    /// store that must ask for them); called before a read that may keep its answer.
+    virtual void CheckForeignChanges() {}
     /// Bytes free on the disk that holds the data, when this process can tell (a local file).
     virtual std::optional<std::uint64_t> FreeDiskBytes() { return std::nullopt; }
     /// Copies the whole database (tree, indexes, accounts, refresh tokens, events) into file,
@@ -158,7 +210,13 @@ public:
     void UseIndexes(const std::vector<IndexSpec>& specs);
 
 protected:
+    void Announce(const TreeChange& change) {
+        if (watcher) watcher(change);
+    }
     std::vector<IndexSpec> indexSpecs;
+
+private:
+    std::function<void(const TreeChange&)> watcher;
 };
 
 /// Opens the store a setting names: "sqlite:<file>" or a postgresql:// URL.

@@ -7,6 +7,8 @@
 
 namespace vs {
 
+static constexpr std::size_t kMaxWrittenPaths = 64;
+
 static std::string ChildOf(const std::string& parent, const std::string& key) { return parent + "/" + key; }
 
 // Adds one leaf of the value stored at base; false when the leaf is the whole value.
@@ -45,6 +47,12 @@ std::vector<std::pair<std::string, Json>> TreeTransaction::QueryIndexValues(cons
     return out;
 }
 
+void TreeTransaction::ReplaceLeavesUnder(const std::string& path,
+                                         const std::vector<std::pair<std::string, std::string>>& leaves) {
+    DeleteLeavesUnder(path);
+    for (const auto& [leaf, valueJson] : leaves) InsertLeaf(leaf, valueJson);
+}
+
 std::vector<TreeTransaction::IndexedLeaf> TreeTransaction::IndexedLeaves(const std::string& child,
                                                                          const std::string& location,
                                                                          const IndexRange& range) {
@@ -52,6 +60,15 @@ std::vector<TreeTransaction::IndexedLeaf> TreeTransaction::IndexedLeaves(const s
     for (auto& key : IndexKeys(child, location, range))
         for (auto& [path, value] : LeavesUnder(ChildOf(location, key))) out.push_back({key, path, value});
     return out;
+}
+
+std::uint64_t TreeTransaction::CountIndex(const Path& location, const std::string& child, const IndexRange& range) {
+    return CountIndexRows(child, StoragePath(location), range);
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> TreeTransaction::IndexValueCounts(const Path& location,
+                                                                                     const std::string& child) {
+    return IndexValueRows(child, StoragePath(location));
 }
 
 bool TreeTransaction::Exists(const Path& path) { return AnyLeafUnder(StoragePath(path)); }
@@ -100,7 +117,10 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
     std::string target = StoragePath(path);
     if (LongestLeafPath(target.size(), value) > kMaxLeafPathBytes)
         throw PathTooLong("a leaf's path is longer than " + std::to_string(kMaxLeafPathBytes) + " bytes");
-    DeleteLeavesUnder(target);
+    // Past a few paths a transaction (an import) says "everything": kept answers go, and the
+    // record of what it wrote stays small.
+    if (!written.everything) written.paths.push_back(target);
+    if (written.paths.size() > kMaxWrittenPaths) written = TreeChange::Everything();
     // A primitive on the way down becomes an object.
     std::string ancestor;
     DeleteLeaf(ancestor);
@@ -109,16 +129,17 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
         DeleteLeaf(ancestor);
     }
     struct Walker {
-        TreeTransaction& tx;
+        std::vector<std::pair<std::string, std::string>> leaves;
         void Run(const std::string& at, const Json& v) {
             if (v.is_object()) {
                 for (auto it = v.begin(); it != v.end(); ++it) Run(ChildOf(at, it.key()), it.value());
             } else if (!v.is_null()) {
-                tx.InsertLeaf(at, v.dump());
+                leaves.emplace_back(at, v.dump());
             }
         }
-    };
-    Walker{*this}.Run(target, value);
+    } walker;
+    walker.Run(target, value);
+    ReplaceLeavesUnder(target, walker.leaves);
 
     // Index rows: the child that changed under an indexed location, or everything below the write.
     std::vector<const IndexSpec*> rebuild;
@@ -128,11 +149,15 @@ void TreeTransaction::Write(const Path& path, const Json& value) {
             Path location(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(p.size()));
             const std::string& key = path[p.size()];
             Path childPath = Concat(location, {key});
-            if (!Exists(childPath)) {
+            // A write of the child itself says all there is (a value in stored form holds no
+            // empty objects); one below it reads the child as the write leaves it.
+            const bool wholeChild = path.size() == p.size() + 1;
+            if (wholeChild ? value.is_null() : !Exists(childPath)) {
                 DeleteIndexRow(decl.child, StoragePath(location), key);
             } else {
-                Json childValue =
-                    decl.child == ".value" ? Read(childPath) : Read(Concat(childPath, ChildPath(decl.child)));
+                Json childValue = wholeChild               ? ValueAt(value, ChildPath(decl.child))
+                                  : decl.child == ".value" ? Read(childPath)
+                                                           : Read(Concat(childPath, ChildPath(decl.child)));
                 PutIndexRow(decl.child, StoragePath(location), key, ValueSortBytes(childValue), KeySortBytes(key));
             }
         } else if (path.size() <= p.size() && PatternMatches(p, path, path.size())) {
@@ -167,15 +192,22 @@ std::vector<Path> TreeTransaction::LocationsKeyedBy(const std::string& topPrefix
 }
 
 void TreeTransaction::RebuildIndexes(const std::vector<IndexSpec>& newSpecs) {
+    written.everything = true;
     DeleteAllIndexRows();
     Json root = Read({});
     for (const auto& decl : newSpecs) AddEntriesFrom(decl, {}, root);
     SetStoredIndexSpecs(newSpecs);
 }
 
+std::unique_ptr<TreeTransaction> TreeStore::BeginWrite(const std::vector<Path>&, const std::vector<Path>&) {
+    return Begin(true);
+}
+
+void TreeStore::WatchChanges(std::function<void(const TreeChange&)> w) { watcher = std::move(w); }
+
 void TreeStore::UseIndexes(const std::vector<IndexSpec>& specs) {
     indexSpecs = specs;
-    auto tx = Begin(true);
+    auto tx = BeginWrite({Path{}});
     if (tx->StoredIndexSpecs() != specs) {
         tx->RebuildIndexes(specs);
         tx->Commit();

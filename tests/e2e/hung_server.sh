@@ -53,7 +53,7 @@ shot waiting
 keep waiting game_over_top_players_loading
 
 # "See the board" answers the first press (its place with or without the replay's row).
-click -175 -262
+click -175 -297
 sleep 1
 shot picture
 far "$(differ picture waiting)" 0.05 || fail "See the board did not open the picture while the list loads"

@@ -13,6 +13,8 @@
 #include "profile/cloud/LocalCloudBackend.h"
 #include "profile/leaderboard/UnsentBestsSender.h"
 #include "runtime/headless/TestWorld.h"
+#include "runtime/ui/Text.h"
+#include "settings/LocalizationManager.h"
 #include "tests/support/LoggedErrors.h"
 
 namespace {
@@ -141,6 +143,38 @@ TEST_F(GameOverManagerTest, WithoutAnAccountNothingGoesOnline) {
     tw.Advance(0.5);
     EXPECT_TRUE(asked.empty());
     EXPECT_FALSE(tw.Prefs().HasKey("deviceBestScoreHardNew"));
+}
+
+// Where the game stands, once its best is on the board: the day's board says "today"; offline
+// (or with a service that answers no rank) the line stays hidden, and nothing else changes.
+TEST_F(GameOverManagerTest, TheRankLineShowsWhereTheScoreStandsOrStaysHidden) {
+    tw->CreateObject("Localization")->AddComponent<LocalizationManager>();
+    dynamic_cast<cloud::LocalCloudBackend&>(cloud::CloudServices::Instance(tw)->Backend()).standsForAService = true;
+    rt::Text* line = tw->CreateObject("RankLine", manager->Object())->AddComponent<rt::Text>();
+    manager->rankLine = line;
+    SignIn();
+    GameHolder::Instance(tw)->difficulty = Difficulty::Normal;
+    GameHolder::Instance(tw)->daily = CalendarDay{2026, 12, 24};
+    auto& backend = cloud::CloudServices::Instance(tw)->Backend();
+    const auto day = cloud::DatabaseReference().ChildPath("leaderBoardDaily/2026-12-24");
+    backend.SetJson(day, nlohmann::json::parse(R"({"a": {"score": 900}, "b": {"score": 300}, "c": {"score": 700}})"),
+                    {});
+    manager->InitiateGameOver(640, true, "");
+    ASSERT_TRUE(tw.StepUntil([&] { return line->Object()->ActiveSelf(); }, 2));
+    EXPECT_EQ(line->text, "#3 of 4 today \u00B7 top 75 %");
+
+    GameHolder::Instance(tw)->daily.reset();
+    manager->InitiateGameOver(50, false, "");  // Normal's board holds nothing but this game
+    ASSERT_TRUE(tw.StepUntil([&] { return line->Object()->ActiveSelf(); }, 2));
+    EXPECT_EQ(line->text, "#1 of 1 \u00B7 top 100 %");
+
+    auto* services = cloud::CloudServices::Instance(tw).Get();
+    services->SetBackend(std::make_unique<cloud::LocalCloudBackend>(services->Queue(), tw.Data()));  // offline
+    asked.clear();
+    manager->InitiateGameOver(60, false, "");
+    ASSERT_TRUE(tw.StepUntil([&] { return !asked.empty(); }, 2));
+    tw.Step(1);
+    EXPECT_FALSE(line->Object()->ActiveSelf());
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(GameOverTest, LastPieceEndsTheGameWithScreenshotBestScoreAndFilledPanel) {
             const rt::GameObject* b = window->FindChild(name);
             EXPECT_GE(b->LocalPosition().y - b->Size().y / 2, -window->Size().y / 2 + 40) << name;
         }
-        EXPECT_LE(window->Size().y, 1240) << "no empty row";
+        EXPECT_LE(window->Size().y, 1310) << "no empty row (the rank line has one of its own)";
 
         // The screenshot view opens on the saved picture and closes again.
         tw.Tap(manager->seeButton->Object());

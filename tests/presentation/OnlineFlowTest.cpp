@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include <string>
 
@@ -11,12 +12,16 @@
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/OnlinePanels.h"
 #include "app/screens/Screens.h"
+#include "core/flow/DailyCalendar.h"
+#include "core/flow/GameHolder.h"
+#include "core/types/GameMode.h"
 #include "engagement/consent/GDPRManager.h"
 #include "engagement/consent/PanelGDPR.h"
 #include "presentation/leaderboard/BestPlayersList.h"
 #include "presentation/leaderboard/LeaderboardRow.h"
 #include "profile/LoginManager.h"
 #include "profile/cloud/CloudServices.h"
+#include "profile/cloud/LocalCloudBackend.h"
 #include "profile/leaderboard/OnlineBest.h"
 #include "rewards/DealManager.h"
 #include "runtime/DeviceInfo.h"
@@ -174,6 +179,7 @@ struct ListFixture : ::testing::Test {
         tw->CreateObject("Cloud")->AddComponent<cloud::CloudServices>();
         tw->CreateObject("Login")->AddComponent<LoginManager>();
         tw.Step();
+        dynamic_cast<cloud::LocalCloudBackend&>(cloud::CloudServices::Instance(tw)->Backend()).standsForAService = true;
         bool done = false;
         LoginManager::Instance(tw)->SignInLocally([&](bool) { done = true; });
         ASSERT_TRUE(tw.StepUntil([&] { return done; }, 2));
@@ -215,21 +221,83 @@ TEST_F(ListFixture, HighestFirstTiesByLaterKeyOwnRowMarkedNamesCleaned) {
     EXPECT_EQ(rows[3]->scoreValue->text, "50");
 }
 
-TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheOwnRowWithoutARank) {
+// Outside the top hundred the player sees the rows around their own with their ranks: five
+// above (those already in the top left out), their own, five below; without rank queries, the
+// own row alone without a rank (offline, or a service without rank queries).
+TEST_F(ListFixture, APlayerOutsideTheTopHundredSeesTheRowsAroundTheirOwn) {
     nlohmann::json board = nlohmann::json::object();
-    for (int i = 0; i < 101; ++i) board["u" + std::to_string(1000 + i)] = {{"userID", "x"}, {"score", 500 + i}};
+    for (int i = 0; i < 120; ++i) board["u" + std::to_string(1000 + i)] = {{"userID", "x"}, {"score", 1000 + 2 * i}};
     bool done = false;
     auto& b = cloud::CloudServices::Instance(tw)->Backend();
     b.SetJson(b.Child("leaderBoardEasyNew"), board, [&](const auto&) { done = true; });
     ASSERT_TRUE(tw.StepUntil([&] { return done; }, 1));
-    Put(Me(), {{"userID", Me()}, {"score", 7}, {"displayName", "Me"}});
-    auto rows = Rows();
-    ASSERT_EQ(rows.size(), 101u);
-    EXPECT_EQ(rows[0]->scoreValue->text, "600");
-    EXPECT_EQ(rows[99]->userRank->text, "100");
-    EXPECT_EQ(rows[100]->userRank->text, "");
-    EXPECT_EQ(rows[100]->scoreValue->text, "7");
-    EXPECT_TRUE(rows[100]->thatsMe->ActiveSelf());
+    auto listed = [&](int from) {
+        std::vector<std::string> out;
+        auto rows = Rows();
+        for (std::size_t i = static_cast<std::size_t>(from); i < rows.size(); ++i)
+            out.push_back(rows[i]->userRank->text + ":" + rows[i]->scoreValue->text +
+                          (rows[i]->thatsMe->ActiveSelf() ? "*" : ""));
+        return out;
+    };
+    using Rows = std::vector<std::string>;
+    Put(Me(), {{"userID", Me()}, {"score", 7}, {"displayName", "Me"}});  // last of all
+    EXPECT_EQ(listed(98),
+              (Rows{"99:1042", "100:1040", "116:1008", "117:1006", "118:1004", "119:1002", "120:1000", "121:7*"}));
+    Put(Me(), {{"userID", Me()}, {"score", 1037}, {"displayName", "Me"}});  // just past the top
+    EXPECT_EQ(listed(99),
+              (Rows{"100:1040", "101:1038", "102:1037*", "103:1036", "104:1034", "105:1032", "106:1030", "107:1028"}));
+
+    auto* services = cloud::CloudServices::Instance(tw).Get();
+    services->SetBackend(std::make_unique<cloud::LocalCloudBackend>(services->Queue(), tw.Data()));  // offline
+    EXPECT_EQ(listed(99), (Rows{"100:1040", ":1037*"}));
+}
+
+// The top rows of today's daily offer their games only once the player's own entry is on that
+// board; yesterday's daily and a difficulty's board never do.
+TEST_F(ListFixture, TheWatchButtonsAppearOnceTodaysDailyIsFinished) {
+    auto* holder = tw->CreateObject("Holder")->AddComponent<GameHolder>();
+    const CalendarDay today = daily::Today(tw.world());
+    auto& b = cloud::CloudServices::Instance(tw)->Backend();
+    auto put = [&](const std::string& board, const std::string& uid, int score) {
+        bool done = false;
+        b.SetJson(b.Root().ChildPath(board).Child(uid), {{"userID", uid}, {"score", score}},
+                  [&](const auto&) { done = true; });
+        ASSERT_TRUE(tw.StepUntil([&] { return done; }, 1));
+    };
+    auto offered = [&](Difficulty d, std::optional<CalendarDay> day) {
+        holder->difficulty = d;
+        holder->daily = day;
+        list->PrepareLeaderBoard(d);
+        tw.Advance(0.3);
+        std::vector<bool> out;
+        for (rt::GameObject* r : list->leaderBoardContentView->Children())
+            if (auto* row = r->GetComponent<LeaderboardRow>(); row && r->ActiveSelf())
+                out.push_back(row->watchButton->Object()->ActiveSelf());
+        return out;
+    };
+    const std::string todays = LeaderboardOf(DailyMode(today));
+    std::tm noon{};
+    noon.tm_year = today.year - 1900;
+    noon.tm_mon = today.month - 1;
+    noon.tm_mday = today.day;
+    noon.tm_hour = 12;
+    const CalendarDay yesterday = DayOf(timegm(&noon) - 86400);
+    const std::string yesterdays = LeaderboardOf(DailyMode(yesterday));
+    for (const auto& board : {todays, yesterdays}) {
+        put(board, "uA", 300);
+        put(board, "uB", 200);
+    }
+    put("leaderBoardNormalNew", "uA", 300);
+    using Offered = std::vector<bool>;
+    EXPECT_EQ(offered(kDailyDifficulty, today), (Offered{false, false})) << "not played today yet";
+    put(todays, Me(), 100);
+    put(yesterdays, Me(), 100);
+    put("leaderBoardNormalNew", Me(), 100);
+    EXPECT_EQ(offered(kDailyDifficulty, today), (Offered{true, true, true}));
+    EXPECT_EQ(offered(kDailyDifficulty, yesterday), (Offered{false, false, false}));
+    EXPECT_EQ(offered(Difficulty::Normal, std::nullopt), (Offered{false, false}));
+    dynamic_cast<cloud::LocalCloudBackend&>(b).standsForAService = false;  // offline: this device's board alone
+    EXPECT_EQ(offered(kDailyDifficulty, today), (Offered{false, false, false}));
 }
 
 TEST_F(ListFixture, TheOnlineBestIsMergedAndKeptAndOfflineBestsAreSentLater) {

@@ -110,6 +110,57 @@ TEST_F(LocalTreeTest, OrderedQuerySortsByChildThenKeyAndKeepsTheLastN) {
     EXPECT_FALSE(none.value.Exists());
 }
 
+// A rank counts the children after a score in the same order: higher values, and on a tie the
+// later keys; texts sort above every number, as in the query.
+TEST_F(LocalTreeTest, RankCountsTheChildrenAfterAScoreInTheQuerysOrder) {
+    backend->standsForAService = true;
+    const auto board = Path({"board"});
+    SetJson(*backend, board, json::parse(R"({
+        "a": {"score": 5}, "b": {"score": 3}, "c": {"name": "no score"}, "d": {"score": 5},
+        "e": {"score": "text"}, "f": {"score": true}, "g": {"score": 10}, "h": "plain", "i": {"score": -2}})"));
+    const struct {
+        std::int64_t score;
+        const char* key;
+        std::uint64_t above;
+    } cases[] = {{5, "a", 3}, {5, "d", 2}, {5, "0", 4}, {10, "g", 1}, {11, "x", 1}, {-3, "z", 6}};
+    for (const auto& c : cases) {
+        auto r = Await<BoardRank>(*backend, [&](auto done) {
+            backend->GetRank(OrderByChildLimitToLast(board, "score", 1), c.score, c.key, done);
+        });
+        ASSERT_TRUE(r.Completed()) << r.error;
+        EXPECT_EQ(r.value.above, c.above) << c.score << " " << c.key;
+        EXPECT_EQ(r.value.total, 9u);
+    }
+    auto empty = Await<BoardRank>(*backend, [&](auto done) {
+        backend->GetRank(OrderByChildLimitToLast(Path({"none"}), "score", 1), 5, "a", done);
+    });
+    EXPECT_EQ(empty.value.Place(), 1u);
+    EXPECT_EQ(empty.value.total, 0u);
+    auto hostile = Await<BoardRank>(
+        *backend, [&](auto done) { backend->GetRank(OrderByChildLimitToLast(board, "score", 1), 5, "../x", done); });
+    EXPECT_FALSE(hostile.Completed());
+    // Offline, the boards are this device's alone: no rank.
+    backend->standsForAService = false;
+    auto offline = Await<BoardRank>(
+        *backend, [&](auto done) { backend->GetRank(OrderByChildLimitToLast(board, "score", 1), 5, "a", done); });
+    EXPECT_FALSE(offline.Completed());
+}
+
+TEST(BoardRank, TheShareIsRoundedUpAndOnlyARankIsTakenFromTheService) {
+    const struct {
+        std::uint64_t above, total;
+        int percent;
+    } shares[] = {{0, 1, 100}, {0, 48210, 1}, {1233, 48210, 3}, {1205, 48210, 3}, {48209, 48210, 100}, {0, 0, 100}};
+    for (const auto& s : shares) EXPECT_EQ((BoardRank{s.above, s.total, true}.TopPercent()), s.percent) << s.above;
+
+    EXPECT_TRUE(BoardRank::FromJson(json::parse(R"({"above":3,"total":9,"exact":false})")));
+    EXPECT_TRUE(BoardRank::FromJson(json::parse(R"({"above":0,"total":0})")));
+    for (const char* bad :
+         {R"({"above":10,"total":9})", R"({"above":-1,"total":9})", R"({"above":1.5,"total":9})",
+          R"({"above":"1","total":9})", R"({"total":9})", R"({"above":1,"total":9,"exact":1})", "[1,9]", "null"})
+        EXPECT_FALSE(BoardRank::FromJson(json::parse(bad))) << bad;
+}
+
 TEST_F(LocalTreeTest, HostilePathSegmentsAreRejectedAndTouchNothing) {
     veltrane::testlog::ExpectLoggedError("Cloud request");
     SetValue(*backend, Path({"users", "x", "displayName"}), "kept");

@@ -218,6 +218,35 @@ TEST_F(RestFixture, HostileOrBrokenServicesFailClearlyAndNeverHang) {
     EXPECT_FALSE(tw.Data().Exists(RestCloudBackend::accountFileName));
 }
 
+TEST_F(RestFixture, ARankIsAskedWithTheScoreAndKeyAndOnlyARankIsTaken) {
+    std::string answer = R"({"above":1233,"total":48210,"exact":true})";
+    StubHttpServer server([&](const StubRequest& r) {
+        if (r.Path() == "/leaderBoardDaily/2027-01-02.json") return StubAnswer{200, answer};
+        return Service(r);
+    });
+    auto b = Open(server.Url());
+    ASSERT_TRUE(SignIn(*b).Completed());
+    auto ask = [&] {
+        return Wait<BoardRank>(*b, [&](auto done) {
+            b->GetRank(OrderByChildLimitToLast(b->Root().ChildPath("leaderBoardDaily/2027-01-02"), "score", 1), 980,
+                       "uidAnn", done);
+        });
+    };
+    auto r = ask();
+    ASSERT_TRUE(r.Completed()) << r.error;
+    EXPECT_EQ(r.value.Place(), 1234u);
+    EXPECT_EQ(r.value.total, 48210u);
+    EXPECT_EQ(server.Requests().back().target,
+              std::string("/leaderBoardDaily/2027-01-02.json?orderBy=%22score%22&rankOf=980%2C%22uidAnn%22&auth=") +
+                  kIdToken);
+    for (const char* hostile : {R"({"above":9,"total":3})", R"({"above":-1,"total":3})", "[]", "\"1\""}) {
+        answer = hostile;
+        auto bad = ask();
+        EXPECT_FALSE(bad.Completed()) << hostile;
+        EXPECT_NE(bad.error.find("unusable answer"), std::string::npos) << bad.error;
+    }
+}
+
 TEST_F(RestFixture, ARefusedConnectionFailsTheReadinessCheck) {
     int port;
     {

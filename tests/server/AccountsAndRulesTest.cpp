@@ -253,6 +253,34 @@ TEST_F(AccountsTest, RulesRefuseEverythingNotOwn) {
     EXPECT_EQ(client.Send("DELETE", "/leaderBoardEasyNew/" + alice.uid + ".json?auth=" + alice.idToken).status, 200);
 }
 
+// A daily's replay shows how that day's deal is best played: it is kept from everyone who has no
+// entry on that day's board yet, and from nobody who has one. The boards themselves stay open.
+TEST_F(AccountsTest, ADailysReplaysAreReadOnlyByThoseWhoFinishedThatDaily) {
+    Player alice = SignUp(), bob = SignUp();
+    const std::string day = "/leaderBoardDaily/2026-12-24/",
+                      replays = "/leaderBoardReplays/leaderBoardDaily/2026-12-24/";
+    ASSERT_EQ(Put(replays + alice.uid + ".json", "\"AAAA\"", alice.idToken).status, 200);
+    ASSERT_EQ(Put(day + alice.uid + ".json", Entry(alice.uid, 50), alice.idToken).status, 200);
+    ASSERT_EQ(Put("/leaderBoardDaily/2026-12-23/" + bob.uid + ".json", Entry(bob.uid, 80, "Bob"), bob.idToken).status,
+              200);
+    const std::string aliceReplay = replays + alice.uid + ".json";
+    const struct {
+        std::string target;
+        int status;
+    } reads[] = {
+        {aliceReplay, 401},                             // nobody
+        {aliceReplay + "?auth=" + bob.idToken, 401},    // another day's daily is not this one
+        {aliceReplay + "?auth=" + alice.idToken, 200},  // her own
+        {day + alice.uid + ".json", 200},               // the board, to anyone
+        {"/leaderBoardDaily/2026-12-24.json?orderBy=%22score%22&limitToLast=10", 200},
+    };
+    for (const auto& r : reads) EXPECT_EQ(client.Send("GET", r.target).status, r.status) << r.target;
+    ASSERT_EQ(Put(day + bob.uid + ".json", Entry(bob.uid, 40, "Bob"), bob.idToken).status, 200);
+    const Reply seen = client.Send("GET", aliceReplay + "?auth=" + bob.idToken);
+    EXPECT_EQ(seen.status, 200);
+    EXPECT_EQ(seen.json(), Json("AAAA"));
+}
+
 TEST_F(AccountsTest, AnalyticsSinkStoresValidEventsPerDay) {
     Json batch = Json::parse(R"({"user_id": "u1", "events": [{"name": "loggedIn_Android_1_0"}, {"name": "Rate"},
                                 {"name": "bad name"}, {"name": "session_start"}]})");

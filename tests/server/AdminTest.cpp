@@ -1,7 +1,9 @@
 // The command line and the operator commands.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/server/ServerProcess.h"
 
@@ -43,20 +45,27 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
         return RunServerCommand(args, out);
     };
     HttpClient c(server.Port());
+    // What the server answers once another process's write has reached it (its notice takes a
+    // moment on PostgreSQL; SQLite's count is looked at once a millisecond).
+    auto settled = [&](const std::string& target, const Json& expected) {
+        Json got;
+        for (int i = 0; i < 100 && (got = c.Send("GET", target).json()) != expected; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return got;
+    };
     EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
     EXPECT_EQ(admin({"version", "set", "one"}), 2);
     EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
     // Answers the server keeps are retired by a write of another process too.
     EXPECT_EQ(admin({"version", "set", "1.5"}), 0);
-    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.5"));
+    EXPECT_EQ(settled("/version/android.json", "1.5"), Json("1.5"));
     EXPECT_EQ(admin({"version", "set", "1.4.2"}), 0);
-    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));
+    EXPECT_EQ(settled("/version/android.json", "1.4.2"), Json("1.4.2"));
     EXPECT_EQ(admin({"promotion", "add", "game2", "Game Two", "https://example.org/i.png", "https://example.org/g"}),
               0);
-    EXPECT_EQ(
-        c.Send("GET", "/promotion.json").json(),
-        Json({{"game2",
-               {{"Name", "Game Two"}, {"Icon", "https://example.org/i.png"}, {"Link", "https://example.org/g"}}}}));
+    const Json promotion = {
+        {"game2", {{"Name", "Game Two"}, {"Icon", "https://example.org/i.png"}, {"Link", "https://example.org/g"}}}};
+    EXPECT_EQ(settled("/promotion.json", promotion), promotion);
     std::string out;
     EXPECT_EQ(admin({"promotion", "list"}, &out), 0);
     EXPECT_EQ(out.rfind("game2\t", 0), 0u);
@@ -65,9 +74,9 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
     std::string file = dir.Path() + "/tree.json";
     EXPECT_EQ(admin({"export", file}), 0);
     EXPECT_EQ(admin({"promotion", "remove", "game2"}), 0);
-    EXPECT_EQ(c.Send("GET", "/promotion.json").json(), Json());
+    EXPECT_EQ(settled("/promotion.json", Json()), Json());
     EXPECT_EQ(admin({"import", file}), 0);
-    EXPECT_EQ(c.Send("GET", "/promotion/game2/Name.json").json(), Json("Game Two"));
+    EXPECT_EQ(settled("/promotion/game2/Name.json", "Game Two"), Json("Game Two"));
     std::ofstream(dir.Path() + "/broken.json") << "{\"a\":";
     EXPECT_EQ(admin({"import", dir.Path() + "/broken.json"}), 1);
     EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("1.4.2"));  // a bad import changes nothing
@@ -95,6 +104,34 @@ TEST(Admin, VersionPromotionExportImportAndAccounts) {
     Reply refresh = c.Send("POST", "/v1/token",
                            "grant_type=refresh_token&refresh_token=" + signup["refreshToken"].get<std::string>());
     EXPECT_EQ(refresh.json()["error"]["message"], "INVALID_REFRESH_TOKEN");
+}
+
+// A large import takes the memory of an entry, not of the file: 100,000 entries (about 8 MB of
+// JSON, some 100 MB as a document in memory) stay within a small bound, and all arrive, indexed.
+TEST(Admin, ImportStreamsALargeFileInBoundedMemory) {
+    ServerProcess server;
+    TempDir dir;
+    const std::string file = dir.Path() + "/big.json";
+    constexpr int kEntries = 100000;
+    {
+        std::ofstream out(file);
+        out << "{\"version\": {\"android\": \"2.0\"}, \"leaderBoardEasyNew\": {";
+        for (int i = 0; i < kEntries; ++i)
+            out << (i ? "," : "") << "\"p" << i << "\": {\"userID\": \"p" << i << "\", \"displayName\": \"Player " << i
+                << "\", \"score\": " << i << "}";
+        out << "}}";
+    }
+    long peakKib = 0;
+    std::string err;
+    ASSERT_EQ(RunServerCommand({"--database", server.Database(), "admin", "import", file}, nullptr, &err, &peakKib), 0)
+        << err;
+    EXPECT_LT(peakKib, 48 * 1024) << "the import's peak memory, KiB";
+    HttpClient c(server.Port());
+    EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("2.0"));
+    Json top = c.Send("GET", "/leaderBoardEasyNew.json?orderBy=%22score%22&limitToLast=2").json();
+    EXPECT_EQ(top, Json::parse(R"({"p99998": {"userID": "p99998", "displayName": "Player 99998", "score": 99998},
+                                  "p99999": {"userID": "p99999", "displayName": "Player 99999", "score": 99999}})"));
+    EXPECT_EQ(c.Send("GET", "/leaderBoardEasyNew.json?shallow=true").json().size(), std::size_t{kEntries});
 }
 
 TEST(Admin, SecretsAreMadePrivateAndNeverLogged) {

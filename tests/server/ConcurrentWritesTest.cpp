@@ -124,5 +124,38 @@ TEST(ConcurrentWritesTest, ManyWritersThroughTwoProcessesLoseNothing) {
     }
 }
 
+// Two writes whose rules each read what the other writes ("not both on") never both go through:
+// a write that reads beyond what it writes holds that too, so neither acts on a stale look.
+TEST(ConcurrentWritesTest, RulesThatReadEachOthersPathsNeverBothPass) {
+    TempDir dir;
+    std::ofstream(dir.Path() + "/rules.json") << R"json({"rules": {
+      "a": {".read": true, ".write": "newData.val() !== true || root.child('b').val() !== true"},
+      "b": {".read": true, ".write": "newData.val() !== true || root.child('a').val() !== true"}
+    }})json";
+    std::ofstream(dir.Path() + "/server.conf") << "access_log = false\nwrites_per_second = 0\n";
+    ServerProcess server({"--rules", dir.Path() + "/rules.json", "--config", dir.Path() + "/server.conf"});
+    HttpClient reset(server.Port()), left(server.Port()), right(server.Port());
+    int bothOn = 0, noneOn = 0;
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(reset.Send("DELETE", "/a.json").status, 200);
+        ASSERT_EQ(reset.Send("DELETE", "/b.json").status, 200);
+        std::atomic<int> ready{0};
+        auto turnOn = [&](HttpClient& c, const char* path) {
+            ++ready;
+            while (ready < 2) std::this_thread::yield();
+            return c.Send("PUT", path, "true").status;
+        };
+        int a = 0, b = 0;
+        std::thread t([&] { a = turnOn(left, "/a.json"); });
+        b = turnOn(right, "/b.json");
+        t.join();
+        ASSERT_TRUE((a == 200 || a == 401) && (b == 200 || b == 401)) << a << " " << b;
+        bothOn += a == 200 && b == 200;
+        noneOn += a != 200 && b != 200;
+    }
+    EXPECT_EQ(bothOn, 0) << "both writes passed rules that allow one";
+    EXPECT_EQ(noneOn, 0) << "one of the two writes must pass";
+}
+
 }  // namespace
 }  // namespace vstest

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 
@@ -367,7 +368,7 @@ std::string ServerProcess::TokenSecret() const {
     return secret;
 }
 
-int RunServerCommand(const std::vector<std::string>& args, std::string* out, std::string* err) {
+int RunServerCommand(const std::vector<std::string>& args, std::string* out, std::string* err, long* peakKib) {
     TempDir dir;
     std::string outFile = dir.Path() + "/out", errFile = dir.Path() + "/err";
     int o = open(outFile.c_str(), O_WRONLY | O_CREAT, 0600), e = open(errFile.c_str(), O_WRONLY | O_CREAT, 0600);
@@ -377,7 +378,9 @@ int RunServerCommand(const std::vector<std::string>& args, std::string* out, std
     close(o);
     close(e);
     int status = 0;
-    waitpid(child, &status, 0);
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    if (peakKib) *peakKib = usage.ru_maxrss;
     auto slurp = [](const std::string& f) {
         std::ifstream in(f);
         std::stringstream s;

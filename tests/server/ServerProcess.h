@@ -96,8 +96,10 @@ private:
     std::uint16_t port = 0;
 };
 
-/// Runs the server binary with arguments to its end; returns the exit status and the output.
-int RunServerCommand(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr);
+/// Runs the server binary with arguments to its end; returns the exit status and the output,
+/// and the most memory the process held (its peak resident set, in KiB).
+int RunServerCommand(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr,
+                     long* peakKib = nullptr);
 
 std::string ServerBinary();
 

@@ -137,7 +137,7 @@ TEST_F(VerifiedReplays, AGenuineReplayIsTakenOnItsBoard) {
     EXPECT_EQ(Put(TodaysBoard(), daily->replay.finalScore, dailyText), 200) << server.Stderr();
     // A lower claim than the moves reach stands too: the replay proves at least that much.
     EXPECT_EQ(Put("leaderBoardEasyNew", easy->replay.finalScore - 1, Own(easy->replay)), 200);
-    const Reply stored = client.Send("GET", "/leaderBoardReplays/" + TodaysBoard() + "/" + uid + ".json");
+    const Reply stored = client.Send("GET", "/leaderBoardReplays/" + TodaysBoard() + "/" + uid + ".json?auth=" + token);
     EXPECT_EQ(stored.json(), Json(dailyText));
 }
 

@@ -11,6 +11,7 @@
 #include "settings/LanguageSelectionButton.h"
 #include "settings/LocalizationManager.h"
 #include "settings/LocalizedText.h"
+#include "settings/NumberText.h"
 #include "tests/support/LoggedErrors.h"
 
 namespace veltrane {
@@ -162,6 +163,28 @@ TEST(Localization, ButtonsShowEachLanguageInItsOwnScript) {
     tw->CreateObject("Childless")->AddComponent<LanguageSelectionButton>(Language::Russian);
     tw.Step();
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(labels[i]->text, names[i].second);
+}
+
+// Each language writes a count its own way: its digits, its separator of thousands (a narrow or
+// a plain no-break space where it is a space, so a number never breaks over two lines).
+TEST(Localization, CountsAreWrittenTheLanguagesWay) {
+    const struct {
+        Language language;
+        const char* text;
+    } cases[] = {
+        {Language::English, "48,210"},
+        {Language::French, "48\u202F210"},
+        {Language::German, "48.210"},
+        {Language::Spanish, "48.210"},
+        {Language::Portuguese, "48.210"},
+        {Language::Russian, "48\u00A0210"},
+        {Language::Arabic, "\u0664\u0668\u066C\u0662\u0661\u0660"},
+        {Language::Turkish, "48.210"},
+        {Language::Ukrainian, "48\u00A0210"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberText(48210, c.language), c.text) << LanguageName(c.language);
+    EXPECT_EQ(NumberText(7, Language::German), "7");
+    EXPECT_EQ(NumberText(1234567, Language::English), "1,234,567");
 }
 
 }  // namespace

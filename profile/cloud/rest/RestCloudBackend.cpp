@@ -344,8 +344,11 @@ void RestCloudBackend::DoGetValue(const DatabaseReference& ref, Completion<DataS
 
 void RestCloudBackend::DoGetValue(const Query& query, Completion<DataSnapshot> done) {
     done = Ensure(std::move(done));
-    const std::string q =
-        "orderBy=" + Escape(json(query.orderByChild).dump()) + "&limitToLast=" + std::to_string(query.limit);
+    std::string q = "orderBy=" + Escape(json(query.orderByChild).dump());
+    if (query.startAt)
+        q += "&startAt=" + Escape(std::to_string(query.startAt->value) + "," + json(query.startAt->key).dump());
+    if (query.endAt) q += "&endAt=" + Escape(std::to_string(query.endAt->value) + "," + json(query.endAt->key).dump());
+    q += (query.first ? "&limitToFirst=" : "&limitToLast=") + std::to_string(query.limit);
     Authorized([this, query, q](const std::string& token) { return Request("GET", DatabaseUrl(query.ref, token, q)); },
                [query, done](const HttpResponse& r) {
                    CloudResult<DataSnapshot> result;
@@ -361,7 +364,32 @@ void RestCloudBackend::DoGetValue(const Query& query, Completion<DataSnapshot> d
                    else {
                        // The service sends the children in no particular order: sort them here.
                        result.status = RequestStatus::Completed;
-                       result.value = OrderedChildren(query.ref.Key(), tree, query.orderByChild, query.limit);
+                       result.value = OrderedChildren(tree, query);
+                   }
+                   done(result);
+               });
+}
+
+void RestCloudBackend::DoGetRank(const Query& query, std::int64_t score, const std::string& key,
+                                 Completion<BoardRank> done) {
+    done = Ensure(std::move(done));
+    const std::string q = "orderBy=" + Escape(json(query.orderByChild).dump()) +
+                          "&rankOf=" + Escape(std::to_string(score) + "," + json(key).dump());
+    Authorized([this, query, q](const std::string& token) { return Request("GET", DatabaseUrl(query.ref, token, q)); },
+               [query, done](const HttpResponse& r) {
+                   CloudResult<BoardRank> result;
+                   json value;
+                   std::string error;
+                   const std::string what = "rank on " + query.ref.PathText();
+                   if (!Success(r))
+                       result.error = what + " failed: " + FailureText(r);
+                   else if (!ParseAnswer(r.body, value, error))
+                       result.error = what + ": unusable answer: " + error;
+                   else if (auto rank = BoardRank::FromJson(value); !rank)
+                       result.error = what + ": unusable answer: not a rank";
+                   else {
+                       result.status = RequestStatus::Completed;
+                       result.value = *rank;
                    }
                    done(result);
                });

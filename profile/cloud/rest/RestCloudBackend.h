@@ -46,6 +46,7 @@ protected:
     void DoDeleteAccount(Completion<Nothing> done) override;
     void DoGetValue(const DatabaseReference& ref, Completion<DataSnapshot> done) override;
     void DoGetValue(const Query& query, Completion<DataSnapshot> done) override;
+    void DoGetRank(const Query& query, std::int64_t score, const std::string& key, Completion<BoardRank> done) override;
     void DoSetJson(const DatabaseReference& ref, nlohmann::json value, Completion<Nothing> done) override;
     void DoLogEvent(const std::string& name) override;
 
