@@ -26,6 +26,37 @@ bool Clip(SDL_Rect& r, const SDL_Rect& clip, const SDL_Surface* s) {
     return true;
 }
 
+// The blend loops are built twice, for plain x86-64 and for AVX2 (twice the pixels per step and
+// a 32-bit multiply), the loader picking the one the processor runs; the arithmetic is the same.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define VELTRANE_BLEND_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELTRANE_BLEND_CLONES
+#endif
+
+VELTRANE_BLEND_CLONES void BlendRows(uint32_t* row0, ptrdiff_t stride, int w, int h, Color c) {
+    const uint32_t srcRb = Rb(c) * c.a, srcAg = Ag(c) * c.a, inv = 255u - c.a;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* __restrict p = row0 + y * stride;
+        for (int x = 0; x < w; ++x) p[x] = Over(p[x], srcRb, srcAg, inv);
+    }
+}
+
+VELTRANE_BLEND_CLONES void MaskRows(uint32_t* row0, ptrdiff_t stride, const uint8_t* cover0, ptrdiff_t coverPitch,
+                                    int w, int h, Color c) {
+    const uint32_t rb = Rb(c), ag = Ag(c), alpha = c.a;
+    for (int j = 0; j < h; ++j) {
+        uint32_t* __restrict p = row0 + j * stride;
+        const uint8_t* __restrict cover = cover0 + j * coverPitch;
+        // No test for clear texels: the loop stays branch-free (a clear texel leaves the pixel as is).
+        for (int i = 0; i < w; ++i) {
+            const uint32_t t = cover[i] * alpha + 128;
+            const uint32_t a = (t + (t >> 8)) >> 8;  // coverage times alpha, over 255
+            p[i] = Over(p[i], rb * a, ag * a, 255u - a);
+        }
+    }
+}
+
 }  // namespace
 
 PixelTarget::PixelTarget(SDL_Surface* s) {
@@ -42,11 +73,7 @@ void PixelTarget::Fill(SDL_Rect r, Color c, const SDL_Rect& clip) {
         for (int y = y0; y < y0 + h; ++y) std::fill_n(Row(y) + x0, w, v);
         return;
     }
-    const uint32_t srcRb = Rb(c) * c.a, srcAg = Ag(c) * c.a, inv = 255u - c.a;
-    for (int y = y0; y < y0 + h; ++y) {
-        uint32_t* __restrict p = Row(y) + x0;
-        for (int x = 0; x < w; ++x) p[x] = Over(p[x], srcRb, srcAg, inv);
-    }
+    BlendRows(Row(y0) + x0, surface->pitch / 4, w, h, c);
 }
 
 void PixelTarget::Mask(const MaskView& m, const SDL_Rect* from, int x, int y, Color c, const SDL_Rect& clip) {
@@ -56,18 +83,8 @@ void PixelTarget::Mask(const MaskView& m, const SDL_Rect* from, int x, int y, Co
     if (!Clip(r, clip, surface)) return;
     src.x += r.x - x;
     src.y += r.y - y;
-    const uint32_t rb = Rb(c), ag = Ag(c), alpha = c.a;
-    const int w = r.w, h = r.h;
-    for (int j = 0; j < h; ++j) {
-        uint32_t* __restrict p = Row(r.y + j) + r.x;
-        const uint8_t* __restrict cover = m.pixels + static_cast<ptrdiff_t>(src.y + j) * m.pitch + src.x;
-        // No test for clear texels: the loop stays branch-free (a clear texel leaves the pixel as is).
-        for (int i = 0; i < w; ++i) {
-            const uint32_t t = cover[i] * alpha + 128;
-            const uint32_t a = (t + (t >> 8)) >> 8;  // coverage times alpha, over 255
-            p[i] = Over(p[i], rb * a, ag * a, 255u - a);
-        }
-    }
+    MaskRows(Row(r.y) + r.x, surface->pitch / 4, m.pixels + static_cast<ptrdiff_t>(src.y) * m.pitch + src.x, m.pitch,
+             r.w, r.h, c);
 }
 
 }  // namespace rt::sdl

@@ -102,6 +102,7 @@ bool SceneRenderer::Draw(const World& world, const SceneWalk& walked, const Surf
                          const Colors& colors) {
     SDL_Renderer* r = painter.Renderer();
     stats = {};
+    regions.clear();
     painter.ResetStats();
     now = world.Time();
     const PixelRect s = layout.SurfacePixels();
@@ -110,9 +111,14 @@ bool SceneRenderer::Draw(const World& world, const SceneWalk& walked, const Surf
         if (files.AnyChanged()) damage.Invalidate();
         const auto& rects = damage.Update(walked, layout.UnitsToPixels(), surface, TimedStateHash(now));
         stats.redrawnShare = damage.LastShare();
-        if (rects.empty()) return false;
+        if (rects.empty()) {
+            stats.whole = false;
+            return false;
+        }
         const bool whole = rects.size() == 1 && SDL_RectEquals(&rects[0], &surface);
         if (!whole) {
+            stats.whole = false;
+            regions = rects;
             for (const SDL_Rect& region : rects) DrawRegion(world, layout, region, colors.background);
             EndFrame();
             return true;
@@ -135,6 +141,7 @@ bool SceneRenderer::Draw(const World& world, const SceneWalk& walked, const Surf
     painter.SetClip(&surface);
     const Affine toPixels = layout.UnitsToPixels();
     const World::TreeWalk walk(world);
+    visited = 0;
     for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, surface);
     painter.SetClip(nullptr);
     EndFrame();
@@ -144,15 +151,38 @@ bool SceneRenderer::Draw(const World& world, const SceneWalk& walked, const Surf
 void SceneRenderer::DrawRegion(const World& world, const SurfaceLayout& layout, const SDL_Rect& region,
                                Color background) {
     SDL_Renderer* r = painter.Renderer();
-    painter.SetClip(&region);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
-    SDL_RenderFillRect(r, &region);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    painter.Queued();
     const Affine toPixels = layout.UnitsToPixels();
+    drawnRegion = region;
+    probing = true;
+    visited = 0;
+    coveredBy = -1;
     for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, region);
+    probing = false;
+    visited = 0;
+    painter.SetClip(&region);
+    if (coveredBy < 0) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
+        SDL_RenderFillRect(r, &region);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        painter.Queued();
+    }
+    for (const auto& root : world.Roots()) DrawObject(root.get(), toPixels, region);
+    coveredBy = -1;
     painter.SetClip(nullptr);
+}
+
+bool SceneRenderer::CoversRegion(const Image& img, const Affine& m, Vec2 size) const {
+    if (img.color.a != 255 || img.outline > 0 || !img.ActiveSprite().empty() || !AxisAligned(m)) return false;
+    // Inside a clipping list the box covers the list's part at most: only whole regions count.
+    if (!SDL_RectEquals(&clipRect, &drawnRegion)) return false;
+    // The corners cut in by their radius; a pixel more for rounding.
+    const float unit = std::min(m.ScaleX(), m.ScaleY());
+    const int inset =
+        static_cast<int>(std::ceil(std::clamp(img.cornerRadius, 0.0f, std::min(size.x, size.y) / 2) * unit)) + 1;
+    const SDL_Rect b = BoundsInPixels(m, size);
+    const SDL_Rect& r = drawnRegion;
+    return r.x >= b.x + inset && r.y >= b.y + inset && r.x + r.w <= b.x + b.w - inset && r.y + r.h <= b.y + b.h - inset;
 }
 
 void SceneRenderer::EndFrame() {
@@ -165,7 +195,7 @@ void SceneRenderer::EndFrame() {
 
 void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip) {
     if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
-    ++stats.objects;
+    const int place = visited++;
     clipRect = clip;
     const Affine m = parentToPixels * o->LocalMatrix();
     const Vec2 size = o->Size();
@@ -207,6 +237,39 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
             case ComponentKind::Other: break;
         }
     }
+    if (probing) {
+        if (image && image->Enabled() && !slider && CoversRegion(*image, m, size)) coveredBy = place;
+    } else if (place >= coveredBy) {
+        ++stats.objects;
+        DrawComponents(o, m, size, clip, image, text, slider, input, list, video);
+    }
+
+    if (!o->ChildCount()) return;
+    if (list && list->Enabled()) {
+        SDL_Rect inner;
+        const SDL_Rect box = BoundsInPixels(m, size);
+        if (!SDL_IntersectRect(&clip, &box, &inner)) return;
+        painter.SetClip(&inner);
+        DrawChildren(o, m, inner);
+        painter.SetClip(&clip);
+    } else if (canvas && canvas->Enabled() && canvas->renderMode == RenderMode::Overlay) {
+        // The backdrop, then what the camera shows (the video pictures), then the controls.
+        GameObject* backdrop = canvas->backdrop.Get();
+        if (backdrop && backdrop->Parent() == o) DrawObject(backdrop, m, clip);
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            if (o->Child(i) != backdrop) DrawVideosOf(o->Child(i), m, clip);
+        ++videosDrawnAhead;
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            if (o->Child(i) != backdrop) DrawObject(o->Child(i), m, clip);
+        --videosDrawnAhead;
+    } else {
+        DrawChildren(o, m, clip);
+    }
+}
+
+void SceneRenderer::DrawComponents(GameObject* o, const Affine& m, Vec2 size, const SDL_Rect& clip, const Image* image,
+                                   const Text* text, const Slider* slider, const TextInput* input,
+                                   const ScrollList* list, const VideoPlayer* video) {
     for (const auto& c : o->Components()) {
         if (!c->IsAlive() || !c->Enabled()) continue;
         Component* p = c.get();
@@ -238,28 +301,6 @@ void SceneRenderer::DrawObject(GameObject* o, const Affine& parentToPixels, cons
             if (!videosDrawnAhead) DrawVideo(*video, m, size);
         }
     }
-
-    if (!o->ChildCount()) return;
-    if (list && list->Enabled()) {
-        SDL_Rect inner;
-        const SDL_Rect box = BoundsInPixels(m, size);
-        if (!SDL_IntersectRect(&clip, &box, &inner)) return;
-        painter.SetClip(&inner);
-        DrawChildren(o, m, inner);
-        painter.SetClip(&clip);
-    } else if (canvas && canvas->Enabled() && canvas->renderMode == RenderMode::Overlay) {
-        // The backdrop, then what the camera shows (the video pictures), then the controls.
-        GameObject* backdrop = canvas->backdrop.Get();
-        if (backdrop && backdrop->Parent() == o) DrawObject(backdrop, m, clip);
-        for (size_t i = 0; i < o->ChildCount(); ++i)
-            if (o->Child(i) != backdrop) DrawVideosOf(o->Child(i), m, clip);
-        ++videosDrawnAhead;
-        for (size_t i = 0; i < o->ChildCount(); ++i)
-            if (o->Child(i) != backdrop) DrawObject(o->Child(i), m, clip);
-        --videosDrawnAhead;
-    } else {
-        DrawChildren(o, m, clip);
-    }
 }
 
 void SceneRenderer::DrawChildren(GameObject* o, const Affine& m, const SDL_Rect& clip) {
@@ -267,7 +308,7 @@ void SceneRenderer::DrawChildren(GameObject* o, const Affine& m, const SDL_Rect&
 }
 
 void SceneRenderer::DrawVideosOf(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip) {
-    if (!o->IsAlive() || !o->ActiveInHierarchy()) return;
+    if (probing || !o->IsAlive() || !o->ActiveInHierarchy()) return;
     const Affine m = parentToPixels * o->LocalMatrix();
     for (const auto& c : o->Components()) {
         if (c->Kind() != ComponentKind::VideoPlayer || !c->IsAlive() || !c->Enabled()) continue;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "runtime/Math.h"
 #include "runtime/sdl/DamageTracker.h"
@@ -45,6 +46,7 @@ class Image;
 class Slider;
 class TextInput;
 class VideoPlayer;
+class ScrollList;
 }  // namespace rt
 
 namespace rt::sdl {
@@ -86,8 +88,12 @@ public:
         int objects = 0;
         int drawCalls = 0;
         float redrawnShare = 1;  ///< of the surface
+        bool whole = true;       ///< drawn whole (the bars beside the surface too)
     };
     const Stats& LastFrame() const { return stats; }
+    /// The pixel rectangles the last Draw redrew when it redrew part of the picture (empty
+    /// when it drew it whole or drew nothing): all a window that keeps its pixels needs sent.
+    const std::vector<SDL_Rect>& LastRegions() const { return regions; }
     /// Boxes as whole-pixel fills and copies rather than triangles (SoftwareBoxes): on by
     /// default on the software renderer, where triangles are slow. Off, the software renderer
     /// draws as the GPU does, for comparing the two.
@@ -109,6 +115,9 @@ private:
         bool fitWidth = true;
     };
     void DrawObject(GameObject* o, const Affine& parentToPixels, const SDL_Rect& clip);
+    void DrawComponents(GameObject* o, const Affine& m, Vec2 size, const SDL_Rect& clip, const Image* image,
+                        const Text* text, const Slider* slider, const TextInput* input, const ScrollList* list,
+                        const VideoPlayer* video);
     void DrawChildren(GameObject* o, const Affine& m, const SDL_Rect& clip);
     void DrawVideo(const VideoPlayer& player, const Affine& m, Vec2 size);
     /// The video pictures of a subtree (for a canvas drawn on top of everything).
@@ -139,7 +148,16 @@ private:
     VideoTextures videos;
     /// Inside an overlay canvas, whose video pictures were drawn before its controls.
     int videosDrawnAhead = 0;
+    /// Redrawing a region: a first walk only finds the last object whose opaque box covers
+    /// all of it (nothing drawn before that object shows); the drawing walk then starts there.
+    bool probing = false;
+    int visited = 0;     // objects met in drawing order, in this walk of the region
+    int coveredBy = -1;  // the last covering object's place in that order; -1 none
+    SDL_Rect drawnRegion{};
+    /// Whether the object's Image draws an opaque box over all of the region being redrawn.
+    bool CoversRegion(const Image& img, const Affine& m, Vec2 size) const;
     Stats stats;
+    std::vector<SDL_Rect> regions;
     double now = 0;  // world time, for the caret
 };
 

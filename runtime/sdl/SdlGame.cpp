@@ -134,6 +134,19 @@ bool WaitForEvent(SDL_Event& e, int timeout, GamepadInput& pads) {
     }
 }
 
+/// Shows the picture. Redrawn in part on a window that keeps its pixels (the software
+/// renderer's window surface), only the regions redrawn go to the display: sending the whole
+/// window for a dragged piece was most of a drag's cost.
+void Present(SDL_Renderer* renderer, SDL_Window* window, const SceneRenderer& scene) {
+    const std::vector<SDL_Rect>& regions = scene.LastRegions();
+    if (scene.PartialRedraw() && !scene.LastFrame().whole) {
+        if (regions.empty()) return;  // nothing changed
+        SDL_RenderFlush(renderer);
+        if (SDL_UpdateWindowSurfaceRects(window, regions.data(), static_cast<int>(regions.size())) == 0) return;
+    }
+    SDL_RenderPresent(renderer);
+}
+
 // Keeps the window's drawable size, point-to-pixel ratio and layout current.
 struct Viewport {
     SurfaceLayout layout;
@@ -333,9 +346,12 @@ int RunGame(World& world, const SdlOptions& opts) {
             const bool capture = platform->HasPendingCaptures();
             if ((changed || redraw || capture) && (!hidden || capture)) {
                 if (redraw) scene.Invalidate();  // exposed or resized: the whole picture again
+                // Boxes go straight into the window surface's pixels, as off-screen pictures
+                // do (the surface is made anew after a resize, so it is asked for each frame).
+                if (scene.SoftwareShortcuts() && scene.PartialRedraw()) scene.SetTarget(SDL_GetWindowSurface(window));
                 scene.Draw(world, walk, view.layout, colors);
                 platform->WritePendingCaptures();
-                SDL_RenderPresent(renderer);
+                Present(renderer, window, scene);
                 shown = picture;
                 redraw = false;
                 report.Presented();

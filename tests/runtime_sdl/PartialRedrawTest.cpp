@@ -110,6 +110,25 @@ TEST_F(PartialRedrawTest, EveryKindOfChangeLeavesThePictureADrawingOfEverythingG
          [&] {
              board->SetLocalPosition({40, 60});
          }},
+        // What is under an opaque box is not drawn again; these are not such covers.
+        {"a dot moves inside the board's rounded corner",
+         [&] {
+             Box(board, {-335, 335}, {12, 12}, {250, 250, 250, 255})->SetLocalPosition({-338, 338});
+         }},
+        {"the board turns translucent and a box on it moves",
+         [&] {
+             board->GetComponent<rt::Image>()->color = {210, 180, 140, 200};
+             a->SetLocalPosition({100, -120});
+         }},
+        {"a row larger than its list, and a box behind the list moves across its edge",
+         [&] {
+             row->SetLocalPosition({0, 0}), row->SetSize({1000, 1000});
+             Box(canvas, {0, -420}, {80, 80}, {200, 40, 200, 255})->SetSiblingIndex(0);
+         }},
+        {"the box behind moves on",
+         [&] {
+             canvas->Child(0)->SetLocalPosition({60, -440});
+         }},
     };
     for (const Step& s : steps) {
         s.change();

@@ -140,7 +140,7 @@ drag_game() {
 }
 
 # measure NAME WINDOW_NAME COMMAND...: prints
-# "window drawn rss idleMenu wakesMenu idleGame wakesGame drag"
+# "window drawn rss idleMenu wakesMenu idleGame wakesGame drag libs"
 measure() {
     name=$1 title=$2
     shift 2
@@ -157,7 +157,7 @@ measure() {
         sleep 0.01
     done
     window=$(($(now_ms) - t0))
-    [ -n "$WID" ] || { echo "compare: $name showed no window" >&2; kill "$APP_PID"; APP_PID=""; echo "- - - - - - - -"; return; }
+    [ -n "$WID" ] || { echo "compare: $name showed no window" >&2; kill "$APP_PID"; APP_PID=""; echo "- - - - - - - - -"; return; }
     X=0 Y=0
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     # The window's own process (the peer runs under a session bus launcher).
@@ -193,7 +193,7 @@ measure() {
         sleep 0.05
         k=$((k + 1))
     done
-    echo "$window $drawn $rss $idleMenu $idleGame ${drag% *}"
+    echo "$window $drawn $rss $idleMenu $idleGame ${drag% *} $libs"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -226,7 +226,7 @@ row() {
 row "first visible window" 1 " ms"
 row "first drawn menu frame" 2 " ms"
 row "resident memory after 5 s" 3 " MB"
-row "shared libraries mapped after 5 s" 7 ""
+row "shared libraries mapped after 5 s" 9 ""
 row "CPU idle on the menu (10 s)" 4 " %"
 row "thread wakes idle on the menu" 5 ""
 row "CPU idle on the game screen (10 s)" 6 " %"
