@@ -40,6 +40,17 @@ void CascadePreviewView::Hover(const std::vector<XY>& cells, const std::vector<i
         Clear();
         return;
     }
+    Preview(cells, values);
+    asked = false;
+}
+
+void CascadePreviewView::Preview(const std::vector<XY>& cells, const std::vector<int>& values) {
+    const Base* board = Object()->GetComponent<Base>();
+    if (!board || cells.empty()) {
+        Clear();
+        return;
+    }
+    asked = true;
     if (showing && cells == lastCells && values == lastValues) return;  // the same place: nothing new
     Clear();
     lastCells = cells;
@@ -121,7 +132,7 @@ void CascadePreviewView::Build(const Base& board, const std::vector<XY>& cells) 
 }
 
 void CascadePreviewView::Update() {
-    if (showing && !CascadePreview::On()) Clear();
+    if (showing && !asked && !CascadePreview::On()) Clear();
     if (!showing || arrows.empty()) return;
     // The arrows light one after the other in cascade order, then the cycle begins again.
     const double t = (GetWorld().Time() - shownAt) / stepTime;

@@ -1,0 +1,41 @@
+#pragma once
+// The practice game's own controls on the game screen: "Undo" takes the last whole move back,
+// "Coach" shows the coach's move for the decks in hand on the board, with the cascade preview
+// the player's own drag shows (whatever the preview setting: the player asked for it). The
+// hint stays until the player picks a piece up, or the move is taken back.
+#include <memory>
+
+#include "core/coach/Coach.h"
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
+#include "runtime/ui/Button.h"
+
+namespace veltrane {
+
+class GameController;
+
+class PracticePanel : public rt::Component {
+public:
+    rt::Ref<GameController> game;
+    rt::Ref<rt::Button> undoButton;
+    rt::Ref<rt::Button> coachButton;
+
+    bool Undo();
+    /// Shows the coach's move; false when there is none (between moves only, game not over).
+    bool ShowCoach();
+    /// The coach's move last shown, while it is shown.
+    const std::optional<rules::Move>& Hint() const { return hint; }
+
+protected:
+    void Update() override;
+
+private:
+    void ClearHint();
+
+    std::unique_ptr<coach::Coach> coach;
+    std::optional<rules::Move> hint;
+    /// The number of moves played when the hint was shown: a move played since ends it.
+    size_t hintAt = 0;
+};
+
+}  // namespace veltrane
