@@ -122,6 +122,9 @@ TEST_F(PracticePanelTest, TheCoachsHintIsARulesMovePreviewedAsItPlaysAndUndoTake
         after.Apply(m);
         EXPECT_EQ(Preview().Shown().points, after.score - before.score) << "the preview's points are the move's";
         scored += after.score > before.score;
+        rt::GameObject* ghost = tw->FindByName("CoachHint");
+        ASSERT_NE(ghost, nullptr) << "the piece's numbers over its cells";
+        EXPECT_EQ(ghost->ChildCount(), practice::CoachHover(before, m).cells.size());
         EXPECT_EQ(BoardRecord::ShownBoard(&Board(), before.board.side), before.board) << "a hint moves nothing";
 
         Play(m);
@@ -141,6 +144,7 @@ TEST_F(PracticePanelTest, TheCoachsHintIsARulesMovePreviewedAsItPlaysAndUndoTake
     EXPECT_EQ(Game().PracticeState().Moves().size(), played - 1);
     EXPECT_FALSE(Preview().Showing());
     EXPECT_FALSE(Panel().Hint().has_value());
+    EXPECT_EQ(tw->FindByName("CoachHint"), nullptr);
     EXPECT_EQ(BoardRecord::ShownBoard(&Board(), Board().size), Game().State().board);
 }
 
