@@ -4,6 +4,7 @@
 #include "core/screen/ShapeLayout.h"
 #include "presentation/Theme.h"
 #include "presentation/kit/Button.h"
+#include "presentation/panels/RotationLeftDisplay.h"
 #include "presentation/practice/PracticePanel.h"
 #include "runtime/ui/Button.h"
 
@@ -22,6 +23,7 @@ void AddPracticePanel(rt::World& world, const GameScreen& screen) {
     rt::GameObject* root = world.CreateObject("PracticePanel", panel);
     auto* practice = root->AddComponent<PracticePanel>();
     practice->game = screen.gameController;
+    practice->rotations = panel->GetComponentInChildren<RotationLeftDisplay>(true);
 
     kit::ButtonStyle style = kit::SecondaryButton();
     style.textSize = Theme::captionSize;

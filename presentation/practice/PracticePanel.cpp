@@ -6,6 +6,7 @@
 #include "presentation/Theme.h"
 #include "presentation/board/CascadePreviewView.h"
 #include "presentation/kit/Label.h"
+#include "presentation/panels/RotationLeftDisplay.h"
 #include "runtime/Log.h"
 #include "runtime/World.h"
 #include "runtime/ui/Image.h"
@@ -110,6 +111,9 @@ void PracticePanel::Update() {
     const bool between = state == DropState::CanDrag || state == DropState::GameOver;
     if (rt::Button* b = undoButton.Get()) b->interactable = between && gc->PracticeState().CanUndo();
     if (rt::Button* b = coachButton.Get()) b->interactable = state == DropState::CanDrag;
+    // The turns are the practice game's: spent by its turned moves, given back by undo.
+    if (RotationLeftDisplay* r = rotations.Get(); r && r->myCount != gc->State().rotationsLeft)
+        r->RotationChanged(gc->State().rotationsLeft);
     if (hint && gc->PracticeState().Moves().size() != hintAt) {
         hint.reset();
         ClearGhost();

@@ -18,12 +18,15 @@
 namespace veltrane {
 
 class GameController;
+class RotationLeftDisplay;
 
 class PracticePanel : public rt::Component {
 public:
     rt::Ref<GameController> game;
     rt::Ref<rt::Button> undoButton;
     rt::Ref<rt::Button> coachButton;
+    /// The screen's rotation counter: in practice it shows the practice game's own allowance.
+    rt::Ref<RotationLeftDisplay> rotations;
 
     bool Undo();
     /// Shows the coach's move; false when there is none (between moves only, game not over).

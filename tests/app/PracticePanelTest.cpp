@@ -18,6 +18,7 @@
 #include "core/flow/GameHolder.h"
 #include "core/practice/CoachPreview.h"
 #include "presentation/board/CascadePreviewView.h"
+#include "presentation/panels/RotationLeftDisplay.h"
 #include "presentation/panels/SettingsWiring.h"
 #include "presentation/practice/PracticePanel.h"
 #include "runtime/ScreenShape.h"
@@ -134,6 +135,24 @@ TEST_F(PracticePanelTest, TheCoachsHintIsARulesMovePreviewedAsItPlaysAndUndoTake
     }
     EXPECT_GT(scored, 0);
 
+    // A turned move spends the practice game's own turns, and the counter shows them.
+    auto* counter = tw->FindByName("RotationLeftDisplay")->GetComponent<RotationLeftDisplay>();
+    const int turnsBefore = Game().State().rotationsLeft;
+    ASSERT_GT(turnsBefore, 0);
+    std::optional<rules::Move> turned;
+    for (int slot = 0; slot < 3 && !turned; ++slot)
+        for (int i = 0; i < Board().size * Board().size && !turned; ++i) {
+            const rules::Move m{slot, {i % Board().size, i / Board().size}, 1};
+            if (Game().State().decks[static_cast<size_t>(slot)].count >= 2 &&
+                Game().State().Check(m) == rules::Refusal::None)
+                turned = m;
+        }
+    ASSERT_TRUE(turned.has_value());
+    Play(*turned);
+    tw.Step();
+    EXPECT_EQ(Game().State().rotationsLeft, turnsBefore - 1);
+    EXPECT_EQ(counter->myCount, turnsBefore - 1);
+
     // Undo from the button: the position before the last move, with no hint left over it.
     const size_t played = Game().PracticeState().Moves().size();
     tw.Tap(tw->FindByName("Coach"));
@@ -145,6 +164,7 @@ TEST_F(PracticePanelTest, TheCoachsHintIsARulesMovePreviewedAsItPlaysAndUndoTake
     EXPECT_FALSE(Preview().Showing());
     EXPECT_FALSE(Panel().Hint().has_value());
     EXPECT_EQ(tw->FindByName("CoachHint"), nullptr);
+    EXPECT_EQ(counter->myCount, turnsBefore) << "undo gives the turn back";
     EXPECT_EQ(BoardRecord::ShownBoard(&Board(), Board().size), Game().State().board);
 }
 
