@@ -37,24 +37,6 @@ protected:
         return out;
     }
 
-    /// The move of a player hunting points: the best score now, turned pieces worth a point less.
-    static std::optional<rules::Move> Greedy(const rules::GameState& state) {
-        std::optional<rules::Move> best;
-        int32_t bestGain = -1;
-        for (int slot = 0; slot < 3; ++slot)
-            for (int t = 0; t < 4; ++t)
-                for (int y = 0; y < state.board.side; ++y)
-                    for (int x = 0; x < state.board.side; ++x) {
-                        const rules::Move m{slot, {x, y}, t};
-                        if (state.Check(m) != rules::Refusal::None) continue;
-                        rules::GameState copy = state;
-                        copy.Apply(m);
-                        const int32_t gain = copy.score - state.score - (t > 0 ? 1 : 0);
-                        if (gain > bestGain) bestGain = gain, best = m;
-                    }
-        return best;
-    }
-
     /// Turns the deck as the player taps it, drops it, and waits for the move to end.
     void Play(const rules::Move& m) {
         for (int t = 0; t < m.turns; ++t) drag(m.slot).Rotate();
@@ -92,7 +74,7 @@ TEST_F(PracticeScreenTest, AGameToItsEndWritesOnlyItsOwnRecordAndResumes) {
     ASSERT_EQ(best, 500);
     int moves = 0;
     for (; moves < 400 && gc().GetDropState() == DropState::CanDrag; ++moves) {
-        const std::optional<rules::Move> m = Greedy(gc().State());
+        const std::optional<rules::Move> m = BestScoringMove(gc().State(), true);
         ASSERT_TRUE(m.has_value());
         Play(*m);
     }
@@ -142,7 +124,7 @@ TEST_F(PracticeScreenTest, UndoShowsEachMoveTakenBackExactlyAsBefore) {
         OpenPractice(c.difficulty, c.seed);
         std::vector<rules::GameState> states{gc().State()};
         for (int n = 0; n < c.moves && gc().GetDropState() == DropState::CanDrag; ++n) {
-            const std::optional<rules::Move> m = Greedy(gc().State());
+            const std::optional<rules::Move> m = BestScoringMove(gc().State(), true);
             ASSERT_TRUE(m.has_value());
             rules::GameState expected = gc().State();
             const rules::MoveOutcome outcome = expected.Apply(*m);
@@ -164,7 +146,7 @@ TEST_F(PracticeScreenTest, UndoShowsEachMoveTakenBackExactlyAsBefore) {
         EXPECT_FALSE(gc().Undo()) << "nothing left to take back";
         ExpectShows(states.front());
         // The game goes on from the deal as if nothing had been played.
-        const std::optional<rules::Move> m = Greedy(gc().State());
+        const std::optional<rules::Move> m = BestScoringMove(gc().State(), true);
         ASSERT_TRUE(m.has_value());
         rules::GameState expected = gc().State();
         expected.Apply(*m);
@@ -184,7 +166,7 @@ TEST_F(PracticeScreenTest, UndoWaitsForTheMoveOnScreenAndIsPracticeOnly) {
 
     OpenPractice(Difficulty::Easy, 4);
     EXPECT_FALSE(gc().Undo()) << "no move yet";
-    const std::optional<rules::Move> m = Greedy(gc().State());
+    const std::optional<rules::Move> m = BestScoringMove(gc().State(), true);
     ASSERT_TRUE(m.has_value());
     Drop(m->slot, m->anchor.x, m->anchor.y);
     tw.Step();
