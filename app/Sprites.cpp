@@ -65,6 +65,11 @@ const char* const kChart =
     R"(<rect x="34" y="36" width="16" height="46" rx="3" fill="#fff"/><rect x="56" y="58" width="16" height="24" rx="3" fill="#fff"/>)"
     R"(<rect x="78" y="16" width="16" height="66" rx="3" fill="#fff"/>)";
 
+// A target, its rings round the middle: practice, aiming at the best move.
+const char* const kPractice =
+    R"(<circle cx="50" cy="50" r="40" fill="none" stroke="#fff" stroke-width="9"/>)"
+    R"(<circle cx="50" cy="50" r="21" fill="none" stroke="#fff" stroke-width="9"/><circle cx="50" cy="50" r="7" fill="#fff"/>)";
+
 }  // namespace
 
 void RegisterGameSprites() {
@@ -74,6 +79,7 @@ void RegisterGameSprites() {
     rt::sdl::SpriteRegistry::RegisterSvg("share", Icon(kShare));
     rt::sdl::SpriteRegistry::RegisterSvg("podium", Icon(kPodium));
     rt::sdl::SpriteRegistry::RegisterSvg("chart", Icon(kChart));
+    rt::sdl::SpriteRegistry::RegisterSvg("practice", Icon(kPractice));
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kColourAidSprite, theme::kColourAidSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kCascadePreviewSprite, theme::kCascadePreviewSvg);
     rt::sdl::SpriteRegistry::RegisterSvg(theme::kPreviewArrowSprite, theme::kPreviewArrowSvg);

@@ -7,12 +7,14 @@
 #include "app/screens/GamePanels.h"
 #include "app/screens/MainMenuScreen.h"
 #include "app/screens/Overlays.h"
+#include "app/screens/PracticeOverlay.h"
 #include "app/screens/ReplayOverlay.h"
 #include "core/board/GamePiece.h"
 #include "core/board/GridCell.h"
 #include "core/flow/DifficultyTextEnabler.h"
 #include "core/flow/GameController.h"
 #include "core/flow/GameHolder.h"
+#include "core/flow/Parameters.h"
 #include "core/flow/ScoreLabel.h"
 #include "core/screen/GameScreen.h"
 #include "core/screen/LandscapeArrangement.h"
@@ -55,6 +57,12 @@ struct Texts {
 };
 
 constexpr float kBoardSide = 672;
+
+/// A practice game is held (a replay watched or a daily held never is one).
+bool PracticeHeld(rt::World& world) {
+    const GameHolder* holder = GameHolder::Instance(world).Get();
+    return holder && holder->practice && !holder->playback && !holder->daily;
+}
 constexpr float kBarY = 860;
 constexpr float kBottomBarY = -800;
 
@@ -132,7 +140,14 @@ void Decorate(rt::GameObject& o, ScreenRole role) {
             t->bold = true;
         }
         const GameMode mode = GameHolder::CurrentMode(w);
-        if (mode.IsDaily()) {
+        if (PracticeHeld(w)) {
+            // "Practice 7×7": practice is of a board, not of a difficulty.
+            if (auto* word = o.GetComponent<DifficultyTextEnabler>()) word->SetEnabled(false);
+            o.SetSize({560, 70});
+            const std::string side = std::to_string(Parameters::baseSize(mode.difficulty));
+            o.AddComponent<LocalizedText>("practice_title",
+                                          std::vector<std::string>{KeptLeftToRight(side + "×" + side)});
+        } else if (mode.IsDaily()) {
             // "Daily 2026-12-24": the deal's day, which friends need to play the same decks.
             if (auto* word = o.GetComponent<DifficultyTextEnabler>()) word->SetEnabled(false);
             o.SetSize({560, 70});
@@ -303,6 +318,8 @@ void BuildGameScreenAuthored(rt::World& world) {
     const GameScreen screen = BuildGameScreen(world, GameAuthoring(world));
     if (const GameHolder* holder = GameHolder::Instance(world).Get(); holder && holder->playback)
         AddReplayViewer(world, screen, holder->playback);
+    else if (PracticeHeld(world))
+        AddPracticePanel(world, screen);
 }
 
 }  // namespace veltrane::screens

@@ -130,6 +130,7 @@ void BuildHowToScreen(rt::World& world) {
     if (GameHolder* holder = GameHolder::Instance(world).Get()) {
         level->difficulty = holder->difficulty;
         level->daily = holder->daily.has_value();  // the daily entry goes on to the daily
+        level->practice = holder->practice;
     }
 }
 

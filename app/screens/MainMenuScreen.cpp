@@ -95,6 +95,15 @@ void BuildMainMenuScreen(rt::World& world) {
         auto* start = button->AddComponent<StartLevel>();
         start->sceneName = seen ? kGameScreen : kHowToScreen;
         start->difficulty = d;
+        // Practice on this board: undo and the coach, its own saved game, no board or statistic.
+        button->FindChild("Label")->SetLocalPosition({-40, 18, 0});
+        button->FindChild("Caption")->SetLocalPosition({-40, -50, 0});
+        rt::GameObject* practiceChip =
+            kit::MakeIconButton(button, std::string("Practice") + DifficultyName(d), "practice", {300, 0}, 84);
+        auto* practice = practiceChip->AddComponent<StartLevel>();
+        practice->sceneName = kGameScreen;
+        practice->difficulty = d;
+        practice->practice = true;
         playButtons.emplace_back(button);
     }
     // The daily deal: the same decks for every player today, played on the Normal board, in the

@@ -206,8 +206,9 @@ void DragScript::PlaceCells(const std::vector<GridCell*>& targets) {
     const bool complete = std::all_of(targets.begin(), targets.end(), [](GridCell* c) { return c != nullptr; });
     RT_CHECK(gc && !cells.empty() && cells.size() == targets.size() && complete,
              "the piece and its board cells do not match; nothing placed");
-    // A replay being watched turns its pieces for free: the player's rotations are not its to spend.
-    if (rotationState != RotationState::Default && !gc->Playback())
+    // A replay being watched turns its pieces for free, and practice spends its own allowance:
+    // the player's rotations are not theirs to spend.
+    if (rotationState != RotationState::Default && !gc->Playback() && !gc->Practice())
         if (DealManager* deals = DealManager::Instance(GetWorld()).Get()) deals->RotationCountChanged(-1);
     if (const Deck* deck = Object()->GetComponent<Deck>())
         gc->RecordDrop(static_cast<int>(deck->deckName) - 1, static_cast<int>(rotationState), targets[0]->xy);
@@ -275,7 +276,9 @@ void DragScript::Rotate() {
     if (obj->ChildCount() < 2) return;
     DealManager* deals = DealManager::Instance(GetWorld()).Get();
     const GameController* gc = gameController.Get();
-    if ((!deals || deals->rotationLeft <= 0) && !(gc && gc->Playback())) {
+    if (gc && gc->Practice()) {
+        if (!gc->PracticeTurnAllowed()) return;  // its own allowance is spent; undo gives turns back
+    } else if ((!deals || deals->rotationLeft <= 0) && !(gc && gc->Playback())) {
         if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->ShowMessage();
         return;
     }

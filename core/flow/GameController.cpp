@@ -12,6 +12,7 @@
 #include "core/flow/IScoreDisplay.h"
 #include "core/flow/IScoreFeedback.h"
 #include "core/flow/Parameters.h"
+#include "core/practice/PracticeRecord.h"
 #include "core/stats/GameCounters.h"
 #include "core/stats/PlayStatistics.h"
 #include "profile/leaderboard/OnlineBest.h"
@@ -26,7 +27,11 @@ void GameController::Start() {
     const GameMode mode = GameHolder::CurrentMode(GetWorld());
     difficulty = mode.difficulty;
     daily = mode.daily;
-    if (GameHolder* holder = GameHolder::Instance(GetWorld()).Get()) playback = holder->playback;
+    if (GameHolder* holder = GameHolder::Instance(GetWorld()).Get()) {
+        playback = holder->playback;
+        // A replay watched or a daily held is never practice, whatever was held before.
+        practice = holder->practice && !holder->playback && !holder->daily;
+    }
     if (daily) bestScores.UseDaily(HighestKnownDailyBest(GetWorld(), *daily));
     settings.retirementTripTime = Parameters::Current(GetWorld()).retirementTripTime;
     settings = settings.Checked();
@@ -49,6 +54,10 @@ void GameController::StartGame() {
     if (IScoreDisplay* s = ScoreDisplay()) s->DisplayValue(0);
     if (Playback()) {
         StartPlayback();
+        return;
+    }
+    if (Practice()) {
+        StartPractice();
         return;
     }
     UpdateScoreFromDB();
@@ -122,7 +131,7 @@ void GameController::SetCanDrag() {
 
 void GameController::UpdateScore() {
     if (IScoreDisplay* s = ScoreDisplay()) s->UpdateScore(shownScore);
-    if (!Playback() && bestScores.Raise(GetWorld(), difficulty, shownScore)) {
+    if (!Playback() && !Practice() && bestScores.Raise(GetWorld(), difficulty, shownScore)) {
         newHighScore = true;
         if (IScoreDisplay* b = BestDisplay()) b->UpdateScore(shownScore);
     }
@@ -139,6 +148,15 @@ void GameController::GameOver() {
     inGame = false;
     if (Playback()) {
         rt::Log::Info("Replay: the game played back has ended");
+        return;
+    }
+    if (Practice()) {
+        // The record stays as it ended, so undo (now or after a restart) goes back into the game;
+        // no replay, statistic, best or panel: practice is the player's own.
+        rt::Log::Info("Practice: the game is over; undo goes back, restart deals anew");
+        PrepareGameSave();
+        if (IScoreFeedback* f = Feedback()) f->ShowNoRoom(settings.gameOverDelay);
+        Invoke([this] { SFXController::Play(GetWorld(), SoundSFX::Lose); }, settings.gameOverDelay);
         return;
     }
     rt::Log::Info("Game Over...................");
@@ -200,6 +218,11 @@ void GameController::RecordStatistics() {
 
 void GameController::RestartGame() {
     if (Playback()) return;
+    if (Practice()) {
+        practice::Forget(GetWorld().Data(), difficulty);
+        GetWorld().LoadScreen(GetWorld().ActiveScreenName());
+        return;
+    }
     Game empty;
     empty.bestScore = BestScore();
     SaveGame(empty);

@@ -14,6 +14,7 @@
 #include "core/flow/DropState.h"
 #include "core/flow/GameControllerSettings.h"
 #include "core/grid/XY.h"
+#include "core/practice/PracticeGame.h"
 #include "core/replay/ReplayRecorder.h"
 #include "core/rules/GameState.h"
 #include "core/save/Game.h"
@@ -134,6 +135,16 @@ public:
     const ReplayRecorder& Recorder() const { return recorder; }
     /// True while a replay is being watched: nothing of the player's is read or written.
     bool Playback() const { return playback != nullptr; }
+    /// True in a practice game: it keeps its own saved game and reaches no leaderboard,
+    /// statistic or achievement; its turns come from its own allowance.
+    bool Practice() const { return practice; }
+    /// The practice game being played (its moves, for undo and the coach).
+    const practice::PracticeGame& PracticeState() const { return practiceGame; }
+    /// Takes the last move of a practice game back and shows the game as it was before it;
+    /// false outside practice, with no move to take back, or while a move is still on screen.
+    bool Undo();
+    /// Practice: a turn of a piece is allowed (the practice game's allowance is not spent).
+    bool PracticeTurnAllowed() const { return practice && (game.turnsFree || game.rotationsLeft > 0); }
     /// The local user record (the signed-in manager's, else one kept by this controller).
     User* LocalUser();
     /// The best score of this difficulty in the local user record (0 when missing).
@@ -155,6 +166,10 @@ private:
     /// The deck seed of a new game: the holder's next seed, the daily deal's, else a fresh one.
     uint64_t NewDeckSeed();
     void StartPlayback();
+    /// A practice game: the board's practice record resumed, or a new deal.
+    void StartPractice();
+    /// Shows the practice game's state as a loaded game is shown: the board and decks rebuilt.
+    void ShowPracticeState();
     /// The achievements of this difficulty the player holds, as the rules count them.
     uint16_t HeldAchievements();
     /// Deals the next pieces when every deck is empty; the decks show them shortly.
@@ -191,6 +206,8 @@ private:
     std::string lastReplayFile;
     /// The replay this screen plays back (from GameHolder::playback), or none in a real game.
     std::shared_ptr<const Replay> playback;
+    bool practice = false;
+    practice::PracticeGame practiceGame;
     BestScores bestScores;
 };
 

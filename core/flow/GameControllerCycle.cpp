@@ -22,9 +22,16 @@ namespace veltrane {
 void GameController::RecordDrop(int deckSlot, int turns, XY firstCell) {
     AdoptArrangedPosition();
     // The achievements held may have grown elsewhere (another board, a sign-in) since the last move.
-    if (!Playback()) game.achievements = HeldAchievements();
+    if (!Playback() && !Practice()) game.achievements = HeldAchievements();
     const rules::GameState before = game;
-    game.Apply(rules::Move{deckSlot, ToCell(firstCell), turns}, outcome);
+    const rules::Move move{deckSlot, ToCell(firstCell), turns};
+    if (Practice()) {
+        // The practice game keeps the moves undo plays again; the controller shows its state.
+        outcome = practiceGame.Play(move);
+        if (outcome.Played()) game = practiceGame.State();
+    } else {
+        game.Apply(move, outcome);
+    }
     if (!outcome.Played()) {
         rt::Log::Error(std::string("GameController: the rules refuse the drop (") +
                        rules::RefusalText(outcome.refused) + "); the board is taken as it stands");
@@ -37,7 +44,7 @@ void GameController::RecordDrop(int deckSlot, int turns, XY firstCell) {
         if (outcome.refilled)
             if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->Deal(outcome.dealt);
     }
-    const DealManager* deals = DealManager::Instance(GetWorld()).Get();
+    const DealManager* deals = Practice() ? nullptr : DealManager::Instance(GetWorld()).Get();
     recorder.RecordDrop(deckSlot, turns, firstCell, GetWorld().Time(),
                         deals ? std::optional<int>(deals->rotationLeft) : std::nullopt);
     dropPlayed = true;
@@ -123,7 +130,7 @@ void GameController::AltScoreCalculation(int chain) {
     if (chain < 0 || static_cast<size_t>(chain) >= outcome.cascade.chains.size()) return;
     const rules::ScoredChain& scored = outcome.cascade.chains[static_cast<size_t>(chain)];
     // The rules earned these; the player's record keeps them. The panel shows the longest new one.
-    User* user = Playback() ? nullptr : LocalUser();
+    User* user = Playback() || Practice() ? nullptr : LocalUser();
     int longestNew = 0;
     for (int run = 0; run < 16 && user; ++run)
         if ((scored.earned & (1u << run)) && user->IsNewAchivement(GetWorld(), difficulty, run)) longestNew = run;

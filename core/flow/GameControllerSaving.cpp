@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "core/board/Base.h"
+#include "core/board/Recycler.h"
+#include "core/deck/Deck.h"
 #include "core/deck/DeckController.h"
 #include "core/flow/BoardRecord.h"
 #include "core/flow/DailyCalendar.h"
@@ -13,6 +15,7 @@
 #include "core/flow/GameHolder.h"
 #include "core/flow/IScoreDisplay.h"
 #include "core/flow/SavedGameStore.h"
+#include "core/practice/PracticeRecord.h"
 #include "core/stats/GameCounters.h"
 #include "profile/LoginManager.h"
 #include "profile/User.h"
@@ -29,6 +32,10 @@ Game GameController::BuildGameRecord() {
 
 void GameController::PrepareGameSave() {
     if (Playback()) return;
+    if (Practice()) {
+        practice::Save(GetWorld().Data(), practiceGame);
+        return;
+    }
     // The moves first: a stop between the two leaves them ahead of the saved game, which a resume
     // can match, never behind it.
     recorder.SaveProgress(GetWorld().Data(), SavedGameFile(), game.score, game.stream.Fills());
@@ -38,7 +45,7 @@ void GameController::PrepareGameSave() {
 }
 
 void GameController::SaveGame(const Game& record) {
-    if (Playback()) return;
+    if (Playback() || Practice()) return;
     if (SavedGameStore(GetWorld().Data(), Mode()).Save(record) && daily) daily::NoteInProgress(GetWorld(), *daily);
 }
 
@@ -121,6 +128,55 @@ void GameController::LoadGameFromFile() {
     inGame = true;
     firstDropLocations.reset();
     SetCanDrag();
+}
+
+}  // namespace veltrane
+
+namespace veltrane {
+
+void GameController::StartPractice() {
+    // No replay is kept of practice: its record is its own, and undo rewrites its moves.
+    recorder.Stop();
+    std::optional<practice::PracticeGame> resumed = practice::Load(GetWorld().Data(), difficulty);
+    practiceGame = resumed ? std::move(*resumed) : practice::PracticeGame(difficulty, NewDeckSeed());
+    if (IScoreDisplay* b = BestDisplay()) b->DisplayValue(bestScores.Best(GetWorld(), difficulty));
+    ShowPracticeState();
+}
+
+void GameController::ShowPracticeState() {
+    game = practiceGame.State();
+    outcome = rules::MoveOutcome{};
+    script = CascadeScript{};
+    // The same road as a saved game: the scene is rebuilt from the model's state.
+    if (Base* board = myBase.Get()) board->ClearGrid();
+    Recycler::Clear(elevator.Get());
+    for (const rt::Ref<Deck>& d : deck)
+        if (Deck* each = d.Get()) each->Clear();
+    BoardRecord::Show(game, myBase.Get(), deck, PieceTemplate());
+    shownScore = game.score;
+    if (IScoreDisplay* s = ScoreDisplay()) s->DisplayValue(game.score);
+    firstDropLocations.reset();
+    matchLocations.clear();
+    if (game.over) {
+        inGame = false;
+        dropState = DropState::GameOver;
+        if (DeckController* decks = DeckController::Instance(GetWorld()).Get()) decks->MakeActive(Object());
+        PrepareGameSave();
+        return;
+    }
+    inGame = true;
+    SetCanDrag();
+}
+
+bool GameController::Undo() {
+    if (!Practice() || !practiceGame.CanUndo()) return false;
+    // Only between moves: a move still playing on screen finishes first.
+    if (dropState != DropState::CanDrag && dropState != DropState::GameOver) return false;
+    if (const DeckController* decks = DeckController::Instance(GetWorld()).Get(); decks && decks->Dealing())
+        return false;
+    practiceGame.Undo();
+    ShowPracticeState();
+    return true;
 }
 
 }  // namespace veltrane

@@ -32,6 +32,9 @@ public:
     /// player's is read or written (saved game, bests, achievements, rotations, leaderboards,
     /// replays). Whoever sets it clears it when the watching ends.
     std::shared_ptr<const Replay> playback;
+    /// A practice game of the held difficulty's board: its own saved game, undo and the coach;
+    /// it reaches no leaderboard and counts in no statistic or achievement.
+    bool practice = false;
 
 protected:
     void Awake() override;

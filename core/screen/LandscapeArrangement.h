@@ -17,5 +17,10 @@ inline constexpr float kDeckY = -160;
 /// The decks stand closer than in portrait, in smaller wells: the side is narrower.
 inline constexpr float kDeckSpacing = 250;
 inline constexpr float kWellSide = 240;
+/// Practice's "Undo" and "Coach", either side of the logo (the side column has no room to spare
+/// between the decks and the bottom bar).
+inline constexpr float kPracticeY = kLogoY;
+inline constexpr float kPracticeSpread = 265;
+inline constexpr rt::Vec2 kPracticeButton{220, 76};
 
 }  // namespace veltrane::landscape

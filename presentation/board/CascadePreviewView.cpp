@@ -43,6 +43,17 @@ void CascadePreviewView::Hover(const std::vector<XY>& cells, const std::vector<i
         Clear();
         return;
     }
+    Preview(cells, values);
+    asked = false;
+}
+
+void CascadePreviewView::Preview(const std::vector<XY>& cells, const std::vector<int>& values) {
+    const Base* board = Object()->GetComponent<Base>();
+    if (!board || cells.empty()) {
+        Clear();
+        return;
+    }
+    asked = true;
     if (showing && cells == lastCells && values == lastValues) return;  // the same place: nothing new
     Clear();
     lastCells = cells;
@@ -124,6 +135,7 @@ void CascadePreviewView::Build(const Base& board, const std::vector<XY>& cells) 
 }
 
 void CascadePreviewView::Update() {
+    if (showing && !asked && !CascadePreview::Of(GetWorld()).On()) Clear();
     if (!showing || arrows.empty()) return;
     // The arrows light one after the other in cascade order, then the cycle begins again.
     const double t = (GetWorld().Time() - shownAt) / stepTime;

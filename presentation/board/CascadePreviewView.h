@@ -25,6 +25,8 @@ public:
     /// What is shown now (empty while nothing is previewed).
     const CascadeForecast& Shown() const { return shown; }
     bool Showing() const { return showing; }
+    /// Previews these cells and numbers whatever the setting says (the coach's move, asked for).
+    void Preview(const std::vector<XY>& cells, const std::vector<int>& values);
 
 protected:
     void Start() override;
@@ -45,6 +47,8 @@ private:
     std::vector<int> lastValues;
     CascadeForecast shown;
     bool showing = false;
+    /// Shown on request (Preview), not by the held piece: the setting does not take it away.
+    bool asked = false;
     double shownAt = 0;
 };
 

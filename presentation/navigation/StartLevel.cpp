@@ -9,8 +9,9 @@ namespace veltrane {
 
 void StartLevel::StartGame() {
     if (GameHolder* holder = GameHolder::Instance(GetWorld()).Get()) {
-        holder->difficulty = daily ? kDailyDifficulty : difficulty;
-        holder->daily = daily ? std::optional(daily::DayToPlay(GetWorld())) : std::nullopt;
+        holder->difficulty = daily && !practice ? kDailyDifficulty : difficulty;
+        holder->daily = daily && !practice ? std::optional(daily::DayToPlay(GetWorld())) : std::nullopt;
+        holder->practice = practice;
     } else {
         rt::Log::Error("StartLevel: no GameHolder to hold the difficulty");
     }

@@ -1,5 +1,6 @@
 #pragma once
-// A start button: holds the chosen difficulty (or the daily deal) and opens the game screen.
+// A start button: holds the chosen difficulty (or the daily deal, or practice on a board) and opens
+// the game screen.
 #include <string>
 
 #include "core/types/Difficulty.h"
@@ -13,6 +14,8 @@ public:
     Difficulty difficulty = Difficulty::Easy;
     /// Starts the daily deal instead: the day it plays is decided when pressed.
     bool daily = false;
+    /// Starts a practice game on the board of `difficulty` instead.
+    bool practice = false;
 
     void StartGame();
 

@@ -71,6 +71,7 @@ public:
         partial = on;
         damage.Invalidate();
     }
+    bool PartialRedraw() const { return partial; }
     /// The next Draw draws everything (the window was exposed or resized).
     void Invalidate() { damage.Invalidate(); }
     /// Drops every texture (after the render device was reset).
@@ -98,6 +99,7 @@ public:
     /// default on the software renderer, where triangles are slow. Off, the software renderer
     /// draws as the GPU does, for comparing the two.
     void SetSoftwareShortcuts(bool on) { shortcuts = on; }
+    bool SoftwareShortcuts() const { return shortcuts; }
     /// The software renderer's target surface, so boxes go straight into its pixels (the
     /// surface must outlive the renderer's use of it); null: through the renderer.
     void SetTarget(SDL_Surface* surface) { softwareBoxes.SetTarget(surface); }

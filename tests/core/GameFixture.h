@@ -3,6 +3,7 @@
 // and the decks, and moves made through the game's own drop.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -135,6 +136,26 @@ protected:
             [&] { return gc().GetDropState() == DropState::CanDrag || gc().GetDropState() == DropState::GameOver; },
             maxSeconds));
         return tw->Time() - start;
+    }
+
+    /// The move a player hunting points makes: the best score of every move, tried on a copy of
+    /// the rules' state; ties go to the first found. With `turns`, turned pieces are tried too.
+    static std::optional<rules::Move> BestScoringMove(const rules::GameState& state, bool turns) {
+        std::optional<rules::Move> best;
+        int32_t bestScore = -1;
+        for (int slot = 0; slot < 3; ++slot)
+            for (int t = 0; t < (turns ? 4 : 1); ++t)
+                for (int y = 0; y < state.board.side; ++y)
+                    for (int x = 0; x < state.board.side; ++x) {
+                        const rules::Move m{slot, {x, y}, t};
+                        if (state.Check(m) != rules::Refusal::None) continue;
+                        rules::GameState copy = state;
+                        copy.Apply(m);
+                        // A turned drop must be worth it, else the rotations run out at once.
+                        const int32_t gain = copy.score - state.score - (t > 0 ? 1 : 0);
+                        if (gain > bestScore) bestScore = gain, best = m;
+                    }
+        return best;
     }
 
     int Value(int x, int y) {

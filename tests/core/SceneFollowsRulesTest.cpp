@@ -11,26 +11,6 @@ namespace {
 
 class SceneFollowsRulesTest : public GameFixture {
 protected:
-    /// The move a player hunting points makes: the best score of every move, tried on a copy of
-    /// the rules' state; ties go to the first found. With `turns`, turned pieces are tried too.
-    std::optional<rules::Move> BestMove(const rules::GameState& state, bool turns) {
-        std::optional<rules::Move> best;
-        int32_t bestScore = -1;
-        for (int slot = 0; slot < 3; ++slot)
-            for (int t = 0; t < (turns ? 4 : 1); ++t)
-                for (int y = 0; y < state.board.side; ++y)
-                    for (int x = 0; x < state.board.side; ++x) {
-                        const rules::Move m{slot, {x, y}, t};
-                        if (state.Check(m) != rules::Refusal::None) continue;
-                        rules::GameState copy = state;
-                        copy.Apply(m);
-                        // A turned drop must be worth it, else the rotations run out at once.
-                        const int32_t gain = copy.score - state.score - (t > 0 ? 1 : 0);
-                        if (gain > bestScore) bestScore = gain, best = m;
-                    }
-        return best;
-    }
-
     /// Turns deck i by tapping it, as the player does, then drops it on the anchor.
     void Play(const rules::Move& m) {
         for (int t = 0; t < m.turns; ++t) drag(m.slot).Rotate();
@@ -61,7 +41,7 @@ TEST_F(SceneFollowsRulesTest, TheScreenShowsTheRulesBoardAfterEveryMove) {
         ASSERT_EQ(gc().State().decks, BoardRecord::ShownDecks(gc().deck)) << "the first deal is shown";
         for (int n = 0; n < c.moves && gc().GetDropState() == DropState::CanDrag; ++n) {
             SCOPED_TRACE("move " + std::to_string(n + 1));
-            const std::optional<rules::Move> m = BestMove(gc().State(), c.turns);
+            const std::optional<rules::Move> m = BestScoringMove(gc().State(), c.turns);
             ASSERT_TRUE(m.has_value()) << "the rules say the game goes on, so some move fits";
             rules::GameState expected = gc().State();
             const rules::MoveOutcome outcome = expected.Apply(*m);
