@@ -54,6 +54,9 @@ bool GamepadInput::Start() {
         return false;
     }
     started = true;
+    // Without an input folder (a machine with no input devices yet), its making is watched.
+    if (!watch.Start("/dev/input") && !watch.Start("/dev"))
+        Log::Info("gamepads plugged in later are looked for every second (no device watch)");
     return true;
 }
 
@@ -112,6 +115,12 @@ void GamepadInput::FollowStick(SDL_JoystickID id, Pad& pad, Uint32 now) {
 }
 
 bool GamepadInput::Handle(const SDL_Event& e, Uint32 now) {
+    // A device came or went: SDL looks at the devices when the pads are read, and posts the
+    // arrival or the departure of a pad.
+    if (watch.Running() && e.type == watch.EventType()) {
+        Update();
+        return true;
+    }
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED: Close(e.cdevice.which); return true;

@@ -7,7 +7,9 @@
 // SDL's own joystick polling is turned off (SDL_HINT_AUTO_UPDATE_JOYSTICKS): with a pad open
 // it would wake the event wait every millisecond. The main loop reads the pads itself
 // (`Update`), and between frames sleeps no longer than `PollInterval()`: a frame's time while
-// a pad is connected, a second otherwise, so a pad plugged in while the game rests is noticed.
+// a pad is connected. With none, it sleeps until an event: a device appearing in /dev/input
+// posts one (InputDeviceWatch), so the game at rest wakes no thread; where that watch cannot
+// run, the pads are read every second instead.
 #include <SDL.h>
 
 #include <functional>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "runtime/KeyInput.h"
+#include "runtime/sdl/InputDeviceWatch.h"
 
 namespace rt::sdl {
 
@@ -46,7 +49,11 @@ public:
     /// Milliseconds until the next repeat of a held direction, or -1 when none is held.
     int NextRepeatIn(Uint32 now) const;
     /// The longest sleep before the pads must be read again, in milliseconds.
-    int PollInterval() const { return pads.empty() ? kHotPlugPollMs : kPadPollMs; }
+    /// -1: none until an event comes.
+    int PollInterval() const {
+        if (!pads.empty()) return kPadPollMs;
+        return watch.Running() ? -1 : kHotPlugPollMs;
+    }
     int Connected() const { return static_cast<int>(pads.size()); }
 
     static constexpr Uint32 kRepeatDelayMs = 400;
@@ -73,6 +80,7 @@ private:
     std::function<void(const KeyPress&)> press;
     std::map<SDL_JoystickID, Pad> pads;
     bool started = false;
+    InputDeviceWatch watch;
     // The direction held now (the latest one pressed) and by which pad.
     std::optional<Key> held;
     SDL_JoystickID heldBy = -1;

@@ -123,6 +123,7 @@ bool WaitForEvent(SDL_Event& e, int timeout, GamepadInput& pads) {
     const Uint32 start = SDL_GetTicks();
     for (;;) {
         int slice = pads.PollInterval();
+        if (slice < 0) return timeout < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeout) != 0;
         if (timeout >= 0) {
             const int left = timeout - static_cast<int>(SDL_GetTicks() - start);
             if (left <= 0) return false;

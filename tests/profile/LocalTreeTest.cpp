@@ -113,6 +113,7 @@ TEST_F(LocalTreeTest, OrderedQuerySortsByChildThenKeyAndKeepsTheLastN) {
 // A rank counts the children after a score in the same order: higher values, and on a tie the
 // later keys; texts sort above every number, as in the query.
 TEST_F(LocalTreeTest, RankCountsTheChildrenAfterAScoreInTheQuerysOrder) {
+    veltrane::testlog::ExpectLoggedError("Cloud request rank rejected");
     backend->standsForAService = true;
     const auto board = Path({"board"});
     SetJson(*backend, board, json::parse(R"({

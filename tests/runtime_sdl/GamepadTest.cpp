@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "runtime/Log.h"
 #include "runtime/headless/TestWorld.h"
 #include "runtime/sdl/GamepadInput.h"
+#include "runtime/sdl/InputDeviceWatch.h"
 #include "runtime/sdl/SdlInput.h"
 #include "runtime/ui/TextInput.h"
 
@@ -19,6 +22,7 @@ namespace {
 using rt::Key;
 using rt::KeyPress;
 using rt::sdl::GamepadInput;
+using rt::sdl::InputDeviceWatch;
 
 std::string Name(const KeyPress& p) {
     static const char* names[] = {"Left", "Right", "Up",    "Down",  "Tab",   "Enter", "Space",
@@ -162,7 +166,9 @@ TEST_F(GamepadTest, TheStickPointsPastItsDeadZoneAndDoesNotChatterAtItsEdge) {
 }
 
 TEST_F(GamepadTest, PadsComeAndGoWhileTheGameRuns) {
-    EXPECT_EQ(pads.PollInterval(), GamepadInput::kHotPlugPollMs);
+    // With no pad the game sleeps until an event: a device appearing wakes it. Only where
+    // devices cannot be watched are the pads read every second.
+    EXPECT_EQ(pads.PollInterval(), std::filesystem::is_directory("/dev") ? -1 : GamepadInput::kHotPlugPollMs);
     Attach();
     EXPECT_EQ(pads.PollInterval(), GamepadInput::kPadPollMs);
     Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
@@ -174,6 +180,27 @@ TEST_F(GamepadTest, PadsComeAndGoWhileTheGameRuns) {
     Attach();
     Tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(played, std::vector<std::string>{"Enter"});
+}
+
+TEST(InputDeviceWatchTest, ADeviceAppearingPostsOneEventAndNothingElseDoes) {
+    sdltest::UseDummyDrivers();
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    char folder[] = "/tmp/veltrane-devices-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    {
+        InputDeviceWatch watch;
+        ASSERT_TRUE(watch.Start(folder));
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event e;
+        EXPECT_FALSE(SDL_WaitEventTimeout(&e, 200)) << "nothing comes while no device does";
+        std::ofstream(std::string(folder) + "/event7") << "";
+        bool seen = false;
+        for (int i = 0; i < 20 && !seen; ++i)
+            if (SDL_WaitEventTimeout(&e, 100)) seen = e.type == watch.EventType();
+        EXPECT_TRUE(seen);
+    }  // and it stops with its owner
+    std::filesystem::remove_all(folder);
+    SDL_Quit();
 }
 
 TEST(GamepadKeysTest, PadKeysTakeTheKeyboardsRoad) {
