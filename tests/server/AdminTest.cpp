@@ -125,7 +125,11 @@ TEST(Admin, ImportStreamsALargeFileInBoundedMemory) {
     std::string err;
     ASSERT_EQ(RunServerCommand({"--database", server.Database(), "admin", "import", file}, nullptr, &err, &peakKib), 0)
         << err;
+#if defined(__SANITIZE_ADDRESS__)
+    (void)peakKib;  // the sanitizer's own bookkeeping is most of a sanitized process's memory
+#else
     EXPECT_LT(peakKib, 48 * 1024) << "the import's peak memory, KiB";
+#endif
     HttpClient c(server.Port());
     EXPECT_EQ(c.Send("GET", "/version/android.json").json(), Json("2.0"));
     Json top = c.Send("GET", "/leaderBoardEasyNew.json?orderBy=%22score%22&limitToLast=2").json();
