@@ -1,9 +1,9 @@
 #include "runtime/sdl/InputDeviceWatch.h"
 
 #include <poll.h>
+#include <unistd.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
-#include <unistd.h>
 
 #include <cstdint>
 
