@@ -11,7 +11,8 @@ KEEP=${2:-}
 e2e_begin 90 convert
 
 mkdir -p "$WORK/data"
-SDL_AUDIODRIVER=dummy "$GAME" "$WORK/data" "$WORK" >"$WORK/play.out" 2>&1
+# The desktop's own libraries (D-Bus, the X client) keep memory to the process's end.
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$GAME" "$WORK/data" "$WORK" >"$WORK/play.out" 2>&1
 code=$?
 cat "$WORK/play.out"
 [ $code -eq 0 ] || fail "the play with the pad failed"
