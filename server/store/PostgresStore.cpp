@@ -636,17 +636,20 @@ std::unique_ptr<TreeTransaction> PostgresStore::Begin(bool write) {
                                                  std::map<std::pair<std::size_t, std::int64_t>, bool>());
 }
 
+// Whether the first `n` segments of an index's pattern ("$" standing for any key) and of a path agree.
+static bool PatternLeadsTo(const Path& pattern, const Path& path, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (pattern[i][0] != '$' && pattern[i] != path[i]) return false;
+    return true;
+}
+
 // Players' data parts two keys down ("/leaderBoard/<uid>", "/users/<uid>"), or one key below
 // an indexed location deeper than that (a board per day: "/daily/<day>/<uid>").
 std::size_t PostgresStore::PlaceDepth(const Path& path) const {
     std::size_t depth = 2;
-    for (const auto& spec : indexSpecs) {
-        const Path& p = spec.pattern;
-        if (path.size() <= p.size()) continue;
-        bool matches = true;
-        for (std::size_t i = 0; i < p.size() && matches; ++i) matches = p[i][0] == '$' || p[i] == path[i];
-        if (matches) depth = std::max(depth, p.size() + 1);
-    }
+    for (const auto& index : indexSpecs)
+        if (path.size() > index.pattern.size() && PatternLeadsTo(index.pattern, path, index.pattern.size()))
+            depth = std::max(depth, index.pattern.size() + 1);
     return std::min(depth, path.size());
 }
 
@@ -654,13 +657,8 @@ std::size_t PostgresStore::PlaceDepth(const Path& path) const {
 // the way to an indexed location that lies deeper.
 bool PostgresStore::HasPlacesBelow(const Path& place) const {
     if (place.size() < 2) return true;
-    for (const auto& spec : indexSpecs) {
-        const Path& p = spec.pattern;
-        if (p.size() < place.size()) continue;
-        bool matches = true;
-        for (std::size_t i = 0; i < place.size() && matches; ++i) matches = p[i][0] == '$' || p[i] == place[i];
-        if (matches) return true;
-    }
+    for (const auto& index : indexSpecs)
+        if (index.pattern.size() >= place.size() && PatternLeadsTo(index.pattern, place, place.size())) return true;
     return false;
 }
 
