@@ -14,7 +14,9 @@ WORK=$(mktemp -d -t veltrane-wm-XXXXXX)
 XVFB_PID=""
 WM_PID=""
 GAME_PID=""
+WATCH_PID=""
 cleanup() {
+    [ -n "$WATCH_PID" ] && kill "$WATCH_PID" 2>/dev/null
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
@@ -22,13 +24,23 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
+# What was going on, for a failure and for ctest's timeout alike.
+report() {
+    cat "$WORK/trace" 2>/dev/null
+    echo "-- game output"; tail -20 "$WORK/game.out" 2>/dev/null
+    echo "-- game log"; tail -20 "$WORK/data/veltrane.log" 2>/dev/null
+    echo "-- window manager"; tail -20 "$WORK/openbox.log" 2>/dev/null
+    kill -0 "$WM_PID" 2>/dev/null || echo "(the window manager is not running)"
+}
+trap 'echo "e2e: stopped from outside"; report; exit 1' INT TERM
 fail() {
     echo "e2e: FAIL: $*"
-    cat "$WORK/trace" 2>/dev/null
-    tail -20 "$WORK/data/veltrane.log" 2>/dev/null
+    report
     exit 1
 }
+# ctest's own timeout kills without a word: stop first, and say where it was.
+(sleep 210 && kill -TERM $$) >/dev/null 2>&1 &
+WATCH_PID=$!
 start_xvfb "$WORK" 1280x1024x24 || fail "Xvfb did not start"
 mkdir -p "$WORK/data" "$WORK/config"
 XDG_CONFIG_HOME="$WORK/config" openbox >"$WORK/openbox.log" 2>&1 &
@@ -46,13 +58,13 @@ open_game() {
     GAME_PID=$!
     # A minute: on a machine busy with builds, a reparenting window manager may take its time.
     WID=$(timeout 60 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
-    [ -n "$WID" ] || { cat "$WORK/game.out"; fail "the game window did not appear"; }
+    [ -n "$WID" ] || fail "the game window did not appear"
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
 close_game() {
     kill -TERM "$GAME_PID"
-    wait "$GAME_PID"
+    wait "$GAME_PID" || echo "the game ended with status $?" >>"$WORK/trace"
     GAME_PID=""
     echo "saved: $(cat "$WORK/data/window.json")" >>"$WORK/trace"
 }
@@ -72,11 +84,11 @@ done
 # Away from the focus the sound pauses, and goes on when the window has it again; M mutes and
 # unmutes (a key the window manager hands to the focused window).
 open_game
-xdotool windowactivate --sync "$WID" 2>/dev/null
-xdotool windowminimize --sync "$WID"
+timeout 30 xdotool windowactivate --sync "$WID" 2>/dev/null
+timeout 30 xdotool windowminimize --sync "$WID" || fail "the window did not minimize"
 sleep 0.5
 grep -q "Sound paused: the window lost the focus" "$WORK/data/veltrane.log" || fail "the sound did not pause"
-xdotool windowactivate --sync "$WID" 2>/dev/null
+timeout 30 xdotool windowactivate --sync "$WID" 2>/dev/null
 sleep 0.5
 grep -q "Sound goes on" "$WORK/data/veltrane.log" || fail "the sound did not go on"
 xdotool key --window "$WID" Escape  # the sign-in screen's name field takes letters
