@@ -25,9 +25,6 @@ keep() {
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/daily-offline-$1.png" 2>/dev/null
 }
 
-# The daily is played on the Normal board (7 a side): its free cell (3, 3) is the middle one.
-drag_to_middle_cell() { drag_piece 0 -480 0 -450 -400 -330 -250 -170 -90 -30 40 80; }
-
 # to_menu NAME DATA SCORE: a first run to the menu, with today's daily one move from its end.
 to_menu() {
     mkdir -p "$2"
@@ -37,27 +34,13 @@ to_menu() {
     first_run_to_menu "$1"
 }
 
-# play_daily NAME: the daily from the menu, and its last move.
-play_daily() {
-    click 0 -430
-    wait_log "first frame of Game" 60 || fail "$1: the daily did not start"
-    sleep 1.5
-    tries=0
-    until grep -q "Game Over" "$LOG"; do
-        tries=$((tries + 1))
-        [ $tries -le 4 ] || fail "$1: the daily did not end"
-        drag_to_middle_cell
-        wait_log "Game Over" 40
-    done
-}
-
 board_has() {
     "$SERVER" --data-dir "$WORK/srv" admin export >"$WORK/tree.json" 2>/dev/null &&
         tr -d ' \n' <"$WORK/tree.json" | sed "s/.*\"$DAY\":{//" | grep -q "$1"
 }
 
 to_menu Ann "$WORK/ann" 500
-play_daily Ann
+finish_daily Ann
 wait_for 150 board_has '"score":500' || fail "Ann's daily did not reach the board: $(head -c 600 "$WORK/tree.json")"
 stop_game
 
@@ -65,7 +48,7 @@ to_menu Bob "$WORK/bob" 900
 kill "$SERVER_PID"
 wait "$SERVER_PID" 2>/dev/null
 echo "e2e: server stopped"
-play_daily Bob
+finish_daily Bob
 wait_log "is kept to be sent later" 100 || fail "Bob's daily best was not kept to be sent"
 sleep 1.5
 shot bob-offline

@@ -208,3 +208,19 @@ start_easy() {
     fi
     wait_for 100 test -s "$1" || fail "the game screen did not save a new game"
 }
+
+# finish_daily NAME: today's daily from the menu, set up one move from its end (on the Normal
+# board, 7 a side, its free cell (3, 3) is the middle one), and that last move, tried again
+# until the game is over.
+finish_daily() {
+    click 0 -430
+    wait_log "first frame of Game" 60 || fail "$1: the daily did not start"
+    sleep 1.5
+    tries=0
+    until grep -q "Game Over" "$LOG"; do
+        tries=$((tries + 1))
+        [ $tries -le 4 ] || fail "$1: the daily did not end"
+        drag_piece 0 -480 0 -450 -400 -330 -250 -170 -90 -30 40 80
+        wait_log "Game Over" 40
+    done
+}

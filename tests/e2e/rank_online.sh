@@ -33,8 +33,6 @@ keep() {
     mkdir -p "$SHOTS"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/rank-$1.png" 2>/dev/null
 }
-on_step() { :; }
-drag_to_middle_cell() { drag_piece 0 -480 0 -450 -400 -330 -250 -170 -90 -30 40 80; }
 
 # Whether the line the panel showed ("#P of T") agrees with a count of the stored board: the
 # place exactly within the top 10,000; beyond them, and for the total of so large a board, the
@@ -63,16 +61,7 @@ play() {
     "$MAKE" "$WORK/$1/MySavedGameDaily-$DAY.gameData" "$3" 7 || fail "cannot write the saved daily"
     start_game "$WORK/$1" --cloud "http://$ADDR" --seed 7
     first_run_to_menu "$1"
-    click 0 -430
-    wait_log "first frame of Game" 60 || fail "$1: the daily did not start"
-    sleep 1.5
-    tries=0
-    until grep -q "Game Over" "$LOG"; do
-        tries=$((tries + 1))
-        [ $tries -le 4 ] || fail "$1: the daily did not end"
-        drag_to_middle_cell
-        wait_log "Game Over" 40
-    done
+    finish_daily "$1"
     wait_log "Rank shown: " 100 || fail "$1: the game-over panel showed no rank"
     wait_log "Top players: own row at rank" 100 || fail "$1: the list did not show the rows around the own"
     sleep 1.5
