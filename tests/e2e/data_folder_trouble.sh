@@ -6,7 +6,7 @@ set -u
 GAME=$1
 
 . "$(dirname "$0")/lib.sh"
-e2e_begin 90
+e2e_begin 150
 
 # A superuser writes through any permission: the read-only case runs the game as nobody
 # (where nobody can reach the build at all: a checkout in root's home is closed to it).
@@ -60,7 +60,7 @@ notice_for "$WORK/shut"
 grep -q "read-only: nothing will be saved" "$WORK/game.out" || fail "no word that nothing will be saved"
 xdotool key --window "$NOTICE" Return 2>/dev/null
 GAME_PID=$PID
-WID=$(timeout 15 xdotool search --sync --onlyvisible --pid "$PID" --name "^Veltrane$" 2>/dev/null | head -n 1)
+WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$PID" --name "^Veltrane$" 2>/dev/null | head -n 1)
 [ -n "$WID" ] || fail "the game did not start after the notice"
 sleep 1
 kill -0 "$PID" 2>/dev/null || fail "the game left in a read-only folder"

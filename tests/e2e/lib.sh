@@ -32,6 +32,8 @@ e2e_cleanup() {
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     [ -n "$WATCHDOG_PID" ] && kill "$WATCHDOG_PID" 2>/dev/null
     wait 2>/dev/null
+    # (a test may have closed a folder of its own to the game)
+    [ -n "$WORK" ] && chmod -R u+rwX "$WORK" 2>/dev/null
     [ -n "$WORK" ] && rm -rf "$WORK"
 }
 

@@ -31,6 +31,15 @@ report() {
     echo "-- game log"; tail -20 "$WORK/data/veltrane.log" 2>/dev/null
     echo "-- window manager"; tail -20 "$WORK/openbox.log" 2>/dev/null
     kill -0 "$WM_PID" 2>/dev/null || echo "(the window manager is not running)"
+    echo "-- window manager waits in $(cat /proc/"$WM_PID"/wchan 2>/dev/null) / $(cut -d' ' -f1 /proc/"$WM_PID"/syscall 2>/dev/null)"
+    timeout 5 xdpyinfo >/dev/null 2>&1 && echo "-- the display answers" || echo "-- the display does not answer"
+    xwininfo -root -tree 2>/dev/null | grep -i "veltrane" | head -5
+    # Where a game that is still running waits: each thread's kernel wait and system call.
+    for pid in $(pgrep -P "${GAME_PID:-0}" 2>/dev/null) $(pgrep -P "$(pgrep -P "${GAME_PID:-0}" 2>/dev/null | head -n 1)" 2>/dev/null); do
+        for task in /proc/"$pid"/task/*; do
+            echo "-- game thread $(basename "$task") $(cat "$task/comm" 2>/dev/null): $(cat "$task/wchan" 2>/dev/null) / $(cut -d' ' -f1 "$task/syscall" 2>/dev/null)"
+        done
+    done
 }
 trap 'echo "e2e: stopped from outside"; report; exit 1' INT TERM
 fail() {
