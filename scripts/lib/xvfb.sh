@@ -6,7 +6,10 @@ start_xvfb() {
     _screen=${2:-720x1280x24}
     for _attempt in 1 2 3; do
         rm -f "$_dir/display"
-        Xvfb -displayfd 3 -screen 0 "$_screen" -nolisten tcp 3>"$_dir/display" >"$_dir/xvfb.log" 2>&1 &
+        # -noreset: by default the server starts over whenever its last client leaves, and a
+        # client that connects meanwhile (the next program of a test, on a busy machine) is
+        # refused or waits for ever for the server's greeting.
+        Xvfb -displayfd 3 -screen 0 "$_screen" -nolisten tcp -noreset 3>"$_dir/display" >"$_dir/xvfb.log" 2>&1 &
         XVFB_PID=$!
         _i=0
         while [ $_i -lt 50 ] && kill -0 "$XVFB_PID" 2>/dev/null; do

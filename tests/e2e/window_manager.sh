@@ -35,7 +35,8 @@ report() {
     timeout 5 xdpyinfo >/dev/null 2>&1 && echo "-- the display answers" || echo "-- the display does not answer"
     xwininfo -root -tree 2>/dev/null | grep -i "veltrane" | head -5
     # Where a game that is still running waits: each thread's kernel wait and system call.
-    for pid in $(pgrep -P "${GAME_PID:-0}" 2>/dev/null) $(pgrep -P "$(pgrep -P "${GAME_PID:-0}" 2>/dev/null | head -n 1)" 2>/dev/null); do
+    game=$([ -n "$GAME_PID" ] && pgrep -P "$GAME_PID" | head -n 1)
+    for pid in $game $([ -n "$game" ] && pgrep -P "$game"); do
         for task in /proc/"$pid"/task/*; do
             echo "-- game thread $(basename "$task") $(cat "$task/comm" 2>/dev/null): $(cat "$task/wchan" 2>/dev/null) / $(cut -d' ' -f1 "$task/syscall" 2>/dev/null)"
         done
