@@ -60,15 +60,19 @@ sleep 2
 practice_with_hint day
 # One more move with the keys, then take it back.
 cp "$RECORD" "$WORK/before-move.json"
-for try in "1 F" "2 F" "3 F" "1 N" "2 N" "3 N"; do
-    cmp -s "$RECORD" "$WORK/before-move.json" || break
-    set -- $try
-    # The far corner, else the near one of the bottom row.
-    if [ "$2" = F ]; then
-        keys "$1" Down Down Down Down Down Down Down Right Right Right Right Right Right Right Return
-    else
-        keys "$1" Down Down Down Down Down Down Down Return
-    fi
+# Where the earlier moves left room depends on how they went (on a busy machine a key can meet
+# a cascade still running), so each deck is tried at the corners, the edges' middles and the
+# cursor's own cell until one fits.
+S="Down Down Down Down Down Down Down"
+N="Up Up Up Up Up Up Up"
+E="Right Right Right Right Right Right Right"
+W="Left Left Left Left Left Left Left"
+for deck in 1 2 3; do
+    for cell in "$S $E" "$S $W" "$N $E" "$N $W" "" "$S" "$N" "$E" "$W"; do
+        cmp -s "$RECORD" "$WORK/before-move.json" || break 2
+        # shellcheck disable=SC2086
+        keys "$deck" $cell Return
+    done
 done
 wait_for 100 sh -c "! cmp -s '$RECORD' '$WORK/before-move.json'" || fail "the move is not in the practice record"
 sleep 1.5
