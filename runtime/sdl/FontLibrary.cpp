@@ -1,7 +1,12 @@
 #include "runtime/sdl/FontLibrary.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "runtime/Log.h"
 
@@ -38,6 +43,8 @@ FontLibrary::~FontLibrary() {
     for (auto& [k, f] : fonts)
         if (f) TTF_CloseFont(f);
     fonts.clear();
+    for (FontFile& f : files)
+        if (f.data) munmap(f.data, f.size);
     TTF_Quit();
 }
 
@@ -57,14 +64,35 @@ bool FontLibrary::Load(const std::string& dir) {
     bool all = true;
     for (int i = 0; i < static_cast<int>(Face::Count); ++i) {
         const std::string path = dir + "/" + FileName(static_cast<Face>(i));
-        std::ifstream in(path, std::ios::binary);
-        files[i].assign(std::istreambuf_iterator<char>(in), {});
-        if (files[i].empty()) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
             Log::Error("font missing: " + path);
             all = false;
+            continue;
         }
+        files[i].path = path;
     }
     return all;
+}
+
+const void* FontLibrary::Bytes(Face face, size_t& size) {
+    FontFile& f = files[static_cast<int>(face)];
+    if (!f.data && !f.path.empty()) {
+        const int fd = open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) f.data = p, f.size = static_cast<size_t>(st.st_size);
+        }
+        const int err = errno;
+        if (fd >= 0) close(fd);
+        if (!f.data) {
+            Log::Error("font could not be read: " + f.path + ": " + std::strerror(err));
+            f.path.clear();  // missing from now on: said once
+        }
+    }
+    size = f.size;
+    return f.data;
 }
 
 FontStyle FontLibrary::StyleOf(const std::string& fontName, bool bold) {
@@ -113,8 +141,9 @@ TTF_Font* FontLibrary::Get(Face face, int px) {
     const auto key = std::make_pair(fi, px);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* font = nullptr;
-    if (!files[fi].empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(files[fi].data(), static_cast<int>(files[fi].size()));
+    size_t size = 0;
+    if (const void* bytes = Bytes(face, size)) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
         font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
         if (font)
             TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

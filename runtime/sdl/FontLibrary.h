@@ -3,6 +3,8 @@
 //   "display": Comfortaa Bold (rounded; Latin and Cyrillic), falling back to Noto Sans Bold
 //   "body":    Noto Sans Regular (or Bold), falling back to Noto Sans Arabic
 // A text is set in the first face of its chain that has every one of its characters.
+// A face's file is mapped, not read, the first time a text asks for it: a player who never
+// sees Arabic never has its faces in memory, and of the others only the pages read count.
 #include <SDL_ttf.h>
 
 #include <map>
@@ -25,10 +27,12 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// Reads the font files of the folder; false (with a log line per missing file) when a face
+    /// Finds the font files of the folder; false (with a log line per missing file) when a face
     /// is missing. The faces found are still used.
     bool Load(const std::string& fontDir);
-    bool HasFace(Face f) const { return !files[static_cast<int>(f)].empty(); }
+    bool HasFace(Face f) const { return !files[static_cast<int>(f)].path.empty(); }
+    /// The face's file is in memory (some text has needed it).
+    bool Opened(Face f) const { return files[static_cast<int>(f)].data != nullptr; }
 
     /// The face the text is set in.
     Face Choose(FontStyle style, std::string_view utf8);
@@ -46,7 +50,14 @@ public:
 private:
     int Missing(Face face, std::string_view utf8);
     std::vector<Face> Chain(FontStyle style) const;
-    std::vector<unsigned char> files[static_cast<int>(Face::Count)];
+    /// The face's bytes, mapped on the first call; null when the file cannot be mapped.
+    const void* Bytes(Face face, size_t& size);
+    struct FontFile {
+        std::string path;  ///< empty: the face is missing
+        void* data = nullptr;
+        size_t size = 0;
+    };
+    FontFile files[static_cast<int>(Face::Count)];
     std::map<std::pair<int, int>, TTF_Font*> fonts;  // (face, px)
 };
 

@@ -61,6 +61,20 @@ TEST_F(SdlTextTest, FontsOfTheBuildAreThere) {
         EXPECT_TRUE(out.Fonts().HasFace(f)) << FontLibrary::FileName(f);
 }
 
+// A face is read only when a text needs it: Latin texts leave the Arabic faces out of memory.
+TEST_F(SdlTextTest, AFaceIsOpenedOnlyWhenATextNeedsIt) {
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Load(rt::sdl::AssetPaths::Folder("fonts")));
+    for (Face f : {Face::ComfortaaBold, Face::NotoSans, Face::NotoSansArabic}) EXPECT_FALSE(fonts.Opened(f));
+    EXPECT_EQ(fonts.Choose(FontStyle::Body, "Best 1,234"), Face::NotoSans);
+    EXPECT_TRUE(fonts.Opened(Face::NotoSans));
+    EXPECT_FALSE(fonts.Opened(Face::NotoSansArabic));
+    EXPECT_FALSE(fonts.Opened(Face::ComfortaaBold));
+    EXPECT_EQ(fonts.Choose(FontStyle::Body, "عربى"), Face::NotoSansArabic);
+    EXPECT_TRUE(fonts.Opened(Face::NotoSansArabic));
+    EXPECT_NE(fonts.Get(Face::NotoSansArabic, 40), nullptr);
+}
+
 struct Sample {
     const char* text;
     FontStyle style;
