@@ -40,11 +40,10 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [k, f] : fonts)
-        if (f) TTF_CloseFont(f);
-    fonts.clear();
-    for (FontFile& f : files)
+    for (FontFile& f : files) {
+        if (f.font) TTF_CloseFont(f.font);
         if (f.data) munmap(f.data, f.size);
+    }
     TTF_Quit();
 }
 
@@ -136,26 +135,45 @@ std::vector<Face> FontLibrary::Chain(FontStyle style) const {
     return {Face::NotoSans, Face::NotoSansArabic, Face::NotoSansBold};
 }
 
-TTF_Font* FontLibrary::Get(Face face, int px) {
-    const int fi = static_cast<int>(face);
-    const auto key = std::make_pair(fi, px);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* font = nullptr;
+TTF_Font* FontLibrary::Open(Face face, int px) {
+    FontFile& f = files[static_cast<int>(face)];
+    if (f.font || f.failed) return f.font;
     size_t size = 0;
     if (const void* bytes = Bytes(face, size)) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-        font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (font)
-            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        else
+        f.font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (f.font) {
+            TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+            f.px = px;
+        } else {
             Log::Error(std::string("font could not be opened: ") + FileName(face) + ": " + TTF_GetError());
+        }
     }
-    fonts[key] = font;
+    f.failed = !f.font;
+    return f.font;
+}
+
+TTF_Font* FontLibrary::Get(Face face, int px) {
+    TTF_Font* font = Open(face, px);
+    FontFile& f = files[static_cast<int>(face)];
+    if (font && f.px != px) {
+        if (TTF_SetFontSize(font, px) == 0)
+            f.px = px;
+        else
+            Log::Error(std::string("font could not be sized: ") + FileName(face) + ": " + TTF_GetError());
+    }
     return font;
 }
 
+size_t FontLibrary::OpenCount() const {
+    size_t n = 0;
+    for (const FontFile& f : files) n += f.font != nullptr;
+    return n;
+}
+
 int FontLibrary::Missing(Face face, std::string_view s) {
-    TTF_Font* font = Get(face, 32);
+    // Whether a glyph is there does not depend on the size: the face stays at the one it has.
+    TTF_Font* font = Open(face, 32);
     int missing = 0;
     for (size_t i = 0; i < s.size();) {
         const char32_t c = NextCodePoint(s, i);

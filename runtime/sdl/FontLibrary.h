@@ -5,9 +5,10 @@
 // A text is set in the first face of its chain that has every one of its characters.
 // A face's file is mapped, not read, the first time a text asks for it: a player who never
 // sees Arabic never has its faces in memory, and of the others only the pages read count.
+// Each face is opened once and set to the size asked for: every size of its own would keep its
+// own copy of the face's shaping tables and glyphs.
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,11 @@ public:
 
     /// The face the text is set in.
     Face Choose(FontStyle style, std::string_view utf8);
-    /// The face at a pixel size (opened on first use), or null when the face is missing.
+    /// The face at a pixel size (opened on first use), or null when the face is missing. The
+    /// face has that size until the next Get of it at another one.
     TTF_Font* Get(Face face, int pixelSize);
+    /// How many faces are open.
+    size_t OpenCount() const;
     /// Every character of the text is in the face.
     bool Covers(Face face, std::string_view utf8);
 
@@ -49,6 +53,8 @@ public:
 
 private:
     int Missing(Face face, std::string_view utf8);
+    /// The face at whatever size it has (opened at `px` the first time).
+    TTF_Font* Open(Face face, int px);
     std::vector<Face> Chain(FontStyle style) const;
     /// The face's bytes, mapped on the first call; null when the file cannot be mapped.
     const void* Bytes(Face face, size_t& size);
@@ -56,9 +62,11 @@ private:
         std::string path;  ///< empty: the face is missing
         void* data = nullptr;
         size_t size = 0;
+        TTF_Font* font = nullptr;
+        int px = 0;           ///< the size the font is set to
+        bool failed = false;  ///< could not be opened: said once
     };
     FontFile files[static_cast<int>(Face::Count)];
-    std::map<std::pair<int, int>, TTF_Font*> fonts;  // (face, px)
 };
 
 /// Decodes UTF-8 one code point at a time (invalid bytes come out as U+FFFD).
