@@ -14,7 +14,7 @@ std::vector<std::filesystem::path> Candidates(const std::string& fileName) {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return out;
     const std::filesystem::path dir = exe.parent_path();
-    out.push_back(dir / fileName);
+    out.push_back(dir / "modules" / fileName);  // the game program, in the game's library folder
     out.push_back((dir / VELTRANE_MODULES_FROM_BIN / fileName).lexically_normal());
     // The build's own module only for programs run from inside that build: an installed game
     // never loads code from wherever it was once built.

@@ -1,9 +1,9 @@
 #pragma once
 // The game's plug-in modules: code with heavy libraries behind it (the film decoder, the
 // network client) that the game opens with dlopen the first time it is needed, so the game
-// starts and idles without mapping those libraries. A module is looked for next to the
-// program, in the game's library folder relative to an installed program, and, for programs
-// run from inside the build folder (the tests), in the build's library folder.
+// starts and idles without mapping those libraries. A module is looked for in the modules
+// folder beside the program, in the game's modules folder relative to an installed program,
+// and, for programs run from inside the build folder (the tests), in the build's.
 #include <string>
 
 namespace rt {
