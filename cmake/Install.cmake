@@ -1,6 +1,7 @@
 # What `cmake --install` puts where (GNU install dirs), by component (one Debian package each):
 #   game    bin/veltrane (the launcher) and the game program it starts (lib/veltrane/), the
-#           film module, bin/veltrane-sim, the desktop entry, the metainfo, man6 pages
+#           film and network modules (lib/veltrane/modules/), bin/veltrane-sim, the desktop
+#           entry, the metainfo, man6 pages
 #   data    share/veltrane/ (text table, fonts, music and sounds, video: the build's assets
 #           folder) and share/icons/hicolor/, the same on every architecture
 #   server  sbin/veltrane-server, its systemd unit (lib/systemd/system), its man8 page

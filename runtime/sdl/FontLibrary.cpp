@@ -1,7 +1,12 @@
 #include "runtime/sdl/FontLibrary.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "runtime/Log.h"
 
@@ -35,9 +40,10 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [k, f] : fonts)
-        if (f) TTF_CloseFont(f);
-    fonts.clear();
+    for (FontFile& f : files) {
+        if (f.font) TTF_CloseFont(f.font);
+        if (f.data) munmap(f.data, f.size);
+    }
     TTF_Quit();
 }
 
@@ -57,14 +63,35 @@ bool FontLibrary::Load(const std::string& dir) {
     bool all = true;
     for (int i = 0; i < static_cast<int>(Face::Count); ++i) {
         const std::string path = dir + "/" + FileName(static_cast<Face>(i));
-        std::ifstream in(path, std::ios::binary);
-        files[i].assign(std::istreambuf_iterator<char>(in), {});
-        if (files[i].empty()) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
             Log::Error("font missing: " + path);
             all = false;
+            continue;
         }
+        files[i].path = path;
     }
     return all;
+}
+
+const void* FontLibrary::Bytes(Face face, size_t& size) {
+    FontFile& f = files[static_cast<int>(face)];
+    if (!f.data && !f.path.empty()) {
+        const int fd = open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) f.data = p, f.size = static_cast<size_t>(st.st_size);
+        }
+        const int err = errno;
+        if (fd >= 0) close(fd);
+        if (!f.data) {
+            Log::Error("font could not be read: " + f.path + ": " + std::strerror(err));
+            f.path.clear();  // missing from now on: said once
+        }
+    }
+    size = f.size;
+    return f.data;
 }
 
 FontStyle FontLibrary::StyleOf(const std::string& fontName, bool bold) {
@@ -108,25 +135,45 @@ std::vector<Face> FontLibrary::Chain(FontStyle style) const {
     return {Face::NotoSans, Face::NotoSansArabic, Face::NotoSansBold};
 }
 
-TTF_Font* FontLibrary::Get(Face face, int px) {
-    const int fi = static_cast<int>(face);
-    const auto key = std::make_pair(fi, px);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* font = nullptr;
-    if (!files[fi].empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(files[fi].data(), static_cast<int>(files[fi].size()));
-        font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (font)
-            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        else
+TTF_Font* FontLibrary::Open(Face face, int px) {
+    FontFile& f = files[static_cast<int>(face)];
+    if (f.font || f.failed) return f.font;
+    size_t size = 0;
+    if (const void* bytes = Bytes(face, size)) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+        f.font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (f.font) {
+            TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+            f.px = px;
+        } else {
             Log::Error(std::string("font could not be opened: ") + FileName(face) + ": " + TTF_GetError());
+        }
     }
-    fonts[key] = font;
+    f.failed = !f.font;
+    return f.font;
+}
+
+TTF_Font* FontLibrary::Get(Face face, int px) {
+    TTF_Font* font = Open(face, px);
+    FontFile& f = files[static_cast<int>(face)];
+    if (font && f.px != px) {
+        if (TTF_SetFontSize(font, px) == 0)
+            f.px = px;
+        else
+            Log::Error(std::string("font could not be sized: ") + FileName(face) + ": " + TTF_GetError());
+    }
     return font;
 }
 
+size_t FontLibrary::OpenCount() const {
+    size_t n = 0;
+    for (const FontFile& f : files) n += f.font != nullptr;
+    return n;
+}
+
 int FontLibrary::Missing(Face face, std::string_view s) {
-    TTF_Font* font = Get(face, 32);
+    // Whether a glyph is there does not depend on the size: the face stays at the one it has.
+    TTF_Font* font = Open(face, 32);
     int missing = 0;
     for (size_t i = 0; i < s.size();) {
         const char32_t c = NextCodePoint(s, i);

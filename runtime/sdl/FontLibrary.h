@@ -3,9 +3,12 @@
 //   "display": Comfortaa Bold (rounded; Latin and Cyrillic), falling back to Noto Sans Bold
 //   "body":    Noto Sans Regular (or Bold), falling back to Noto Sans Arabic
 // A text is set in the first face of its chain that has every one of its characters.
+// A face's file is mapped, not read, the first time a text asks for it: a player who never
+// sees Arabic never has its faces in memory, and of the others only the pages read count.
+// Each face is opened once and set to the size asked for: every size of its own would keep its
+// own copy of the face's shaping tables and glyphs.
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +28,20 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// Reads the font files of the folder; false (with a log line per missing file) when a face
+    /// Finds the font files of the folder; false (with a log line per missing file) when a face
     /// is missing. The faces found are still used.
     bool Load(const std::string& fontDir);
-    bool HasFace(Face f) const { return !files[static_cast<int>(f)].empty(); }
+    bool HasFace(Face f) const { return !files[static_cast<int>(f)].path.empty(); }
+    /// The face's file is in memory (some text has needed it).
+    bool Opened(Face f) const { return files[static_cast<int>(f)].data != nullptr; }
 
     /// The face the text is set in.
     Face Choose(FontStyle style, std::string_view utf8);
-    /// The face at a pixel size (opened on first use), or null when the face is missing.
+    /// The face at a pixel size (opened on first use), or null when the face is missing. The
+    /// face has that size until the next Get of it at another one.
     TTF_Font* Get(Face face, int pixelSize);
+    /// How many faces are open.
+    size_t OpenCount() const;
     /// Every character of the text is in the face.
     bool Covers(Face face, std::string_view utf8);
 
@@ -45,9 +53,20 @@ public:
 
 private:
     int Missing(Face face, std::string_view utf8);
+    /// The face at whatever size it has (opened at `px` the first time).
+    TTF_Font* Open(Face face, int px);
     std::vector<Face> Chain(FontStyle style) const;
-    std::vector<unsigned char> files[static_cast<int>(Face::Count)];
-    std::map<std::pair<int, int>, TTF_Font*> fonts;  // (face, px)
+    /// The face's bytes, mapped on the first call; null when the file cannot be mapped.
+    const void* Bytes(Face face, size_t& size);
+    struct FontFile {
+        std::string path;  ///< empty: the face is missing
+        void* data = nullptr;
+        size_t size = 0;
+        TTF_Font* font = nullptr;
+        int px = 0;           ///< the size the font is set to
+        bool failed = false;  ///< could not be opened: said once
+    };
+    FontFile files[static_cast<int>(Face::Count)];
 };
 
 /// Decodes UTF-8 one code point at a time (invalid bytes come out as U+FFFD).

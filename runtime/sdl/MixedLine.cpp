@@ -144,8 +144,10 @@ SDL_Surface* RenderMixedText(FontLibrary& fonts, FontStyle style, int px, std::s
         start = stop + 1;
     }
 
+    // The main face's metrics now: setting the runs may size the face anew.
     TTF_Font* main = fonts.Get(fonts.Choose(style, text), px);
     const int skip = main ? TTF_FontLineSkip(main) : px;
+    const int mainAscent = main ? TTF_FontAscent(main) : 0;
     struct SetLineRuns {
         std::vector<SetRun> runs;
         int width, ascent;
@@ -160,7 +162,7 @@ SDL_Surface* RenderMixedText(FontLibrary& fonts, FontStyle style, int px, std::s
         lastDescent = d;
         if (linesOut) linesOut->push_back(p.Text().substr(l.begin, l.end - l.begin));
     }
-    const int firstAscent = set.empty() ? 0 : std::max(set.front().ascent, main ? TTF_FontAscent(main) : 0);
+    const int firstAscent = set.empty() ? 0 : std::max(set.front().ascent, mainAscent);
     const int height = firstAscent + skip * static_cast<int>(set.size() - 1) + std::max(lastDescent, 1);
     SDL_Surface* out = BlankSurface(widest, height);
     for (size_t i = 0; i < set.size(); ++i) {

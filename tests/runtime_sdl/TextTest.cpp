@@ -61,6 +61,50 @@ TEST_F(SdlTextTest, FontsOfTheBuildAreThere) {
         EXPECT_TRUE(out.Fonts().HasFace(f)) << FontLibrary::FileName(f);
 }
 
+// A face is read only when a text needs it: Latin texts leave the Arabic faces out of memory.
+TEST_F(SdlTextTest, AFaceIsOpenedOnlyWhenATextNeedsIt) {
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Load(rt::sdl::AssetPaths::Folder("fonts")));
+    for (Face f : {Face::ComfortaaBold, Face::NotoSans, Face::NotoSansArabic}) EXPECT_FALSE(fonts.Opened(f));
+    EXPECT_EQ(fonts.Choose(FontStyle::Body, "Best 1,234"), Face::NotoSans);
+    EXPECT_TRUE(fonts.Opened(Face::NotoSans));
+    EXPECT_FALSE(fonts.Opened(Face::NotoSansArabic));
+    EXPECT_FALSE(fonts.Opened(Face::ComfortaaBold));
+    EXPECT_EQ(fonts.Choose(FontStyle::Body, "عربى"), Face::NotoSansArabic);
+    EXPECT_TRUE(fonts.Opened(Face::NotoSansArabic));
+    EXPECT_NE(fonts.Get(Face::NotoSansArabic, 40), nullptr);
+}
+
+// One face serves every size: set to each in turn, it measures as a face opened at that size.
+TEST_F(SdlTextTest, OneOpenFaceServesEverySize) {
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Load(rt::sdl::AssetPaths::Folder("fonts")));
+    const char* text = "Best 1,234";
+    // The size and every pixel of the text set at px.
+    auto setAt = [&](FontLibrary& lib, int px) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(lib.Get(Face::NotoSans, px), text, SDL_Color{255, 255, 255, 255});
+        std::pair<std::pair<int, int>, std::string> set{{s ? s->w : 0, s ? s->h : 0}, {}};
+        if (s)
+            for (int y = 0; y < s->h; ++y)
+                set.second.append(static_cast<const char*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+        SDL_FreeSurface(s);
+        return set;
+    };
+    std::pair<int, int> last{0, 0};
+    for (int px : {20, 28, 40, 64, 96, 28}) {
+        const auto now = setAt(fonts, px);
+        if (last.first < 96) {
+            EXPECT_GT(now.first.first, last.first) << px;
+            EXPECT_GT(now.first.second, last.second) << px;
+        }
+        last = now.first;
+        FontLibrary fresh;
+        ASSERT_TRUE(fresh.Load(rt::sdl::AssetPaths::Folder("fonts")));
+        EXPECT_TRUE(now == setAt(fresh, px)) << px << ": not as a face opened at that size";
+    }
+    EXPECT_EQ(fonts.OpenCount(), 1u);
+}
+
 struct Sample {
     const char* text;
     FontStyle style;

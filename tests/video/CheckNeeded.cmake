@@ -1,5 +1,6 @@
-# Fails unless a binary's NEEDED entries (readelf -d) name FFmpeg's libraries as expected.
-#   cmake -DBINARY=<file> -DEXPECT=none|some -P CheckNeeded.cmake
+# Fails unless a binary's NEEDED entries (readelf -d) name FFmpeg's libraries (or those whose
+# names match LIBS, a regular expression) as expected.
+#   cmake -DBINARY=<file> -DEXPECT=none|some [-DLIBS=<regex>] -P CheckNeeded.cmake
 if(NOT BINARY OR NOT EXPECT)
     message(FATAL_ERROR "CheckNeeded: give -DBINARY=<file> -DEXPECT=none|some")
 endif()
@@ -7,11 +8,14 @@ execute_process(COMMAND readelf -d ${BINARY} OUTPUT_VARIABLE dynamic RESULT_VARI
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "readelf could not read ${BINARY}")
 endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[(libav[a-z]*|libsw[a-z]*|libpostproc)\\.so[^]]*\\]" ffmpeg "${dynamic}")
+if(NOT LIBS)
+    set(LIBS "libav[a-z]*|libsw[a-z]*|libpostproc")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[(${LIBS})\\.so[^]]*\\]" ffmpeg "${dynamic}")
 list(LENGTH ffmpeg count)
 if(EXPECT STREQUAL "none" AND count GREATER 0)
-    message(FATAL_ERROR "${BINARY} needs FFmpeg at start:\n${ffmpeg}")
+    message(FATAL_ERROR "${BINARY} needs ${LIBS} at start:\n${ffmpeg}")
 elseif(EXPECT STREQUAL "some" AND count EQUAL 0)
-    message(FATAL_ERROR "${BINARY} names none of FFmpeg's libraries")
+    message(FATAL_ERROR "${BINARY} names none of ${LIBS}")
 endif()
-message(STATUS "${BINARY}: ${count} FFmpeg libraries needed")
+message(STATUS "${BINARY}: ${count} of ${LIBS} needed")

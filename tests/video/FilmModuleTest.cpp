@@ -42,7 +42,7 @@ TEST_F(FilmModuleTest, FfmpegIsMappedOnlyOnceAVideoIsPrepared) {
 // temporary folder, where no module lies beside it.
 TEST_F(FilmModuleTest, WithoutTheModuleAVideoIsOneLogLineAndAnEnd) {
     veltrane::testlog::ExpectLoggedError("the film module");
-    if (!std::getenv("VELTRANE_TEST_NO_FILM_MODULE")) GTEST_SKIP() << "run from a copy outside the build";
+    if (!std::getenv("VELTRANE_TEST_OUTSIDE_BUILD")) GTEST_SKIP() << "run from a copy outside the build";
     rt::sdl::FfmpegVideoPlayback p;
     EXPECT_FALSE(p.Prepare(kVideo));
     EXPECT_EQ(LinesWith("video could not be opened: " + kVideo + ": the film module veltrane-film.so is not installed"),

@@ -7,7 +7,7 @@ endif()
 execute_process(COMMAND mktemp -d -t veltrane-outside-XXXXXX OUTPUT_VARIABLE dir OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(name ${PROGRAM} NAME)
 file(COPY ${PROGRAM} DESTINATION ${dir})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env VELTRANE_TEST_NO_FILM_MODULE=1 ${dir}/${name} --gtest_filter=${FILTER}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env VELTRANE_TEST_OUTSIDE_BUILD=1 ${dir}/${name} --gtest_filter=${FILTER}
                 OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE result)
 file(REMOVE_RECURSE ${dir})
 if(NOT result EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test" OR out MATCHES "SKIPPED")

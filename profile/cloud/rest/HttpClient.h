@@ -2,17 +2,18 @@
 // HTTP requests on one worker thread (libcurl's multi interface, so a slow answer never holds
 // up the others). Only http and https; plain http only to this machine's loopback addresses,
 // TLS certificates and host names always checked; connect and total time-outs; answers
-// larger than the request's cap are cut off and fail.
-#include <condition_variable>
+// larger than the request's cap are cut off and fail. libcurl lives in the network module,
+// opened with the first request or address checked: a game that plays offline never maps it.
+// Without the module every request fails with the reason, and every address is refused.
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace veltrane::cloud {
+
+class HttpTransport;
 
 struct HttpRequest {
     std::string method = "GET";
@@ -51,16 +52,14 @@ public:
     static std::string CheckUrl(const std::string& url);
     /// The address without its query, for log lines (the query may carry a credential).
     static std::string Redacted(const std::string& url);
+    /// The text percent-encoded for one part of a path; empty without the network module.
+    static std::string Escape(const std::string& text);
+    /// The network module is in the process (some request or address has needed it).
+    static bool ModuleOpened();
 
 private:
-    struct Job;
-    void Run();
-
     std::mutex mutex;
-    std::vector<std::unique_ptr<Job>> incoming;
-    bool stopping = false;
-    void* multi = nullptr;  ///< CURLM*, used by the worker only (and to wake it)
-    std::thread worker;
+    std::unique_ptr<HttpTransport> transport;  ///< made with the first request
 };
 
 }  // namespace veltrane::cloud

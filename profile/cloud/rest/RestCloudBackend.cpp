@@ -1,7 +1,5 @@
 #include "profile/cloud/rest/RestCloudBackend.h"
 
-#include <curl/curl.h>
-
 #include "profile/cloud/TreeJson.h"
 #include "profile/cloud/rest/RestAnswer.h"
 #include "runtime/Log.h"
@@ -15,12 +13,7 @@ using Clock = std::chrono::steady_clock;
 // An ID token this close to its end is refreshed before it is used.
 constexpr auto kRefreshMargin = std::chrono::minutes(5);
 
-std::string Escape(const std::string& text) {
-    char* e = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    std::string out = e ? e : "";
-    curl_free(e);
-    return out;
-}
+std::string Escape(const std::string& text) { return HttpClient::Escape(text); }
 
 bool Success(const HttpResponse& r) { return r.Answered() && r.status >= 200 && r.status < 300; }
 
