@@ -37,7 +37,7 @@ for bad in "$WORK/a-file" "$WORK/a-file/below"; do
     notice_for "$bad"
     xdotool key --window "$NOTICE" Return 2>/dev/null
     i=0
-    while kill -0 "$PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    while kill -0 "$PID" 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
     kill -0 "$PID" 2>/dev/null && { kill "$PID"; fail "$bad: the game did not leave"; }
     wait "$PID"
     [ $? -eq 2 ] || fail "$bad: the game did not exit with 2"

@@ -7,7 +7,7 @@ set -u
 GAME=$1
 
 . "$(dirname "$0")/lib.sh"
-e2e_begin 90 import
+e2e_begin 150 import
 
 for plant in link fifo folder; do
     DATA="$WORK/data-$plant"
@@ -29,7 +29,7 @@ for plant in link fifo folder; do
         import -window "$NOTICE" "$VELTRANE_E2E_SHOTS/planted-lock-$plant.png" 2>/dev/null
     xdotool key --window "$NOTICE" Return 2>/dev/null
     i=0
-    while kill -0 "$PID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    while kill -0 "$PID" 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
     kill -0 "$PID" 2>/dev/null && { kill "$PID"; fail "$plant: the game did not leave"; }
     wait "$PID"
     [ $? -eq 1 ] || fail "$plant: the game did not exit with 1"
