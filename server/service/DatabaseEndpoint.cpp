@@ -185,11 +185,26 @@ HttpResponse DatabaseEndpoint::Get(const HttpRequest& request, const Path& path,
     // A rank is never kept: it is cheap, and beyond the exact ranks it may come from a summary
     // that a later request, with the board unchanged, would make anew.
     if (query.rankOf) return Rank(path, query, reader, ticket);
-    std::string cacheKey = cacheable ? CacheKey(path, query) : "";
-    if (cacheable)
-        if (auto kept = cache.Find(cacheKey)) return *kept;
+    if (!cacheable) return Answer(request, path, query, reader, wantETag);
+    const std::string cacheKey = CacheKey(path, query);
+    if (auto kept = cache.Find(cacheKey)) return *kept;
+    const std::string storagePath = StoragePath(path);
+    std::shared_ptr<ReadCache::Flight> lead;
+    if (auto shared = cache.Join(cacheKey, storagePath, ticket, lead)) return *shared;
+    // Those waiting on this read are let go whatever happens, with the answer when there is one.
+    struct Landing {
+        ReadCache& cache;
+        std::shared_ptr<ReadCache::Flight> flight;
+        void Now(const HttpResponse* answer) {
+            if (flight) cache.Land(flight, answer);
+            flight.reset();
+        }
+        ~Landing() { Now(nullptr); }
+    } landing{cache, std::move(lead)};
     HttpResponse answer = Answer(request, path, query, reader, wantETag);
-    if (cacheable && answer.status < 300) cache.Store(cacheKey, StoragePath(path), ticket, answer);
+    const bool keep = answer.status < 300;
+    if (keep) cache.Store(cacheKey, storagePath, ticket, answer);
+    landing.Now(keep ? &answer : nullptr);
     return answer;
 }
 

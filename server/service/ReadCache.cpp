@@ -50,6 +50,36 @@ void ReadCache::Store(const std::string& key, const std::string& path, std::uint
     entries[key] = {path, response};
 }
 
+std::optional<HttpResponse> ReadCache::Join(const std::string& key, const std::string& path, std::uint64_t ticket,
+                                            std::shared_ptr<Flight>& lead) {
+    std::unique_lock lock(mutex);
+    auto it = flights.find(key);
+    // Its snapshot began after its ticket; it serves this request when nothing on the path
+    // changed since then (the changes this request must see came before that ticket).
+    if (it != flights.end() && watching && !ChangedSince(it->second->ticket, path)) {
+        std::shared_ptr<Flight> flight = it->second;
+        ++flight->waiting;
+        landed.wait(lock, [&] { return flight->done; });
+        --flight->waiting;
+        if (flight->answer) return flight->answer;
+        return std::nullopt;  // it failed: this request reads for itself, leading nothing
+    }
+    lead = std::make_shared<Flight>(key, path, ticket);
+    flights[key] = lead;
+    return std::nullopt;
+}
+
+void ReadCache::Land(const std::shared_ptr<Flight>& flight, const HttpResponse* answer) {
+    {
+        std::lock_guard lock(mutex);
+        flight->done = true;
+        if (answer) flight->answer = *answer;
+        auto it = flights.find(flight->key);
+        if (it != flights.end() && it->second == flight) flights.erase(it);
+    }
+    landed.notify_all();
+}
+
 void ReadCache::Retire(const TreeChange& change) {
     std::lock_guard lock(mutex);
     ++changes;
