@@ -30,6 +30,10 @@ public:
     /// Blends `c` over the mask's size at (x, y), each pixel's alpha scaled by its coverage;
     /// `from` picks part of the mask (null: all of it).
     void Mask(const MaskView& mask, const SDL_Rect* from, int x, int y, Color c, const SDL_Rect& clip);
+    /// A white picture of this coverage copied at (x, y) tinted by `c`, to the pixel as the
+    /// renderer copies such a texture (rendered text): the same rounding, so the picture does
+    /// not change with the path it took.
+    void CopyTinted(const MaskView& cover, int x, int y, Color c, const SDL_Rect& clip);
 
 private:
     uint32_t* Row(int y) const {

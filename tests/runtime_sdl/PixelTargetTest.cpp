@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/sdl/PixelTarget.h"
+#include "tests/runtime_sdl/SdlTestEnv.h"
+
+namespace {
+
+using rt::Color;
+using rt::sdl::MaskView;
+using rt::sdl::PixelTarget;
+
+uint32_t* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+}
+
+// Every destination value under every coverage: row y holds a pixel made of y, coverage x.
+void PaintRows(SDL_Surface* s) {
+    for (int y = 0; y < 256; ++y) {
+        const auto v = static_cast<uint32_t>(y);
+        const uint32_t d = ((v * 13 + 200) & 255) << 24 | v << 16 | (255 - v) << 8 | ((v * 7) & 255);
+        for (int x = 0; x < 256; ++x) Row(s, y)[x] = d;
+    }
+}
+
+// Text is copied straight into the software renderer's pixels when it sits at its rendered
+// size; the result must be the renderer's own copy of the white texture, bit for bit, or a
+// label would change its look with the path it took (and the partial redraws would show seams).
+TEST(PixelTargetTest, TintedCopiesAreTheRenderersToTheBit) {
+    sdltest::UseDummyDrivers();
+    std::vector<uint8_t> cover(256 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) cover[static_cast<size_t>(y) * 256 + x] = static_cast<uint8_t>(x);
+    const Color tints[] = {{255, 255, 255, 255}, {40, 36, 34, 255}, {200, 100, 7, 255}, {255, 255, 255, 128},
+                           {13, 250, 90, 77},    {0, 0, 0, 1},      {255, 0, 128, 254}, {254, 255, 255, 255}};
+    const SDL_Rect clips[] = {{0, 0, 256, 256}, {37, 11, 150, 200}};
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        // The window's surface has no alpha: its top byte is not part of the picture.
+        const uint32_t shown = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+        ASSERT_TRUE(white && theirs && ours);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) Row(white, y)[x] = static_cast<uint32_t>(x) << 24 | 0xFFFFFFu;
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs);
+        ASSERT_NE(renderer, nullptr);
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, white);
+        ASSERT_NE(tex, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        PixelTarget target(ours);
+        ASSERT_TRUE(target.Ok());
+        for (const Color c : tints)
+            for (const SDL_Rect& clip : clips) {
+                SCOPED_TRACE(testing::Message()
+                             << "format " << SDL_GetPixelFormatName(format) << ", tint " << int(c.r) << "," << int(c.g)
+                             << "," << int(c.b) << "," << int(c.a) << ", clip x " << clip.x);
+                PaintRows(theirs);
+                PaintRows(ours);
+                SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(tex, c.a);
+                SDL_RenderSetClipRect(renderer, &clip);
+                const SDL_Rect to{0, 0, 256, 256};
+                SDL_RenderCopy(renderer, tex, nullptr, &to);
+                SDL_RenderFlush(renderer);
+                target.CopyTinted(MaskView{cover.data(), 256, 256, 256}, 0, 0, c, clip);
+                int differ = 0;
+                for (int y = 0; y < 256; ++y)
+                    for (int x = 0; x < 256; ++x)
+                        if (((Row(theirs, y)[x] ^ Row(ours, y)[x]) & shown) && differ++ < 3)
+                            ADD_FAILURE() << "coverage " << x << " on row " << y << ": the renderer's " << std::hex
+                                          << Row(theirs, y)[x] << ", ours " << Row(ours, y)[x];
+                EXPECT_EQ(differ, 0);
+            }
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(white);
+        SDL_FreeSurface(theirs);
+        SDL_FreeSurface(ours);
+    }
+}
+
+}  // namespace
