@@ -16,6 +16,10 @@ namespace rt::sdl {
 struct MaskView {
     const uint8_t* pixels = nullptr;
     int width = 0, height = 0, pitch = 0;
+    /// Optional, four a row: the first texel not clear, the first of the covered run, the
+    /// end of that run and the end of what is not clear (x0 <= x1 <= x2 <= x3), so the clear
+    /// parts are skipped and the covered run is a plain fill or blend.
+    const uint16_t* spans = nullptr;
 };
 
 class PixelTarget {

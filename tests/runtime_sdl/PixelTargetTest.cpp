@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/sdl/PixelTarget.h"
+#include "runtime/sdl/ShapeCache.h"
 #include "tests/runtime_sdl/SdlTestEnv.h"
 
 namespace {
@@ -82,6 +83,46 @@ TEST(PixelTargetTest, TintedCopiesAreTheRenderersToTheBit) {
         SDL_FreeSurface(theirs);
         SDL_FreeSurface(ours);
     }
+}
+
+// Masks with spans skip their clear texels and fill their covered runs: the same picture as
+// blending every texel, for discs, rings (two covered runs a row) and boxes, whole or in the
+// parts the corners take, opaque or not, cut by the clip.
+TEST(PixelTargetTest, MasksDrawnByTheirSpansAreTheTexelByTexelPicture) {
+    struct Shape {
+        int w, h, radius, thickness;
+    };
+    const Shape shapes[] = {{25, 25, 12, 0}, {41, 41, 20, 5}, {60, 30, 8, 0}, {9, 9, 4, 0}, {33, 33, 16, 16}};
+    const Color tints[] = {{200, 40, 90, 255}, {20, 120, 220, 130}, {255, 255, 255, 3}};
+    const SDL_Rect clips[] = {{0, 0, 256, 256}, {70, 65, 20, 200}};
+    SDL_Surface* spans = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(spans && texels);
+    for (const Shape& k : shapes) {
+        std::vector<uint8_t> cover(static_cast<size_t>(k.w) * k.h);
+        rt::sdl::ShapeCache::Paint(k.w, k.h, k.radius, k.thickness, cover.data(), k.w);
+        const std::vector<uint16_t> runs = rt::sdl::ShapeCache::Spans(cover.data(), k.w, k.h, k.w);
+        const int R = k.radius;
+        const SDL_Rect parts[] = {
+            {0, 0, k.w, k.h}, {0, 0, R, R}, {R + 1, R + 1, k.w - R - 1, k.h - R - 1}, {3, 2, k.w - 5, 1}};
+        for (const Color c : tints)
+            for (const SDL_Rect& part : parts)
+                for (const SDL_Rect& clip : clips) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "shape " << k.w << "x" << k.h << " r" << R << " t" << k.thickness << ", part x "
+                                 << part.x << " w " << part.w << ", alpha " << int(c.a) << ", clip x " << clip.x);
+                    PaintRows(spans);
+                    PaintRows(texels);
+                    PixelTarget(spans).Mask({cover.data(), k.w, k.h, k.w, runs.data()}, &part, 77, 60, c, clip);
+                    PixelTarget(texels).Mask({cover.data(), k.w, k.h, k.w}, &part, 77, 60, c, clip);
+                    int differ = 0;
+                    for (int y = 0; y < 256; ++y)
+                        for (int x = 0; x < 256; ++x) differ += Row(spans, y)[x] != Row(texels, y)[x];
+                    EXPECT_EQ(differ, 0);
+                }
+    }
+    SDL_FreeSurface(spans);
+    SDL_FreeSurface(texels);
 }
 
 }  // namespace
