@@ -151,12 +151,14 @@ void BM_GameScreenFrameDrag(benchmark::State& state) {
         out.Render(scene.tw.world());
     };
     for (int i = 0; i < 60; ++i) one();
-    double redrawn = 0;
+    double redrawn = 0, regions = 0;
     for (auto _ : state) {
         one();
         redrawn += out.Scene().LastFrame().redrawnShare;
+        regions += static_cast<double>(out.Scene().LastRegions().size());
     }
     state.counters["redrawn"] = benchmark::Counter(redrawn / static_cast<double>(state.iterations()));
+    state.counters["regions"] = benchmark::Counter(regions / static_cast<double>(state.iterations()));
 }
 
 void BM_GameScreenFramePeakEffects(benchmark::State& state) { GameScreenFrame(state, true); }
