@@ -26,9 +26,15 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return u;
 }
 
+// Folds whole 32-bit words (every value mixed here is made of them) into the hash.
 uint64_t Mix(uint64_t h, const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (size_t i = 0; i + 4 <= n; i += 4) {
+        uint32_t w;
+        std::memcpy(&w, b + i, 4);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
     return h;
 }
 
@@ -57,6 +63,17 @@ void DamageTracker::Add(SDL_Rect r) {
     }
 }
 
+long DamageTracker::PreviousOf(const GameObject* object) {
+    if (!indexed) {
+        previousIndex.clear();
+        for (size_t i = 0; i < previous.size(); ++i) previousIndex.emplace(previous[i].object, i);
+        indexed = true;
+    }
+    const auto it = previousIndex.find(object);
+    if (it == previousIndex.end() || matched[it->second]) return -1;
+    return static_cast<long>(it->second);
+}
+
 const std::vector<SDL_Rect>& DamageTracker::Update(const SceneWalk& walk, const Affine& toPixels, const SDL_Rect& whole,
                                                    uint64_t caret) {
     const bool sameSurface = std::memcmp(&surface, &whole, sizeof whole) == 0;
@@ -66,29 +83,37 @@ const std::vector<SDL_Rect>& DamageTracker::Update(const SceneWalk& walk, const 
     for (const SceneWalk::Drawn& d : walk.Items()) {
         const Affine m = toPixels * d.toScene;
         const float halfW = d.size.x / 2, halfH = std::max(d.size.y / 2, d.reach.halfHeight);
-        Item item{d.look, Bounds(m, -halfW, -halfH - d.reach.shadowDrop, halfW, halfH)};
+        Item item{d.object, d.look, Bounds(m, -halfW, -halfH - d.reach.shadowDrop, halfW, halfH)};
         item.hash = Mix(item.hash, &m, sizeof m);
         item.hash = Mix(item.hash, &d.size, sizeof d.size);
         item.hash = Mix(item.hash, &last, sizeof last);
         if (d.reach.caret) item.hash = Mix(item.hash, &caret, sizeof caret);
-        current[d.object] = item;
+        current.push_back(item);
         last = d.object;
     }
     rects.clear();
     if (!valid || !sameSurface) {
         rects.push_back(whole);
     } else {
-        for (const auto& [obj, item] : current) {
-            auto it = previous.find(obj);
-            if (it == previous.end()) {
+        matched.assign(previous.size(), false);
+        indexed = false;
+        for (size_t i = 0; i < current.size(); ++i) {
+            const Item& item = current[i];
+            const long at = i < previous.size() && previous[i].object == item.object && !matched[i]
+                                ? static_cast<long>(i)
+                                : PreviousOf(item.object);
+            if (at < 0) {
                 Add(item.bounds);
-            } else if (it->second.hash != item.hash) {
-                Add(it->second.bounds);
+                continue;
+            }
+            matched[static_cast<size_t>(at)] = true;
+            if (previous[static_cast<size_t>(at)].hash != item.hash) {
+                Add(previous[static_cast<size_t>(at)].bounds);
                 Add(item.bounds);
             }
         }
-        for (const auto& [obj, item] : previous)
-            if (!current.count(obj)) Add(item.bounds);
+        for (size_t i = 0; i < previous.size(); ++i)
+            if (!matched[i]) Add(previous[i].bounds);
     }
     valid = true;
     std::swap(previous, current);

@@ -36,12 +36,20 @@ public:
 
 private:
     struct Item {
+        const GameObject* object;
         uint64_t hash;
         SDL_Rect bounds;
     };
     void Add(SDL_Rect r);
+    /// The last frame's item of `object`, its place found by the index (built when first
+    /// needed in a frame: the items mostly keep their places); -1 none.
+    long PreviousOf(const GameObject* object);
 
-    std::unordered_map<const GameObject*, Item> previous, current;
+    // In drawing order; an item is looked for at its own place in the last frame first.
+    std::vector<Item> previous, current;
+    std::vector<bool> matched;  // of previous
+    std::unordered_map<const GameObject*, size_t> previousIndex;
+    bool indexed = false;
     std::vector<SDL_Rect> rects;
     SDL_Rect surface{};
     bool valid = false;

@@ -32,6 +32,7 @@ void Painter::BeforeDirect() {
 void Painter::SetClip(const SDL_Rect* rect) {
     Flush();
     SDL_RenderSetClipRect(renderer, rect);
+    clip = rect ? *rect : kNoClip;
 }
 
 void Painter::Fill(const SDL_Rect& rect, Color c) {

@@ -47,6 +47,8 @@ public:
     void Queued() { queued = true; }
     /// Flushes, then clips to rect (null: no clipping).
     void SetClip(const SDL_Rect* rect);
+    /// The clip last set; with none, a rectangle larger than any target.
+    const SDL_Rect& Clip() const { return clip; }
 
     /// Draw calls sent since the last ResetStats (diagnostics and benchmarks).
     int DrawCalls() const { return drawCalls; }
@@ -62,6 +64,8 @@ private:
     std::vector<int> indices;
     int drawCalls = 0;
     bool queued = false;  // renderer work since the last BeforeDirect
+    static constexpr SDL_Rect kNoClip{0, 0, 1 << 20, 1 << 20};
+    SDL_Rect clip = kNoClip;
 };
 
 }  // namespace rt::sdl

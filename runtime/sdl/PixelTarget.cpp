@@ -42,17 +42,85 @@ VELTRANE_BLEND_CLONES void BlendRows(uint32_t* row0, ptrdiff_t stride, int w, in
     }
 }
 
+// Coverage times alpha, over 255, blended: a clear texel leaves the pixel as it is, a
+// covered one gives what BlendRows (or, opaque, a fill) gives.
+inline void MaskRun(uint32_t* __restrict p, const uint8_t* __restrict cover, int n, uint32_t rb, uint32_t ag,
+                    uint32_t alpha) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t t = cover[i] * alpha + 128;
+        const uint32_t a = (t + (t >> 8)) >> 8;
+        p[i] = Over(p[i], rb * a, ag * a, 255u - a);
+    }
+}
+
 VELTRANE_BLEND_CLONES void MaskRows(uint32_t* row0, ptrdiff_t stride, const uint8_t* cover0, ptrdiff_t coverPitch,
+                                    int w, int h, Color c) {
+    const uint32_t rb = Rb(c), ag = Ag(c), alpha = c.a;
+    // No test for clear texels: the loop stays branch-free.
+    for (int j = 0; j < h; ++j) MaskRun(row0 + j * stride, cover0 + j * coverPitch, w, rb, ag, alpha);
+}
+
+// The same, row by row from the mask's spans (columns x0 .. x0 + w of the mask): only the
+// rim is blended texel by texel, the covered run between is filled or blended whole.
+VELTRANE_BLEND_CLONES void MaskSpans(uint32_t* row0, ptrdiff_t stride, const uint8_t* cover0, ptrdiff_t coverPitch,
+                                     const uint16_t* spans, int x0, int w, int h, Color c) {
+    const uint32_t rb = Rb(c), ag = Ag(c), alpha = c.a;
+    const uint32_t srcRb = rb * alpha, srcAg = ag * alpha, inv = 255u - alpha;
+    const uint32_t solid = 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+    for (int j = 0; j < h; ++j) {
+        uint32_t* p = row0 + j * stride;
+        const uint8_t* cover = cover0 + j * coverPitch;
+        // The spans in columns of the part drawn.
+        const uint16_t* s = spans + 4 * j;
+        const int a = std::clamp(s[0] - x0, 0, w), b = std::clamp(s[1] - x0, 0, w);
+        const int e = std::clamp(s[2] - x0, 0, w), f = std::clamp(s[3] - x0, 0, w);
+        MaskRun(p + a, cover + a, b - a, rb, ag, alpha);
+        if (alpha == 255) {
+            std::fill(p + b, p + e, solid);
+        } else {
+            uint32_t* __restrict q = p;
+            for (int i = b; i < e; ++i) q[i] = Over(q[i], srcRb, srcAg, inv);
+        }
+        MaskRun(p + e, cover + e, f - e, rb, ag, alpha);
+    }
+}
+
+// x / 255 rounded down, exact for x up to 255 * 255; on two 16-bit lanes at once.
+inline uint32_t Div255Lanes(uint32_t x) { return ((x + ((x >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu; }
+
+// The renderer's tinted copy: the coverage times the tint's alpha (over 255, rounded down) is
+// the source alpha s, and every channel, alpha included, becomes c * s / 255 + d * (255 - s) / 255.
+VELTRANE_BLEND_CLONES void TintRows(uint32_t* row0, ptrdiff_t stride, const uint8_t* cover0, ptrdiff_t coverPitch,
                                     int w, int h, Color c) {
     const uint32_t rb = Rb(c), ag = Ag(c), alpha = c.a;
     for (int j = 0; j < h; ++j) {
         uint32_t* __restrict p = row0 + j * stride;
         const uint8_t* __restrict cover = cover0 + j * coverPitch;
-        // No test for clear texels: the loop stays branch-free (a clear texel leaves the pixel as is).
         for (int i = 0; i < w; ++i) {
-            const uint32_t t = cover[i] * alpha + 128;
-            const uint32_t a = (t + (t >> 8)) >> 8;  // coverage times alpha, over 255
-            p[i] = Over(p[i], rb * a, ag * a, 255u - a);
+            const uint32_t t = cover[i] * alpha;
+            const uint32_t s = (t + (t >> 8) + 1) >> 8, inv = 255u - s;
+            const uint32_t d = p[i];
+            const uint32_t outRb = Div255Lanes(rb * s) + Div255Lanes((d & 0x00FF00FFu) * inv);
+            const uint32_t outAg = Div255Lanes(ag * s) + Div255Lanes(((d >> 8) & 0x00FF00FFu) * inv);
+            p[i] = outRb | outAg << 8;
+        }
+    }
+}
+
+// Untinted (white, opaque), the renderer blends in another way: every channel becomes
+// (255 * a >> 8) + (d * (255 - a) >> 8), clear texels keep the pixel and covered ones are white.
+VELTRANE_BLEND_CLONES void WhiteRows(uint32_t* row0, ptrdiff_t stride, const uint8_t* cover0, ptrdiff_t coverPitch,
+                                     int w, int h) {
+    for (int j = 0; j < h; ++j) {
+        uint32_t* __restrict p = row0 + j * stride;
+        const uint8_t* __restrict cover = cover0 + j * coverPitch;
+        for (int i = 0; i < w; ++i) {
+            const uint32_t a = cover[i], inv = 255u - a, d = p[i];
+            const uint32_t src = (255u * a >> 8) * 0x00010001u;
+            const uint32_t rb = (((d & 0x00FF00FFu) * inv >> 8) & 0x00FF00FFu) + src;
+            const uint32_t ag = ((((d >> 8) & 0x00FF00FFu) * inv >> 8) & 0x00FF00FFu) + src;
+            const uint32_t blended = rb | ag << 8;
+            p[i] = a == 0 ? d : a == 255 ? 0xFFFFFFFFu : blended;
         }
     }
 }
@@ -83,8 +151,23 @@ void PixelTarget::Mask(const MaskView& m, const SDL_Rect* from, int x, int y, Co
     if (!Clip(r, clip, surface)) return;
     src.x += r.x - x;
     src.y += r.y - y;
-    MaskRows(Row(r.y) + r.x, surface->pitch / 4, m.pixels + static_cast<ptrdiff_t>(src.y) * m.pitch + src.x, m.pitch,
-             r.w, r.h, c);
+    const uint8_t* cover = m.pixels + static_cast<ptrdiff_t>(src.y) * m.pitch + src.x;
+    if (m.spans)
+        MaskSpans(Row(r.y) + r.x, surface->pitch / 4, cover, m.pitch, m.spans + 4 * src.y, src.x, r.w, r.h, c);
+    else
+        MaskRows(Row(r.y) + r.x, surface->pitch / 4, cover, m.pitch, r.w, r.h, c);
+}
+
+void PixelTarget::CopyTinted(const MaskView& m, int x, int y, Color c, const SDL_Rect& clip) {
+    if (!surface || c.a == 0 || !m.pixels) return;
+    SDL_Rect r{x, y, m.width, m.height};
+    if (!Clip(r, clip, surface)) return;
+    const uint8_t* cover = m.pixels + static_cast<ptrdiff_t>(r.y - y) * m.pitch + (r.x - x);
+    uint32_t* row = Row(r.y) + r.x;
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
+        WhiteRows(row, surface->pitch / 4, cover, m.pitch, r.w, r.h);
+    else
+        TintRows(row, surface->pitch / 4, cover, m.pitch, r.w, r.h, c);
 }
 
 }  // namespace rt::sdl

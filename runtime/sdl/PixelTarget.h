@@ -16,6 +16,10 @@ namespace rt::sdl {
 struct MaskView {
     const uint8_t* pixels = nullptr;
     int width = 0, height = 0, pitch = 0;
+    /// Optional, four a row: the first texel not clear, the first of the covered run, the
+    /// end of that run and the end of what is not clear (x0 <= x1 <= x2 <= x3), so the clear
+    /// parts are skipped and the covered run is a plain fill or blend.
+    const uint16_t* spans = nullptr;
 };
 
 class PixelTarget {
@@ -30,6 +34,10 @@ public:
     /// Blends `c` over the mask's size at (x, y), each pixel's alpha scaled by its coverage;
     /// `from` picks part of the mask (null: all of it).
     void Mask(const MaskView& mask, const SDL_Rect* from, int x, int y, Color c, const SDL_Rect& clip);
+    /// A white picture of this coverage copied at (x, y) tinted by `c`, to the pixel as the
+    /// renderer copies such a texture (rendered text): the same rounding, so the picture does
+    /// not change with the path it took.
+    void CopyTinted(const MaskView& cover, int x, int y, Color c, const SDL_Rect& clip);
 
 private:
     uint32_t* Row(int y) const {

@@ -432,7 +432,13 @@ float SceneRenderer::DrawText(const Affine& m, float boxW, std::string_view text
         // Unrotated at its rendered size: snap to whole pixels for crisp glyphs.
         const Vec2 p = m.Apply({x0, y0 + lh});
         const float px = std::round(p.x), py = std::round(p.y);
-        painter.Quad(t->texture, Affine{}, px, py + t->height, px + t->width, py, {}, style.color);
+        if (shortcuts && direct.Ok() && !t->coverage.empty()) {
+            painter.BeforeDirect();
+            direct.CopyTinted({t->coverage.data(), t->width, t->height, t->width}, static_cast<int>(px),
+                              static_cast<int>(py), style.color, painter.Clip());
+        } else {
+            painter.Quad(t->texture, Affine{}, px, py + t->height, px + t->width, py, {}, style.color);
+        }
     } else {
         painter.Quad(t->texture, m, x0, y0, x0 + lw, y0 + lh, {}, style.color);
     }

@@ -102,7 +102,11 @@ public:
     bool SoftwareShortcuts() const { return shortcuts; }
     /// The software renderer's target surface, so boxes go straight into its pixels (the
     /// surface must outlive the renderer's use of it); null: through the renderer.
-    void SetTarget(SDL_Surface* surface) { softwareBoxes.SetTarget(surface); }
+    void SetTarget(SDL_Surface* surface) {
+        softwareBoxes.SetTarget(surface);
+        direct = PixelTarget(surface);
+        texts.KeepCoverage(direct.Ok());
+    }
     TextCache& Texts() { return texts; }
     SpriteAtlas& Sprites() { return sprites; }
     FileSprites& Files() { return files; }
@@ -143,6 +147,7 @@ private:
     ShapeCache shapes;
     SoftwareBoxes softwareBoxes{painter, shapes};
     bool shortcuts = false;
+    PixelTarget direct;   // the software renderer's pixels, for texts copied at their size
     SDL_Rect clipRect{};  // of the object being drawn
     SpriteAtlas sprites;
     FileSprites files;

@@ -52,9 +52,36 @@ MaskView ShapeCache::Mask(int w, int h, int radius, int thickness) {
         e.width = w;
         e.height = h;
         Paint(w, h, radius, thickness, e.pixels.data(), w);
+        e.spans = Spans(e.pixels.data(), w, h, w);
     }
     e.lastUsed = frame;
-    return {e.pixels.data(), e.width, e.height, e.width};
+    return {e.pixels.data(), e.width, e.height, e.width, e.spans.data()};
+}
+
+std::vector<uint16_t> ShapeCache::Spans(const uint8_t* pixels, int w, int h, int pitch) {
+    std::vector<uint16_t> spans(static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        int x0 = 0, x3 = w;
+        while (x0 < w && row[x0] == 0) ++x0;
+        while (x3 > x0 && row[x3 - 1] == 0) --x3;
+        // The longest run of covered texels (a ring's row has two: the other stays texel by texel).
+        int x1 = x0, x2 = x0, best = 0;
+        for (int x = x0; x < x3;) {
+            if (row[x] != 255) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < x3 && row[end] == 255) ++end;
+            if (end - x > best) best = end - x, x1 = x, x2 = end;
+            x = end;
+        }
+        uint16_t* s = spans.data() + static_cast<size_t>(y) * 4;
+        s[0] = static_cast<uint16_t>(x0), s[1] = static_cast<uint16_t>(x1);
+        s[2] = static_cast<uint16_t>(x2), s[3] = static_cast<uint16_t>(x3);
+    }
+    return spans;
 }
 
 void ShapeCache::Paint(int w, int h, int R, int T, uint8_t* out, int pitch) {

@@ -47,6 +47,8 @@ public:
     /// Coverage (0..255) of a width x height box, radius and thickness 0.. in pixels, into a
     /// row-major buffer of the given pitch.
     static void Paint(int width, int height, int radius, int thickness, uint8_t* out, int pitch);
+    /// A coverage image's spans, four a row (MaskView::spans).
+    static std::vector<uint16_t> Spans(const uint8_t* pixels, int width, int height, int pitch);
 
     static int BucketRadius(float radiusPixels);
     static constexpr int kMaxBoxSide = 2048;
@@ -65,6 +67,7 @@ private:
     std::unordered_map<uint64_t, BoxEntry> boxes;
     struct MaskEntry {
         std::vector<uint8_t> pixels;
+        std::vector<uint16_t> spans;  // MaskView::spans
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
     };

@@ -58,10 +58,29 @@ TextTexture TextCache::Render(FontStyle style, int px, std::string_view text, in
     return Upload(out, surface);
 }
 
+void TextCache::KeepCoverageOf(TextTexture& out, SDL_Surface* s) {
+    // Only a white picture is a coverage; any other (a colour glyph) stays a texture.
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s) || !s->pixels) return;
+    out.coverage.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        uint8_t* cover = out.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t p = row[x];
+            if ((p >> 24) != 0 && (p & 0xFFFFFFu) != 0xFFFFFFu) {
+                out.coverage = {};
+                return;
+            }
+            cover[x] = static_cast<uint8_t>(p >> 24);
+        }
+    }
+}
+
 TextTexture TextCache::Upload(TextTexture out, SDL_Surface* surface) {
     if (!surface) return out;
     out.width = surface->w;
     out.height = surface->h;
+    if (keepCoverage) KeepCoverageOf(out, surface);
     out.texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (out.texture) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/sdl/FontLibrary.h"
 
@@ -20,6 +21,9 @@ struct TextTexture {
     int width = 0, height = 0;       // pixels at the rendered size
     int pixelSize = 0;
     Face face = Face::NotoSans;
+    /// The white text's coverage, width x height bytes, when the cache keeps it (for drawing
+    /// straight into the software renderer's pixels); empty otherwise.
+    std::vector<uint8_t> coverage;
 };
 
 class TextCache {
@@ -37,6 +41,8 @@ public:
     void Clear();
     size_t Size() const { return entries.size(); }
     size_t Bytes() const { return bytes; }
+    /// Keeps each new text's coverage beside its texture (TextTexture::coverage).
+    void KeepCoverage(bool on) { keepCoverage = on; }
 
     static int BucketPixelSize(float px);
 
@@ -74,13 +80,14 @@ private:
     static constexpr size_t kMaxEntries = 600;
     static constexpr size_t kMaxBytes = size_t{24} << 20;
     static size_t BytesOf(const TextTexture& t) {
-        return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+        return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 + t.coverage.size();
     }
     struct Entry {
         TextTexture tex;
         uint64_t lastUsed = 0;
     };
     TextTexture Render(FontStyle style, int px, std::string_view text, int wrap, int align);
+    static void KeepCoverageOf(TextTexture& out, SDL_Surface* surface);
     /// The surface as the text's texture; frees the surface.
     TextTexture Upload(TextTexture out, SDL_Surface* surface);
 
@@ -89,6 +96,7 @@ private:
     std::unordered_map<Key, Entry, Hash, Eq> entries;
     uint64_t frame = 0;
     size_t bytes = 0;  // of every texture held
+    bool keepCoverage = false;
 };
 
 }  // namespace rt::sdl

@@ -274,3 +274,56 @@ TEST_F(SdlTextTest, CaretStopsBlinkingTenSecondsAfterTyping) {
 }
 
 }  // namespace
+
+// At its rendered size text is written straight into the software renderer's pixels; the
+// picture must be the one the renderer's own copies give, to the bit: white, dark and faded
+// labels overlapping (so text lands on text), one cut to its box, one in Arabic with numbers
+// (set run by run), and a turned one (which still goes through the renderer).
+TEST_F(SdlTextTest, TextWrittenIntoThePixelsIsTheRenderersCopyToTheBit) {
+    struct Line {
+        const char* text;
+        rt::Vec3 at;
+        rt::Vec2 box;
+        float size, rotation;
+        rt::Color color;
+        bool clip;
+    };
+    const Line lines[] = {
+        {"2048 Veltrane", {500, 1500}, {900, 200}, 120, 0, {255, 255, 255, 255}, false},
+        {"Score 1863", {520, 1480}, {900, 200}, 96, 0, {40, 36, 34, 255}, false},
+        {"faded", {560, 1460}, {900, 200}, 140, 0, {30, 90, 200, 110}, false},
+        {"Cut off at the box", {540, 1000}, {300, 60}, 80, 0, {200, 30, 30, 255}, true},
+        {"النقاط 1863", {540, 700}, {900, 200}, 72, 0, {20, 120, 60, 255}, false},
+        {"Turned", {540, 400}, {600, 200}, 90, 20, {10, 10, 10, 200}, false},
+    };
+    for (const Line& l : lines) {
+        rt::GameObject* o = world.CreateObject("label");
+        o->SetLocalPosition(l.at);
+        o->SetLocalRotation(l.rotation);
+        o->SetSize(l.box);
+        auto* t = o->AddComponent<rt::Text>(l.text, l.size, l.color);
+        t->clipToBox = l.clip;
+        t->fitWidth = !l.clip;
+    }
+    out.Render(world);
+    rt::sdl::OffscreenRenderer through{540, 960};
+    through.Scene().SetTarget(nullptr);
+    through.Render(world);
+    int differ = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const rt::Color a = out.Pixel(x, y), b = through.Pixel(x, y);
+            if ((a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) && differ++ < 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs";
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(InkOf(out).count, 5000);
+    // The cut line keeps to its box (150 x 30 pixels about row 460).
+    int inkOutside = 0, inkInside = 0;
+    for (int x = 0; x < 540; ++x) {
+        const bool ink = !sdltest::Near(out.Pixel(x, 460), kBackground, 0);
+        (x < 193 || x > 347 ? inkOutside : inkInside) += ink;
+    }
+    EXPECT_EQ(inkOutside, 0);
+    EXPECT_GT(inkInside, 10);
+}

@@ -128,6 +128,39 @@ void GameScreenFrame(benchmark::State& state, bool draw, bool effects = true, bo
     if (draw) state.counters["drawCalls"] = out.Scene().LastFrame().drawCalls;
 }
 
+/// A frame of a drag: a deck held and moved over the board, one pointer move a frame, as in
+/// the peer comparison's scripted drag (back and forth across the board, up and down a little).
+void BM_GameScreenFrameDrag(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    rt::Log::SetQuiet(true);
+    Scene scene;
+    rt::sdl::OffscreenRenderer out(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!out.Ok()) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    auto at = [](int k) {
+        float p = static_cast<float>(k % 20) / 20;
+        if ((k / 20) % 2) p = 1 - p;
+        return rt::Vec2{540 - 300 + 600 * p, 960 - 200 + 50 * static_cast<float>(k % 10)};
+    };
+    scene.tw.Press({540, 480});
+    int k = 0;
+    auto one = [&] {
+        scene.tw.Move(at(k++));
+        out.Render(scene.tw.world());
+    };
+    for (int i = 0; i < 60; ++i) one();
+    double redrawn = 0, regions = 0;
+    for (auto _ : state) {
+        one();
+        redrawn += out.Scene().LastFrame().redrawnShare;
+        regions += static_cast<double>(out.Scene().LastRegions().size());
+    }
+    state.counters["redrawn"] = benchmark::Counter(redrawn / static_cast<double>(state.iterations()));
+    state.counters["regions"] = benchmark::Counter(regions / static_cast<double>(state.iterations()));
+}
+
 void BM_GameScreenFramePeakEffects(benchmark::State& state) { GameScreenFrame(state, true); }
 void BM_GameScreenStepPeakEffects(benchmark::State& state) { GameScreenFrame(state, false); }
 /// Every frame drawn whole, as without redrawing only what changed.
@@ -138,5 +171,6 @@ BENCHMARK(BM_GameScreenFramePeakEffects)->Args({540, 960})->Args({1080, 1920})->
 BENCHMARK(BM_GameScreenFramePeakEffectsWhole)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenStepPeakEffects)->Args({540, 960})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameScreenFrameAtRest)->Args({540, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenFrameDrag)->Args({540, 960})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,15 +10,20 @@
 #   idle     CPU over 10 s with nothing moving, on the menu and on the game screen (the peer's
 #            one screen is its game), and the wakes of all the program's threads meanwhile
 #            (their context switches, voluntary and not)
-#   drag     CPU during a scripted 5-second drag on the game screen (a press on the middle
-#            deck, 100 moves 50 ms apart over the board, a release back on the deck)
+#   drag     CPU during a scripted drag on the game screen (a press on the middle deck, moves
+#            50 ms apart over the board, 5 s of them unless --drag-seconds says, a release
+#            back on the deck)
 # then the ratios of the game's figures to the peer's. The game plays from a signed-in data
 # folder made once at the start (a first run: a name, the consent, the instructions), so it
 # opens on the menu; music and sounds are at 0 unless --sound is given.
+# CPU times are the threads' scheduler run times (nanoseconds) where the kernel keeps them,
+# else the process's 10 ms ticks (too coarse for a short drag).
 #
-# Usage: compare_with_peer.sh [--game PATH] [--runs N] [--no-peer] [--sound] [--install-peer] [--help]
+# Usage: compare_with_peer.sh [--game PATH] [--runs N] [--drag-seconds S] [--no-peer] [--sound]
+#                             [--install-peer] [--help]
 #   --game PATH     the game's binary (default: build/release/app/veltrane)
 #   --runs N        runs of each program, interleaved; figures are medians (default 1)
+#   --drag-seconds S  length of the drag, whole seconds (default 5)
 #   --no-peer       measure only the game
 #   --sound         keep the default music and sound volumes
 #   --install-peer  install gnome-2048 with apt-get first (nothing else installs it)
@@ -28,6 +33,7 @@ cd "$(dirname "$0")/../.."
 
 GAME=build/release/app/veltrane
 RUNS=1
+DRAG_S=5
 PEER=1
 SOUND=0
 INSTALL_PEER=0
@@ -39,11 +45,14 @@ while [ $# -gt 0 ]; do
         --no-peer) PEER=0; shift ;;
         --sound) SOUND=1; shift ;;
         --install-peer) INSTALL_PEER=1; shift ;;
-        --help|-h) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --drag-seconds) [ $# -ge 2 ] || { echo "compare: --drag-seconds needs a number" >&2; exit 2; }; DRAG_S=$2; shift 2 ;;
+        --help|-h) sed -n '2,29p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "compare: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
 done
 case "$RUNS" in ''|*[!0-9]*|0) echo "compare: --runs must be a number from 1" >&2; exit 2 ;; esac
+case "$DRAG_S" in ''|*[!0-9]*|0) echo "compare: --drag-seconds must be a number from 1" >&2; exit 2 ;; esac
+DRAG_MOVES=$((DRAG_S * 20))
 [ -x "$GAME" ] || { echo "compare: no game binary at $GAME (build it first)" >&2; exit 1; }
 GAME=$(cd "$(dirname "$GAME")" && pwd)/$(basename "$GAME")
 for tool in Xvfb xdotool xdpyinfo; do
@@ -96,18 +105,22 @@ fi
 rm -f "$SEED"/veltrane.log*
 
 now_ms() { date +%s%3N; }
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# CPU used so far by pid's threads, in nanoseconds.
+if [ -r /proc/self/schedstat ]; then
+    cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
+else
+    cpu_ns() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+fi
 wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
-HZ=$(getconf CLK_TCK)
 # "cpu wakes": CPU share of one core (percent) used by pid over `seconds` of wall time while
 # `action` runs, and the context switches of its threads meanwhile.
 cpu_over() {
     pid=$1 seconds=$2 action=$3
-    t0=$(ticks "$pid") c0=$(wakes "$pid") w0=$(now_ms)
+    t0=$(cpu_ns "$pid") c0=$(wakes "$pid") w0=$(now_ms)
     if [ "$action" = sleep ]; then sleep "$seconds"; else $action; fi
-    t1=$(ticks "$pid") c1=$(wakes "$pid") w1=$(now_ms)
-    awk -v t="$((t1 - t0))" -v hz="$HZ" -v w="$((w1 - w0))" -v c="$((c1 - c0))" \
-        'BEGIN { printf "%.1f %d", 100 * t / hz / (w / 1000), c }'
+    t1=$(cpu_ns "$pid") c1=$(wakes "$pid") w1=$(now_ms)
+    awk -v t0="$t0" -v t1="$t1" -v w="$((w1 - w0))" -v c="$((c1 - c0))" \
+        'BEGIN { printf "%.2f %d", 100 * (t1 - t0) / 1e6 / w, c }'
 }
 
 # The drag, in window fractions for the peer and in interface units for the game.
@@ -116,7 +129,7 @@ atY() { awk -v h="$HEIGHT" -v f="$1" 'BEGIN { printf "%d", h * f }'; }
 drag_peer() {
     xdotool mousemove --window "$WID" "$(at 0.5)" "$(atY 0.75)" mousedown 1
     k=0
-    while [ $k -lt 100 ]; do
+    while [ $k -lt "$DRAG_MOVES" ]; do
         x=$(awk -v k="$k" -v w="$WIDTH" 'BEGIN { p = (k % 20) / 20; if (int(k / 20) % 2) p = 1 - p; printf "%d", w * (0.2 + 0.6 * p) }')
         y=$(awk -v k="$k" -v h="$HEIGHT" 'BEGIN { printf "%d", h * (0.62 - 0.25 * ((k % 10) / 10)) }')
         xdotool mousemove --window "$WID" "$x" "$y"
@@ -128,7 +141,7 @@ drag_peer() {
 drag_game() {
     xdotool mousemove --window "$WID" "$(px 0)" "$(py -480)" mousedown 1
     k=0
-    while [ $k -lt 100 ]; do
+    while [ $k -lt "$DRAG_MOVES" ]; do
         # Back and forth across the board (centred at 0, 80, 672 units wide).
         x=$(awk -v k="$k" 'BEGIN { p = (k % 20) / 20; if (int(k / 20) % 2) p = 1 - p; printf "%d", -300 + 600 * p }')
         y=$(awk -v k="$k" 'BEGIN { printf "%d", -200 + 50 * (k % 10) }')
@@ -179,10 +192,10 @@ measure() {
         wait_log "first frame of Game shown" 50 || echo "compare: the game screen did not open" >&2
         sleep 3  # the decks slide in; the sound output goes quiet
         idleGame=$(cpu_over "$PID" 10 sleep)
-        drag=$(cpu_over "$PID" 5 drag_game)
+        drag=$(cpu_over "$PID" "$DRAG_S" drag_game)
     else
         idleGame=$idleMenu
-        drag=$(cpu_over "$PID" 5 drag_peer)
+        drag=$(cpu_over "$PID" "$DRAG_S" drag_peer)
     fi
     # The window's process may outlive its launcher: end both, and wait for the window to go.
     kill "$PID" "$APP_PID" 2>/dev/null
@@ -231,5 +244,5 @@ row "CPU idle on the menu (10 s)" 4 " %"
 row "thread wakes idle on the menu" 5 ""
 row "CPU idle on the game screen (10 s)" 6 " %"
 row "thread wakes idle on the game screen" 7 ""
-row "CPU during a 5 s drag" 8 " %"
+row "CPU during a ${DRAG_S} s drag" 8 " %"
 echo "compare: $RUNS run(s) each, load $(load) at the end"
