@@ -88,7 +88,6 @@ TEST_F(IdleTest, AnimationsNeedFramesAndTheirStartsAndEndsAreDeadlines) {
     tw.Advance(seq.StartTime() + 1.2 - tw->Time());
     EXPECT_TRUE(tw->NeedsFrame()) << "between start and end";
     tw->SetAnimationsNeedFrames(false);
-    tw.Step();
     EXPECT_FALSE(tw->NeedsFrame()) << "unless nobody watches";
 }
 

@@ -68,6 +68,7 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     auto* a = o->AddComponent<Probe>("a");
     tw.Step();  // a.Start, a.Update
     a->onUpdate = [](Probe& self) { self.GetWorld().CreateObject("n")->AddComponent<Probe>("n"); };
+    tw->RequestFrame();  // the change from outside asks for its step, as input would
     journal.clear();
     tw.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "n.Awake", "n.OnEnable"}));
