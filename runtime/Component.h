@@ -55,7 +55,7 @@ public:
     virtual ComponentKind Kind() const { return ComponentKind::Other; }
     /// False once the component has shown it has no work of its own each frame (no Update of its
     /// own): a component that only follows announcements is never called at rest.
-    bool UpdatesEachFrame() const { return !hasNoUpdate; }
+    bool UpdatesEachFrame() const { return !hasNoUpdate || !hasNoLateUpdate; }
 
 protected:
     Component() = default;
@@ -64,6 +64,11 @@ protected:
     virtual void Start() {}
     /// Components without an Update of their own are not called again after the first frame.
     virtual void Update() { hasNoUpdate = true; }
+    /// Last in a step, after the waits, tweens and removals: for a component that mirrors other
+    /// objects (an outline on a focused control, a held piece under a cursor), so it shows the
+    /// step's final state in that step. It runs in steps that run for other reasons and asks
+    /// for none.
+    virtual void LateUpdate() { hasNoLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -76,7 +81,8 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued = false;
-    bool hasNoUpdate = false;  // the empty Update ran: nothing to call each frame
+    bool hasNoUpdate = false;      // the empty Update ran: nothing to call each frame
+    bool hasNoLateUpdate = false;  // the same for LateUpdate
     std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

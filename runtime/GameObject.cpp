@@ -61,10 +61,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     auto self = std::static_pointer_cast<GameObject>(shared_from_this());
     world->Detach(this);
     parent = newParent;
-    if (newParent)
-        newParent->children.push_back(self);
-    else
-        world->roots.push_back(self);
+    AddLast(newParent ? newParent->children : world->roots, self);
     if (keepWorld) {
         const Affine parentWorld = newParent ? newParent->WorldMatrix() : Affine{};
         const Affine local = parentWorld.Inverse() * worldBefore;
@@ -91,13 +88,30 @@ void GameObject::SetSiblingIndex(int index) {
     const int from = SiblingIndex();
     auto self = list[from];
     list.erase(list.begin() + from);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    const int below = static_cast<int>(EndBelowKept(list));
+    index = keptOnTop ? std::clamp(index, below, static_cast<int>(list.size())) : std::clamp(index, 0, below);
     list.insert(list.begin() + index, self);
 }
 
 void GameObject::SetAsLastSibling() {
     auto& list = parent ? parent->children : world->roots;
     SetSiblingIndex(static_cast<int>(list.size()));
+}
+
+void GameObject::SetKeptOnTop(bool kept) {
+    keptOnTop = kept;
+    if (kept) SetAsLastSibling();
+}
+
+size_t GameObject::EndBelowKept(const std::vector<std::shared_ptr<GameObject>>& list) {
+    size_t end = list.size();
+    while (end > 0 && list[end - 1]->keptOnTop) --end;
+    return end;
+}
+
+void GameObject::AddLast(std::vector<std::shared_ptr<GameObject>>& list, std::shared_ptr<GameObject> obj) {
+    const size_t at = obj->keptOnTop ? list.size() : EndBelowKept(list);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(obj));
 }
 
 GameObject* GameObject::Root() {

@@ -41,6 +41,11 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
+    /// Keeps this object over its siblings (a notice over the panels opened after it): an
+    /// object added or moved last among them goes just below it. Several kept on top keep
+    /// their own order.
+    void SetKeptOnTop(bool kept);
+    bool KeptOnTop() const { return keptOnTop; }
     GameObject* Root();
     bool IsDescendantOf(const GameObject* other) const;
     /// Direct or deeper child with this name, or null.
@@ -121,6 +126,9 @@ public:
 private:
     friend class World;
     void Attach(std::shared_ptr<Component> c);
+    /// Where a sibling that is not kept on top goes when it goes last.
+    static size_t EndBelowKept(const std::vector<std::shared_ptr<GameObject>>& list);
+    static void AddLast(std::vector<std::shared_ptr<GameObject>>& list, std::shared_ptr<GameObject> obj);
     void RefreshActive(bool parentActive);
 
     World* world;
@@ -131,6 +139,7 @@ private:
     bool survive = false;
     bool pendingDestroy = false;
     bool layoutFixed = false;
+    bool keptOnTop = false;
     GameObject* parent = nullptr;  // parents own their children, so a live child's parent is live
     std::vector<std::shared_ptr<GameObject>> children;
     std::vector<std::shared_ptr<Component>> components;

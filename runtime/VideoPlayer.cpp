@@ -19,7 +19,9 @@ bool VideoPlayer::Prepare() {
     if (!playback) playback = GetWorld().Platform().CreateVideoPlayback();
     RT_CHECK(playback, "no video playback on this platform", false);
     playback->SetVolume(volume);
-    return playback->Prepare(path);
+    const bool prepared = playback->Prepare(path);
+    AnnouncePosition();
+    return prepared;
 }
 
 void VideoPlayer::Play() {
@@ -28,6 +30,7 @@ void VideoPlayer::Play() {
         return;
     }
     playback->Play();
+    AnnouncePosition();
 }
 
 void VideoPlayer::SetVolume(float v) {
@@ -41,6 +44,14 @@ void VideoPlayer::Pause() {
 
 void VideoPlayer::Stop() {
     if (playback) playback->Stop();
+    AnnouncePosition();
+}
+
+void VideoPlayer::AnnouncePosition() {
+    const double now = Position();
+    if (now == announced) return;
+    announced = now;
+    positionChanged.Raise(now);
 }
 
 void VideoPlayer::Update() {
@@ -51,13 +62,13 @@ void VideoPlayer::Update() {
     }
     if (!playback || !playback->IsPlaying()) return;
     GetWorld().RequestFrame();  // a playing video shows a frame as each falls due
-    if (playback->Advance(DeltaTime())) {
-        if (loop) {
-            playback->Stop();
-            playback->Play();
-        }
-        loopPointReached.Invoke();
+    const bool ended = playback->Advance(DeltaTime());
+    if (ended && loop) {
+        playback->Stop();
+        playback->Play();
     }
+    AnnouncePosition();
+    if (ended) loopPointReached.Invoke();
 }
 
 }  // namespace rt

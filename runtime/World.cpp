@@ -70,12 +70,8 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
     AssertTreeMayChange();
     auto obj = std::make_shared<GameObject>(*this, name);
     obj->parent = parent;
-    if (parent) {
-        parent->children.push_back(obj);
-        obj->activeInHierarchy = parent->activeInHierarchy;
-    } else {
-        roots.push_back(obj);
-    }
+    GameObject::AddLast(parent ? parent->children : roots, obj);
+    if (parent) obj->activeInHierarchy = parent->activeInHierarchy;
     return obj.get();
 }
 
@@ -293,7 +289,7 @@ bool World::RunTimedEvents() {
 // ---------------------------------------------------------------- idle
 
 bool World::NeedsFrame() const {
-    if (frameRequested || stepDidWork || wakeRequested.load(std::memory_order_relaxed)) return true;
+    if (frameRequested || wakeRequested.load(std::memory_order_relaxed)) return true;
     if (!startQueue.empty() || !buildQueue.empty() || !nextFrame.empty() || !nextFrameIncoming.empty() ||
         !endOfFrame.empty())
         return true;
@@ -336,8 +332,6 @@ void World::Step(float dt) {
     // Requests made before this step are served by it; Updates ask again for the next one.
     frameRequested = false;
     wakeRequested.store(false, std::memory_order_relaxed);
-    bool worked = !startQueue.empty() || !nextFrame.empty() || !endOfFrame.empty() || !destroyQueue.empty() ||
-                  !destroyComponentQueue.empty() || pendingScreen.has_value();
 
     // Start: everything enabled since the last step, in the order it was enabled.
     for (size_t i = 0; i < startQueue.size(); ++i) {
@@ -366,9 +360,8 @@ void World::Step(float dt) {
     for (auto& w : resume)
         if (auto s = w.lock()) ResumeRoutine(s);
 
-    const bool animated = tweens.Update(now);
-    if (animationsNeedFrames && animated) worked = true;
-    if (RunTimedEvents()) worked = true;
+    tweens.Update(now);
+    RunTimedEvents();
 
     // End of frame: a step that waits for the end of the frame again resumes at the next one.
     auto eof = std::move(endOfFrame);
@@ -383,14 +376,20 @@ void World::Step(float dt) {
     for (auto& w : nextFrameIncoming) nextFrame.push_back(w);
     nextFrameIncoming.clear();
 
-    if (!destroyQueue.empty() || !destroyComponentQueue.empty() || pendingScreen) worked = true;
     FlushDestroyed();
     if (pendingScreen) {
         std::string name = std::move(*pendingScreen);
         pendingScreen.reset();
         SwitchScreen(name);
     }
-    stepDidWork = worked;
+
+    // Late updates see what the whole step changed; a new screen's components wait for their Start.
+    const size_t lateCount = components.size();
+    for (size_t i = 0; i < lateCount; ++i) {
+        Component* c = components[i].get();
+        if (c->hasNoLateUpdate) continue;
+        if (c->started && c->IsAlive() && c->enabled && c->object->ActiveInHierarchy()) c->LateUpdate();
+    }
 }
 
 // ---------------------------------------------------------------- screens

@@ -260,7 +260,6 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> locals;
     bool componentsKilled = false;  // since the lists were last pruned
     bool frameRequested = false;
-    bool stepDidWork = false;
     bool animationsNeedFrames = true;
     double timeScale = 1;
     bool mirroredLayout = false;

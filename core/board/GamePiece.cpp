@@ -35,6 +35,7 @@ void GamePiece::SetValue(int newValue) {
     if (rt::Text* t = valueText.Get()) t->text = std::to_string(value);
     if (rt::Image* img = image.Get(); img && value >= 0 && value < static_cast<int>(valueColors.size()))
         img->color = valueColors[static_cast<size_t>(value)];
+    valueChanged.Raise(value);
 }
 
 void GamePiece::DropPiece(rt::GameObject* parentTransform) {

@@ -7,6 +7,7 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Math.h"
+#include "runtime/OwnedChannel.h"
 #include "runtime/Template.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
@@ -28,6 +29,9 @@ public:
 
     // --- data ---
     void SetValue(int newValue);
+    /// Raised by SetValue with the new value, so what shows the value (the colour-blind aid)
+    /// follows it in the step it changes.
+    rt::ChannelFace<int>& ValueChanged() { return valueChanged.Face(); }
 
     // --- motion ---
     /// Settles into a board cell with a small bounce; the collision box goes on.
@@ -49,6 +53,7 @@ protected:
 private:
     rt::GameObject* Elevator();
     bool orphanScheduled = false;
+    rt::OwnedChannel<int> valueChanged;
 };
 
 }  // namespace veltrane

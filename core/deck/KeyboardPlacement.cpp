@@ -90,7 +90,7 @@ bool KeyboardPlacement::Cancel() {
     return true;
 }
 
-void KeyboardPlacement::Update() {
+void KeyboardPlacement::LateUpdate() {
     if (lifted < 0) return;
     DragScript* drag = LiftedDrag();
     // A finger or the mouse takes over, or the deck was switched off: the piece goes home.

@@ -51,7 +51,8 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    /// The held piece follows a turn to its last pose in the step the turn ends.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -29,8 +29,17 @@ bool ReplayDriver::Finished() const {
             (gc->GetDropState() == DropState::GameOver || gc->GetDropState() == DropState::CanDrag));
 }
 
+bool ReplayDriver::AnnounceEnd() {
+    if (!Finished()) return false;
+    if (!endAnnounced) {
+        endAnnounced = true;
+        ended.Raise();
+    }
+    return true;
+}
+
 void ReplayDriver::Update() {
-    if (Finished()) return;
+    if (AnnounceEnd()) return;
     // Frames keep coming while the replay runs: nothing else asks for them between moves.
     RequestFrame();
     GameController* gc = game.Get();
@@ -57,6 +66,7 @@ rt::Task ReplayDriver::PlayMove(ReplayMove m) {
     if (!deck || !board || !deck->HasCells()) {
         rt::Log::Error("Replay: move " + std::to_string(played + 1) + " names an empty deck; the replay stops");
         failed = true;
+        AnnounceEnd();
         co_return;
     }
     for (int t = 0; t < m.turns && deck->Cells().size() >= 2; ++t) {
@@ -67,6 +77,7 @@ rt::Task ReplayDriver::PlayMove(ReplayMove m) {
     if (!BoardQuery::Fits(*board, offsets, XY(m.x, m.y))) {
         rt::Log::Error("Replay: move " + std::to_string(played + 1) + " does not fit; the replay stops");
         failed = true;
+        AnnounceEnd();
         co_return;
     }
     std::vector<GridCell*> targets;

@@ -10,6 +10,7 @@
 #include "core/replay/Replay.h"
 #include "runtime/Component.h"
 #include "runtime/Coroutine.h"
+#include "runtime/OwnedChannel.h"
 #include "runtime/Ref.h"
 
 namespace veltrane {
@@ -34,12 +35,18 @@ public:
     bool Finished() const;
     /// A move could not be played (the replay does not belong to these rules).
     bool Failed() const { return failed; }
+    /// Raised once, in the step the replay is found finished (see Finished).
+    rt::ChannelFace<>& Ended() { return ended.Face(); }
 
 protected:
     void Update() override;
 
 private:
     rt::Task PlayMove(ReplayMove move);
+    /// Tells the followers once the replay has finished; true when it has.
+    bool AnnounceEnd();
+    rt::OwnedChannel<> ended;
+    bool endAnnounced = false;
     size_t played = 0;
     bool busy = false;
     bool failed = false;

@@ -36,6 +36,7 @@ void PathScript::JustAchieved(int n) {
     t = static_cast<float>(9 - n);
     played.clear();
     showJustAchieved = true;
+    RequestFrame();  // the lighting runs in Update from the next step on
 }
 
 void PathScript::Update() {

@@ -137,6 +137,7 @@ void CascadePreviewView::Build(const Base& board, const std::vector<XY>& cells) 
 void CascadePreviewView::Update() {
     if (showing && !asked && !CascadePreview::Of(GetWorld()).On()) Clear();
     if (!showing || arrows.empty()) return;
+    RequestFrame();  // the arrows glow on their own clock
     // The arrows light one after the other in cascade order, then the cycle begins again.
     const double t = (GetWorld().Time() - shownAt) / stepTime;
     const double cycle = static_cast<double>(arrows.size()) + 2;

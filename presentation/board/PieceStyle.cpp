@@ -8,15 +8,13 @@ namespace veltrane {
 void PieceStyle::Awake() {
     piece = Object()->GetComponent<GamePiece>();
     number = Object()->GetComponentInChildren<rt::Text>(true);
-    Update();
-}
-
-void PieceStyle::Update() {
-    if (auto* p = piece.Get(); p && p->value != shown) Apply(p->value);
+    if (GamePiece* p = piece.Get()) {
+        valueChanged = p->ValueChanged().Follow(this, [this](int value) { Apply(value); });
+        Apply(p->value);
+    }
 }
 
 void PieceStyle::Apply(int value) {
-    shown = value;
     if (auto* t = number.Get()) t->color = Theme::NumberColor(GetWorld(), value);
     if (auto* r = ring.Get()) r->SetActive(value == 9);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The look of a numbered cell that follows its value: the number's colour (dark or white for
-// contrast on the value's colour) and the ring that marks the 9.
+// contrast on the value's colour) and the ring that marks the 9, as the piece announces each value.
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
 #include "runtime/ui/Text.h"
@@ -17,13 +18,12 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
 
 private:
     void Apply(int value);
     rt::Ref<GamePiece> piece;
     rt::Ref<rt::Text> number;
-    int shown = -1;
+    rt::Subscription valueChanged;
 };
 
 }  // namespace veltrane

@@ -24,6 +24,8 @@ void ValueAid::Awake() {
     image->raycastTarget = false;
     mark = image;
     m->SetActive(false);
+    // From the first value on (a deck deals its cells before they start).
+    if (GamePiece* p = piece.Get()) valueChanged = p->ValueChanged().Follow(this, [this](int) { Apply(); });
     Apply();
 }
 
@@ -31,16 +33,11 @@ void ValueAid::Start() {
     aidChanged = ColourAid::Of(GetWorld()).Changed().Follow(this, [this](bool) { Apply(); });
 }
 
-void ValueAid::Update() {
-    const GamePiece* p = piece.Get();
-    if (p && p->value != shownValue) Apply();
-}
-
 void ValueAid::Apply() {
     GamePiece* p = piece.Get();
     if (!p) return;
-    shownValue = p->value;
-    shownAid = ColourAid::On(GetWorld());
+    const int shownValue = p->value;
+    const bool shownAid = ColourAid::On(GetWorld());
     // The piece recolours itself from these on every change of value (a merge, a promotion).
     const ValuePalette::Colors& colors = ValuePalette::Pieces(GetWorld());
     p->valueColors.assign(colors.begin(), colors.end());

@@ -1,7 +1,7 @@
 #pragma once
 // The colour-blind aid on a numbered cell: with it on, the cell takes the colour-safe palette
 // and shows its value's shape in a corner, in the number's colour; with it off, the look's own
-// colours and no shape. Follows the value and the aid every frame.
+// colours and no shape. Follows the piece's value and the aid as each announces its change.
 #include "runtime/Component.h"
 #include "runtime/EventChannel.h"
 #include "runtime/GameObject.h"
@@ -26,8 +26,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    /// The value is the piece's own state, not a setting: it is still compared each frame.
-    void Update() override;
 
 private:
     void Apply();
@@ -36,10 +34,9 @@ private:
     rt::Ref<rt::Text> number;
     rt::Ref<rt::Image> mark;
     rt::Subscription aidChanged;
+    rt::Subscription valueChanged;
     rt::Vec3 numberHome{};
     float numberSize = 0;
-    int shownValue = -1;
-    bool shownAid = false;
 };
 
 }  // namespace veltrane

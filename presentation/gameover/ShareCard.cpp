@@ -24,7 +24,10 @@ void ShareCard::SetAside(rt::GameObject& panel) {
 
 void ShareCard::Update() {
     // The first step is the one drawn into the picture; the file exists after its frame.
-    if (++updates < 2) return;
+    if (++updates < 2) {
+        RequestFrame();  // the step that shares comes right after, input or not
+        return;
+    }
     std::error_code ec;
     const bool taken = !picture.empty() && std::filesystem::is_regular_file(picture, ec);
     if (!taken) rt::Log::Error("the share picture was not taken; sharing the screenshot instead");

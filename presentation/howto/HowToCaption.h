@@ -1,13 +1,13 @@
 #pragma once
 // The caption under the how-to-play video: the text of the chapter the video is in, in the
-// player's language (one video serves every language), following the language live.
-#include <string>
-
+// player's language (one video serves every language). It follows the video's announced
+// position and hands the chapter's key to the label's own localized text, which follows the
+// language; nothing is compared frame by frame.
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
 #include "runtime/VideoPlayer.h"
-#include "runtime/ui/Text.h"
 
 namespace veltrane {
 
@@ -16,10 +16,12 @@ public:
     rt::Ref<rt::VideoPlayer> video;
 
 protected:
-    void Update() override;
+    void Awake() override;
+    void Start() override;
 
 private:
-    std::string shownText;
+    void Follow(double position);
+    rt::Subscription videoMoved;
 };
 
 }  // namespace veltrane

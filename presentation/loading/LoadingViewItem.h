@@ -1,6 +1,7 @@
 #pragma once
 // The loading overlay of a screen: at most one at a time, shown on behalf of a requester and
-// never outliving it.
+// never outliving it: a watch on the requester's object takes the overlay away in the same
+// removal, so nobody has to look each frame whether the requester is still there.
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
@@ -25,7 +26,12 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+
+private:
+    friend class LoadingRequesterWatch;
+    void Watch(rt::Destroyable* who);
+    /// Counts the requests, so a watch left on an earlier requester does nothing.
+    uint64_t request = 0;
 };
 
 }  // namespace veltrane

@@ -6,7 +6,15 @@
 
 namespace veltrane {
 
-void ActivateButton::Update() {
+void ActivateButton::Start() {
+    if (rt::TextInput* field = inputField.Get())
+        typed = field->onValueChanged.Subscribe([self = rt::Ref<ActivateButton>(this)](const std::string&) {
+            if (ActivateButton* me = self.Get()) me->Apply();
+        });
+    Apply();
+}
+
+void ActivateButton::Apply() {
     auto* button = Object()->GetComponent<rt::Button>();
     const rt::TextInput* field = inputField.Get();
     if (!button || !field) return;

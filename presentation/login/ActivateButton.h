@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the sign-in button interactable exactly while the name has at least minLength
-// characters (UTF-16 units, as the name is counted).
+// characters (UTF-16 units, as the name is counted), following each change the field announces.
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/Ref.h"
 #include "runtime/ui/TextInput.h"
 
@@ -13,7 +14,11 @@ public:
     int minLength = 3;
 
 protected:
-    void Update() override;
+    void Start() override;
+
+private:
+    void Apply();
+    rt::Subscription typed;
 };
 
 }  // namespace veltrane

@@ -259,7 +259,7 @@ void FocusNavigator::Settle() {
     focus = all.empty() ? Target{} : all.front();
 }
 
-void FocusNavigator::Update() {
+void FocusNavigator::LateUpdate() {
     rt::World& world = GetWorld();
     if (world.Pointer().Pressed()) shown = false;  // the finger or the mouse took over
     if (shown) Settle();

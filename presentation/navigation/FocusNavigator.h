@@ -36,7 +36,8 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    /// The outline follows its target as the step left it (a panel sliding in, a control gone).
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

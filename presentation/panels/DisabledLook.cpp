@@ -8,7 +8,7 @@
 
 namespace veltrane {
 
-void DisabledLook::Update() {
+void DisabledLook::LateUpdate() {
     const rt::Button* button = Object()->GetComponent<rt::Button>();
     const bool off = button && !button->interactable;
     if (!off) {

@@ -16,7 +16,8 @@ public:
     static constexpr float kFade = 0.4f;
 
 protected:
-    void Update() override;
+    /// Late in the step, so a button switched off or on anywhere in it looks so in that step.
+    void LateUpdate() override;
 
 private:
     struct Faded {

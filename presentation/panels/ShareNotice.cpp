@@ -24,12 +24,6 @@ std::string ShareNotice::MessageFor(rt::World& world, const rt::ShareOutcome& ou
     return {};
 }
 
-void ShareNotice::Update() {
-    rt::GameObject* notice = shown.Get();
-    rt::GameObject* parent = notice ? notice->Parent() : nullptr;
-    if (parent && parent->Child(parent->ChildCount() - 1) != notice) notice->SetAsLastSibling();
-}
-
 void ShareNotice::Show(const rt::ShareOutcome& outcome) { ShowMessage(MessageFor(GetWorld(), outcome), outcome.place); }
 
 void ShareNotice::ShowMessage(const std::string& message, const std::string& place, float seconds, bool wrap) {
@@ -38,7 +32,7 @@ void ShareNotice::ShowMessage(const std::string& message, const std::string& pla
     if (message.empty() || !noticeTemplate || !canvas) return;
     if (auto* old = shown.Get()) w.Destroy(old);
     rt::GameObject* notice = w.Instantiate(noticeTemplate, canvas);
-    notice->SetAsLastSibling();
+    notice->SetKeptOnTop(true);  // panels opened later go below it
     if (auto* text = notice->GetComponentInChildren<rt::Text>(true)) {
         text->text = message;
         text->fitWidth = !wrap;

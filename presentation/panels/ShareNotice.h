@@ -1,7 +1,8 @@
 #pragma once
 // Tells the player where a share went: "copied" for a text on the clipboard, the file for a
 // saved picture. It listens to the share sheet while enabled and shows a short-lived notice,
-// made from its template under "Canvas"; a new share replaces the notice shown.
+// made from its template under "Canvas", kept over the panels opened after it; a new share
+// replaces the notice shown.
 #include "runtime/Component.h"
 #include "runtime/EventChannel.h"
 #include "runtime/GameObject.h"
@@ -29,8 +30,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override { listening.Reset(); }
-    /// Keeps the notice over panels opened after it.
-    void Update() override;
 
 private:
     rt::Subscription listening;

@@ -11,6 +11,10 @@ void ReplayViewer::Start() {
     GetWorld().SetTimeScale(Speed());
     ShowSpeed();
     if (rt::GameObject* notice = endNotice.Get()) notice->SetActive(false);
+    if (ReplayDriver* d = driver.Get()) {
+        driverEnded = d->Ended().Follow(this, [this] { ShowEnd(); });
+        if (d->Finished()) ShowEnd();
+    }
 }
 
 void ReplayViewer::CycleSpeed() {
@@ -25,14 +29,12 @@ void ReplayViewer::ShowSpeed() {
 
 void ReplayViewer::Close() { StopWatchingReplay(GetWorld()); }
 
-void ReplayViewer::Update() {
-    const ReplayDriver* d = driver.Get();
+void ReplayViewer::ShowEnd() {
     rt::GameObject* notice = endNotice.Get();
-    if (d && notice && d->Finished() && !notice->ActiveSelf()) {
-        notice->SetActive(true);
-        // Nothing moves any more: the end is watched at the game's own pace.
-        GetWorld().SetTimeScale(1);
-    }
+    if (!notice || notice->ActiveSelf()) return;
+    notice->SetActive(true);
+    // Nothing moves any more: the end is watched at the game's own pace.
+    GetWorld().SetTimeScale(1);
 }
 
 void ReplayViewer::OnDestroy() { GetWorld().SetTimeScale(1); }

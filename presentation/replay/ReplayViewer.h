@@ -1,9 +1,11 @@
 #pragma once
 // The controls over a replay being watched: the speed (1×, 2×, 4×, round and round), the way
 // out, and a notice when the game has played to its end. The whole game runs faster, not only
-// the pauses between moves: the world's clock is scaled while the viewer lives.
+// the pauses between moves: the world's clock is scaled while the viewer lives. The end notice
+// follows the driver's announcement of the end.
 #include "core/replay/ReplayDriver.h"
 #include "runtime/Component.h"
+#include "runtime/EventChannel.h"
 #include "runtime/GameObject.h"
 #include "runtime/Ref.h"
 #include "runtime/ui/Text.h"
@@ -28,11 +30,12 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
     void ShowSpeed();
+    void ShowEnd();
+    rt::Subscription driverEnded;
     int speedIndex = 0;
 };
 

@@ -32,7 +32,10 @@ void TextInput::Focus() {
     focused = this;
     Touched();
 }
-void TextInput::Touched() { typedAt = GetWorld().Time(); }
+void TextInput::Touched() {
+    typedAt = GetWorld().Time();
+    RequestFrame();  // typed from code too: what follows the text (the caret, a button) shows it
+}
 void TextInput::CaretHome() {
     caret = 0;
     Touched();

@@ -65,12 +65,13 @@ TEST_F(ColourAidFixture, TheToggleSwitchesPaletteAndShapesLiveAndIsStored) {
     EXPECT_TRUE(Mark()->ActiveSelf());
     EXPECT_EQ(Mark()->GetComponent<rt::Image>()->sprite, theme::ValueShapeSprite(3));
 
-    // A promotion recolours the cell from the palette in use at once, and the shape follows.
+    // A promotion recolours the cell from the palette in use at once, and the shape follows at
+    // once too (a promotion lands in a tween's completion, after every Update of its step).
     piece->SetValue(piece->value + 1);
     EXPECT_EQ(CellColor(), ValuePalette::SafePieces()[4]);
-    tw.Step();
     EXPECT_EQ(Mark()->GetComponent<rt::Image>()->sprite, theme::ValueShapeSprite(4));
     EXPECT_EQ(NumberColor(), ValuePalette::SafeNumbers()[4]);
+    tw.Step();
 
     TapAidToggle();
     EXPECT_FALSE(ColourAid::On(tw));

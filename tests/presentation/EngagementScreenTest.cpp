@@ -55,6 +55,10 @@ TEST_F(EngagementScreens, MenuButtonsOpenThePanelsAndShareTheInvitation) {
     ASSERT_TRUE(notice->shown) << "the notice stays its time";
     EXPECT_TRUE(notice->shown->ActiveInHierarchy());
     EXPECT_NEAR(notice->shown->LocalScale().x, 1.0f, 0.01f) << "grown to its full size";
+    rt::GameObject* later = tw->CreateObject("LaterPanel", notice->shown->Parent());
+    EXPECT_EQ(notice->shown->SiblingIndex() + 1, static_cast<int>(later->Parent()->ChildCount()))
+        << "a panel opened after the notice goes below it";
+    tw->Destroy(later);
     tw.Advance(1);
     EXPECT_EQ(tw->ActiveScreenName(), screens::kMainMenuScreen);
 

@@ -48,9 +48,7 @@ TEST_F(LoadingTest, OverlayGoesWithItsRequester) {
     tw.Step();
     ASSERT_TRUE(item->loadingView);
     tw->Destroy(a);
-    tw.Step();  // the requester is removed at the end of this frame
-    ASSERT_TRUE(item->loadingView);
-    tw.Step();  // the next frame notices and removes the overlay
+    tw.Step();  // the requester is removed at the end of this frame, and its overlay with it
     EXPECT_FALSE(item->loadingView);
     EXPECT_EQ(Overlays(), 0u);
 }

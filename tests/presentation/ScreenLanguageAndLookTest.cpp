@@ -17,8 +17,12 @@
 #include "core/board/GridCell.h"
 #include "core/flow/GameController.h"
 #include "presentation/Theme.h"
+#include "presentation/board/PieceStyle.h"
+#include "presentation/board/ValueAid.h"
+#include "presentation/loading/LoadingViewItem.h"
 #include "presentation/panels/SettingsPanel.h"
 #include "presentation/panels/SettingsWiring.h"
+#include "presentation/panels/ShareNotice.h"
 #include "presentation/theme/DayNightButton.h"
 #include "presentation/theme/GamePanelBackGround.h"
 #include "presentation/theme/SetTextColor.h"
@@ -177,8 +181,9 @@ TEST_F(ScreenFixture, TheNightToggleRecoloursTheOpenGameScreenInTheSameFrame) {
     for (const Part& part : parts) EXPECT_EQ(part.color(), part.expected(Theme::Day())) << part.name << ", day again";
 }
 
-// The look, the language, the volumes and the switches are announced: nothing that follows them
-// asks again each frame, so a frame at rest calls none of them.
+// The look, the language, the volumes, the switches and the pieces' values are announced, the
+// share notice is kept on top by the tree and the loading overlay goes with its requester:
+// nothing that follows them asks again each frame, so a frame at rest calls none of them.
 TEST_F(ScreenFixture, AtRestNoFollowerOfTheSettingsIsCalled) {
     Load(screens::kGameScreen);
     Open(SettingsPanelTemplate());
@@ -188,7 +193,9 @@ TEST_F(ScreenFixture, AtRestNoFollowerOfTheSettingsIsCalled) {
                dynamic_cast<const GamePanelBackGround*>(c) || dynamic_cast<const LocalizedText*>(c) ||
                dynamic_cast<const SettingToggle*>(c) || dynamic_cast<const DayNightButton*>(c) ||
                dynamic_cast<const LanguageButtonHighlight*>(c) || dynamic_cast<const VolumeSliderScript*>(c) ||
-               dynamic_cast<const VolumeController*>(c);
+               dynamic_cast<const VolumeController*>(c) || dynamic_cast<const ValueAid*>(c) ||
+               dynamic_cast<const PieceStyle*>(c) || dynamic_cast<const ShareNotice*>(c) ||
+               dynamic_cast<const LoadingViewItem*>(c);
     };
     int followers = 0;
     tw->ForEachObject([&](rt::GameObject* o) {

@@ -2,7 +2,10 @@
 // as the main loop sleeps and the simulator skips empty frames.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "runtime/Coroutine.h"
 #include "runtime/FrameClock.h"
@@ -52,6 +55,29 @@ TEST_F(IdleTest, AtRestNothingNeedsAFrameUntilSomethingIsDue) {
     EXPECT_FALSE(tw->NeedsFrame()) << "a request is served by one frame";
 }
 
+// The step after a working one is not run for its own sake: whatever changed announced itself
+// or asked, so the world rests as soon as the work is done.
+TEST_F(IdleTest, AStepThatDidWorkAsksForNoFurtherStep) {
+    Settle();
+    tw->Tweens().MoveLocalX(sleeper->Object(), 10, 0.1f);
+    while (tw->Tweens().Animating(tw->Time())) tw.Step();
+    EXPECT_FALSE(tw->NeedsFrame()) << "a tween that ended in the last step";
+
+    tw->RegisterScreen("Empty", [](rt::World&) {});
+    const std::vector<std::pair<const char*, std::function<void()>>> work = {
+        {"a component started", [&] { tw->CreateObject("new")->AddComponent<Sleeper>(); }},
+        {"an object removed", [&] { tw->Destroy(tw->CreateObject("gone")); }},
+        {"a delayed call ran", [&] { sleeper->Invoke([] {}, 0); }},
+        {"a screen changed", [&] { tw->LoadScreen("Empty"); }},
+    };
+    for (const auto& [what, make] : work) {
+        make();
+        EXPECT_TRUE(tw->NeedsFrame()) << what;
+        tw.Step();
+        EXPECT_FALSE(tw->NeedsFrame()) << what;
+    }
+}
+
 TEST_F(IdleTest, AfterASleepTheWaitFiresOnTimeAndItsAnimationStartsFromThere) {
     // The main loop's clock: 2 s asleep, then one plain frame.
     Settle();
@@ -88,7 +114,6 @@ TEST_F(IdleTest, AnimationsNeedFramesAndTheirStartsAndEndsAreDeadlines) {
     tw.Advance(seq.StartTime() + 1.2 - tw->Time());
     EXPECT_TRUE(tw->NeedsFrame()) << "between start and end";
     tw->SetAnimationsNeedFrames(false);
-    tw.Step();
     EXPECT_FALSE(tw->NeedsFrame()) << "unless nobody watches";
 }
 

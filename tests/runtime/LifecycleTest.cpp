@@ -68,6 +68,7 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     auto* a = o->AddComponent<Probe>("a");
     tw.Step();  // a.Start, a.Update
     a->onUpdate = [](Probe& self) { self.GetWorld().CreateObject("n")->AddComponent<Probe>("n"); };
+    tw->RequestFrame();  // the change from outside asks for its step, as input would
     journal.clear();
     tw.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "n.Awake", "n.OnEnable"}));
@@ -104,6 +105,39 @@ TEST_F(LifecycleTest, DeferredAndImmediateDestruction) {
     EXPECT_FALSE(refDeferred);
     EXPECT_FALSE(refProbe) << "components read as none with their object";
     EXPECT_EQ(parent->ChildCount(), 0u);
+}
+
+// A late update sees the step as it ends: a tween's last pose and a removal of that same step.
+class Mirror : public rt::Component {
+public:
+    rt::Ref<rt::GameObject> target;
+    float seenX = -1;
+    bool sawTarget = false;
+
+protected:
+    void LateUpdate() override {
+        rt::GameObject* t = target.Get();
+        sawTarget = t != nullptr;
+        if (t) seenX = t->LocalPosition().x;
+    }
+};
+
+TEST_F(LifecycleTest, LateUpdateSeesTheStepsTweensAndRemovalsAndAsksForNothing) {
+    rt::GameObject* target = tw->CreateObject("target");
+    auto* mirror = tw->CreateObject("mirror")->AddComponent<Mirror>();
+    mirror->target = target;
+    tw.Step();
+    tw->Tweens().MoveLocalX(target, 50, 0.1f);
+    while (tw->NeedsFrame()) {
+        tw.Step();
+        EXPECT_EQ(mirror->seenX, target->LocalPosition().x) << "at " << tw->Time();
+    }
+    EXPECT_EQ(mirror->seenX, 50) << "the last pose, in the step that reached it";
+    EXPECT_FALSE(tw->NeedsFrame());
+
+    tw->Destroy(target);
+    tw.Step();
+    EXPECT_FALSE(mirror->sawTarget) << "removed in this step, gone for the late update";
 }
 
 }  // namespace

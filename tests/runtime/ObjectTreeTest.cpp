@@ -54,6 +54,36 @@ TEST(ObjectTree, FindSiblingsAndActivation) {
     EXPECT_EQ(tw->FindWithTag("GamePanel", true), b);
 }
 
+// An object kept on top stays over siblings added or moved last after it, however they come.
+TEST(ObjectTree, AnObjectKeptOnTopStaysOverWhatComesAfterIt) {
+    rt::TestWorld tw;
+    rt::GameObject* canvas = tw->CreateObject("canvas");
+    rt::GameObject* other = tw->CreateObject("other");
+    rt::GameObject* board = tw->CreateObject("board", canvas);
+    rt::GameObject* notice = tw->CreateObject("notice", canvas);
+    rt::GameObject* old = tw->CreateObject("old", canvas);
+    old->SetKeptOnTop(true);
+    notice->SetKeptOnTop(true);  // over the older one
+    const auto names = [&] {
+        std::string s;
+        for (rt::GameObject* c : canvas->Children()) s += c->Name() + " ";
+        return s;
+    };
+    EXPECT_EQ(names(), "board old notice ");
+
+    tw->CreateObject("panel", canvas);
+    tw->CreateObject("moved", other)->SetParent(canvas);
+    board->SetAsLastSibling();
+    EXPECT_EQ(names(), "panel moved board old notice ");
+    board->SetSiblingIndex(99);
+    EXPECT_EQ(names(), "panel moved board old notice ") << "no index puts a plain sibling over them";
+    old->SetAsLastSibling();
+    EXPECT_EQ(names(), "panel moved board notice old ");
+    notice->SetKeptOnTop(false);
+    tw->CreateObject("last", canvas);
+    EXPECT_EQ(names(), "panel moved board notice last old ");
+}
+
 TEST(ObjectTree, ReparentingKeepsOrResetsTheWorldPlacement) {
     rt::TestWorld tw;
     rt::GameObject* p = tw->CreateObject("p");
