@@ -51,7 +51,10 @@ fail() {
 # ctest's own timeout kills without a word: stop first, and say where it was.
 (sleep 210 && kill -TERM $$) >/dev/null 2>&1 &
 WATCH_PID=$!
-start_xvfb "$WORK" 1280x1024x24 || fail "Xvfb did not start"
+# -noreset: the display starts over whenever its last client leaves, and the window manager,
+# connecting just after the check that the display answers, was refused or left waiting for
+# the display's greeting on a busy machine.
+start_xvfb "$WORK" 1280x1024x24 -noreset || fail "Xvfb did not start"
 mkdir -p "$WORK/data" "$WORK/config"
 XDG_CONFIG_HOME="$WORK/config" openbox >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
