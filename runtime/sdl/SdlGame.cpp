@@ -342,7 +342,6 @@ int RunGame(World& world, const SdlOptions& opts) {
                                      (static_cast<uint64_t>(view.layout.PixelWidth()) << 32) ^
                                      static_cast<uint64_t>(view.layout.PixelHeight());
             const bool changed = picture != shown;
-            if (changed) settleFrames = std::max(settleFrames, 1);  // a change may be polled by others
             const bool hidden = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
             const bool capture = platform->HasPendingCaptures();
             if ((changed || redraw || capture) && (!hidden || capture)) {
