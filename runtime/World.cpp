@@ -269,8 +269,7 @@ uint64_t World::ScheduleAt(double due, std::function<void()> fn, std::weak_ptr<D
     return timedSeq;
 }
 
-bool World::RunTimedEvents() {
-    bool ran = false;
+void World::RunTimedEvents() {
     while (!timed.empty() && timed.top().due <= now + kTimeEpsilon) {
         Timed t = timed.top();
         timed.pop();
@@ -281,9 +280,7 @@ bool World::RunTimedEvents() {
         schedulingTime = t.due;
         if (t.fn) t.fn();
         schedulingTime.reset();
-        ran = true;
     }
-    return ran;
 }
 
 // ---------------------------------------------------------------- idle

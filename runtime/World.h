@@ -219,8 +219,7 @@ private:
     void KillComponent(Component* c);
     void KillTree(GameObject* obj);
     void Detach(GameObject* obj);
-    /// Whether a timed event ran.
-    bool RunTimedEvents();
+    void RunTimedEvents();
     void FlushDestroyed();
     void SwitchScreen(const std::string& name);
     void ForEachIn(GameObject* obj, const std::function<void(GameObject*)>& fn) const;
