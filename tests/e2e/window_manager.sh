@@ -59,20 +59,32 @@ mkdir -p "$WORK/data" "$WORK/config"
 XDG_CONFIG_HOME="$WORK/config" openbox >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+# The client list is the last thing it sets up: before that, a window mapped meanwhile could be
+# left unmanaged.
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id'; do
     i=$((i + 1))
     [ $i -lt 300 ] || fail "openbox did not start"
     sleep 0.1
 done
 
 # Starts the game and sets WID, X, Y, WIDTH and HEIGHT from its window.
+# Now and then the window manager leaves a new window unmapped and the game waits for ever for
+# it to show (seen on a busy machine, the window never framed): that start is told and tried
+# once more. What is checked here is where the window comes back, not whether it maps.
 open_game() {
-    # (Under LeakSanitizer, SDL's video start leaves what the desktop bus library allocated; the
-    # game's own code is checked by the unit tests.)
-    SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 120 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
-    GAME_PID=$!
-    # A minute: on a machine busy with builds, a reparenting window manager may take its time.
-    WID=$(timeout 60 xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
+    for patience in 30 60; do
+        # (Under LeakSanitizer, SDL's video start leaves what the desktop bus library allocated;
+        # the game's own code is checked by the unit tests.)
+        SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 120 "$GAME" --data-dir "$WORK/data" >>"$WORK/game.out" 2>&1 &
+        GAME_PID=$!
+        WID=$(timeout "$patience" xdotool search --sync --onlyvisible --name Veltrane 2>/dev/null | head -n 1)
+        [ -n "$WID" ] && break
+        echo "e2e: the game's window did not show in $patience s: $(xwininfo -root -tree 2>/dev/null | grep -c '"Veltrane"') unmanaged, starting again"
+        pkill -KILL -P "$GAME_PID" 2>/dev/null  # it waits inside the display library: no TERM reaches it
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+    done
     [ -n "$WID" ] || fail "the game window did not appear"
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$WID")"
