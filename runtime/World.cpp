@@ -342,12 +342,16 @@ void World::Step(float dt) {
     }
     startQueue.clear();
 
+    // Whether a component's Update and LateUpdate are called this step.
+    const auto runsThisStep = [](const Component& c) {
+        return c.started && c.IsAlive() && c.enabled && c.object->ActiveInHierarchy();
+    };
+
     // Update, in creation order; components created meanwhile start next step.
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i].get();
-        if (c->hasNoUpdate) continue;
-        if (c->started && c->IsAlive() && c->enabled && c->object->ActiveInHierarchy()) c->Update();
+        if (!c->hasNoUpdate && runsThisStep(*c)) c->Update();
     }
 
     // Steps waiting for this frame.
@@ -384,8 +388,7 @@ void World::Step(float dt) {
     const size_t lateCount = components.size();
     for (size_t i = 0; i < lateCount; ++i) {
         Component* c = components[i].get();
-        if (c->hasNoLateUpdate) continue;
-        if (c->started && c->IsAlive() && c->enabled && c->object->ActiveInHierarchy()) c->LateUpdate();
+        if (!c->hasNoLateUpdate && runsThisStep(*c)) c->LateUpdate();
     }
 }
 
